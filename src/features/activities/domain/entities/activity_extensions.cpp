@@ -1,0 +1,156 @@
+#include "features/activities/domain/entities/activity_extensions.h"
+
+#include "features/activities/domain/entities/day_math.h"
+
+namespace orvane {
+
+namespace {
+
+using DayMath::floorMod;
+using DayMath::weekday;
+
+bool isWorkday(const QDate& day)
+{
+    return weekday(day) <= 5;
+}
+
+bool matchesMonthlyPattern(const Activity& a, const QDate& start, const QDate& day)
+{
+    switch (a.monthlyPattern.value_or(MonthlyPattern::dayOfMonth)) {
+    case MonthlyPattern::dayOfMonth:
+        return day.day() == start.day();
+    case MonthlyPattern::lastDayOfMonth:
+        return DayMath::isLastDayOfMonth(day);
+    case MonthlyPattern::weekOfMonth:
+        if (weekday(day) != weekday(start) || !a.weekOfMonth) {
+            return false;
+        }
+        if (*a.weekOfMonth == -1) {
+            return day.addDays(7).month() != day.month();
+        }
+        return (day.day() - 1) / 7 + 1 == *a.weekOfMonth;
+    }
+    return false;
+}
+
+// The rule of the periodicity alone, for a day not before the start.
+bool matchesRule(const Activity& a, const QDate& start, const QDate& day, int n)
+{
+    const qint64 d = DayMath::dayDistance(start, day);
+    switch (a.periodicity) {
+    case ActivityPeriodicity::none:
+        return day == start;
+    case ActivityPeriodicity::daily:
+        return floorMod(d, n) == 0;
+    case ActivityPeriodicity::weekdays:
+        return floorMod(d, n) == 0 && isWorkday(day);
+    case ActivityPeriodicity::weekends:
+        return floorMod(d, n) == 0 && !isWorkday(day);
+    case ActivityPeriodicity::weekly: {
+        if (floorMod(d, 7LL * n) > 6) {
+            return false;
+        }
+        if (a.repeatDays.isEmpty()) {
+            return weekday(day) == weekday(start);
+        }
+        return a.repeatDays.contains(weekday(day));
+    }
+    case ActivityPeriodicity::monthly: {
+        const qint64 months = 12LL * (day.year() - start.year()) + day.month() - start.month();
+        return floorMod(months, n) == 0 && matchesMonthlyPattern(a, start, day);
+    }
+    case ActivityPeriodicity::yearly:
+        return floorMod(day.year() - start.year(), n) == 0 && day.day() == start.day()
+            && day.month() == start.month();
+    case ActivityPeriodicity::custom: {
+        if (a.repeatDays.isEmpty() || !a.repeatDays.contains(weekday(day))) {
+            return false;
+        }
+        const qint64 weeks = DayMath::dayDistance(DayMath::mondayOf(start), DayMath::mondayOf(day)) / 7;
+        return floorMod(weeks, n) == 0;
+    }
+    }
+    return false;
+}
+
+bool withinRepeatCount(const Activity& a, const QDate& start, const QDate& day, int n, int count)
+{
+    switch (a.periodicity) {
+    case ActivityPeriodicity::none:
+        return true;
+    case ActivityPeriodicity::daily:
+        return DayMath::dayDistance(start, day) / n < count;
+    case ActivityPeriodicity::weekdays:
+    case ActivityPeriodicity::weekends: {
+        const bool wantWorkdays = a.periodicity == ActivityPeriodicity::weekdays;
+        qint64 hits = 0;
+        qint64 d = 0;
+        for (QDate t = start; t <= day; t = t.addDays(1), ++d) {
+            if (isWorkday(t) == wantWorkdays && floorMod(d, n) == 0) {
+                ++hits;
+            }
+        }
+        return hits <= count;
+    }
+    case ActivityPeriodicity::weekly:
+    case ActivityPeriodicity::monthly:
+    case ActivityPeriodicity::yearly:
+    case ActivityPeriodicity::custom: {
+        qint64 hits = 0;
+        for (QDate t = start; t <= day; t = t.addDays(1)) {
+            if (matchesRule(a, start, t, n) && ++hits > count) {
+                return false;
+            }
+        }
+        return true;
+    }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ActivityExtensions::occursOnDay(const Activity& activity, const QDate& day)
+{
+    if (!activity.dueDate) {
+        return false;
+    }
+    const QDate start = DayMath::dayOf(*activity.dueDate);
+    if (day < start) {
+        return false;
+    }
+    if (activity.repeatEndDate && day > DayMath::dayOf(*activity.repeatEndDate)) {
+        return false;
+    }
+    if (activity.periodicity == ActivityPeriodicity::none) {
+        return day == start;
+    }
+    const int n = activity.repeatInterval >= 1 ? activity.repeatInterval : 1;
+    if (!matchesRule(activity, start, day, n)) {
+        return false;
+    }
+    if (!activity.repeatCount || *activity.repeatCount < 1) {
+        return true;
+    }
+    return withinRepeatCount(activity, start, day, n, *activity.repeatCount);
+}
+
+bool ActivityExtensions::occursOnDay(const Activity& activity, const QDateTime& day)
+{
+    return occursOnDay(activity, DayMath::dayOf(day));
+}
+
+std::optional<ActivityException> ActivityExceptionList::findForActivity(
+    const QList<ActivityException>& exceptions, const Activity& activity, const QDateTime& date)
+{
+    const QString& series = activity.rootSeriesId ? *activity.rootSeriesId : activity.id;
+    const QDate day = DayMath::dayOf(date);
+    for (const auto& e : exceptions) {
+        if (!e.isDeleted && e.activityId == series && DayMath::dayOf(e.originalDate) == day) {
+            return e;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace orvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "features/activities/domain/entities/activity.h"
+#include "features/activities/domain/entities/activity_exception.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+namespace orvane {
+
+namespace ActivityExtensions {
+
+// Whether the activity has an occurrence on the given local day (the time of
+// day is ignored).
+bool occursOnDay(const Activity& activity, const QDateTime& day);
+bool occursOnDay(const Activity& activity, const QDate& day);
+
+} // namespace ActivityExtensions
+
+namespace ActivityEffective {
+
+// The start time a view places the activity at: the per-occurrence start
+// when present, else the activity's own.
+inline std::optional<QDateTime> effectiveDueTime(const Activity& activity)
+{
+    return activity.overrideDueTime ? activity.overrideDueTime : activity.dueTime;
+}
+
+} // namespace ActivityEffective
+
+namespace ActivityExceptionList {
+
+// The live exception of the activity's series for that day, in list order,
+// or none. Deleted exceptions are passed over.
+std::optional<ActivityException> findForActivity(const QList<ActivityException>& exceptions,
+                                                 const Activity& activity,
+                                                 const QDateTime& date);
+
+} // namespace ActivityExceptionList
+
+} // namespace orvane

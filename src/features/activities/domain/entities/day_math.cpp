@@ -1,0 +1,10 @@
+#include "features/activities/domain/entities/day_math.h"
+
+namespace orvane::DayMath {
+
+QDateTime startOfDay(const QDate& day)
+{
+    return day.startOfDay(Qt::LocalTime);
+}
+
+} // namespace orvane::DayMath
