@@ -15,6 +15,10 @@ namespace orvane {
 template <typename T>
 class [[nodiscard]] Result {
 public:
+    // Awaiting helpers (QCoro::waitFor) declare the slot before the operation
+    // fills it. No operation returns this value: it is a failure with an
+    // empty message, never a silent success.
+    Result() : m_data(std::in_place_index<1>, Failure(Failure::Kind::Database, QString())) { }
     Result(T value) : m_data(std::in_place_index<0>, std::move(value)) { }
     Result(Failure failure) : m_data(std::in_place_index<1>, std::move(failure)) { }
 

@@ -1,0 +1,137 @@
+#include "core/error/result.h"
+#include "core/usecases/usecase.h"
+#include "core/utils/logger.h"
+#include "core/utils/validators.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace orvane {
+namespace {
+
+TEST(DomainFailure, EqualityAndTextForm)
+{
+    EXPECT_EQ(DatabaseFailure("x"), DatabaseFailure("x"));
+    EXPECT_NE(Failure(DatabaseFailure("x")), Failure(CacheFailure("x")));
+    EXPECT_NE(DatabaseFailure("x"), DatabaseFailure("y"));
+    EXPECT_EQ(DatabaseFailure("Не удалось").toString(), "DatabaseFailure");
+    EXPECT_EQ(CacheFailure("Failed to get tags: boom").toString(), "CacheFailure");
+    EXPECT_EQ(ValidationFailure("m").toString(), "ValidationFailure");
+    EXPECT_TRUE(Failure(CacheFailure("m")).isCache());
+}
+
+TEST(DomainResult, HoldsValueOrFailure)
+{
+    const Result<int> ok = 5;
+    EXPECT_TRUE(ok.isSuccess());
+    EXPECT_EQ(ok.value(), 5);
+    const Result<int> bad = DatabaseFailure("нет");
+    EXPECT_TRUE(bad.isFailure());
+    EXPECT_EQ(bad.failure(), DatabaseFailure("нет"));
+    EXPECT_EQ(bad.valueOr(7), 7);
+    EXPECT_EQ(bad.fold([](const Failure& f) { return f.message(); }, [](int) { return QString(); }), "нет");
+
+    const Result<void> done;
+    EXPECT_TRUE(done.isSuccess());
+    const Result<void> failed = ValidationFailure("v");
+    EXPECT_EQ(failed.failure().message(), "v");
+    EXPECT_EQ(Result<void>::success(), done);
+    EXPECT_NE(Result<void>(CacheFailure("v")), failed);
+}
+
+class Doubler final : public UseCase<int, int> {
+public:
+    QCoro::Task<Result<int>> call(int x) override
+    {
+        if (x < 0) {
+            co_return ValidationFailure("negative");
+        }
+        co_return x * 2;
+    }
+};
+
+TEST(DomainUseCase, OneShotCompletesWithValueOrFailure)
+{
+    Doubler doubler;
+    const Result<int> r = QCoro::waitFor(doubler.call(21));
+    EXPECT_EQ(r.value(), 42);
+    EXPECT_EQ(QCoro::waitFor(doubler.call(-1)).failure(), ValidationFailure("negative"));
+    EXPECT_EQ(NoParams{}, NoParams{});
+}
+
+class LoggerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Logger::setSink([this](const QString& line) { lines << line; });
+    }
+    void TearDown() override { Logger::resetSink(); }
+    QStringList lines;
+};
+
+TEST_F(LoggerTest, DomainLoggerWritesExactLines)
+{
+    const Logger log("SyncService");
+    log.error("Sync failed");
+    EXPECT_EQ(lines, QStringList{QString::fromUtf8("❌ [SyncService] Sync failed")});
+
+    lines.clear();
+    log.error("Sync failed", QStringLiteral("timeout"), QStringLiteral("at push()"));
+    EXPECT_EQ(lines, (QStringList{QString::fromUtf8("❌ [SyncService] Sync failed"), "Error: timeout",
+                                  "StackTrace: at push()"}));
+
+    lines.clear();
+    log.error("Sync failed", std::runtime_error("boom"));
+    EXPECT_EQ(lines, (QStringList{QString::fromUtf8("❌ [SyncService] Sync failed"), "Error: boom"}))
+        << "no trace given, no StackTrace line";
+
+    lines.clear();
+    log.error("m", std::nullopt, QStringLiteral("trace"));
+    EXPECT_EQ(lines, (QStringList{QString::fromUtf8("❌ [SyncService] m"), "StackTrace: trace"}));
+
+    lines.clear();
+    log.warning("Offline");
+    log.warning("Offline", QStringLiteral("no route"));
+    const QString warn = QString(QChar(0x26A0)) + QChar(0xFE0F) + " [SyncService] Offline";
+    EXPECT_EQ(lines, (QStringList{warn, warn, "Error: no route"}));
+    EXPECT_EQ(QString::fromUtf8("⚠️ [SyncService] Offline"), warn);
+}
+
+TEST(DomainValidators, MessagesAndLimits)
+{
+    using namespace Validators;
+    const QString empty = QString::fromUtf8("Название не может быть пустым");
+    const QString longTitle = QString::fromUtf8("Название должно содержать максимум 200 символов");
+    const QString longDescription = QString::fromUtf8("Описание должно содержать максимум 5000 символов");
+
+    EXPECT_EQ(validateRequired(""), empty);
+    EXPECT_EQ(validateRequired("   "), empty);
+    EXPECT_EQ(validateTitle(" \t\n"), empty);
+    // Unicode spaces and the byte-order mark trim too.
+    EXPECT_EQ(validateTitle(QString(QChar(0x3000)) + QChar(0xFEFF) + QChar(0x00A0) + QChar(0x2009)), empty);
+    EXPECT_EQ(validateTitle(QString(QChar(0x200B))), std::nullopt) << "zero-width space is not white space";
+    EXPECT_EQ(validateTitle("a"), std::nullopt);
+
+    EXPECT_EQ(validateTitle(QString(200, 'x')), std::nullopt);
+    EXPECT_EQ(validateTitle(QString(201, 'x')), longTitle);
+    EXPECT_EQ(validateTitle("  " + QString(199, 'x')), longTitle) << "length counts the untrimmed text";
+    EXPECT_EQ(validateTitle(QString(200, QChar(0x0436))), std::nullopt);
+    // Characters outside the BMP count as two code units.
+    QString astral;
+    for (int i = 0; i < 100; ++i) {
+        astral += QString::fromUtf8("😀");
+    }
+    EXPECT_EQ(validateTitle(astral), std::nullopt);
+    EXPECT_EQ(validateTitle(astral + "x"), longTitle);
+
+    EXPECT_EQ(validateDescription(""), std::nullopt);
+    EXPECT_EQ(validateDescription(QString(5000, 'x')), std::nullopt);
+    EXPECT_EQ(validateDescription(QString(5001, 'x')), longDescription);
+}
+
+} // namespace
+} // namespace orvane
