@@ -1,0 +1,88 @@
+// Encoding and decoding of frame batches, beside CRC-32 alone over the same
+// bytes.
+#include "bench_record.h"
+
+#include "lodex/format/binary_reader_impl.h"
+#include "lodex/format/binary_writer_impl.h"
+#include "lodex/format/crc32.h"
+#include "lodex/registry/type_registry_impl.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace lodex;
+using namespace lodex::bench;
+
+namespace {
+
+struct Data {
+    TypeRegistryImpl registry;
+    std::vector<Frame> frames;
+    QByteArray encoded;
+
+    explicit Data(int count)
+    {
+        registerBuiltinAdapters(registry);
+        registry.registerAdapter(std::make_shared<BenchRecordAdapter>());
+        for (int i = 0; i < count; ++i) {
+            const auto key = uuidKey();
+            frames.emplace_back(key, Value::object(makeRecord(key, i)));
+        }
+        BinaryWriterImpl writer(&registry);
+        for (const auto& f : frames) {
+            writer.writeFrame(f);
+        }
+        encoded = writer.toBytes();
+    }
+};
+
+Data& data()
+{
+    static Data d(1000);
+    return d;
+}
+
+void BM_EncodeBatch(benchmark::State& state)
+{
+    auto& d = data();
+    for (auto _ : state) {
+        BinaryWriterImpl writer(&d.registry);
+        for (const auto& f : d.frames) {
+            writer.writeFrame(f);
+        }
+        benchmark::DoNotOptimize(writer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * d.encoded.size());
+    state.counters["frame_bytes"] = static_cast<double>(d.encoded.size()) / static_cast<double>(d.frames.size());
+}
+BENCHMARK(BM_EncodeBatch);
+
+void BM_DecodeBatch(benchmark::State& state)
+{
+    auto& d = data();
+    for (auto _ : state) {
+        BinaryReaderImpl reader(reinterpret_cast<const std::uint8_t*>(d.encoded.constData()),
+                                static_cast<std::size_t>(d.encoded.size()), &d.registry);
+        int n = 0;
+        while (auto f = reader.readFrame()) {
+            ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(state.iterations() * d.encoded.size());
+}
+BENCHMARK(BM_DecodeBatch);
+
+void BM_Crc32Only(benchmark::State& state)
+{
+    auto& d = data();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Crc32::compute(reinterpret_cast<const std::uint8_t*>(d.encoded.constData()), 0,
+                                                static_cast<std::size_t>(d.encoded.size())));
+    }
+    state.SetBytesProcessed(state.iterations() * d.encoded.size());
+}
+BENCHMARK(BM_Crc32Only);
+
+} // namespace
+
+BENCHMARK_MAIN();

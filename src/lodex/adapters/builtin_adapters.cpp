@@ -1,0 +1,104 @@
+#include "lodex/adapters/builtin_adapters.h"
+
+#include "lodex/lodex_error.h"
+#include "lodex/registry/type_registry_impl.h"
+
+namespace lodex {
+
+namespace {
+
+constexpr std::int64_t kMaxMillis = 8'640'000'000'000'000LL;
+
+std::int64_t checkedMillis(const QDateTime& value)
+{
+    if (!value.isValid()) {
+        throw ArgumentError(QStringLiteral("An invalid date-time cannot be stored."));
+    }
+    const auto ms = value.toMSecsSinceEpoch();
+    if (ms < -kMaxMillis || ms > kMaxMillis) {
+        throw ArgumentError(QStringLiteral("Date-time out of the storable range: %1 ms.").arg(ms));
+    }
+    return ms;
+}
+
+std::int64_t readMillis(BinaryReader& reader)
+{
+    const auto ms = reader.readInt();
+    if (ms < -kMaxMillis || ms > kMaxMillis) {
+        throw RangeError(QStringLiteral("Date-time out of range: %1 ms.").arg(ms));
+    }
+    return ms;
+}
+
+} // namespace
+
+BigInt BigInt::parse(const QString& text)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const auto digits = QStringView(text).mid(negative ? 1 : 0);
+    if (digits.isEmpty()) {
+        throw FormatError(QStringLiteral("Invalid integer: \"%1\"").arg(text));
+    }
+    for (QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            throw FormatError(QStringLiteral("Invalid integer: \"%1\"").arg(text));
+        }
+    }
+    qsizetype first = 0;
+    while (first < digits.size() - 1 && digits[first] == QLatin1Char('0')) {
+        ++first;
+    }
+    BigInt out;
+    const auto canonical = digits.mid(first).toString();
+    out.m_digits = (negative && canonical != QLatin1String("0")) ? QLatin1Char('-') + canonical : canonical;
+    return out;
+}
+
+QDateTime DateTimeWithTimezoneAdapter::read(BinaryReader& reader)
+{
+    const auto ms = readMillis(reader);
+    const bool utc = reader.readByte() == 1;
+    return QDateTime::fromMSecsSinceEpoch(ms, utc ? Qt::UTC : Qt::LocalTime);
+}
+
+void DateTimeWithTimezoneAdapter::write(BinaryWriter& writer, const QDateTime& value)
+{
+    writer.writeInt(checkedMillis(value));
+    writer.writeBool(value.timeSpec() == Qt::UTC);
+}
+
+DateTimeWithoutTZ DateTimeAdapter::read(BinaryReader& reader)
+{
+    return DateTimeWithoutTZ(QDateTime::fromMSecsSinceEpoch(readMillis(reader), Qt::LocalTime));
+}
+
+void DateTimeAdapter::write(BinaryWriter& writer, const DateTimeWithoutTZ& value)
+{
+    writer.writeInt(checkedMillis(value));
+}
+
+BigInt BigIntAdapter::read(BinaryReader& reader)
+{
+    const int count = reader.readByte();
+    return BigInt::parse(reader.readString(count));
+}
+
+void BigIntAdapter::write(BinaryWriter& writer, const BigInt& value)
+{
+    const auto text = value.toString();
+    if (text.size() > 255) {
+        throw ArgumentError(
+            QStringLiteral("Integer too long to store: %1 characters, at most 255 are allowed.").arg(text.size()));
+    }
+    writer.writeByte(static_cast<int>(text.size()));
+    writer.writeString(text, false);
+}
+
+void registerBuiltinAdapters(TypeRegistryImpl& registry)
+{
+    registry.registerAdapter<QDateTime>(std::make_shared<DateTimeWithTimezoneAdapter>(), true);
+    registry.registerAdapter<DateTimeWithoutTZ>(std::make_shared<DateTimeAdapter>(), true);
+    registry.registerAdapter<BigInt>(std::make_shared<BigIntAdapter>(), true);
+}
+
+} // namespace lodex

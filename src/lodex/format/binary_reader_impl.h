@@ -1,0 +1,76 @@
+#pragma once
+
+#include "lodex/format/binary_reader.h"
+#include "lodex/format/frame.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace lodex {
+
+class TypeRegistryImpl;
+class ListBoxResolver;
+
+// Decodes values and frames from a byte image. Every read checks its bytes
+// against `limit` first; counts are checked against the bytes left before
+// anything is allocated, and nesting is bounded, so arbitrary input fails
+// with an error instead of misbehaving.
+class BinaryReaderImpl final : public BinaryReader {
+public:
+    BinaryReaderImpl(QByteArray bytes, const TypeRegistryImpl* registry);
+    // Over bytes owned by the caller, which must outlive the reader.
+    BinaryReaderImpl(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl* registry);
+
+    int readByte() override;
+    std::int64_t readInt() override;
+    double readDouble() override;
+    bool readBool() override;
+    QString readString(std::optional<std::int64_t> byteCount = std::nullopt) override;
+    QByteArray readByteList() override;
+    std::vector<std::int64_t> readIntList() override;
+    std::vector<double> readDoubleList() override;
+    std::vector<bool> readBoolList() override;
+    QStringList readStringList() override;
+    std::vector<Value> readList() override;
+    Value::MapEntries readMap() override;
+    Value readLodexList() override;
+    Value read() override;
+    Key readKey() override;
+    std::int64_t availableBytes() const override { return static_cast<std::int64_t>(m_limit - m_offset); }
+
+    // The frame starting at offset(), or none at the end of the usable data
+    // (too few bytes, an impossible length, a bad checksum). A frame with a
+    // good checksum that fails to decode throws.
+    std::optional<Frame> readFrame();
+
+    std::size_t offset() const { return m_offset; }
+    void setOffset(std::size_t offset) { m_offset = offset; }
+    std::size_t limit() const { return m_limit; }
+    std::size_t size() const { return m_size; }
+
+    // Length of a structurally sound frame at `offset` (length field in range
+    // and checksum matching), else 0.
+    static std::uint32_t frameLengthAt(const std::uint8_t* data, std::size_t size, std::size_t offset);
+
+    void setListResolver(ListBoxResolver* resolver) { m_resolver = resolver; }
+
+private:
+    void limitAvailableBytes(std::int64_t n);
+    void resetLimit() { m_limit = m_size; }
+    void require(std::uint64_t n) const;
+    std::uint32_t readU32();
+    std::size_t readCount(std::size_t minElementSize);
+    double readIntegerDouble();
+
+    QByteArray m_owned;
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_offset = 0;
+    std::size_t m_limit;
+    const TypeRegistryImpl* m_registry;
+    ListBoxResolver* m_resolver;
+    int m_depth = 0;
+};
+
+} // namespace lodex

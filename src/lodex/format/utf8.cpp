@@ -1,0 +1,120 @@
+#include "lodex/format/utf8.h"
+
+namespace lodex::utf8 {
+
+std::int64_t encodedLength(QStringView text)
+{
+    std::int64_t n = 0;
+    const auto size = text.size();
+    const auto* s = text.utf16();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            n += 1;
+        } else if (c < 0x800) {
+            n += 2;
+        } else if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= size || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) {
+                return -1;
+            }
+            ++i;
+            n += 4;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return -1;
+        } else {
+            n += 3;
+        }
+    }
+    return n;
+}
+
+void encode(QStringView text, std::uint8_t* out)
+{
+    const auto size = text.size();
+    const auto* s = text.utf16();
+    for (qsizetype i = 0; i < size; ++i) {
+        std::uint32_t c = s[i];
+        if (c < 0x80) {
+            *out++ = static_cast<std::uint8_t>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<std::uint8_t>(0xC0 | (c >> 6));
+            *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDBFF) {
+            const std::uint32_t lo = s[++i];
+            c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+            *out++ = static_cast<std::uint8_t>(0xF0 | (c >> 18));
+            *out++ = static_cast<std::uint8_t>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<std::uint8_t>(0xE0 | (c >> 12));
+            *out++ = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+bool decode(const std::uint8_t* data, std::size_t size, QString& out)
+{
+    std::size_t i = 0;
+    while (i < size && data[i] < 0x80) {
+        ++i;
+    }
+    if (i == size) {
+        out = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        return true;
+    }
+    QString result;
+    result.reserve(static_cast<qsizetype>(size));
+    result.append(QLatin1String(reinterpret_cast<const char*>(data), static_cast<qsizetype>(i)));
+    while (i < size) {
+        const std::uint8_t b = data[i];
+        if (b < 0x80) {
+            result.append(QChar(b));
+            ++i;
+            continue;
+        }
+        int extra;
+        std::uint32_t cp;
+        std::uint32_t min;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = b & 0x1F;
+            min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = b & 0x0F;
+            min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = b & 0x07;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (size - i <= static_cast<std::size_t>(extra)) {
+            return false;
+        }
+        for (int k = 1; k <= extra; ++k) {
+            const std::uint8_t c = data[i + static_cast<std::size_t>(k)];
+            if ((c & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        if (cp >= 0x10000) {
+            result.append(QChar(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10))));
+            result.append(QChar(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))));
+        } else {
+            result.append(QChar(static_cast<char16_t>(cp)));
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    out = std::move(result);
+    return true;
+}
+
+} // namespace lodex::utf8

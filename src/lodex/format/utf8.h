@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace lodex::utf8 {
+
+// Number of UTF-8 bytes of the text, or -1 when it holds an unpaired
+// surrogate (such text would not read back as written).
+std::int64_t encodedLength(QStringView text);
+
+// Writes the UTF-8 form of valid text to out (encodedLength bytes).
+void encode(QStringView text, std::uint8_t* out);
+
+// Strict decoding: returns false on any malformed sequence (overlong forms,
+// surrogates, code points above U+10FFFF, cut-short sequences).
+bool decode(const std::uint8_t* data, std::size_t size, QString& out);
+
+} // namespace lodex::utf8

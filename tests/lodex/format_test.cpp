@@ -1,0 +1,315 @@
+// Byte layout of frames, keys and typed values, and the reader's handling of
+// damaged input.
+#include "lodex/adapters/builtin_adapters.h"
+#include "lodex/format/binary_reader_impl.h"
+#include "lodex/format/binary_writer_impl.h"
+#include "lodex/format/crc32.h"
+#include "lodex/format/list_box.h"
+#include "lodex/format/lodex_list_impl.h"
+#include "lodex/lodex_error.h"
+#include "lodex/lodex_object.h"
+#include "lodex/registry/type_registry_impl.h"
+
+#include "qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <cmath>
+
+using namespace lodex;
+
+namespace {
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+struct Registry {
+    TypeRegistryImpl registry;
+    Registry() { registerBuiltinAdapters(registry); }
+};
+
+QByteArray encodeFrame(const Frame& frame, const TypeRegistryImpl* registry = nullptr)
+{
+    BinaryWriterImpl writer(registry);
+    writer.writeFrame(frame);
+    return writer.toBytes();
+}
+
+QByteArray encodeValue(const Value& value, const TypeRegistryImpl* registry = nullptr)
+{
+    BinaryWriterImpl writer(registry);
+    writer.write(value);
+    return writer.toBytes();
+}
+
+// A frame around raw body bytes (key and value), with a correct checksum.
+QByteArray rawFrame(const QByteArray& body)
+{
+    QByteArray out(4, '\0');
+    const auto length = static_cast<std::uint32_t>(body.size() + 8);
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<char>(length >> (8 * i));
+    }
+    out += body;
+    const auto crc = Crc32::compute(reinterpret_cast<const std::uint8_t*>(out.constData()), 0,
+                                    static_cast<std::size_t>(out.size()));
+    for (int i = 0; i < 4; ++i) {
+        out += static_cast<char>(crc >> (8 * i));
+    }
+    return out;
+}
+
+struct EncodingCase {
+    const char* name;
+    std::function<QByteArray()> encode;
+    const char* expectedHex;
+};
+
+} // namespace
+
+TEST(LodexFormat, EncodesTheReferenceVectors)
+{
+    Registry r;
+    const std::vector<EncodingCase> cases = {
+        {"put true under a", [] { return encodeFrame(Frame("a", true)); }, "0d000000 01 01 61 03 01 6e7fa587"},
+        {"delete a", [] { return encodeFrame(Frame::deletion("a")); }, "0b000000 01 01 61 3c8107bd"},
+        {"put 3 under a", [] { return encodeFrame(Frame("a", 3)); }, "14000000 01 01 61 01 0000000000000840 761add13"},
+        {"empty string list", [] { return encodeValue(Value::stringList({})); }, "09 00000000"},
+        {"empty date-time list", [] { return encodeValue(Value::list({})); }, "0a 00000000"},
+        {"integer key 0",
+         [] {
+             BinaryWriterImpl w(nullptr);
+             w.writeKey(Key(0));
+             return w.toBytes();
+         },
+         "00 00000000"},
+        {"integer key 4294967295",
+         [] {
+             BinaryWriterImpl w(nullptr);
+             w.writeKey(Key(std::int64_t{4294967295LL}));
+             return w.toBytes();
+         },
+         "00 ffffffff"},
+        {"Cyrillic string counts bytes",
+         [] { return encodeValue(QStringLiteral("привет")); }, "04 0c000000 d0bfd180d0b8d0b2d0b5d182"},
+        {"date-time list",
+         [&r] {
+             return encodeValue(Value::list({Value::object(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC))}), &r.registry);
+         },
+         "0a 01000000 12 0000000000000000 01"},
+        {"null value", [] { return encodeValue(Value()); }, "00"},
+        {"byte list", [] { return encodeValue(Value::bytes(QByteArray("\x01\x02", 2))); }, "05 02000000 0102"},
+        {"bool list", [] { return encodeValue(Value::boolList({true, false})); }, "08 02000000 0100"},
+        {"int list", [] { return encodeValue(Value::intList({1})); }, "06 01000000 000000000000f03f"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.encode().toHex(' '), hex(c.expectedHex).toHex(' ')) << c.name;
+    }
+}
+
+TEST(LodexFormat, ReadsBackWhatItWrites)
+{
+    Registry r;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::LocalTime);
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(-5, Qt::UTC);
+    const std::vector<std::pair<Key, Value>> cases = {
+        {Key(0), Value()},
+        {Key(std::int64_t{4294967295LL}), Value(std::int64_t{9007199254740992LL})},
+        {"neg", Value(std::int64_t{-9007199254740992LL})},
+        {"double", Value(0.1)},
+        {"bool", Value(false)},
+        {"cyr", Value(QStringLiteral("Задача 🙂"))},
+        {"strings", Value::stringList({QStringLiteral("a"), QString(), QStringLiteral("ё")})},
+        {"doubles", Value::doubleList({1.5, -0.0})},
+        {"mixed", Value::list({Value(), Value(1), Value(QStringLiteral("x")), Value::list({Value(true)})})},
+        {"map", Value::map({{Value("k"), Value(1)}, {Value(2), Value::list({})}})},
+        {"local", Value::object(local)},
+        {"utc", Value::object(utc)},
+        {"bigint", Value::object(BigInt::parse(QStringLiteral("-123456789012345678901234567890")))},
+        {QString(255, QLatin1Char('k')), Value(1)},
+    };
+    BinaryWriterImpl writer(&r.registry);
+    for (const auto& [k, v] : cases) {
+        writer.writeFrame(Frame(k, v));
+    }
+    BinaryReaderImpl reader(writer.toBytes(), &r.registry);
+    for (const auto& [k, v] : cases) {
+        auto frame = reader.readFrame();
+        ASSERT_TRUE(frame) << k.toString();
+        EXPECT_EQ(frame->key, k);
+        EXPECT_EQ(frame->value, v) << k.toString() << ": " << frame->value.toString().toStdString();
+        EXPECT_EQ(frame->value.kind(), v.kind()) << k.toString();
+    }
+    EXPECT_FALSE(reader.readFrame());
+
+    // The UTC byte decides the kind of date-time read back.
+    BinaryReaderImpl again(writer.toBytes(), &r.registry);
+    for (const auto& [k, v] : cases) {
+        auto frame = again.readFrame();
+        if (k == Key("utc")) {
+            EXPECT_EQ(frame->value.objectIf<QDateTime>()->timeSpec(), Qt::UTC);
+        } else if (k == Key("local")) {
+            EXPECT_EQ(frame->value.objectIf<QDateTime>()->timeSpec(), Qt::LocalTime);
+        }
+    }
+}
+
+TEST(LodexFormat, MapWithRepeatedKeyKeepsFirstPositionAndLaterValue)
+{
+    // {a: 1, b: 2, a: 3}
+    const QByteArray bytes = hex("0b 03000000 04 01000000 61 01 000000000000f03f 04 01000000 62 01 0000000000000040"
+                                 " 04 01000000 61 01 0000000000000840");
+    BinaryReaderImpl reader(bytes, nullptr);
+    const auto value = reader.read();
+    ASSERT_EQ(value.kind(), Value::Kind::Map);
+    const auto& entries = value.toMap();
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0].first, Value("a"));
+    EXPECT_EQ(entries[0].second, Value(3));
+    EXPECT_EQ(entries[1].first, Value("b"));
+}
+
+TEST(LodexFormat, ReaderStopsOrFailsOnDamagedInput)
+{
+    Registry r;
+    const QByteArray first = encodeFrame(Frame("a", true));
+    const QByteArray second = encodeFrame(Frame("b", 3));
+    QByteArray badCrc = second;
+    badCrc[badCrc.size() - 1] = static_cast<char>(badCrc.at(badCrc.size() - 1) ^ 0x01);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int framesBeforeEnd;
+        const char* error; // expected message when reading fails instead of ending
+    };
+    const std::vector<Case> cases = {
+        {"cut-short last frame", first + second.left(second.size() - 1), 1, nullptr},
+        {"only a partial length field", first + QByteArray("\x10\x00", 2), 1, nullptr},
+        {"bad checksum with intact frames behind it", first + badCrc + second + first, 1, nullptr},
+        {"length below 8", first + hex("07000000 01 01 61"), 1, nullptr},
+        {"length of zero", hex("00000000 00000000"), 0, nullptr},
+        {"length beyond the data", first + hex("ffffffff 0101"), 1, nullptr},
+        {"unknown type byte with a good checksum", first + rawFrame(hex("01 01 61 63 00")), 1,
+         "Cannot read, unknown typeId: 99. Did you forget to register an adapter?"},
+        {"body shorter than its key", rawFrame(hex("01 05 61")), 0, "Not enough bytes available."},
+        {"unsupported key tag", rawFrame(hex("07 00")), 0, "Unsupported key type. Frame might be corrupted."},
+        {"list count beyond the body", rawFrame(hex("01 01 61 06 ffffffff")), 0, "Not enough bytes available."},
+        {"string list count beyond the body", rawFrame(hex("01 01 61 09 ffffff7f")), 0,
+         "Not enough bytes available."},
+        {"integer out of range", rawFrame(hex("01 01 61 01 000000000000f07f")), 0, "Integer out of range: inf"},
+    };
+    for (const auto& c : cases) {
+        BinaryReaderImpl reader(c.bytes, &r.registry);
+        int frames = 0;
+        QString error;
+        try {
+            while (reader.readFrame()) {
+                ++frames;
+            }
+        } catch (const LodexError& e) {
+            error = e.message();
+        } catch (const RangeError& e) {
+            error = e.message();
+        }
+        EXPECT_EQ(frames, c.framesBeforeEnd) << c.name;
+        EXPECT_EQ(error, c.error ? QString::fromUtf8(c.error) : QString()) << c.name;
+    }
+}
+
+TEST(LodexFormat, RejectsMalformedUtf8AndDeepNesting)
+{
+    for (const char* body : {"04 02000000 c328", "04 03000000 eda080", "04 02000000 c080", "04 01000000 ff"}) {
+        BinaryReaderImpl reader(hex(body), nullptr);
+        EXPECT_THROW(reader.read(), FormatError) << body;
+    }
+    QByteArray nested;
+    for (int i = 0; i < 100000; ++i) {
+        nested += hex("0a 01000000");
+    }
+    nested += hex("00");
+    BinaryReaderImpl reader(nested, nullptr);
+    EXPECT_THROW(reader.read(), LodexError);
+}
+
+TEST(LodexFormat, RejectsWhatTheFormatCannotHoldBeforeWriting)
+{
+    Registry r;
+    struct FakeBox : ListBox {
+        QString name() const override { return m_name; }
+        bool containsKey(const Key&) const override { return false; }
+        Value get(const Key&) const override { return {}; }
+        QString m_name;
+    };
+    auto longBox = std::make_shared<FakeBox>();
+    longBox->m_name = QString(256, QLatin1Char('b'));
+    auto wideBox = std::make_shared<FakeBox>();
+    wideBox->m_name = QStringLiteral("коробка");
+
+    const std::vector<std::pair<const char*, Frame>> cases = {
+        {"string key over 255 bytes", Frame(QString(128, QChar(0x0436)), 1)},
+        {"negative integer key", Frame(Key(-1), 1)},
+        {"integer key above 32 bits", Frame(Key(std::int64_t{4294967296LL}), 1)},
+        {"integer above 2^53", Frame("k", Value(std::int64_t{9007199254740993LL}))},
+        {"integer below -2^53", Frame("k", Value::intList({-9007199254740993LL}))},
+        {"unpaired surrogate", Frame("k", Value(QString(QChar(0xD800))))},
+        {"over-long integer digits", Frame("k", Value::object(BigInt::parse(QString(256, QLatin1Char('9')))))},
+        {"over-long box name", Frame("k", Value::lodexList(std::make_shared<LodexListImpl>(longBox)))},
+        {"box name beyond one byte per character",
+         Frame("k", Value::lodexList(std::make_shared<LodexListImpl>(wideBox)))},
+        {"invalid date-time", Frame("k", Value::object(QDateTime()))},
+    };
+    for (const auto& [name, frame] : cases) {
+        BinaryWriterImpl writer(&r.registry);
+        writer.writeFrame(Frame("ok", 1));
+        const auto before = writer.toBytes();
+        EXPECT_THROW(writer.writeFrame(frame), ArgumentError) << name;
+        EXPECT_EQ(writer.toBytes(), before) << name << ": no partial frame stays in the buffer";
+    }
+    BinaryWriterImpl writer(&r.registry);
+    EXPECT_THROW(writer.writeFrame(Frame("k", Value::object(std::make_shared<int>(1)))), LodexError);
+    try {
+        writer.write(Value::object(3.5f));
+    } catch (const LodexError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cannot write, unknown type: float. Did you forget to register an adapter?"));
+        EXPECT_EQ(e.toString(), QStringLiteral("LodexError: ") + e.message());
+    }
+}
+
+TEST(LodexFormat, FrameEqualityAndText)
+{
+    Frame a("a", true);
+    a.length = 13;
+    Frame b = a;
+    b.offset = 40;
+    EXPECT_EQ(a, b);
+    b.value = false;
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.toString(), QStringLiteral("Frame(key: a, value: true, length: 13, offset: -1)"));
+    auto d = Frame::deletion(Key(7));
+    d.length = 9;
+    EXPECT_EQ(d.toString(), QStringLiteral("Frame.deleted(key: 7, length: 9)"));
+    EXPECT_NE(d, Frame(Key(7), Value()));
+    EXPECT_EQ(Frame("x", Value::list({1, 2.0, "s"})).toString(),
+              QStringLiteral("Frame(key: x, value: [1, 2.0, s], length: 0, offset: -1)"));
+}
+
+TEST(LodexFormat, BufferGrowsToPowersOfTwo)
+{
+    BinaryWriterImpl writer(nullptr);
+    const QString big(5000, QLatin1Char('x'));
+    writer.write(big);
+    BinaryReaderImpl reader(writer.toBytes(), nullptr);
+    EXPECT_EQ(reader.read(), Value(big));
+}
+
+TEST(LodexFormat, Crc32MatchesTheStandardCheckValue)
+{
+    const QByteArray text("123456789");
+    EXPECT_EQ(Crc32::compute(reinterpret_cast<const std::uint8_t*>(text.constData()), 0, 9), 0xCBF43926U);
+    EXPECT_EQ(Crc32::compute(reinterpret_cast<const std::uint8_t*>(text.constData()), 9, 0), 0U);
+}
