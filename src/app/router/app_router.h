@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/router/router.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvane {
+
+struct KnowledgeItem;
+
+// What the sign-in redirect needs to know, read afresh at every navigation.
+// Authenticated: an access token is stored or the guest flag is set. Guest:
+// the flag is set and no access token is stored.
+struct SignInState {
+    bool authenticated = false;
+    bool guest = false;
+};
+using SignInStateSource = std::function<QCoro::Task<SignInState>()>;
+
+// The callback a pusher of "/knowledge/:id" may hand over under "onSave".
+using KnowledgeSaveCallback = std::function<void(const KnowledgeItem&)>;
+
+// The application's routes and its sign-in redirect.
+class AppRouter {
+public:
+    static inline const QString kMain = QStringLiteral("main");
+    static inline const QString kActivityDetail = QStringLiteral("activity-detail");
+    static inline const QString kTagDetail = QStringLiteral("tag-detail");
+    static inline const QString kKnowledgeEditor = QStringLiteral("knowledge-editor");
+    static inline const QString kSettings = QStringLiteral("settings");
+    static inline const QString kLogin = QStringLiteral("login");
+    static inline const QString kRegister = QStringLiteral("register");
+    static inline const QString kSyncSettings = QStringLiteral("sync-settings");
+
+    // The eight routes in the order of registration, each refusing an extra
+    // value its page cannot be built from.
+    static std::vector<RouteDefinition> routes();
+
+    // Keeps a user who is neither signed in nor a guest on the sign-in and
+    // registration pages, and sends a signed-in user away from them.
+    static std::optional<QString> signInRedirect(const QString& matchedLocation,
+                                                 const SignInState& state);
+
+    // A router over routes() at "/" whose redirect asks `source`. A source
+    // that fails counts as nobody signed in.
+    static std::unique_ptr<Router> create(SignInStateSource source, QObject* parent = nullptr);
+};
+
+} // namespace orvane

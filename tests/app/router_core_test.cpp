@@ -1,0 +1,193 @@
+#include "app/router/router.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <QCoroTask>
+#include <QCoroTimer>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<RouteDefinition> testRoutes()
+{
+    return {
+        {"/", "home", {}},
+        {"/items/:id", "item", {}},
+        {"/items/:id/notes/:note", "note", {}},
+        {"/only-numbers", "numbers", [](const QVariant& extra) { return extra.canConvert<int>(); }},
+    };
+}
+
+// Redirects from a table, answering after `delayMs` so navigations overlap.
+Router::Redirect tableRedirect(std::map<QString, QString> table, int delayMs = 0)
+{
+    return [table = std::move(table), delayMs](const RouteMatch& match)
+               -> QCoro::Task<std::optional<QString>> {
+        // Copies: the coroutine must not rely on the lambda's captures.
+        const auto copy = table;
+        const QString location = match.location;
+        if (delayMs > 0) {
+            QTimer timer;
+            timer.start(std::chrono::milliseconds(delayMs));
+            co_await timer;
+        }
+        auto it = copy.find(location);
+        if (it == copy.end()) {
+            co_return std::nullopt;
+        }
+        co_return it->second;
+    };
+}
+
+bool settle(Router& router)
+{
+    return QTest::qWaitFor([&] { return router.pendingNavigations() == 0; }, 2000);
+}
+
+TEST(AppRouterCoreTest, PathParametersAndErrors)
+{
+    Router router(testRoutes(), {}, "/");
+    const RouteMatch note = router.match("/items/5/notes/x%2Fy");
+    EXPECT_EQ(note.name, "note");
+    EXPECT_EQ(note.pathParameters, (QVariantMap{{"id", "5"}, {"note", "x/y"}}));
+    EXPECT_TRUE(router.match("/items").isError());
+    EXPECT_NE(router.match("/nowhere").error.indexOf("/nowhere"), -1);
+    EXPECT_TRUE(router.match("/only-numbers", QVariant()).isError());
+    EXPECT_FALSE(router.match("/only-numbers", 3).isError());
+}
+
+TEST(AppRouterCoreTest, UnknownLocationShowsTheErrorPageWhoseWayOutIsHome)
+{
+    Router router(testRoutes(), {}, "/nowhere");
+    QCoro::waitFor(router.start());
+    ASSERT_NE(router.current(), nullptr);
+    EXPECT_TRUE(router.current()->isError());
+    EXPECT_EQ(router.currentForView().value("name").toString(), "");
+    EXPECT_FALSE(router.currentForView().value("error").toString().isEmpty());
+    QCoro::waitFor(router.go("/"));
+    EXPECT_EQ(router.current()->name, "home");
+}
+
+TEST(AppRouterCoreTest, NavigationsApplyInTheOrderAsked)
+{
+    Router router(testRoutes(), tableRedirect({}, 5), "/");
+    QCoro::waitFor(router.start());
+    QSignalSpy pushed(&router, &Router::pushed);
+    QSignalSpy replaced(&router, &Router::replaced);
+    router.pushLocation("/items/1");
+    router.pushLocation("/items/2");
+    router.goTo("/items/3");
+    router.pushLocation("/items/4");
+    EXPECT_EQ(router.depth(), 1) << "nothing applied before its redirect answered";
+    ASSERT_TRUE(settle(router));
+
+    std::vector<QString> locations;
+    for (const auto& m : router.stack()) {
+        locations.push_back(m.location);
+    }
+    EXPECT_EQ(locations, (std::vector<QString>{"/items/3", "/items/4"}));
+    ASSERT_EQ(pushed.count(), 3);
+    EXPECT_EQ(pushed[0][0].toMap().value("location"), "/items/1");
+    EXPECT_EQ(pushed[1][0].toMap().value("location"), "/items/2");
+    ASSERT_EQ(replaced.count(), 1);
+    EXPECT_EQ(replaced[0][0].toMap().value("location"), "/items/3");
+}
+
+TEST(AppRouterCoreTest, PushCompletesWhenItsPageIsPopped)
+{
+    Router router(testRoutes(), tableRedirect({}), "/");
+    QCoro::waitFor(router.start());
+
+    std::optional<QVariant> result;
+    auto waiter = [&]() -> QCoro::Task<> { result = co_await router.push("/items/1"); };
+    waiter();
+    ASSERT_TRUE(settle(router));
+    EXPECT_EQ(router.depth(), 2);
+    EXPECT_FALSE(result.has_value());
+
+    EXPECT_TRUE(router.pop(QStringLiteral("saved")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 1000));
+    EXPECT_EQ(result->toString(), "saved");
+    EXPECT_EQ(router.location(), "/");
+    EXPECT_FALSE(router.pop()) << "the last page is never popped";
+    EXPECT_EQ(router.depth(), 1);
+}
+
+TEST(AppRouterCoreTest, GoReplacesTheStackAndReleasesItsPushes)
+{
+    Router router(testRoutes(), tableRedirect({}), "/");
+    QCoro::waitFor(router.start());
+    std::optional<QVariant> result;
+    auto waiter = [&]() -> QCoro::Task<> { result = co_await router.push("/items/1"); };
+    waiter();
+    ASSERT_TRUE(settle(router));
+    QCoro::waitFor(router.go("/items/9"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 1000));
+    EXPECT_FALSE(result->isValid());
+    EXPECT_EQ(router.depth(), 1);
+    EXPECT_EQ(router.location(), "/items/9");
+}
+
+TEST(AppRouterCoreTest, RedirectsChainAndStopOnALoop)
+{
+    {
+        Router router(testRoutes(), tableRedirect({{"/items/a", "/items/b"}, {"/items/b", "/items/c"}}), "/items/a");
+        QCoro::waitFor(router.start());
+        EXPECT_EQ(router.location(), "/items/c");
+        EXPECT_EQ(router.current()->pathParameters.value("id"), "c");
+    }
+    {
+        Router router(testRoutes(), tableRedirect({{"/items/a", "/items/b"}, {"/items/b", "/items/a"}}), "/items/a");
+        QCoro::waitFor(router.start());
+        ASSERT_TRUE(router.current()->isError());
+        EXPECT_NE(router.current()->error.indexOf("Too many redirects"), -1);
+    }
+    {
+        // A redirect to the same place is no redirect.
+        Router router(testRoutes(), tableRedirect({{"/", "/"}}), "/");
+        QCoro::waitFor(router.start());
+        EXPECT_EQ(router.current()->name, "home");
+    }
+}
+
+TEST(AppRouterCoreTest, RedirectThatThrowsShowsTheErrorPage)
+{
+    Router::Redirect failing = [](const RouteMatch&) -> QCoro::Task<std::optional<QString>> {
+        throw std::runtime_error("no store");
+        co_return std::nullopt;
+    };
+    Router router(testRoutes(), failing, "/");
+    QCoro::waitFor(router.start());
+    ASSERT_TRUE(router.current()->isError());
+    EXPECT_NE(router.current()->error.indexOf("no store"), -1);
+}
+
+TEST(AppRouterCoreTest, DestroyedWhileNavigatingReleasesWaiters)
+{
+    bool finished = false;
+    // Parameters, not captures: the lambda is gone before the coroutine ends.
+    auto waiter = [](Router& r, bool& done) -> QCoro::Task<> {
+        co_await r.push("/items/1");
+        done = true;
+    };
+    {
+        auto router = std::make_unique<Router>(testRoutes(), tableRedirect({}, 20), "/");
+        waiter(*router, finished);
+        router.reset();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 1000));
+    QTest::qWait(40); // the redirect's timer fires into a router that is gone
+}
+
+} // namespace
+} // namespace orvane
