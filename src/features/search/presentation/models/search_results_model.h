@@ -1,0 +1,113 @@
+#pragma once
+
+#include "features/activities/domain/entities/activity.h"
+#include "features/knowledge_base/domain/entities/knowledge_item.h"
+#include "features/search/domain/search_context.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace orvane {
+
+// The result list of the global search: activities or knowledge items that
+// match the typed query. The source list is read from its holder whenever
+// the query or the kind changes (read, not followed: the list does not
+// change under the user while they type); a holder that has not loaded its
+// list gives an empty one.
+class SearchResultsModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(orvane::search::SearchContext context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(QString hintText READ hintText NOTIFY contextChanged)
+    Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY emptyTextChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged)
+    Q_PROPERTY(QString emptyHint READ emptyHint NOTIFY emptyTextChanged)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        TitleRole,          // the knowledge title, or "Без названия" when empty
+        SubtitleRole,       // the description, or one line of the content's text
+        BadgeIconRole,      // Material Icons ligature of the row's badge
+        StatusColorRole,    // palette role of an activity's status dot
+        IsFavoriteRole,
+        ActivityRole,       // the Activity, for opening or locating it
+        KnowledgeItemRole,  // the KnowledgeItem, for opening it
+    };
+    Q_ENUM(Role)
+
+    // What tapping an activity row does: on a narrow window the shell shows
+    // it on the timeline (the locate button does the same, the open button
+    // opens it); on a wide one the row and its open button both open it and
+    // there is no locate button.
+    enum class ActivityRowAction { showOnTimeline, openDetail };
+    Q_ENUM(ActivityRowAction)
+    Q_INVOKABLE static orvane::SearchResultsModel::ActivityRowAction activitySelectAction(bool wide)
+    {
+        return wide ? ActivityRowAction::openDetail : ActivityRowAction::showOnTimeline;
+    }
+    Q_INVOKABLE static bool showsLocateButton(bool wide) { return !wide; }
+
+    // The narrow sheet's height limit: 70 % of the window less the keyboard,
+    // raised to 200 when that is less, and never above 70 % of the window.
+    Q_INVOKABLE static double mobileSheetMaxHeight(double windowHeight, double keyboardInset);
+
+    using ActivitiesSource = std::function<QList<Activity>()>;
+    using KnowledgeSource = std::function<QList<KnowledgeItem>()>;
+
+    SearchResultsModel(ActivitiesSource activities, KnowledgeSource knowledge,
+                       QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    search::SearchContext context() const { return m_context; }
+    void setContext(search::SearchContext context);
+    QString query() const { return m_query; }
+    void setQuery(const QString& query);
+    // The clear button: back to the empty query and the first entries.
+    Q_INVOKABLE void clear() { setQuery(QString()); }
+    // Reads the source list again and filters it.
+    Q_INVOKABLE void refresh();
+
+    int count() const;
+    QString hintText() const;
+    QString emptyIcon() const;
+    QString emptyText() const;
+    QString emptyHint() const;
+
+    const QList<Activity>& activities() const { return m_activities; }
+    const QList<KnowledgeItem>& knowledgeItems() const { return m_items; }
+
+    // The plain text of an item's content, kept while the content is the
+    // same so that typing does not read every document again.
+    QString contentText(const KnowledgeItem& item) const;
+
+signals:
+    void contextChanged();
+    void queryChanged();
+    void countChanged();
+    void emptyTextChanged();
+
+private:
+    ActivitiesSource m_activitiesSource;
+    KnowledgeSource m_knowledgeSource;
+    search::SearchContext m_context = search::SearchContext::activities;
+    QString m_query;
+    QList<Activity> m_activities;
+    QList<KnowledgeItem> m_items;
+
+    struct CachedText {
+        QString content;
+        QString text;
+    };
+    mutable QHash<QString, CachedText> m_contentTexts;
+};
+
+} // namespace orvane

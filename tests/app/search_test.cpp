@@ -1,0 +1,319 @@
+#include "features/search/domain/search_filter.h"
+#include "features/search/presentation/models/search_results_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using search::SearchContext;
+
+Activity activity(int n, QString title, QString description = {})
+{
+    Activity a;
+    a.id = QStringLiteral("a%1").arg(n);
+    a.title = std::move(title);
+    a.description = std::move(description);
+    a.createdAt = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    return a;
+}
+
+QString document(const QString& text)
+{
+    return QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"b","text":"%1","blockType":"paragraph"}]})")
+        .arg(text);
+}
+
+KnowledgeItem item(int n, QString title, QString content = {})
+{
+    KnowledgeItem k;
+    k.id = QStringLiteral("k%1").arg(n);
+    k.title = std::move(title);
+    k.content = std::move(content);
+    k.createdAt = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    return k;
+}
+
+QList<Activity> numberedActivities(int count, const QString& title)
+{
+    QList<Activity> list;
+    for (int i = 0; i < count; ++i) {
+        list.append(activity(i, QStringLiteral("%1 %2").arg(title).arg(i)));
+    }
+    return list;
+}
+
+QStringList ids(const QList<Activity>& list)
+{
+    QStringList out;
+    for (const auto& a : list) {
+        out.append(a.id);
+    }
+    return out;
+}
+
+QStringList ids(const QList<KnowledgeItem>& list)
+{
+    QStringList out;
+    for (const auto& k : list) {
+        out.append(k.id);
+    }
+    return out;
+}
+
+TEST(AppSearchFilterTest, ActivitiesTable)
+{
+    const QList<Activity> source = {
+        activity(1, "утренняя пробежка"),
+        activity(2, "Купить хлеб", "и молоко"),
+        activity(3, "ΣΟΦΙΑ"),
+        activity(4, "Straße"),
+        activity(5, "Звонок"),
+    };
+    struct Case {
+        QString query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", {"a1", "a2", "a3", "a4", "a5"}},
+        {"ПРОБЕЖКА", {"a1"}},          // capital Cyrillic finds small letters
+        {"Утренняя Пробежка", {"a1"}},
+        {"МОЛОКО", {"a2"}},            // found only in the description
+        {"σοφια", {"a3"}},
+        {"σοφιa", {}},                 // a Latin a is not a Greek alpha
+        {"STRASSE", {}},               // no full folding: ß stays one letter
+        {"STRAßE", {"a4"}},
+        {" ", {"a1", "a2"}},           // one blank is searched unchanged
+        {"  ", {}},
+        {"звонок ", {}},
+        {"xyz", {}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.query.toStdString());
+        EXPECT_EQ(ids(SearchFilter::filterActivities(source, tc.query)), tc.expected);
+    }
+}
+
+TEST(AppSearchFilterTest, EmptyQueryShowsTheFirstTwentyAndMatchesStopAtThirty)
+{
+    const QList<Activity> many = numberedActivities(45, "Задача");
+    const QList<Activity> initial = SearchFilter::filterActivities(many, "");
+    ASSERT_EQ(initial.size(), 20);
+    EXPECT_EQ(initial.front().id, "a0");
+    EXPECT_EQ(initial.back().id, "a19");
+
+    const QList<Activity> matches = SearchFilter::filterActivities(many, "задача");
+    ASSERT_EQ(matches.size(), 30);
+    EXPECT_EQ(matches.front().id, "a0");
+    EXPECT_EQ(matches.back().id, "a29");
+
+    EXPECT_EQ(SearchFilter::filterActivities(numberedActivities(5, "x"), "").size(), 5);
+    EXPECT_TRUE(SearchFilter::filterActivities({}, "").isEmpty());
+}
+
+TEST(AppSearchFilterTest, KnowledgeMatchesVisibleTextNotStoredMarkup)
+{
+    const QList<KnowledgeItem> source = {
+        item(1, "Рецепты", document("Борщ со **сметаной**")),
+        item(2, "Заметки", R"({"version":1,"blocks":[{"type":"divider","id":"d"}]})"),
+        item(3, "", document("## Планы на неделю")),
+        item(4, "Старое", "Текст до [[orvane_table:eyJjZWxscyI6W119]] и после"),
+        item(5, "Таблица", R"({"blocks":[{"type":"table","id":"t","cells":[["ячейка"]]}]})"),
+        item(6, "Плохая", R"({"blocks":{"type":"text"}})"),
+    };
+    struct Case {
+        QString query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", {"k1", "k2", "k3", "k4", "k5", "k6"}},
+        {"СМЕТАНОЙ", {"k1"}},          // inside bold marks
+        {"со сметаной", {"k1"}},
+        {"**", {}},                    // the marks themselves are not text
+        {"blocks", {}},                // JSON keys are markup
+        {"paragraph", {}},
+        {"divider", {}},
+        {"version", {}},
+        {"\"", {}},
+        {"##", {}},
+        {"планы", {"k3"}},             // an item without a title, found by its text
+        {"до [[orvane", {"k4"}},       // older plain text is searched as written
+        {"ячейка", {}},                // tables give no text
+        {"ПЛОХАЯ", {"k6"}},            // unreadable content: the title still matches
+        {"заметки", {"k2"}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.query.toStdString());
+        EXPECT_EQ(ids(SearchFilter::filterKnowledge(source, tc.query)), tc.expected);
+    }
+}
+
+struct Holders {
+    bool activitiesLoaded = true;
+    bool knowledgeLoaded = true;
+    QList<Activity> activities;
+    QList<KnowledgeItem> items;
+    int activityReads = 0;
+    int knowledgeReads = 0;
+
+    SearchResultsModel::ActivitiesSource activitiesSource()
+    {
+        return [this] {
+            ++activityReads;
+            return activitiesLoaded ? activities : QList<Activity>();
+        };
+    }
+    SearchResultsModel::KnowledgeSource knowledgeSource()
+    {
+        return [this] {
+            ++knowledgeReads;
+            return knowledgeLoaded ? items : QList<KnowledgeItem>();
+        };
+    }
+};
+
+TEST(AppSearchModelTest, RolesAndFilteringUnderTheModelTester)
+{
+    Holders holders;
+    holders.activities = numberedActivities(25, "Пробежка");
+    holders.activities[3].description = "вдоль реки";
+    holders.activities[3].type = ActivityType::task;
+    holders.activities[3].status = ActivityStatus::completed;
+    SearchResultsModel model(holders.activitiesSource(), holders.knowledgeSource());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    EXPECT_EQ(model.rowCount(), 20);
+    EXPECT_EQ(model.hintText(), "Поиск активностей...");
+    const QHash<int, QByteArray> roles = model.roleNames();
+    EXPECT_EQ(roles.value(Qt::UserRole + 1), "entryId");
+    EXPECT_EQ(roles.value(SearchResultsModel::TitleRole), "title");
+
+    QSignalSpy count(&model, &SearchResultsModel::countChanged);
+    model.setQuery("РЕКИ");
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(count.count(), 1);
+    const QModelIndex row = model.index(0);
+    EXPECT_EQ(row.data(SearchResultsModel::IdRole), "a3");
+    EXPECT_EQ(row.data(SearchResultsModel::SubtitleRole), "вдоль реки");
+    EXPECT_EQ(row.data(SearchResultsModel::BadgeIconRole), "check_circle_outline");
+    EXPECT_EQ(row.data(SearchResultsModel::StatusColorRole), "statusCompleted");
+    EXPECT_EQ(row.data(SearchResultsModel::ActivityRole).value<Activity>(), holders.activities[3]);
+
+    model.setQuery("пробежка");
+    EXPECT_EQ(model.rowCount(), 25);
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 20) << "clearing shows the first entries again";
+
+    // The list is read at each change of the query, not followed.
+    holders.activities = numberedActivities(2, "Новое");
+    EXPECT_EQ(model.rowCount(), 20);
+    model.setQuery("новое");
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+TEST(AppSearchModelTest, KnowledgeRows)
+{
+    Holders holders;
+    holders.items = {
+        item(1, "", document("Первая строка")),
+        item(2, "Избранное", "строка\r\nвторая\rтретья"),
+        item(3, "Пусто", ""),
+    };
+    holders.items[1].isFavorite = true;
+    SearchResultsModel model(holders.activitiesSource(), holders.knowledgeSource());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setContext(SearchContext::knowledge);
+    EXPECT_EQ(model.hintText(), "Поиск в базе знаний...");
+    ASSERT_EQ(model.rowCount(), 3);
+
+    EXPECT_EQ(model.index(0).data(SearchResultsModel::TitleRole), "Без названия");
+    EXPECT_EQ(model.index(0).data(SearchResultsModel::SubtitleRole), "Первая строка")
+        << "the text, not the stored document";
+    // The preview keeps carriage returns; the row turns each into a blank.
+    EXPECT_EQ(model.index(1).data(SearchResultsModel::SubtitleRole).toString(), "строка  вторая третья");
+    EXPECT_TRUE(model.index(1).data(SearchResultsModel::IsFavoriteRole).toBool());
+    EXPECT_TRUE(model.index(2).data(SearchResultsModel::SubtitleRole).toString().isEmpty());
+    EXPECT_EQ(model.index(0).data(SearchResultsModel::BadgeIconRole), "article");
+    EXPECT_EQ(model.index(0).data(SearchResultsModel::KnowledgeItemRole).value<KnowledgeItem>(),
+              holders.items[0]);
+
+    model.setQuery("blocks");
+    EXPECT_EQ(model.rowCount(), 0);
+    model.setQuery("ПЕРВАЯ");
+    EXPECT_EQ(model.rowCount(), 1);
+}
+
+TEST(AppSearchModelTest, EmptyResultTexts)
+{
+    Holders holders;
+    holders.activitiesLoaded = false; // the holder is not in its loaded state
+    SearchResultsModel model(holders.activitiesSource(), holders.knowledgeSource());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    struct Case {
+        SearchContext context;
+        QString query;
+        QString icon;
+        QString text;
+        QString hint;
+    };
+    const Case cases[] = {
+        {SearchContext::activities, "", "alarm", "Нет активностей", ""},
+        {SearchContext::activities, "x", "search_off", "Ничего не найдено среди активностей", "Попробуйте изменить запрос"},
+        {SearchContext::knowledge, "", "school", "Нет записей", ""},
+        {SearchContext::knowledge, "x", "search_off", "Ничего не найдено в базе знаний", "Попробуйте изменить запрос"},
+    };
+    for (const auto& tc : cases) {
+        model.setContext(tc.context);
+        model.setQuery(tc.query);
+        EXPECT_EQ(model.rowCount(), 0);
+        EXPECT_EQ(model.emptyIcon(), tc.icon);
+        EXPECT_EQ(model.emptyText(), tc.text);
+        EXPECT_EQ(model.emptyHint(), tc.hint);
+    }
+}
+
+TEST(AppSearchModelTest, ContentIsReadOnceWhileUnchanged)
+{
+    Holders holders;
+    holders.items = {item(1, "A", document("альфа"))};
+    SearchResultsModel model(holders.activitiesSource(), holders.knowledgeSource());
+    model.setContext(SearchContext::knowledge);
+    model.setQuery("альфа");
+    EXPECT_EQ(model.rowCount(), 1);
+    // A changed content under the same id is read again.
+    holders.items = {item(1, "A", document("бета"))};
+    model.setQuery("альф");
+    EXPECT_EQ(model.rowCount(), 0);
+    model.setQuery("бета");
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.contentText(holders.items[0]), "бета");
+}
+
+TEST(AppSearchModelTest, RowActionsAndSheetHeight)
+{
+    using Action = SearchResultsModel::ActivityRowAction;
+    EXPECT_EQ(SearchResultsModel::activitySelectAction(false), Action::showOnTimeline);
+    EXPECT_EQ(SearchResultsModel::activitySelectAction(true), Action::openDetail);
+    EXPECT_TRUE(SearchResultsModel::showsLocateButton(false));
+    EXPECT_FALSE(SearchResultsModel::showsLocateButton(true));
+
+    struct Case {
+        double height;
+        double keyboard;
+        double expected;
+    };
+    const Case cases[] = {
+        {1000, 0, 700}, {1000, 300, 400}, {1000, 600, 200}, {250, 0, 175}, {250, 100, 175},
+    };
+    for (const auto& tc : cases) {
+        EXPECT_DOUBLE_EQ(SearchResultsModel::mobileSheetMaxHeight(tc.height, tc.keyboard), tc.expected)
+            << tc.height << " " << tc.keyboard;
+    }
+}
+
+} // namespace
+} // namespace orvane
