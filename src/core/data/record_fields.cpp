@@ -1,0 +1,345 @@
+#include "core/data/record_fields.h"
+
+#include "lodex/lodex_error.h"
+
+namespace orvane {
+
+namespace {
+
+QString kindName(const lodex::Value& v)
+{
+    return v.typeName();
+}
+
+lodex::Value dateTimeValue(const QDateTime& dt)
+{
+    return lodex::Value::object<QDateTime>(dt);
+}
+
+} // namespace
+
+RecordReader::RecordReader(lodex::BinaryReader& reader, const char* recordName) : m_recordName(recordName)
+{
+    m_slot.fill(-1);
+    const int count = reader.readByte();
+    m_values.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int index = reader.readByte();
+        lodex::Value value = reader.read();
+        auto& slot = m_slot[static_cast<std::size_t>(index & 0xFF)];
+        if (slot >= 0) {
+            // A repeated index keeps the later value.
+            m_values[static_cast<std::size_t>(slot)] = std::move(value);
+        } else {
+            slot = static_cast<std::int16_t>(m_values.size());
+            m_values.push_back(std::move(value));
+        }
+    }
+}
+
+const lodex::Value* RecordReader::find(int index) const
+{
+    const auto slot = m_slot[static_cast<std::size_t>(index)];
+    if (slot < 0) {
+        return nullptr;
+    }
+    const auto& v = m_values[static_cast<std::size_t>(slot)];
+    return v.isNull() ? nullptr : &v;
+}
+
+void RecordReader::fail(int index, const QString& what) const
+{
+    throw lodex::TypeError(QStringLiteral("%1 field %2: %3").arg(QLatin1String(m_recordName)).arg(index).arg(what));
+}
+
+QString RecordReader::asString(int index, const lodex::Value& v) const
+{
+    if (v.kind() != lodex::Value::Kind::String) {
+        fail(index, QStringLiteral("expected a string, found ") + kindName(v));
+    }
+    return v.toStringValue();
+}
+
+qint64 RecordReader::asInt(int index, const lodex::Value& v) const
+{
+    if (v.kind() != lodex::Value::Kind::Int) {
+        fail(index, QStringLiteral("expected an integer, found ") + kindName(v));
+    }
+    return v.toInt();
+}
+
+QDateTime RecordReader::asDateTime(int index, const lodex::Value& v) const
+{
+    const auto* dt = v.objectIf<QDateTime>();
+    if (!dt) {
+        fail(index, QStringLiteral("expected a date-time, found ") + kindName(v));
+    }
+    return QDateTime(*dt);
+}
+
+QStringList RecordReader::asStringList(int index, const lodex::Value& v) const
+{
+    if (v.kind() == lodex::Value::Kind::StringList) {
+        return v.toStringList();
+    }
+    if (!v.isList()) {
+        fail(index, QStringLiteral("expected a list of strings, found ") + kindName(v));
+    }
+    QStringList out;
+    for (const auto& e : v.listElements()) {
+        if (e.kind() != lodex::Value::Kind::String) {
+            fail(index, QStringLiteral("expected a list of strings, found an element ") + kindName(e));
+        }
+        out.append(e.toStringValue());
+    }
+    return out;
+}
+
+QString RecordReader::requiredString(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        fail(index, QStringLiteral("required string is missing"));
+    }
+    return asString(index, *v);
+}
+
+std::optional<QString> RecordReader::optionalString(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        return std::nullopt;
+    }
+    return asString(index, *v);
+}
+
+qint64 RecordReader::requiredInt(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        fail(index, QStringLiteral("required integer is missing"));
+    }
+    return asInt(index, *v);
+}
+
+qint64 RecordReader::intOr(int index, qint64 fallback) const
+{
+    const auto* v = find(index);
+    return v ? asInt(index, *v) : fallback;
+}
+
+std::optional<qint64> RecordReader::optionalInt(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        return std::nullopt;
+    }
+    return asInt(index, *v);
+}
+
+double RecordReader::requiredDouble(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        fail(index, QStringLiteral("required number is missing"));
+    }
+    return doubleOr(index, 0.0);
+}
+
+double RecordReader::doubleOr(int index, double fallback) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        return fallback;
+    }
+    if (v->kind() != lodex::Value::Kind::Double) {
+        fail(index, QStringLiteral("expected a floating-point number, found ") + kindName(*v));
+    }
+    return v->toDouble();
+}
+
+bool RecordReader::requiredBool(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        fail(index, QStringLiteral("required boolean is missing"));
+    }
+    return boolOr(index, false);
+}
+
+bool RecordReader::boolOr(int index, bool fallback) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        return fallback;
+    }
+    if (v->kind() != lodex::Value::Kind::Bool) {
+        fail(index, QStringLiteral("expected a boolean, found ") + kindName(*v));
+    }
+    return v->toBool();
+}
+
+QDateTime RecordReader::requiredDateTime(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        fail(index, QStringLiteral("required date-time is missing"));
+    }
+    return asDateTime(index, *v);
+}
+
+std::optional<QDateTime> RecordReader::optionalDateTime(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        return std::nullopt;
+    }
+    return asDateTime(index, *v);
+}
+
+QStringList RecordReader::requiredStringList(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        fail(index, QStringLiteral("required list is missing"));
+    }
+    return asStringList(index, *v);
+}
+
+QStringList RecordReader::stringListOrEmpty(int index) const
+{
+    const auto* v = find(index);
+    return v ? asStringList(index, *v) : QStringList();
+}
+
+std::optional<QStringList> RecordReader::optionalStringList(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        return std::nullopt;
+    }
+    return asStringList(index, *v);
+}
+
+QList<int> RecordReader::intListOrEmpty(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        return {};
+    }
+    QList<int> out;
+    if (v->kind() == lodex::Value::Kind::IntList) {
+        for (auto i : v->toIntList()) {
+            out.append(static_cast<int>(i));
+        }
+        return out;
+    }
+    if (!v->isList()) {
+        fail(index, QStringLiteral("expected a list of integers, found ") + kindName(*v));
+    }
+    for (const auto& e : v->listElements()) {
+        out.append(static_cast<int>(asInt(index, e)));
+    }
+    return out;
+}
+
+QList<QDateTime> RecordReader::dateTimeListOrEmpty(int index) const
+{
+    const auto* v = find(index);
+    if (!v) {
+        return {};
+    }
+    if (!v->isList()) {
+        fail(index, QStringLiteral("expected a list of date-times, found ") + kindName(*v));
+    }
+    QList<QDateTime> out;
+    for (const auto& e : v->listElements()) {
+        out.append(asDateTime(index, e));
+    }
+    return out;
+}
+
+RecordWriter::RecordWriter(lodex::BinaryWriter& writer, int fieldCount) : m_writer(writer)
+{
+    m_writer.writeByte(fieldCount);
+}
+
+void RecordWriter::put(int index, const lodex::Value& value)
+{
+    m_writer.writeByte(index);
+    m_writer.write(value);
+}
+
+void RecordWriter::field(int index, const QString& value)
+{
+    put(index, lodex::Value(value));
+}
+
+void RecordWriter::field(int index, const std::optional<QString>& value)
+{
+    put(index, value ? lodex::Value(*value) : lodex::Value());
+}
+
+void RecordWriter::field(int index, qint64 value)
+{
+    put(index, lodex::Value(static_cast<std::int64_t>(value)));
+}
+
+void RecordWriter::field(int index, const std::optional<qint64>& value)
+{
+    put(index, value ? lodex::Value(static_cast<std::int64_t>(*value)) : lodex::Value());
+}
+
+void RecordWriter::field(int index, const std::optional<int>& value)
+{
+    put(index, value ? lodex::Value(static_cast<std::int64_t>(*value)) : lodex::Value());
+}
+
+void RecordWriter::field(int index, double value)
+{
+    put(index, lodex::Value(value));
+}
+
+void RecordWriter::field(int index, bool value)
+{
+    put(index, lodex::Value(value));
+}
+
+void RecordWriter::field(int index, const QDateTime& value)
+{
+    put(index, dateTimeValue(value));
+}
+
+void RecordWriter::field(int index, const std::optional<QDateTime>& value)
+{
+    put(index, value ? dateTimeValue(*value) : lodex::Value());
+}
+
+void RecordWriter::field(int index, const QStringList& value)
+{
+    put(index, lodex::Value::stringList(value));
+}
+
+void RecordWriter::field(int index, const std::optional<QStringList>& value)
+{
+    put(index, value ? lodex::Value::stringList(*value) : lodex::Value());
+}
+
+void RecordWriter::field(int index, const QList<int>& value)
+{
+    std::vector<std::int64_t> list(value.begin(), value.end());
+    put(index, lodex::Value::intList(std::move(list)));
+}
+
+void RecordWriter::field(int index, const QList<QDateTime>& value)
+{
+    // Date-times have no list kind of their own: a mixed list of type-18 values.
+    std::vector<lodex::Value> list;
+    list.reserve(static_cast<std::size_t>(value.size()));
+    for (const auto& dt : value) {
+        list.push_back(dateTimeValue(dt));
+    }
+    put(index, lodex::Value::list(std::move(list)));
+}
+
+} // namespace orvane

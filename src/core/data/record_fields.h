@@ -1,0 +1,90 @@
+#pragma once
+
+#include "lodex/format/binary_reader.h"
+#include "lodex/format/binary_writer.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace orvane {
+
+// The field layer shared by the record adapters. A record is a count byte,
+// then (index byte, typed value) pairs; the reader collects them by index
+// and each accessor applies its field's rule for an absent or null value:
+// required (fails the read with lodex::TypeError), a default, or none.
+// A stored value of another kind always fails the read.
+class RecordReader {
+public:
+    RecordReader(lodex::BinaryReader& reader, const char* recordName);
+
+    QString requiredString(int index) const;
+    std::optional<QString> optionalString(int index) const;
+
+    qint64 requiredInt(int index) const;
+    qint64 intOr(int index, qint64 fallback) const;
+    std::optional<qint64> optionalInt(int index) const;
+
+    double requiredDouble(int index) const;
+    double doubleOr(int index, double fallback) const;
+
+    bool requiredBool(int index) const;
+    bool boolOr(int index, bool fallback) const;
+
+    QDateTime requiredDateTime(int index) const;
+    std::optional<QDateTime> optionalDateTime(int index) const;
+
+    // Lists are taken by their element type whatever list kind was stored.
+    QStringList requiredStringList(int index) const;
+    QStringList stringListOrEmpty(int index) const;
+    std::optional<QStringList> optionalStringList(int index) const;
+    QList<int> intListOrEmpty(int index) const;
+    QList<QDateTime> dateTimeListOrEmpty(int index) const;
+
+private:
+    // The stored value, or null when the index is absent or holds null.
+    const lodex::Value* find(int index) const;
+    [[noreturn]] void fail(int index, const QString& what) const;
+    QString asString(int index, const lodex::Value& v) const;
+    qint64 asInt(int index, const lodex::Value& v) const;
+    QDateTime asDateTime(int index, const lodex::Value& v) const;
+    QStringList asStringList(int index, const lodex::Value& v) const;
+
+    const char* m_recordName;
+    std::vector<lodex::Value> m_values;
+    std::array<std::int16_t, 256> m_slot;
+};
+
+// Writes the count byte up front, then one field per call; every nullable
+// field is still written (as null) so the count is fixed per record kind.
+class RecordWriter {
+public:
+    RecordWriter(lodex::BinaryWriter& writer, int fieldCount);
+
+    void field(int index, const QString& value);
+    void field(int index, const std::optional<QString>& value);
+    void field(int index, qint64 value);
+    void field(int index, int value) { field(index, static_cast<qint64>(value)); }
+    void field(int index, const std::optional<qint64>& value);
+    void field(int index, const std::optional<int>& value);
+    void field(int index, double value);
+    void field(int index, bool value);
+    void field(int index, const QDateTime& value);
+    void field(int index, const std::optional<QDateTime>& value);
+    void field(int index, const QStringList& value);
+    void field(int index, const std::optional<QStringList>& value);
+    void field(int index, const QList<int>& value);
+    void field(int index, const QList<QDateTime>& value);
+
+private:
+    void put(int index, const lodex::Value& value);
+
+    lodex::BinaryWriter& m_writer;
+};
+
+} // namespace orvane
