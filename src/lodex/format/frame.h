@@ -14,6 +14,9 @@ struct Frame {
     bool deleted = false;
     std::int64_t length = 0;  // total encoded bytes; known once encoded or read
     std::int64_t offset = -1; // position in the box file; -1 while not on disk
+    // Engine bookkeeping: the number of the batch that made the frame (not
+    // part of the frame's identity).
+    std::uint64_t sequence = 0;
 
     Frame() = default;
     Frame(Key k, Value v) : key(std::move(k)), value(std::move(v)) { }

@@ -70,10 +70,29 @@ class Stream {
 public:
     Stream() = default;
 
+    // The same stream, passing on only the values for which test holds.
+    [[nodiscard]] Stream where(std::function<bool(const T&)> test) const
+    {
+        Stream out = *this;
+        if (m_filter) {
+            out.m_filter = [first = m_filter, second = std::move(test)](const T& v) { return first(v) && second(v); };
+        } else {
+            out.m_filter = std::move(test);
+        }
+        return out;
+    }
+
     // onDone runs once when the producer closes the stream.
     [[nodiscard]] Subscription listen(std::function<void(const T&)> onData,
                                       std::function<void()> onDone = {}) const
     {
+        if (m_filter) {
+            onData = [filter = m_filter, inner = std::move(onData)](const T& v) {
+                if (filter(v)) {
+                    inner(v);
+                }
+            };
+        }
         auto state = m_state.lock();
         if (!state || state->closed) {
             if (onDone) {
@@ -100,6 +119,7 @@ private:
     explicit Stream(std::weak_ptr<detail::StreamState<T>> state) : m_state(std::move(state)) { }
 
     std::weak_ptr<detail::StreamState<T>> m_state;
+    std::function<bool(const T&)> m_filter;
 };
 
 template <typename T>
@@ -116,7 +136,15 @@ public:
     // deferred first emission).
     void setOnFirstListen(std::function<void()> callback) { m_state->onFirstListen = std::move(callback); }
 
-    void add(const T& value)
+    // The id the next listener will get: add(value, nextListenerId()) taken
+    // now delivers only to those listening now.
+    std::uint64_t nextListenerId() const { return m_state->nextId; }
+
+    void add(const T& value) { add(value, UINT64_MAX); }
+
+    // Delivers only to listeners whose id is below listenersBefore, so a value
+    // queued for later delivery does not reach listeners that came after it.
+    void add(const T& value, std::uint64_t listenersBefore)
     {
         if (m_state->closed) {
             return;
@@ -127,7 +155,9 @@ public:
         std::vector<std::uint64_t> ids;
         ids.reserve(state->listeners.size());
         for (const auto& l : state->listeners) {
-            ids.push_back(l.id);
+            if (l.id < listenersBefore) {
+                ids.push_back(l.id);
+            }
         }
         for (auto id : ids) {
             auto it = std::find_if(state->listeners.begin(), state->listeners.end(),

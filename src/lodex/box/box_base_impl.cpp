@@ -1,0 +1,213 @@
+#include "lodex/box/box_base_impl.h"
+
+#include "lodex/engine/lodex_impl.h"
+#include "lodex/engine/storage_backend_vm.h"
+#include "lodex/format/binary_writer_impl.h"
+#include "lodex/lodex_error.h"
+
+#include <QDebug>
+
+namespace lodex {
+
+BoxBaseImpl::BoxBaseImpl(QString name, LodexImpl* engine, CompactionStrategy strategy,
+                         std::shared_ptr<StorageBackendVm> backend, std::type_index recordType, QString recordTypeName,
+                         QObject* context)
+    : m_name(std::move(name)),
+      m_engine(engine),
+      m_strategy(std::move(strategy)),
+      m_backend(std::move(backend)),
+      m_recordType(recordType),
+      m_recordTypeName(std::move(recordTypeName)),
+      m_keystore(context)
+{
+}
+
+BoxBaseImpl::~BoxBaseImpl() = default;
+
+void BoxBaseImpl::attach()
+{
+    m_keystore.setBox(weak_from_this());
+}
+
+QString BoxBaseImpl::path() const
+{
+    return m_backend->path();
+}
+
+void BoxBaseImpl::checkOpen() const
+{
+    if (!m_isOpen) {
+        throw LodexError(QStringLiteral("Box has already been closed."));
+    }
+}
+
+Value BoxBaseImpl::get(const Key& key) const
+{
+    checkOpen();
+    auto frame = m_keystore.get(key);
+    return frame ? frame->value : Value();
+}
+
+bool BoxBaseImpl::containsKey(const Key& key) const
+{
+    checkOpen();
+    return m_keystore.containsKey(key);
+}
+
+std::vector<Value> BoxBaseImpl::values() const
+{
+    checkOpen();
+    return m_keystore.getValues();
+}
+
+std::vector<Key> BoxBaseImpl::keys() const
+{
+    checkOpen();
+    return m_keystore.keys();
+}
+
+std::int64_t BoxBaseImpl::length() const
+{
+    checkOpen();
+    return m_keystore.length();
+}
+
+std::vector<std::pair<Key, Value>> BoxBaseImpl::toMap() const
+{
+    checkOpen();
+    std::vector<std::pair<Key, Value>> out;
+    for (const auto& f : m_keystore.frames()) {
+        out.emplace_back(f->key, f->value);
+    }
+    return out;
+}
+
+QCoro::Task<void> BoxBaseImpl::put(Key key, Value value)
+{
+    std::vector<std::pair<Key, Value>> one;
+    one.emplace_back(std::move(key), std::move(value));
+    co_await putAll(std::move(one));
+}
+
+QCoro::Task<void> BoxBaseImpl::putAll(std::vector<std::pair<Key, Value>> entries)
+{
+    checkOpen();
+    std::vector<std::shared_ptr<Frame>> frames;
+    frames.reserve(entries.size());
+    for (auto& [k, v] : entries) {
+        frames.push_back(std::make_shared<Frame>(std::move(k), std::move(v)));
+    }
+    co_await writeBatch(std::move(frames));
+}
+
+QCoro::Task<void> BoxBaseImpl::deleteKey(Key key)
+{
+    std::vector<Key> one;
+    one.push_back(std::move(key));
+    co_await deleteAll(std::move(one));
+}
+
+QCoro::Task<void> BoxBaseImpl::deleteAll(std::vector<Key> keys)
+{
+    checkOpen();
+    std::vector<std::shared_ptr<Frame>> frames;
+    for (auto& k : keys) {
+        if (m_keystore.containsKey(k)) {
+            frames.push_back(std::make_shared<Frame>(Frame::deletion(std::move(k))));
+        }
+    }
+    co_await writeBatch(std::move(frames));
+}
+
+QCoro::Task<void> BoxBaseImpl::writeBatch(std::vector<std::shared_ptr<Frame>> frames)
+{
+    checkOpen();
+    if (frames.empty()) {
+        co_return;
+    }
+    // Encode first: a key or value the file cannot hold, or one without an
+    // adapter, is refused before anything changes.
+    BinaryWriterImpl writer(m_engine);
+    std::vector<FrameMeta> metas;
+    metas.reserve(frames.size());
+    const auto sequence = m_nextSequence++;
+    for (auto& f : frames) {
+        f->length = writer.writeFrame(*f);
+        f->sequence = sequence;
+        metas.push_back(FrameMeta{f->key, f->length, f->deleted});
+    }
+    m_keystore.checkBindings(frames);
+    if (!m_keystore.beginTransaction(frames)) {
+        co_return;
+    }
+
+    std::exception_ptr failure;
+    std::vector<std::int64_t> offsets;
+    try {
+        offsets = co_await m_backend->writeFrames(writer.toBytes(), std::move(metas));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        m_keystore.cancelTransaction();
+        std::rethrow_exception(failure);
+    }
+    m_keystore.commitTransaction();
+    for (std::size_t i = 0; i < frames.size() && i < offsets.size(); ++i) {
+        frames[i]->offset = offsets[i];
+    }
+
+    if (m_isOpen && m_strategy(m_keystore.length(), m_keystore.deletedEntries())) {
+        // The batch is on disk and committed: a failed compaction is logged,
+        // it does not fail the batch.
+        try {
+            co_await compact();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Lodex: compaction of box" << m_name << "failed:" << e.what();
+        }
+    }
+}
+
+QCoro::Task<std::int64_t> BoxBaseImpl::clear()
+{
+    checkOpen();
+    // Decide now what is removed: batches made after this call survive.
+    const auto before = m_nextSequence++;
+    co_await m_backend->clear();
+    co_return m_keystore.clearOlderThan(before);
+}
+
+QCoro::Task<void> BoxBaseImpl::compact()
+{
+    checkOpen();
+    if (!m_backend->supportsCompaction() || m_keystore.deletedEntries() == 0) {
+        co_return;
+    }
+    auto moves = co_await m_backend->compact();
+    if (moves) {
+        m_keystore.renumber(*moves);
+    }
+    m_keystore.resetDeletedEntries();
+}
+
+Stream<BoxEvent> BoxBaseImpl::watch(const std::optional<Key>& key) const
+{
+    checkOpen();
+    return m_keystore.watch(key);
+}
+
+QCoro::Task<void> BoxBaseImpl::close()
+{
+    if (!m_isOpen) {
+        co_return;
+    }
+    m_isOpen = false;
+    m_keystore.close();
+    auto self = shared_from_this(); // stay alive until the backend has closed
+    if (m_engine) {
+        m_engine->unregisterBox(m_name, this);
+    }
+    co_await m_backend->close();
+}
+
+} // namespace lodex

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "lodex/box/box_event.h"
+#include "lodex/box/keystore.h"
+#include "lodex/engine/compaction_strategy.h"
+#include "lodex/format/list_box.h"
+#include "lodex/util/stream.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <vector>
+
+namespace lodex {
+
+class LodexImpl;
+class StorageBackendVm;
+
+// An open box of values, untyped. Reads are answered from memory; writes
+// change the index at once (events queued before the call returns) and are
+// appended to the file on the box's I/O thread.
+class BoxBaseImpl : public ListBox, public std::enable_shared_from_this<BoxBaseImpl> {
+public:
+    BoxBaseImpl(QString name, LodexImpl* engine, CompactionStrategy strategy, std::shared_ptr<StorageBackendVm> backend,
+                std::type_index recordType, QString recordTypeName, QObject* context);
+    ~BoxBaseImpl() override;
+
+    // The keystore binds stored objects to this box.
+    void attach();
+
+    QString name() const override { return m_name; }
+    bool isOpen() const { return m_isOpen; }
+    std::type_index recordType() const { return m_recordType; }
+    const QString& recordTypeName() const { return m_recordTypeName; }
+    QString path() const;
+
+    Value get(const Key& key) const override;
+    bool containsKey(const Key& key) const override;
+    std::vector<Value> values() const;
+    std::vector<Key> keys() const;
+    std::int64_t length() const;
+    std::vector<std::pair<Key, Value>> toMap() const;
+
+    QCoro::Task<void> put(Key key, Value value);
+    QCoro::Task<void> putAll(std::vector<std::pair<Key, Value>> entries);
+    QCoro::Task<void> deleteKey(Key key);
+    QCoro::Task<void> deleteAll(std::vector<Key> keys);
+    QCoro::Task<std::int64_t> clear();
+    QCoro::Task<void> compact();
+    Stream<BoxEvent> watch(const std::optional<Key>& key = std::nullopt) const;
+    QCoro::Task<void> close();
+
+    std::int64_t deletedEntries() const { return m_keystore.deletedEntries(); }
+    Keystore& keystore() { return m_keystore; }
+    StorageBackendVm& backend() { return *m_backend; }
+
+private:
+    void checkOpen() const;
+    QCoro::Task<void> writeBatch(std::vector<std::shared_ptr<Frame>> frames);
+
+    QString m_name;
+    LodexImpl* m_engine;
+    CompactionStrategy m_strategy;
+    std::shared_ptr<StorageBackendVm> m_backend;
+    std::type_index m_recordType;
+    QString m_recordTypeName;
+    Keystore m_keystore;
+    bool m_isOpen = true;
+    std::uint64_t m_nextSequence = 1;
+};
+
+} // namespace lodex

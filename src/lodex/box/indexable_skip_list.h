@@ -1,0 +1,166 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace lodex {
+
+// An ordered map on a skip list of at most 12 levels: logarithmic lookups,
+// inserts and deletes on average, iteration in key order along level 0.
+template <typename K, typename V, typename Compare>
+class IndexableSkipList {
+public:
+    static constexpr int kMaxHeight = 12;
+
+    IndexableSkipList() : m_random(std::random_device{}()) { m_head.fill(nullptr); }
+    ~IndexableSkipList() { clear(); }
+    IndexableSkipList(const IndexableSkipList&) = delete;
+    IndexableSkipList& operator=(const IndexableSkipList&) = delete;
+
+    std::size_t length() const { return m_length; }
+    int height() const { return m_height; }
+
+    const V* get(const K& key) const
+    {
+        const Node* n = findNode(key);
+        return n ? &n->value : nullptr;
+    }
+    V* get(const K& key)
+    {
+        Node* n = const_cast<Node*>(findNode(key));
+        return n ? &n->value : nullptr;
+    }
+
+    // Returns the value the key had, if any.
+    std::optional<V> insert(const K& key, V value)
+    {
+        std::array<Node**, kMaxHeight> update{};
+        Node* found = descend(key, update);
+        if (found) {
+            return std::exchange(found->value, std::move(value));
+        }
+        int level = 0;
+        while (level < kMaxHeight - 1 && m_coin(m_random) == 0) {
+            ++level;
+        }
+        if (level >= m_height) {
+            level = m_height;
+            update[static_cast<std::size_t>(m_height)] = &m_head[static_cast<std::size_t>(m_height)];
+            ++m_height;
+        }
+        auto* node = new Node{key, std::move(value), std::vector<Node*>(static_cast<std::size_t>(level + 1), nullptr)};
+        for (int i = 0; i <= level; ++i) {
+            Node** link = update[static_cast<std::size_t>(i)];
+            node->next[static_cast<std::size_t>(i)] = *link;
+            *link = node;
+        }
+        ++m_length;
+        return std::nullopt;
+    }
+
+    // Returns the removed value, if the key was present.
+    std::optional<V> remove(const K& key)
+    {
+        std::array<Node**, kMaxHeight> update{};
+        Node* found = descend(key, update);
+        if (!found) {
+            return std::nullopt;
+        }
+        const int links = static_cast<int>(found->next.size());
+        for (int i = 0; i < links; ++i) {
+            Node** link = update[static_cast<std::size_t>(i)];
+            if (*link == found) {
+                *link = found->next[static_cast<std::size_t>(i)];
+            }
+        }
+        if (links == m_height && m_height > 1 && m_head[static_cast<std::size_t>(m_height - 1)] == nullptr) {
+            --m_height;
+        }
+        --m_length;
+        std::optional<V> out(std::move(found->value));
+        delete found;
+        return out;
+    }
+
+    void clear()
+    {
+        Node* n = m_head[0];
+        while (n) {
+            Node* next = n->next[0];
+            delete n;
+            n = next;
+        }
+        m_head.fill(nullptr);
+        m_height = 1;
+        m_length = 0;
+    }
+
+    template <typename F>
+    void forEach(F&& f) const
+    {
+        for (const Node* n = m_head[0]; n; n = n->next[0]) {
+            f(n->key, n->value);
+        }
+    }
+
+private:
+    struct Node {
+        K key;
+        V value;
+        std::vector<Node*> next;
+    };
+
+    const Node* findNode(const K& key) const
+    {
+        const std::array<Node*, kMaxHeight>* links = &m_head;
+        const Node* current = nullptr;
+        for (int level = m_height - 1; level >= 0; --level) {
+            for (;;) {
+                const Node* next = current ? current->next[static_cast<std::size_t>(level)]
+                                           : (*links)[static_cast<std::size_t>(level)];
+                if (next && m_compare(next->key, key) < 0) {
+                    current = next;
+                } else {
+                    break;
+                }
+            }
+        }
+        const Node* candidate = current ? current->next[0] : m_head[0];
+        return candidate && m_compare(candidate->key, key) == 0 ? candidate : nullptr;
+    }
+
+    // Fills update[level] with the link to change at each level in use; returns
+    // the node holding the key, if any.
+    Node* descend(const K& key, std::array<Node**, kMaxHeight>& update)
+    {
+        Node* current = nullptr;
+        for (int level = m_height - 1; level >= 0; --level) {
+            const auto l = static_cast<std::size_t>(level);
+            for (;;) {
+                Node* next = current ? current->next[l] : m_head[l];
+                if (next && m_compare(next->key, key) < 0) {
+                    current = next;
+                } else {
+                    break;
+                }
+            }
+            update[l] = current ? &current->next[l] : &m_head[l];
+        }
+        Node* candidate = *update[0];
+        return candidate && m_compare(candidate->key, key) == 0 ? candidate : nullptr;
+    }
+
+    std::array<Node*, kMaxHeight> m_head;
+    int m_height = 1;
+    std::size_t m_length = 0;
+    std::mt19937 m_random;
+    std::uniform_int_distribution<int> m_coin{0, 1};
+    Compare m_compare;
+};
+
+} // namespace lodex

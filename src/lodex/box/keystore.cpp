@@ -1,0 +1,287 @@
+#include "lodex/box/keystore.h"
+
+#include "lodex/format/list_box.h"
+#include "lodex/lodex_error.h"
+#include "lodex/lodex_object.h"
+
+#include <unordered_set>
+
+namespace lodex {
+
+namespace {
+
+QString twoKeysError(const Key& current, const Key& wanted)
+{
+    return QStringLiteral("The same instance of an LodexObject cannot be stored with two different keys (\"%1\" and \"%2\").")
+        .arg(current.toString(), wanted.toString());
+}
+
+} // namespace
+
+Keystore::Keystore(QObject* context) : m_notifier(context) { }
+
+Keystore::FramePtr Keystore::get(const Key& key) const
+{
+    const auto* f = m_index.get(key);
+    return f ? *f : nullptr;
+}
+
+std::vector<Keystore::FramePtr> Keystore::frames() const
+{
+    std::vector<FramePtr> out;
+    out.reserve(m_index.length());
+    m_index.forEach([&](const Key&, const FramePtr& f) { out.push_back(f); });
+    return out;
+}
+
+std::vector<Value> Keystore::getValues() const
+{
+    std::vector<Value> out;
+    out.reserve(m_index.length());
+    m_index.forEach([&](const Key&, const FramePtr& f) { out.push_back(f->value); });
+    return out;
+}
+
+std::vector<Key> Keystore::keys() const
+{
+    std::vector<Key> out;
+    out.reserve(m_index.length());
+    m_index.forEach([&](const Key& k, const FramePtr&) { out.push_back(k); });
+    return out;
+}
+
+void Keystore::emitEvent(const Key& key, const Value& value, bool deleted)
+{
+    m_notifier.notify(BoxEvent{key, value, deleted});
+}
+
+void Keystore::detach(const FramePtr& frame, const LodexObject* keep)
+{
+    if (!frame) {
+        return;
+    }
+    if (auto object = frame->value.lodexObject(); object && object.get() != keep) {
+        object->detach();
+    }
+}
+
+void Keystore::checkBindings(const std::vector<FramePtr>& frames) const
+{
+    const auto box = m_box.lock();
+    std::unordered_map<const LodexObject*, Key> pending;
+    for (const auto& f : frames) {
+        if (f->deleted) {
+            continue;
+        }
+        auto object = f->value.lodexObject();
+        if (!object) {
+            continue;
+        }
+        if (object->isInBox() && !object->isInBox(box.get())) {
+            throw LodexError(
+                QStringLiteral("The same instance of an LodexObject cannot be stored in two different boxes."));
+        }
+        auto it = pending.find(object.get());
+        const Key current = it != pending.end() ? it->second : (object->key() ? *object->key() : f->key);
+        if (current != f->key) {
+            throw LodexError(twoKeysError(current, f->key));
+        }
+        pending.emplace(object.get(), f->key);
+    }
+}
+
+Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify)
+{
+    FramePtr replaced;
+    std::shared_ptr<LodexObject> object;
+    if (frame->deleted) {
+        if (auto removed = m_index.remove(frame->key)) {
+            replaced = std::move(*removed);
+        }
+    } else {
+        object = frame->value.lodexObject();
+        if (object) {
+            const auto box = m_box.lock();
+            if (object->isInBox() && !object->isInBox(box.get())) {
+                throw LodexError(
+                    QStringLiteral("The same instance of an LodexObject cannot be stored in two different boxes."));
+            }
+            if (object->key() && *object->key() != frame->key) {
+                throw LodexError(twoKeysError(*object->key(), frame->key));
+            }
+            object->bind(box, frame->key);
+        }
+        if (auto old = m_index.insert(frame->key, frame)) {
+            replaced = std::move(*old);
+        }
+    }
+    if (replaced) {
+        ++m_deletedEntries;
+        detach(replaced, object.get());
+    }
+    if (notify && (!frame->deleted || replaced)) {
+        emitEvent(frame->key, frame->deleted ? Value() : frame->value, frame->deleted);
+    }
+    return replaced;
+}
+
+bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)
+{
+    KeyTransaction t;
+    std::unordered_set<const Frame*> own;
+    for (const auto& f : frames) {
+        if (!f->deleted) {
+            t.added.push_back(f->key);
+        }
+        auto replaced = insert(f, true);
+        own.insert(f.get());
+        // Record only frames from before this batch: a key named twice in one
+        // batch must come back to what it was before the batch, not to the
+        // batch's own first frame.
+        if (replaced && !own.count(replaced.get())) {
+            t.replaced.emplace(f->key, std::move(replaced));
+        }
+    }
+    if (t.added.empty() && t.replaced.empty()) {
+        return false;
+    }
+    m_transactions.push_back(std::move(t));
+    return true;
+}
+
+void Keystore::commitTransaction()
+{
+    if (!m_transactions.empty()) {
+        m_transactions.pop_front();
+    }
+}
+
+void Keystore::cancelTransaction()
+{
+    if (m_transactions.empty()) {
+        return;
+    }
+    KeyTransaction t = std::move(m_transactions.front());
+    m_transactions.pop_front();
+
+    for (auto& [key, frame] : t.replaced) {
+        bool handedOver = false;
+        for (auto& later : m_transactions) {
+            const bool touched = later.replaced.count(key) > 0 ||
+                                 std::find(later.added.begin(), later.added.end(), key) != later.added.end();
+            if (touched) {
+                later.replaced[key] = frame;
+                handedOver = true;
+                break;
+            }
+        }
+        if (handedOver) {
+            continue;
+        }
+        if (frame) {
+            auto current = m_index.insert(key, frame);
+            if (current && *current) {
+                detach(*current, frame->value.lodexObject().get());
+            }
+            if (auto object = frame->value.lodexObject()) {
+                object->bind(m_box.lock(), key);
+            }
+            emitEvent(key, frame->value, false);
+        } else if (auto removed = m_index.remove(key)) {
+            detach(*removed, nullptr);
+            emitEvent(key, Value(), true);
+        }
+    }
+
+    for (const auto& key : t.added) {
+        const bool isOverride = t.replaced.count(key) > 0;
+        bool touchedLater = false;
+        for (auto& later : m_transactions) {
+            if (later.replaced.count(key) > 0) {
+                if (!isOverride) {
+                    later.replaced.erase(key);
+                }
+                touchedLater = true;
+                break;
+            }
+            if (std::find(later.added.begin(), later.added.end(), key) != later.added.end()) {
+                touchedLater = true;
+                break;
+            }
+        }
+        if (!touchedLater && !isOverride) {
+            if (auto removed = m_index.remove(key)) {
+                detach(*removed, nullptr);
+                emitEvent(key, Value(), true);
+            }
+        }
+    }
+}
+
+std::int64_t Keystore::clear()
+{
+    return clearOlderThan(UINT64_MAX);
+}
+
+std::int64_t Keystore::clearOlderThan(std::uint64_t before)
+{
+    std::vector<FramePtr> removed;
+    bool all = true;
+    m_index.forEach([&](const Key&, const FramePtr& f) {
+        if (f->sequence < before) {
+            removed.push_back(f);
+        } else {
+            all = false;
+        }
+    });
+    if (all) {
+        m_index.clear();
+    } else {
+        for (const auto& f : removed) {
+            m_index.remove(f->key);
+        }
+    }
+    // Frames that pending batches would restore on failure are gone from the
+    // file as well: a failed batch then removes its keys instead.
+    for (auto& t : m_transactions) {
+        for (auto& [key, frame] : t.replaced) {
+            if (frame && frame->sequence < before) {
+                frame = nullptr;
+            }
+        }
+    }
+    for (const auto& f : removed) {
+        detach(f, nullptr);
+    }
+    for (const auto& f : removed) {
+        emitEvent(f->key, Value(), true);
+    }
+    m_deletedEntries = 0;
+    return static_cast<std::int64_t>(removed.size());
+}
+
+void Keystore::renumber(const std::unordered_map<std::int64_t, std::int64_t>& newOffsets)
+{
+    auto move = [&](const FramePtr& f) {
+        if (!f || f->offset < 0) {
+            return;
+        }
+        auto it = newOffsets.find(f->offset);
+        f->offset = it != newOffsets.end() ? it->second : -1;
+    };
+    std::unordered_set<const Frame*> seen;
+    m_index.forEach([&](const Key&, const FramePtr& f) {
+        if (seen.insert(f.get()).second) {
+            move(f);
+        }
+    });
+    for (auto& t : m_transactions) {
+        for (auto& [key, f] : t.replaced) {
+            if (f && seen.insert(f.get()).second) {
+                move(f);
+            }
+        }
+    }
+}
+
+} // namespace lodex

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "lodex/box/change_notifier.h"
+#include "lodex/box/indexable_skip_list.h"
+#include "lodex/format/frame.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace lodex {
+
+class ListBox;
+
+struct KeyComparator {
+    int operator()(const Key& a, const Key& b) const { return Key::compare(a, b); }
+};
+
+// One pending batch: applied to the index, its file write not yet finished.
+struct KeyTransaction {
+    std::vector<Key> added;
+    // The frame each key had before the batch; null when cancelling must
+    // remove the key instead (its old frame is no longer on disk).
+    std::unordered_map<Key, std::shared_ptr<Frame>, KeyHash> replaced;
+};
+
+// The in-memory index of one box, on the UI thread.
+class Keystore {
+public:
+    using FramePtr = std::shared_ptr<Frame>;
+
+    explicit Keystore(QObject* context);
+
+    void setBox(std::weak_ptr<ListBox> box) { m_box = std::move(box); }
+
+    FramePtr get(const Key& key) const;
+    bool containsKey(const Key& key) const { return m_index.get(key) != nullptr; }
+    std::int64_t length() const { return static_cast<std::int64_t>(m_index.length()); }
+    std::vector<FramePtr> frames() const;
+    std::vector<Value> getValues() const;
+    std::vector<Key> keys() const;
+
+    // Returns the frame replaced or removed, if any.
+    FramePtr insert(const FramePtr& frame, bool notify = true);
+    // Throws the binding error a frame of the batch would raise, before any
+    // frame is applied.
+    void checkBindings(const std::vector<FramePtr>& frames) const;
+    bool beginTransaction(const std::vector<FramePtr>& frames);
+    void commitTransaction();
+    void cancelTransaction();
+    std::int64_t clear();
+    // Removes the frames made before the batch with sequence number `before`
+    // (a clear), leaving later ones; returns the count removed.
+    std::int64_t clearOlderThan(std::uint64_t before);
+
+    std::int64_t deletedEntries() const { return m_deletedEntries; }
+    void resetDeletedEntries() { m_deletedEntries = 0; }
+
+    // Moves on-disk frames to their offsets in a compacted file.
+    void renumber(const std::unordered_map<std::int64_t, std::int64_t>& newOffsets);
+
+    Stream<BoxEvent> watch(const std::optional<Key>& key = std::nullopt) const { return m_notifier.watch(key); }
+    void close() { m_notifier.close(); }
+
+    std::size_t pendingTransactions() const { return m_transactions.size(); }
+    int height() const { return m_index.height(); }
+
+private:
+    void detach(const FramePtr& frame, const LodexObject* keep);
+    void emitEvent(const Key& key, const Value& value, bool deleted);
+
+    ChangeNotifier m_notifier;
+    IndexableSkipList<Key, FramePtr, KeyComparator> m_index;
+    std::deque<KeyTransaction> m_transactions;
+    std::int64_t m_deletedEntries = 0;
+    std::weak_ptr<ListBox> m_box;
+};
+
+} // namespace lodex

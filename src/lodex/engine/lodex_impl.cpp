@@ -1,0 +1,188 @@
+#include "lodex/engine/lodex_impl.h"
+
+#include "lodex/adapters/builtin_adapters.h"
+#include "lodex/engine/storage_backend_vm.h"
+#include "lodex/lodex_error.h"
+
+#include <QDir>
+
+namespace lodex {
+
+// The completion of one opening in progress, shared by concurrent openings
+// of the same name.
+class LodexImpl::Opening {
+public:
+    struct Awaiter {
+        Opening* opening;
+        bool await_ready() const noexcept { return opening->m_done; }
+        void await_suspend(std::coroutine_handle<> h) { opening->m_waiters.push_back(h); }
+        void await_resume() const
+        {
+            if (opening->m_error) {
+                std::rethrow_exception(opening->m_error);
+            }
+        }
+    };
+
+    Awaiter wait() { return Awaiter{this}; }
+
+    void complete(std::exception_ptr error)
+    {
+        m_done = true;
+        m_error = std::move(error);
+        auto waiters = std::move(m_waiters);
+        m_waiters.clear();
+        for (auto h : waiters) {
+            h.resume();
+        }
+    }
+
+private:
+    bool m_done = false;
+    std::exception_ptr m_error;
+    std::vector<std::coroutine_handle<>> m_waiters;
+};
+
+namespace {
+
+#ifdef _WIN32
+constexpr QChar kSeparator = QLatin1Char('\\');
+#else
+constexpr QChar kSeparator = QLatin1Char('/');
+#endif
+
+} // namespace
+
+LodexImpl::LodexImpl(std::shared_ptr<FileSystem> fs) : m_fs(std::move(fs)), m_context(std::make_unique<QObject>())
+{
+    registerBuiltinAdapters(*this);
+    if (!globalListBoxResolver()) {
+        setGlobalListBoxResolver(this);
+    }
+}
+
+LodexImpl::~LodexImpl()
+{
+    // Let running file tasks finish before the object that their completions
+    // are delivered to goes away.
+    for (auto& [name, box] : m_boxes) {
+        box->backend().waitIdle();
+    }
+    for (auto& box : m_closed) {
+        box->backend().waitIdle();
+    }
+    if (globalListBoxResolver() == this) {
+        setGlobalListBoxResolver(nullptr);
+    }
+}
+
+void LodexImpl::init(const QString& path)
+{
+    m_homePath = path;
+    m_backendManager = std::make_unique<BackendManager>(kSeparator, m_fs, m_context.get());
+}
+
+bool LodexImpl::isBoxOpen(const QString& name) const
+{
+    return m_boxes.count(name.toLower()) > 0;
+}
+
+std::shared_ptr<BoxBaseImpl> LodexImpl::findBox(const QString& name, std::type_index type) const
+{
+    const auto lower = name.toLower();
+    auto it = m_boxes.find(lower);
+    if (it == m_boxes.end()) {
+        throw LodexError(QStringLiteral("Box not found. Did you forget to call Lodex.openBox()?"));
+    }
+    if (it->second->recordType() != type) {
+        throw LodexError(QStringLiteral("The box \"%1\" is already open and of type Box<%2>.")
+                             .arg(lower, it->second->recordTypeName()));
+    }
+    return it->second;
+}
+
+std::shared_ptr<ListBox> LodexImpl::findBoxForList(const QString& lowerCaseName) const
+{
+    auto it = m_boxes.find(lowerCaseName);
+    return it == m_boxes.end() ? nullptr : it->second;
+}
+
+QCoro::Task<void> LodexImpl::openBoxImpl(QString name, std::type_index type, QString typeName)
+{
+    name = name.toLower();
+    if (m_boxes.count(name)) {
+        co_return;
+    }
+    if (auto it = m_openingBoxes.find(name); it != m_openingBoxes.end()) {
+        auto opening = it->second;
+        co_await opening->wait();
+        co_return;
+    }
+    auto opening = std::make_shared<Opening>();
+    m_openingBoxes[name] = opening;
+
+    std::shared_ptr<BoxBaseImpl> created;
+    std::exception_ptr failure;
+    try {
+        if (!m_backendManager) {
+            throw LodexError(QStringLiteral("You need to initialize Lodex or provide a path to store the box."));
+        }
+        auto backend = co_await m_backendManager->open(name, m_homePath);
+        created = std::make_shared<BoxBaseImpl>(name, this, m_strategy, backend, type, typeName, m_context.get());
+        created->attach();
+        co_await backend->initialize(*this, created->keystore());
+        m_boxes[name] = created;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (auto it = m_openingBoxes.find(name); it != m_openingBoxes.end() && it->second == opening) {
+        m_openingBoxes.erase(it);
+    }
+    if (failure) {
+        if (created) {
+            // Release the lock of the half-open box; nobody waits for it.
+            m_closed.push_back(created);
+            created->close();
+        }
+        opening->complete(failure);
+        std::rethrow_exception(failure);
+    }
+    opening->complete({});
+}
+
+QCoro::Task<void> LodexImpl::close()
+{
+    std::vector<std::shared_ptr<BoxBaseImpl>> boxes;
+    for (auto& [name, box] : m_boxes) {
+        boxes.push_back(box);
+    }
+    std::vector<QCoro::Task<void>> closing;
+    for (auto& box : boxes) {
+        closing.push_back(box->close());
+    }
+    for (auto& task : closing) {
+        co_await task;
+    }
+}
+
+void LodexImpl::unregisterBox(const QString& name, const BoxBaseImpl* box)
+{
+    const auto lower = name.toLower();
+    auto it = m_boxes.find(lower);
+    if (it != m_boxes.end() && (!box || it->second.get() == box)) {
+        m_closed.push_back(it->second);
+        m_boxes.erase(it);
+    }
+    if (!box) {
+        m_openingBoxes.erase(lower);
+    }
+}
+
+LodexImpl& Lodex()
+{
+    // Lives for the whole process, like the boxes it keeps open.
+    static auto* instance = new LodexImpl();
+    return *instance;
+}
+
+} // namespace lodex

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "lodex/box/box.h"
+#include "lodex/engine/backend_manager.h"
+#include "lodex/format/list_box.h"
+#include "lodex/registry/type_registry_impl.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <coroutine>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace lodex {
+
+// The box store engine: the type registry, the folder of the box files and
+// the open boxes by lower-cased name. Used on the UI thread.
+class LodexImpl : public TypeRegistryImpl, public ListBoxResolver {
+public:
+    explicit LodexImpl(std::shared_ptr<FileSystem> fs = defaultFileSystem());
+    ~LodexImpl() override;
+    LodexImpl(const LodexImpl&) = delete;
+    LodexImpl& operator=(const LodexImpl&) = delete;
+
+    void init(const QString& path);
+    const std::optional<QString>& homePath() const { return m_homePath; }
+
+    template <typename T>
+    QCoro::Task<Box<T>> openBox(QString name)
+    {
+        co_await openBoxImpl(name, std::type_index(typeid(T)), Box<T>::recordTypeName());
+        co_return box<T>(name);
+    }
+
+    template <typename T>
+    Box<T> box(const QString& name) const
+    {
+        return Box<T>(findBox(name, std::type_index(typeid(T))));
+    }
+
+    bool isBoxOpen(const QString& name) const;
+    QCoro::Task<void> close();
+    void unregisterBox(const QString& name, const BoxBaseImpl* box = nullptr);
+
+    std::shared_ptr<ListBox> findBoxForList(const QString& lowerCaseName) const override;
+    QObject* context() const { return m_context.get(); }
+    void setCompactionStrategy(CompactionStrategy strategy) { m_strategy = std::move(strategy); }
+
+    std::shared_ptr<BoxBaseImpl> findBox(const QString& name, std::type_index type) const;
+
+private:
+    class Opening;
+    QCoro::Task<void> openBoxImpl(QString name, std::type_index type, QString typeName);
+
+    std::shared_ptr<FileSystem> m_fs;
+    std::unique_ptr<QObject> m_context;
+    std::optional<QString> m_homePath;
+    std::unique_ptr<BackendManager> m_backendManager;
+    std::map<QString, std::shared_ptr<BoxBaseImpl>> m_boxes;
+    std::map<QString, std::shared_ptr<Opening>> m_openingBoxes;
+    std::vector<std::shared_ptr<BoxBaseImpl>> m_closed; // kept until their backends are idle
+    CompactionStrategy m_strategy = defaultCompactionStrategy;
+};
+
+// The process's one engine.
+LodexImpl& Lodex();
+
+} // namespace lodex

@@ -1,0 +1,260 @@
+#include "lodex/engine/storage_backend_vm.h"
+
+#include "lodex/box/keystore.h"
+#include "lodex/engine/buffered_file.h"
+#include "lodex/lodex_error.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace lodex {
+
+struct StorageBackendVm::IoState {
+    std::unique_ptr<FileLock> lock;
+    std::unique_ptr<AppendFile> writer;
+    std::unique_ptr<RandomAccessFile> reader;
+    std::int64_t writeOffset = 0;
+    DiskMap disk;
+    // Set when a failed append could not be cut back: the file may end in a
+    // partial batch, so nothing more may be appended behind it.
+    QString brokenReason;
+};
+
+namespace {
+
+void consoleNotice(const char* text)
+{
+    std::fputs(text, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+StorageBackendVm::StorageBackendVm(BoxFiles files, std::shared_ptr<FileSystem> fs, QObject* context)
+    : m_files(std::move(files)), m_fs(std::move(fs)), m_io(std::make_shared<IoState>()), m_sync(context)
+{
+}
+
+StorageBackendVm::~StorageBackendVm() = default;
+
+QCoro::Task<void> StorageBackendVm::open()
+{
+    co_await m_sync.syncReadWrite<bool>([fs = m_fs, io = m_io, f = m_files] {
+        fs->createDirectories(f.folder);
+        // Lock first: an interrupted compaction's copy may only be cleaned up
+        // by the process that owns the box.
+        io->lock = fs->lockExclusive(f.lockFile);
+        try {
+            if (fs->exists(f.boxFile)) {
+                if (fs->exists(f.compactionFile)) {
+                    fs->remove(f.compactionFile);
+                }
+            } else if (fs->exists(f.compactionFile)) {
+                consoleNotice("Restoring compacted file.");
+                fs->rename(f.compactionFile, f.boxFile);
+            }
+            io->writer = fs->openAppend(f.boxFile);
+            io->reader = fs->openRead(f.boxFile);
+            io->writeOffset = io->writer->size();
+        } catch (...) {
+            io->writer.reset();
+            io->reader.reset();
+            try {
+                fs->remove(f.lockFile);
+            } catch (...) {
+            }
+            io->lock.reset();
+            throw;
+        }
+        return true;
+    });
+}
+
+QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore)
+{
+    struct Image {
+        QByteArray bytes;
+        std::int64_t soundEnd = 0;
+    };
+    const Image image = co_await m_sync.syncReadWrite<Image>([fs = m_fs, io = m_io, f = m_files] {
+        Image out;
+        out.bytes = fs->readAll(f.boxFile);
+        io->disk.clear();
+        out.soundEnd = FrameHelper::scanFrames(out.bytes, io->disk);
+        return out;
+    });
+
+    // Decoding runs here: values and records belong to the UI thread. A frame
+    // that decodes badly fails the opening and leaves the file as it is.
+    const auto damagedAt = FrameHelper::framesFromBytes(image.bytes, keystore, registry);
+    if (damagedAt < 0) {
+        co_return;
+    }
+    consoleNotice("Recovering corrupted box.");
+    m_damagedTailFile = co_await m_sync.syncReadWrite<QString>(
+        [fs = m_fs, io = m_io, f = m_files, bytes = image.bytes, damagedAt] {
+            // Keep the dropped bytes beside the box before cutting them off.
+            QString kept = f.folder + QLatin1Char('/') + f.name + QStringLiteral(".damaged");
+            for (int n = 2; fs->exists(kept); ++n) {
+                kept = f.folder + QLatin1Char('/') + f.name + QStringLiteral(".damaged.%1").arg(n);
+            }
+            {
+                auto out = fs->createEmpty(kept);
+                out->append(bytes.constData() + damagedAt, bytes.size() - damagedAt);
+                out->sync();
+            }
+            io->writer->truncate(damagedAt);
+            io->writeOffset = damagedAt;
+            return kept;
+        });
+}
+
+QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray bytes, std::vector<FrameMeta> frames)
+{
+    co_return co_await m_sync.syncWrite<std::vector<std::int64_t>>(
+        [io = m_io, bytes = std::move(bytes), frames = std::move(frames), path = m_files.boxFile] {
+            if (!io->brokenReason.isEmpty()) {
+                throw IoError(io->brokenReason);
+            }
+            if (!io->writer) {
+                throw LodexError(QStringLiteral("Box has already been closed."));
+            }
+            try {
+                io->writer->append(bytes.constData(), bytes.size());
+            } catch (const std::exception& e) {
+                // The handle appends, so part of the batch may be in the file:
+                // cut it back to the end of the last whole batch.
+                try {
+                    io->writer->truncate(io->writeOffset);
+                } catch (const std::exception& cut) {
+                    io->brokenReason = QStringLiteral("Writes to \"%1\" are refused: a failed write could not be "
+                                                      "undone in the file (%2).")
+                                           .arg(path, QString::fromUtf8(cut.what()));
+                }
+                throw;
+            }
+            std::vector<std::int64_t> offsets;
+            offsets.reserve(frames.size());
+            for (const auto& f : frames) {
+                offsets.push_back(io->writeOffset);
+                if (f.deleted) {
+                    io->disk.erase(f.key);
+                } else {
+                    io->disk[f.key] = DiskEntry{io->writeOffset, f.length};
+                }
+                io->writeOffset += f.length;
+            }
+            return offsets;
+        });
+}
+
+QCoro::Task<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> StorageBackendVm::compact()
+{
+    using Moves = std::unordered_map<std::int64_t, std::int64_t>;
+    if (m_compactionScheduled) {
+        co_return std::nullopt;
+    }
+    m_compactionScheduled = true;
+    // The live frames are taken from what is on disk when the task runs: every
+    // key's last frame in the file. A frame that a failed later batch brings
+    // back in memory is then in the new file as well.
+    Moves moves = co_await m_sync.syncReadWrite<Moves>([fs = m_fs, io = m_io, f = m_files] {
+        if (!io->writer) {
+            throw LodexError(QStringLiteral("Box has already been closed."));
+        }
+        std::vector<std::pair<Key, DiskEntry>> live(io->disk.begin(), io->disk.end());
+        std::sort(live.begin(), live.end(),
+                  [](const auto& a, const auto& b) { return a.second.offset < b.second.offset; });
+
+        Moves out;
+        std::int64_t total = 0;
+        {
+            BufferedFileReader reader(*io->reader);
+            auto copy = fs->createEmpty(f.compactionFile);
+            BufferedFileWriter writer(*copy);
+            for (const auto& [key, entry] : live) {
+                reader.skipTo(entry.offset);
+                if (reader.loadBytes(entry.length) < entry.length) {
+                    throw LodexError(QStringLiteral("Could not compact box: Unexpected EOF."));
+                }
+                writer.add(reader.take(entry.length), entry.length);
+                out[entry.offset] = total;
+                total += entry.length;
+            }
+            writer.flush();
+            // A power cut after the rename must find the new file whole.
+            copy->sync();
+        }
+
+        std::unique_ptr<AppendFile> newWriter;
+        std::unique_ptr<RandomAccessFile> newReader;
+        try {
+            newWriter = fs->openAppend(f.compactionFile);
+            newReader = fs->openRead(f.compactionFile);
+            fs->rename(f.compactionFile, f.boxFile);
+        } catch (...) {
+            // The box goes on with its old file and handles.
+            newWriter.reset();
+            newReader.reset();
+            try {
+                fs->remove(f.compactionFile);
+            } catch (...) {
+            }
+            throw;
+        }
+        try {
+            fs->syncDirectory(f.folder);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Lodex: could not flush folder" << f.folder << "after compaction:" << e.what();
+        }
+        io->writer = std::move(newWriter);
+        io->reader = std::move(newReader);
+        io->writeOffset = total;
+        for (auto& [key, entry] : io->disk) {
+            entry.offset = out[entry.offset];
+        }
+        return out;
+    });
+    m_compactionScheduled = false;
+    co_return moves;
+}
+
+QCoro::Task<void> StorageBackendVm::clear()
+{
+    co_await m_sync.syncReadWrite<bool>([io = m_io] {
+        if (!io->writer) {
+            throw LodexError(QStringLiteral("Box has already been closed."));
+        }
+        io->writer->truncate(0);
+        io->writeOffset = 0;
+        io->disk.clear();
+        // An emptied file holds no partial batch any more.
+        io->brokenReason.clear();
+        return true;
+    });
+}
+
+QCoro::Task<void> StorageBackendVm::close()
+{
+    co_await m_sync.syncReadWrite<bool>([fs = m_fs, io = m_io, f = m_files] {
+        io->writer.reset();
+        io->reader.reset();
+        io->disk.clear();
+        if (io->lock) {
+            // Delete the lock file while still holding the lock, so that no
+            // other process can take a lock on a file about to vanish.
+            try {
+                fs->remove(f.lockFile);
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "Lodex: could not delete" << f.lockFile << ":" << e.what();
+            }
+            io->lock.reset();
+        }
+        return true;
+    });
+}
+
+} // namespace lodex

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "lodex/engine/frame_helper.h"
+#include "lodex/engine/read_write_sync.h"
+#include "lodex/io/file_system.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace lodex {
+
+class Keystore;
+class TypeRegistryImpl;
+
+// What the file side needs to know of each frame of a batch.
+struct FrameMeta {
+    Key key;
+    std::int64_t length = 0;
+    bool deleted = false;
+};
+
+// The paths of one box's files.
+struct BoxFiles {
+    QString folder;
+    QString name;      // lower-cased box name
+    QString boxFile;   // <folder>/<name>.lodex
+    QString compactionFile; // <folder>/<name>.lodexc
+    QString lockFile;  // <folder>/<name>.lock
+};
+
+// The file backend of one box. Its API is used on the UI thread; every file
+// task runs on the box's own I/O thread, in the order requested, and the
+// state those tasks share (handles, write offset, frame locations) is touched
+// only there.
+class StorageBackendVm {
+public:
+    StorageBackendVm(BoxFiles files, std::shared_ptr<FileSystem> fs, QObject* context);
+    ~StorageBackendVm();
+    StorageBackendVm(const StorageBackendVm&) = delete;
+    StorageBackendVm& operator=(const StorageBackendVm&) = delete;
+
+    const QString& path() const { return m_files.boxFile; }
+    const BoxFiles& files() const { return m_files; }
+    bool supportsCompaction() const { return true; }
+    bool compactionScheduled() const { return m_compactionScheduled; }
+
+    // Takes the lock, restores or cleans up an interrupted compaction and
+    // opens the handles.
+    QCoro::Task<void> open();
+    // Replays the box file into the keystore (no events) and cuts off a
+    // damaged tail, kept first in a file of its own.
+    QCoro::Task<void> initialize(const TypeRegistryImpl& registry, Keystore& keystore);
+    // Appends one encoded batch; returns each frame's offset.
+    QCoro::Task<std::vector<std::int64_t>> writeFrames(QByteArray bytes, std::vector<FrameMeta> frames);
+    // Rewrites the file with only the live frames. Returns the move of every
+    // copied frame (old offset -> new offset), or none when a compaction was
+    // already scheduled.
+    QCoro::Task<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> compact();
+    QCoro::Task<void> clear();
+    QCoro::Task<void> close();
+
+    // Where the tail cut off by recovery was kept, if anything was cut.
+    const QString& damagedTailFile() const { return m_damagedTailFile; }
+    // Blocks until the I/O thread is idle (tests and shutdown only).
+    void waitIdle() { m_sync.waitIdle(); }
+
+private:
+    struct IoState;
+
+    BoxFiles m_files;
+    std::shared_ptr<FileSystem> m_fs;
+    std::shared_ptr<IoState> m_io;
+    bool m_compactionScheduled = false;
+    QString m_damagedTailFile;
+    ReadWriteSync m_sync;
+};
+
+} // namespace lodex

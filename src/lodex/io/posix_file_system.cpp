@@ -1,0 +1,274 @@
+#ifndef _WIN32
+
+#include "lodex/io/file_system.h"
+
+#include "lodex/lodex_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lodex {
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const QString& path, int error = errno)
+{
+    throw IoError(QStringLiteral("%1 failed for \"%2\": %3 (errno = %4)")
+                      .arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(error)))
+                      .arg(error));
+}
+
+QByteArray native(const QString& path)
+{
+    return path.toLocal8Bit();
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) { }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+class PosixLock final : public FileLock {
+public:
+    explicit PosixLock(int fd) : m_fd(fd) { }
+    ~PosixLock() override { ::flock(m_fd.get(), LOCK_UN); }
+
+private:
+    Fd m_fd;
+};
+
+class PosixAppendFile final : public AppendFile {
+public:
+    PosixAppendFile(int fd, QString path) : m_fd(fd), m_path(std::move(path)) { }
+
+    void append(const char* data, std::int64_t size) override
+    {
+        while (size > 0) {
+            const auto n = ::write(m_fd.get(), data, static_cast<std::size_t>(size));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                fail("write", m_path);
+            }
+            data += n;
+            size -= n;
+        }
+    }
+
+    void truncate(std::int64_t size) override
+    {
+        if (::ftruncate(m_fd.get(), static_cast<off_t>(size)) != 0) {
+            fail("truncate", m_path);
+        }
+    }
+
+    void sync() override
+    {
+        if (::fsync(m_fd.get()) != 0) {
+            fail("fsync", m_path);
+        }
+    }
+
+    std::int64_t size() override
+    {
+        struct stat st {};
+        if (::fstat(m_fd.get(), &st) != 0) {
+            fail("stat", m_path);
+        }
+        return st.st_size;
+    }
+
+private:
+    Fd m_fd;
+    QString m_path;
+};
+
+class PosixRandomAccessFile final : public RandomAccessFile {
+public:
+    PosixRandomAccessFile(int fd, QString path) : m_fd(fd), m_path(std::move(path)) { }
+
+    std::int64_t read(std::int64_t offset, char* out, std::int64_t size) override
+    {
+        std::int64_t done = 0;
+        while (done < size) {
+            const auto n = ::pread(m_fd.get(), out + done, static_cast<std::size_t>(size - done),
+                                   static_cast<off_t>(offset + done));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                fail("read", m_path);
+            }
+            if (n == 0) {
+                break;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    Fd m_fd;
+    QString m_path;
+};
+
+class PosixFileSystem final : public FileSystem {
+public:
+    bool exists(const QString& path) override
+    {
+        struct stat st {};
+        return ::stat(native(path).constData(), &st) == 0;
+    }
+
+    void createDirectories(const QString& path) override
+    {
+        const auto bytes = native(path);
+        for (qsizetype i = 1; i <= bytes.size(); ++i) {
+            if (i == bytes.size() || bytes[i] == '/') {
+                const auto part = bytes.left(i);
+                if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) {
+                    fail("mkdir", QString::fromLocal8Bit(part));
+                }
+            }
+        }
+    }
+
+    QByteArray readAll(const QString& path) override
+    {
+        Fd fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+        if (fd.get() < 0) {
+            fail("open", path);
+        }
+        QByteArray out;
+        char buffer[65536];
+        for (;;) {
+            const auto n = ::read(fd.get(), buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                fail("read", path);
+            }
+            if (n == 0) {
+                break;
+            }
+            out.append(buffer, n);
+        }
+        return out;
+    }
+
+    std::unique_ptr<FileLock> lockExclusive(const QString& path) override
+    {
+        const auto name = native(path);
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                fail("open", path);
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
+                ::close(fd);
+                // Another process holds it: leave its lock file alone.
+                fail("lock", path, error);
+            }
+            // The holder may have deleted the file between our open and our
+            // lock; a lock on an unlinked file excludes nobody, so try again.
+            struct stat held {};
+            struct stat current {};
+            if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &current) == 0 && held.st_ino == current.st_ino &&
+                held.st_dev == current.st_dev) {
+                if (::ftruncate(fd, 0) != 0) {
+                    const int error = errno;
+                    ::close(fd);
+                    fail("truncate", path, error);
+                }
+                return std::make_unique<PosixLock>(fd);
+            }
+            ::flock(fd, LOCK_UN);
+            ::close(fd);
+        }
+        fail("lock", path, EAGAIN);
+    }
+
+    std::unique_ptr<AppendFile> openAppend(const QString& path) override
+    {
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            fail("open", path);
+        }
+        return std::make_unique<PosixAppendFile>(fd, path);
+    }
+
+    std::unique_ptr<AppendFile> createEmpty(const QString& path) override
+    {
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            fail("open", path);
+        }
+        return std::make_unique<PosixAppendFile>(fd, path);
+    }
+
+    std::unique_ptr<RandomAccessFile> openRead(const QString& path) override
+    {
+        const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            fail("open", path);
+        }
+        return std::make_unique<PosixRandomAccessFile>(fd, path);
+    }
+
+    void rename(const QString& from, const QString& to) override
+    {
+        if (::rename(native(from).constData(), native(to).constData()) != 0) {
+            fail("rename", from);
+        }
+    }
+
+    void remove(const QString& path) override
+    {
+        if (::unlink(native(path).constData()) != 0 && errno != ENOENT) {
+            fail("delete", path);
+        }
+    }
+
+    void syncDirectory(const QString& path) override
+    {
+        Fd fd(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.get() < 0) {
+            fail("open", path);
+        }
+        if (::fsync(fd.get()) != 0) {
+            fail("fsync", path);
+        }
+    }
+};
+
+} // namespace
+
+std::shared_ptr<FileSystem> defaultFileSystem()
+{
+    static const auto fs = std::make_shared<PosixFileSystem>();
+    return fs;
+}
+
+} // namespace lodex
+
+#endif

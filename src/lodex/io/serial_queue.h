@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <condition_variable>
+#include <coroutine>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace lodex {
+
+// Runs tasks one at a time, in the order they were posted, on a background
+// thread of its own.
+class SerialQueue {
+public:
+    SerialQueue();
+    ~SerialQueue(); // waits for posted tasks to finish
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    void post(std::function<void()> task);
+    void waitIdle();
+
+private:
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// Awaitable that runs fn on the queue and resumes the awaiting coroutine on
+// the thread of `context` (the UI thread) through its event loop.
+template <typename R>
+class IoCall {
+public:
+    IoCall(SerialQueue& queue, QObject* context, std::function<R()> fn)
+        : m_queue(queue), m_context(context), m_fn(std::move(fn)), m_state(std::make_shared<State>())
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_queue.post([state = m_state, fn = std::move(m_fn), context = m_context, handle]() mutable {
+            try {
+                state->result.emplace(fn());
+            } catch (...) {
+                state->error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+        });
+    }
+
+    R await_resume()
+    {
+        if (m_state->error) {
+            std::rethrow_exception(m_state->error);
+        }
+        return std::move(*m_state->result);
+    }
+
+private:
+    struct State {
+        std::optional<R> result;
+        std::exception_ptr error;
+    };
+    SerialQueue& m_queue;
+    QObject* m_context;
+    std::function<R()> m_fn;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace lodex
