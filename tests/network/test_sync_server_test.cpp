@@ -1,0 +1,129 @@
+// The stand-in server must behave as the real one does, since later tests
+// drive the whole synchronisation against it.
+#include "network_fixture.h"
+
+#include <QCoroSignal>
+#include <QCoroWebSocket>
+#include <QWebSocket>
+
+namespace orvane::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class NetworkTestServerTest : public NetworkFixture {
+protected:
+    QCoro::Task<HttpResult> syncAll(Json lastSyncAt, Json changes)
+    {
+        const QString id = co_await auth.getDeviceId();
+        const std::string deviceId = id.toStdString();
+        Json body = Json::object();
+        body["lastSyncAt"] = std::move(lastSyncAt);
+        body["deviceId"] = deviceId;
+        body["changes"] = std::move(changes);
+        co_return co_await http().post(QStringLiteral("/sync/all"), std::move(body));
+    }
+
+    static Json tag(const std::string& id, const std::string& name, Json version = nullptr)
+    {
+        Json tag = Json::object();
+        tag["id"] = id;
+        tag["name"] = name;
+        tag["color"] = "#4CAF50";
+        tag["icon"] = nullptr;
+        tag["order_index"] = 0;
+        tag["is_deleted"] = false;
+        tag["updated_at"] = "2025-03-07T09:30:00.000";
+        tag["version"] = std::move(version);
+        return tag;
+    }
+
+    // Opens a socket and authenticates it with the given token.
+    std::unique_ptr<QWebSocket> openSocket(const QString& token, Json* firstReply)
+    {
+        auto socket = std::make_unique<QWebSocket>();
+        QCoro::waitFor(qCoro(socket.get()).open(server.webSocketUrl(), std::chrono::seconds(5)));
+        EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+        socket->sendTextMessage(QString::fromStdString(Json{{"type", "auth"}, {"token", token.toStdString()}}.dump()));
+        const auto reply = QCoro::waitFor(
+            qCoro(socket.get(), &QWebSocket::textMessageReceived, std::chrono::seconds(5)));
+        if (reply) {
+            *firstReply = Json::parse(reply->toStdString());
+        }
+        return socket;
+    }
+};
+
+TEST_F(NetworkTestServerTest, SyncAllStoresChangesWithVersionsAndReportsConflicts)
+{
+    signIn();
+    const auto first = QCoro::waitFor(syncAll(nullptr, Json{{"tags", Json::array({tag("t1", "Work")})}}));
+    ASSERT_TRUE(first.ok());
+    const Json& reply = first.value().data;
+    ASSERT_TRUE(reply.at("conflicts").empty());
+    ASSERT_EQ(reply.at("data").at("tags").size(), 1u);
+    EXPECT_EQ(reply.at("data").at("tags")[0].at("version"), 1);
+    EXPECT_TRUE(reply.at("data").at("tags")[0].at("created_at").is_string());
+    EXPECT_TRUE(reply.at("serverTime").is_string());
+
+    // Another device moves the record on to version 2; an edit based on
+    // version 1 is then a conflict and is not stored.
+    server.putRecord(kEmail, QStringLiteral("tags"), tag("t1", "Home", 1), QStringLiteral("other-device"));
+    const auto second = QCoro::waitFor(syncAll(nullptr, Json{{"tags", Json::array({tag("t1", "Office", 1)})}}));
+    ASSERT_TRUE(second.ok());
+    const Json& conflicts = second.value().data.at("conflicts");
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts[0].at("type"), "tag");
+    EXPECT_EQ(conflicts[0].at("id"), "t1");
+    EXPECT_EQ(conflicts[0].at("local").at("name"), "Office");
+    EXPECT_EQ(conflicts[0].at("server").at("name"), "Home");
+    EXPECT_TRUE(conflicts[0].at("reason").is_string());
+    EXPECT_EQ(server.record(kEmail, QStringLiteral("tags"), QStringLiteral("t1"))->at("name"), "Home");
+
+    // Keeping the local version resolves it.
+    const auto resolved = QCoro::waitFor(http().post(
+        QStringLiteral("/sync/resolve-conflict"),
+        Json{{"conflictId", "t1"}, {"entityType", "tag"}, {"resolution", "local"}, {"selectedVersion", conflicts[0].at("local")}}));
+    ASSERT_TRUE(resolved.ok());
+    EXPECT_EQ(server.record(kEmail, QStringLiteral("tags"), QStringLiteral("t1"))->at("name"), "Office");
+}
+
+TEST_F(NetworkTestServerTest, SyncAllNeedsAToken)
+{
+    const auto result = QCoro::waitFor(syncAll(nullptr, Json::object()));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().statusCode(), 401);
+}
+
+TEST_F(NetworkTestServerTest, WebSocketAuthenticatesAnswersPingAndPushesToOtherDevices)
+{
+    signIn();
+    const auto other = server.issueSession(kEmail, QStringLiteral("other-device"));
+
+    Json reply;
+    auto mine = openSocket(*storage.value(SecureStorage::kAccessToken), &reply);
+    EXPECT_EQ(reply.at("type"), "auth_success");
+    auto theirs = openSocket(other.accessToken, &reply);
+    EXPECT_EQ(reply.at("type"), "auth_success");
+    auto stranger = openSocket(QStringLiteral("bogus"), &reply);
+    EXPECT_EQ(reply.at("type"), "auth_error");
+
+    mine->sendTextMessage(QStringLiteral(R"({"type":"ping"})"));
+    auto pong = QCoro::waitFor(qCoro(mine.get(), &QWebSocket::textMessageReceived, std::chrono::seconds(5)));
+    ASSERT_TRUE(pong.has_value());
+    EXPECT_EQ(Json::parse(pong->toStdString()).at("type"), "pong");
+
+    // A change from this device reaches the other device only.
+    ASSERT_TRUE(QCoro::waitFor(syncAll(nullptr, Json{{"tags", Json::array({tag("t9", "Pushed")})}})).ok());
+    auto pushed = QCoro::waitFor(qCoro(theirs.get(), &QWebSocket::textMessageReceived, std::chrono::seconds(5)));
+    ASSERT_TRUE(pushed.has_value());
+    const Json update = Json::parse(pushed->toStdString());
+    EXPECT_EQ(update.at("type"), "data_update");
+    EXPECT_EQ(update.at("deviceId"), QCoro::waitFor(auth.getDeviceId()).toStdString());
+    EXPECT_EQ(update.at("data").at("tags")[0].at("name"), "Pushed");
+    const auto echo = QCoro::waitFor(qCoro(mine.get(), &QWebSocket::textMessageReceived, std::chrono::milliseconds(200)));
+    EXPECT_FALSE(echo.has_value());
+}
+
+} // namespace
+} // namespace orvane::test
