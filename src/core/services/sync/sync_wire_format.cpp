@@ -1,0 +1,736 @@
+#include "core/services/sync/sync_wire_format.h"
+
+#include "core/utils/clock.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace orvane {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Thrown inside the readers only; every public reader turns it into an ApiError.
+class WireError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const QString& what)
+{
+    throw WireError(what.toStdString());
+}
+
+ApiError toApiError(const WireError& error)
+{
+    return ApiError(ApiError::Kind::InvalidReply, QString::fromStdString(error.what()));
+}
+
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString qstr(const Json& value)
+{
+    return QString::fromStdString(value.get<std::string>());
+}
+
+// Any JSON number cut to an integer.
+std::optional<qint64> cutNumber(const Json& value)
+{
+    if (value.is_number_integer()) {
+        return value.get<qint64>();
+    }
+    if (value.is_number_float()) {
+        const double number = std::trunc(value.get<double>());
+        if (!std::isfinite(number) || number < double(std::numeric_limits<qint64>::min())
+            || number > double(std::numeric_limits<qint64>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<qint64>(number);
+    }
+    return std::nullopt;
+}
+
+int clampIndex(qint64 index, int count)
+{
+    return static_cast<int>(std::clamp<qint64>(index, 0, count - 1));
+}
+
+// Reads the keys of one incoming element, naming the element in errors.
+class Reader {
+public:
+    Reader(const Json& json, const char* kind) : m_json(json), m_kind(kind)
+    {
+        if (!json.is_object()) {
+            fail(QStringLiteral("%1 is not an object").arg(QLatin1String(kind)));
+        }
+    }
+
+    // The value under the key, or none when the key is absent or null.
+    const Json* find(const char* key) const
+    {
+        const auto it = m_json.find(key);
+        if (it == m_json.end() || it->is_null()) {
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    [[noreturn]] void wrong(const char* key, const char* what) const
+    {
+        fail(QStringLiteral("%1.%2 is not %3").arg(QLatin1String(m_kind), QLatin1String(key), QLatin1String(what)));
+    }
+
+    QString requiredText(const char* key) const
+    {
+        const Json* value = find(key);
+        if (!value || !value->is_string()) {
+            wrong(key, "a text");
+        }
+        return qstr(*value);
+    }
+
+    std::optional<QString> optionalText(const char* key) const
+    {
+        const Json* value = find(key);
+        if (!value) {
+            return std::nullopt;
+        }
+        if (!value->is_string()) {
+            wrong(key, "a text");
+        }
+        return qstr(*value);
+    }
+
+    bool flag(const char* key, bool absent) const
+    {
+        const Json* value = find(key);
+        if (!value) {
+            return absent;
+        }
+        if (!value->is_boolean()) {
+            wrong(key, "a boolean");
+        }
+        return value->get<bool>();
+    }
+
+    std::optional<qint64> optionalNumber(const char* key) const
+    {
+        const Json* value = find(key);
+        if (!value) {
+            return std::nullopt;
+        }
+        const std::optional<qint64> number = cutNumber(*value);
+        if (!number) {
+            wrong(key, "a number");
+        }
+        return number;
+    }
+
+    std::optional<int> optionalInt(const char* key) const
+    {
+        const std::optional<qint64> number = optionalNumber(key);
+        if (number && (*number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())) {
+            wrong(key, "a 32-bit number");
+        }
+        return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
+    }
+
+    // Absent or unreadable gives none.
+    std::optional<QDateTime> lenientDateTime(const char* key) const
+    {
+        const Json* value = find(key);
+        if (!value || !value->is_string()) {
+            return std::nullopt;
+        }
+        return SyncWireFormat::parseDateTime(qstr(*value));
+    }
+
+    QDateTime requiredDateTime(const char* key) const
+    {
+        const std::optional<QDateTime> value = SyncWireFormat::parseDateTime(requiredText(key));
+        if (!value) {
+            wrong(key, "an ISO-8601 date-time");
+        }
+        return *value;
+    }
+
+    std::optional<QDateTime> optionalDateTime(const char* key) const
+    {
+        const std::optional<QString> text = optionalText(key);
+        if (!text) {
+            return std::nullopt;
+        }
+        const std::optional<QDateTime> value = SyncWireFormat::parseDateTime(*text);
+        if (!value) {
+            wrong(key, "an ISO-8601 date-time");
+        }
+        return value;
+    }
+
+    // An integer is the index itself (clamped as the stored record is);
+    // a text is looked up; anything else gives the fallback.
+    int code(const char* key, int count, std::initializer_list<std::pair<const char*, int>> codes, int fallback) const
+    {
+        const Json* value = find(key);
+        if (!value) {
+            return fallback;
+        }
+        if (value->is_number_integer()) {
+            return clampIndex(value->get<qint64>(), count);
+        }
+        if (value->is_string()) {
+            const std::string text = value->get<std::string>();
+            for (const auto& [name, index] : codes) {
+                if (text == name) {
+                    return index;
+                }
+            }
+        }
+        return fallback;
+    }
+
+    const Json* raw(const char* key) const { return find(key); }
+    const char* kind() const { return m_kind; }
+
+private:
+    const Json& m_json;
+    const char* m_kind;
+};
+
+// A text that holds a JSON list, or none.
+std::optional<Json> decodedList(const Json& value)
+{
+    const Json decoded = Json::parse(value.get<std::string>(), nullptr, false);
+    if (decoded.is_discarded() || !decoded.is_array()) {
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+QString elementText(const Json& element)
+{
+    return element.is_string() ? qstr(element) : QString::fromStdString(element.dump());
+}
+
+QList<int> readIntegers(const Json& elements, bool fromObjectValues)
+{
+    QList<int> list;
+    auto add = [&list](const Json& element) {
+        const std::optional<qint64> number = cutNumber(element);
+        if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
+            fail(QStringLiteral("an integer list holds %1").arg(QString::fromStdString(element.dump())));
+        }
+        list.append(static_cast<int>(*number));
+    };
+    if (fromObjectValues) {
+        for (const auto& [key, element] : elements.items()) {
+            add(element);
+        }
+    } else {
+        for (const Json& element : elements) {
+            add(element);
+        }
+    }
+    return list;
+}
+
+QList<QDateTime> readDates(const Json& elements)
+{
+    QList<QDateTime> list;
+    for (const Json& element : elements) {
+        const std::optional<QDateTime> date =
+            element.is_string() ? SyncWireFormat::parseDateTime(qstr(element)) : std::nullopt;
+        if (!date) {
+            fail(QStringLiteral("a date list holds %1").arg(QString::fromStdString(element.dump())));
+        }
+        list.append(*date);
+    }
+    return list;
+}
+
+QList<int> integerListOf(const Json* value)
+{
+    if (!value) {
+        return {};
+    }
+    if (value->is_array()) {
+        return readIntegers(*value, false);
+    }
+    if (value->is_object()) {
+        return readIntegers(*value, true);
+    }
+    if (value->is_string()) {
+        const std::optional<Json> decoded = decodedList(*value);
+        return decoded ? readIntegers(*decoded, false) : QList<int>();
+    }
+    return {};
+}
+
+QList<QDateTime> dateListOf(const Json* value)
+{
+    if (!value) {
+        return {};
+    }
+    if (value->is_array()) {
+        return readDates(*value);
+    }
+    if (value->is_string()) {
+        const std::optional<Json> decoded = decodedList(*value);
+        return decoded ? readDates(*decoded) : QList<QDateTime>();
+    }
+    return {};
+}
+
+Json textsToJson(const QStringList& texts)
+{
+    Json list = Json::array();
+    for (const QString& text : texts) {
+        list.push_back(str(text));
+    }
+    return list;
+}
+
+Json optionalText(const std::optional<QString>& text)
+{
+    return text ? Json(str(*text)) : Json(nullptr);
+}
+
+template <typename T>
+Json optionalNumber(const std::optional<T>& number)
+{
+    return number ? Json(*number) : Json(nullptr);
+}
+
+const char* typeCode(ActivityType type)
+{
+    switch (type) {
+    case ActivityType::habit: return "habit";
+    case ActivityType::event: return "event";
+    case ActivityType::task: break;
+    }
+    return "task";
+}
+
+const char* statusCode(ActivityStatus status)
+{
+    switch (status) {
+    case ActivityStatus::inProgress: return "inProgress";
+    case ActivityStatus::completed: return "completed";
+    case ActivityStatus::cancelled: return "cancelled";
+    case ActivityStatus::notStarted: break;
+    }
+    return "pending";
+}
+
+const char* priorityCode(ActivityPriority priority)
+{
+    switch (priority) {
+    case ActivityPriority::low: return "low";
+    case ActivityPriority::high: return "high";
+    case ActivityPriority::critical: return "critical";
+    case ActivityPriority::medium: break;
+    }
+    return "medium";
+}
+
+// The six periodicity codes name stored indices 0 to 5, not the
+// periodicities themselves. Indices 6 and 7 have no code: they travel as the
+// index, which the incoming side takes as the index itself.
+Json periodicityCode(ActivityPeriodicity periodicity)
+{
+    static const char* const codes[] = {"none", "daily", "weekly", "monthly", "yearly", "custom"};
+    const int index = enumIndex(periodicity);
+    if (index >= 0 && index < 6) {
+        return codes[index];
+    }
+    return index;
+}
+
+} // namespace
+
+// ---- value forms ----
+
+QString SyncWireFormat::formatDateTime(const QDateTime& value)
+{
+    return value.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+SyncWireFormat::Json SyncWireFormat::dateTimeOrNull(const std::optional<QDateTime>& value)
+{
+    return value && value->isValid() ? Json(str(formatDateTime(*value))) : Json(nullptr);
+}
+
+std::optional<QDateTime> SyncWireFormat::parseDateTime(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[Tt ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?\s*([Zz]|[+-]\d\d(?::?\d\d)?)?)?$)"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    QString fraction = match.captured(7).left(3);
+    while (fraction.size() < 3) {
+        fraction.append(u'0');
+    }
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(), fraction.toInt());
+    if (!date.isValid() || !time.isValid()) {
+        return std::nullopt;
+    }
+    const QString zone = match.captured(8);
+    if (zone.isEmpty()) {
+        const QDateTime local(date, time, Qt::LocalTime);
+        return local.isValid() ? std::optional<QDateTime>(local) : std::nullopt;
+    }
+    if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0) {
+        return QDateTime(date, time, Qt::UTC);
+    }
+    const int sign = zone.startsWith(u'-') ? -1 : 1;
+    const QString digits = QString(zone.mid(1)).remove(u':');
+    const int offset = sign * (digits.left(2).toInt() * 3600 + digits.mid(2, 2).toInt() * 60);
+    return QDateTime(date, time, QTimeZone(offset));
+}
+
+QString SyncWireFormat::colorToText(qint64 argb)
+{
+    return u'#' + QStringLiteral("%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+std::optional<qint64> SyncWireFormat::colorFromText(const QString& text)
+{
+    QString hex = text;
+    const qsizetype hash = hex.indexOf(u'#');
+    if (hash >= 0) {
+        hex.remove(hash, 1);
+    }
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{1,14}$"));
+    if (!hexDigits.match(hex).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = (QStringLiteral("FF") + hex).toLongLong(&ok, 16);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QStringList SyncWireFormat::textList(const Json& value)
+{
+    QStringList list;
+    if (value.is_array()) {
+        for (const Json& element : value) {
+            list.append(elementText(element));
+        }
+    } else if (value.is_object()) {
+        for (const auto& [key, element] : value.items()) {
+            list.append(QString::fromStdString(key));
+        }
+    } else if (value.is_string()) {
+        if (const std::optional<Json> decoded = decodedList(value)) {
+            for (const Json& element : *decoded) {
+                list.append(elementText(element));
+            }
+        }
+    }
+    return list;
+}
+
+ApiResult<QList<int>> SyncWireFormat::integerList(const Json& value)
+{
+    try {
+        return integerListOf(value.is_null() ? nullptr : &value);
+    } catch (const WireError& error) {
+        return toApiError(error);
+    }
+}
+
+ApiResult<QList<QDateTime>> SyncWireFormat::dateList(const Json& value)
+{
+    try {
+        return dateListOf(value.is_null() ? nullptr : &value);
+    } catch (const WireError& error) {
+        return toApiError(error);
+    }
+}
+
+// ---- outgoing ----
+
+SyncWireFormat::Json SyncWireFormat::activityToJson(const WireActivity& wire)
+{
+    const Activity& a = wire.activity;
+    Json json = Json::object();
+    json["id"] = str(a.id);
+    json["title"] = str(a.title);
+    json["description"] = str(a.description);
+    json["type"] = typeCode(a.type);
+    json["status"] = statusCode(a.status);
+    json["priority"] = priorityCode(a.priority);
+    json["periodicity"] = periodicityCode(a.periodicity);
+    json["due_date"] = dateTimeOrNull(a.dueDate);
+    json["end_date"] = dateTimeOrNull(a.endDate);
+    json["due_time"] = dateTimeOrNull(a.dueTime);
+    json["end_time"] = dateTimeOrNull(a.endTime);
+    json["icon_name"] = optionalText(a.iconName);
+    json["pinned_to_timeline"] = a.pinnedToTimeline;
+    json["show_on_timeline"] = a.showOnTimeline;
+    json["show_in_list"] = a.showInList;
+    json["show_in_categories"] = a.showInCategories;
+    Json completed = Json::array();
+    for (const QDateTime& day : a.completedDates) {
+        completed.push_back(str(formatDateTime(day)));
+    }
+    json["completed_dates"] = std::move(completed);
+    Json repeatDays = Json::array();
+    for (const int day : a.repeatDays) {
+        repeatDays.push_back(day);
+    }
+    json["repeat_days"] = std::move(repeatDays);
+    json["repeat_interval"] = a.repeatInterval;
+    json["repeat_end_date"] = dateTimeOrNull(a.repeatEndDate);
+    json["order_index"] = a.sortOrder.value_or(0);
+    json["last_completed_on"] = dateTimeOrNull(a.lastCompletedOn);
+    json["tag_ids"] = textsToJson(a.tagIds);
+    json["knowledge_item_ids"] = textsToJson(a.knowledgeItemIds);
+    json["is_deleted"] = wire.isDeleted;
+    json["updated_at"] = dateTimeOrNull(a.updatedAt);
+    json["color_value"] = a.colorValue ? Json(str(colorToText(*a.colorValue))) : Json(nullptr);
+    json["notification_minutes_before"] = optionalNumber(a.notificationMinutesBefore);
+    json["version"] = optionalNumber(wire.version);
+    return json;
+}
+
+SyncWireFormat::Json SyncWireFormat::knowledgeItemToJson(const WireKnowledgeItem& wire)
+{
+    const KnowledgeItem& k = wire.item;
+    Json json = Json::object();
+    json["id"] = str(k.id);
+    json["title"] = str(k.title);
+    json["content"] = str(k.content);
+    json["content_type"] = "markdown";
+    json["icon_name"] = optionalText(k.iconName);
+    json["is_favorite"] = k.isFavorite;
+    json["tag_ids"] = textsToJson(k.tagIds);
+    json["order_index"] = k.sortOrder.value_or(0);
+    json["is_deleted"] = wire.isDeleted;
+    json["updated_at"] = dateTimeOrNull(k.updatedAt);
+    json["version"] = optionalNumber(wire.version);
+    return json;
+}
+
+SyncWireFormat::Json SyncWireFormat::tagToJson(const WireTag& wire)
+{
+    const Tag& t = wire.tag;
+    Json json = Json::object();
+    json["id"] = str(t.id);
+    json["name"] = str(t.name);
+    json["color"] = str(colorToText(t.color));
+    json["icon"] = optionalText(t.iconName);
+    json["order_index"] = t.sortOrder.value_or(0);
+    json["is_deleted"] = wire.isDeleted;
+    json["updated_at"] = dateTimeOrNull(t.updatedAt);
+    json["version"] = optionalNumber(wire.version);
+    return json;
+}
+
+// ---- incoming ----
+
+ApiResult<WireActivity> SyncWireFormat::activityFromJson(const Json& json)
+{
+    try {
+        const Reader r(json, "activity");
+        WireActivity wire;
+        Activity& a = wire.activity;
+        a.id = r.requiredText("id");
+        a.title = r.requiredText("title");
+        a.description = r.optionalText("description").value_or(QString());
+        a.type = static_cast<ActivityType>(
+            r.code("type", enumCount<ActivityType>(), {{"habit", 0}, {"task", 1}, {"event", 2}}, 1));
+        a.status = static_cast<ActivityStatus>(r.code("status", enumCount<ActivityStatus>(),
+                                                      {{"pending", 0},
+                                                       {"notStarted", 0},
+                                                       {"not_started", 0},
+                                                       {"inProgress", 1},
+                                                       {"in_progress", 1},
+                                                       {"completed", 2},
+                                                       {"cancelled", 3}},
+                                                      0));
+        a.priority = static_cast<ActivityPriority>(r.code(
+            "priority", enumCount<ActivityPriority>(), {{"low", 0}, {"medium", 1}, {"high", 2}, {"critical", 3}}, 1));
+        a.periodicity = static_cast<ActivityPeriodicity>(
+            r.code("periodicity", enumCount<ActivityPeriodicity>(),
+                   {{"none", 0}, {"daily", 1}, {"weekly", 2}, {"monthly", 3}, {"yearly", 4}, {"custom", 5}}, 0));
+        a.dueDate = r.lenientDateTime("due_date");
+        a.endDate = r.lenientDateTime("end_date");
+        a.dueTime = r.lenientDateTime("due_time");
+        a.endTime = r.lenientDateTime("end_time");
+        a.repeatEndDate = r.lenientDateTime("repeat_end_date");
+        a.lastCompletedOn = r.lenientDateTime("last_completed_on");
+        a.iconName = r.optionalText("icon_name");
+        a.pinnedToTimeline = r.flag("pinned_to_timeline", false);
+        a.showOnTimeline = r.flag("show_on_timeline", true);
+        a.showInList = r.flag("show_in_list", true);
+        a.showInCategories = r.flag("show_in_categories", true);
+        a.completedDates = dateListOf(r.raw("completed_dates"));
+        a.repeatDays = integerListOf(r.raw("repeat_days"));
+        a.repeatInterval = r.optionalInt("repeat_interval").value_or(1);
+        a.sortOrder = r.optionalInt("order_index");
+        a.tagIds = r.raw("tag_ids") ? textList(*r.raw("tag_ids")) : QStringList();
+        a.knowledgeItemIds = r.raw("knowledge_item_ids") ? textList(*r.raw("knowledge_item_ids")) : QStringList();
+        wire.isDeleted = r.flag("is_deleted", false);
+        a.createdAt = r.requiredDateTime("created_at");
+        a.updatedAt = r.requiredDateTime("updated_at");
+        if (const Json* color = r.raw("color_value")) {
+            if (!color->is_string()) {
+                r.wrong("color_value", "a colour text");
+            }
+            a.colorValue = colorFromText(qstr(*color));
+            if (!a.colorValue) {
+                r.wrong("color_value", "a hexadecimal colour");
+            }
+        }
+        a.notificationMinutesBefore = r.optionalInt("notification_minutes_before");
+        wire.version = r.optionalInt("version");
+        return wire;
+    } catch (const WireError& error) {
+        return toApiError(error);
+    }
+}
+
+ApiResult<WireKnowledgeItem> SyncWireFormat::knowledgeItemFromJson(const Json& json)
+{
+    try {
+        const Reader r(json, "knowledge");
+        WireKnowledgeItem wire;
+        KnowledgeItem& k = wire.item;
+        k.id = r.requiredText("id");
+        k.title = r.requiredText("title");
+        k.content = r.optionalText("content").value_or(QString());
+        k.tagIds = r.raw("tag_ids") ? textList(*r.raw("tag_ids")) : QStringList();
+        k.tags = k.tagIds;
+        k.iconName = r.optionalText("icon_name");
+        k.isFavorite = r.flag("is_favorite", false);
+        if (const Json* order = r.raw("order_index")) {
+            if (!order->is_number_integer()) {
+                r.wrong("order_index", "an integer");
+            }
+            k.sortOrder = r.optionalInt("order_index");
+        }
+        wire.isDeleted = r.flag("is_deleted", false);
+        k.createdAt = r.requiredDateTime("created_at");
+        k.updatedAt = r.requiredDateTime("updated_at");
+        wire.version = r.optionalInt("version");
+        k.categoryId = std::nullopt;
+        k.isFullWidth = false;
+        return wire;
+    } catch (const WireError& error) {
+        return toApiError(error);
+    }
+}
+
+ApiResult<WireTag> SyncWireFormat::tagFromJson(const Json& json, const Clock& clock)
+{
+    try {
+        const Reader r(json, "tag");
+        WireTag wire;
+        Tag& t = wire.tag;
+        t.id = r.requiredText("id");
+        t.name = r.requiredText("name");
+        t.color = kDefaultTagColor;
+        if (const Json* color = r.raw("color")) {
+            if (color->is_number_integer()) {
+                t.color = color->get<qint64>();
+            } else if (color->is_string()) {
+                const std::optional<qint64> parsed = colorFromText(qstr(*color));
+                if (!parsed) {
+                    r.wrong("color", "a hexadecimal colour");
+                }
+                t.color = *parsed;
+            }
+        }
+        t.iconName = r.raw("icon_name") ? r.optionalText("icon_name") : r.optionalText("icon");
+        t.sortOrder = r.optionalInt("order_index");
+        wire.isDeleted = r.flag("is_deleted", false);
+        t.createdAt = r.optionalDateTime("created_at").value_or(clock.now());
+        t.updatedAt = r.optionalDateTime("updated_at");
+        wire.version = r.optionalInt("version");
+        return wire;
+    } catch (const WireError& error) {
+        return toApiError(error);
+    }
+}
+
+// ---- "/sync/all" ----
+
+SyncWireFormat::Json SyncChanges::toJson() const
+{
+    SyncWireFormat::Json json = SyncWireFormat::Json::object();
+    if (!tags.empty()) {
+        json["tags"] = tags;
+    }
+    if (!activities.empty()) {
+        json["activities"] = activities;
+    }
+    if (!knowledge.empty()) {
+        json["knowledge"] = knowledge;
+    }
+    return json;
+}
+
+SyncWireFormat::Json SyncWireFormat::syncAllRequest(const std::optional<QDateTime>& lastSyncAt,
+                                                    const QString& deviceId, const SyncChanges& changes)
+{
+    Json body = Json::object();
+    body["lastSyncAt"] = dateTimeOrNull(lastSyncAt);
+    body["deviceId"] = str(deviceId);
+    body["changes"] = changes.toJson();
+    return body;
+}
+
+SyncWireFormat::Json SyncWireFormat::pullRequest(const QString& deviceId)
+{
+    return syncAllRequest(std::nullopt, deviceId, SyncChanges{});
+}
+
+ApiResult<SyncAllReply> SyncWireFormat::readSyncAllReply(const Json& body)
+{
+    if (body.is_null()) {
+        return SyncAllReply{};
+    }
+    if (!body.is_object()) {
+        return ApiError(ApiError::Kind::InvalidReply, QStringLiteral("the sync reply is not an object"));
+    }
+    SyncAllReply reply;
+    const auto conflicts = body.find("conflicts");
+    if (conflicts != body.end() && !conflicts->is_null()) {
+        if (!conflicts->is_array()) {
+            return ApiError(ApiError::Kind::InvalidReply, QStringLiteral("conflicts is not a list"));
+        }
+        for (const Json& element : *conflicts) {
+            ApiResult<SyncConflict> conflict = SyncConflict::fromJson(element);
+            if (!conflict.ok()) {
+                return conflict.error();
+            }
+            reply.conflicts.append(std::move(conflict).value());
+        }
+    }
+    const auto data = body.find("data");
+    if (data != body.end() && !data->is_null()) {
+        if (!data->is_object()) {
+            return ApiError(ApiError::Kind::InvalidReply, QStringLiteral("data is not an object"));
+        }
+        reply.data = *data;
+    }
+    const auto serverTime = body.find("serverTime");
+    if (serverTime != body.end() && serverTime->is_string()) {
+        reply.serverTime = parseDateTime(qstr(*serverTime));
+    }
+    return reply;
+}
+
+} // namespace orvane
