@@ -51,13 +51,13 @@ struct ConcreteService : AbstractService {
 
 struct Unregistered { };
 
-class ServiceLocatorTest : public ::testing::Test {
+class AppServiceLocatorTest : public ::testing::Test {
 protected:
     std::vector<std::string> log; // outlives the objects the locator drops
     ServiceLocator locator;
 };
 
-TEST_F(ServiceLocatorTest, SingletonIsTheObjectHandedOver)
+TEST_F(AppServiceLocatorTest, SingletonIsTheObjectHandedOver)
 {
     auto store = std::make_shared<Store>();
     locator.registerSingleton(store);
@@ -67,7 +67,7 @@ TEST_F(ServiceLocatorTest, SingletonIsTheObjectHandedOver)
     EXPECT_FALSE(locator.isRegistered<Unregistered>());
 }
 
-TEST_F(ServiceLocatorTest, ReferenceIsNotOwned)
+TEST_F(AppServiceLocatorTest, ReferenceIsNotOwned)
 {
     Store owned;
     locator.registerReference(owned);
@@ -76,7 +76,7 @@ TEST_F(ServiceLocatorTest, ReferenceIsNotOwned)
     EXPECT_EQ(owned.value, 7);
 }
 
-TEST_F(ServiceLocatorTest, LazySingletonIsCreatedOnFirstLookupOnlyOnce)
+TEST_F(AppServiceLocatorTest, LazySingletonIsCreatedOnFirstLookupOnlyOnce)
 {
     locator.registerSingleton(std::make_shared<Store>());
     int creations = 0;
@@ -93,7 +93,7 @@ TEST_F(ServiceLocatorTest, LazySingletonIsCreatedOnFirstLookupOnlyOnce)
     EXPECT_EQ(first->store, locator.get<Store>());
 }
 
-TEST_F(ServiceLocatorTest, DependenciesAreLookedUpAtCreationNotAtRegistration)
+TEST_F(AppServiceLocatorTest, DependenciesAreLookedUpAtCreationNotAtRegistration)
 {
     // The holder is registered before the repository it needs exists.
     locator.registerLazySingleton<Holder>(
@@ -107,7 +107,7 @@ TEST_F(ServiceLocatorTest, DependenciesAreLookedUpAtCreationNotAtRegistration)
     EXPECT_EQ(log, (std::vector<std::string>{"create repository", "create holder"}));
 }
 
-TEST_F(ServiceLocatorTest, FactoryGivesANewObjectPerLookup)
+TEST_F(AppServiceLocatorTest, FactoryGivesANewObjectPerLookup)
 {
     locator.registerSingleton(std::make_shared<Store>());
     locator.registerFactory<Repository>(
@@ -120,14 +120,14 @@ TEST_F(ServiceLocatorTest, FactoryGivesANewObjectPerLookup)
     EXPECT_EQ(a->store, b->store);
 }
 
-TEST_F(ServiceLocatorTest, AbstractTypeResolvesToItsImplementation)
+TEST_F(AppServiceLocatorTest, AbstractTypeResolvesToItsImplementation)
 {
     locator.registerLazySingleton<AbstractService>(
         [](ServiceLocator&) { return std::make_shared<ConcreteService>(); });
     EXPECT_EQ(locator.ref<AbstractService>().answer(), 42);
 }
 
-TEST_F(ServiceLocatorTest, ErrorsNameTheType)
+TEST_F(AppServiceLocatorTest, ErrorsNameTheType)
 {
     struct Case {
         const char* what;
@@ -163,7 +163,7 @@ TEST_F(ServiceLocatorTest, ErrorsNameTheType)
     }
 }
 
-TEST_F(ServiceLocatorTest, FailedCreationCanBeRetried)
+TEST_F(AppServiceLocatorTest, FailedCreationCanBeRetried)
 {
     bool fail = true;
     locator.registerLazySingleton<Store>([&](ServiceLocator&) {
@@ -177,7 +177,7 @@ TEST_F(ServiceLocatorTest, FailedCreationCanBeRetried)
     EXPECT_EQ(locator.ref<Store>().value, 7);
 }
 
-TEST_F(ServiceLocatorTest, ResetDropsRegistrationsNewestCreationFirst)
+TEST_F(AppServiceLocatorTest, ResetDropsRegistrationsNewestCreationFirst)
 {
     locator.registerSingleton(std::make_shared<Store>());
     locator.registerLazySingleton<Repository>(
@@ -197,7 +197,7 @@ TEST_F(ServiceLocatorTest, ResetDropsRegistrationsNewestCreationFirst)
     EXPECT_TRUE(locator.isRegistered<Store>());
 }
 
-TEST(ServiceLocatorGlobalTest, ProgramRegistryIsUsable)
+TEST(AppServiceLocatorGlobalTest, ProgramRegistryIsUsable)
 {
     sl.registerSingleton(std::make_shared<Store>());
     EXPECT_EQ(sl.ref<Store>().value, 7);

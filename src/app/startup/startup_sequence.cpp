@@ -1,0 +1,119 @@
+#include "app/startup/startup_sequence.h"
+
+#include <exception>
+
+namespace orvane {
+
+namespace {
+
+const Logger& mainLogger()
+{
+    static const Logger logger(QStringLiteral("Main"));
+    return logger;
+}
+
+// The caught error's text, for the log's "Error:" line.
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Runs one guarded step: a failure becomes a warning of the "Main" logger.
+template <typename Body>
+QCoro::Task<> guarded(QString warning, Body body)
+{
+    std::exception_ptr failure;
+    try {
+        co_await body();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        mainLogger().warning(warning, describe(failure));
+    }
+}
+
+// Starts the reminder renewal and leaves it to run. The callable is copied
+// into this frame so that whatever it holds lives as long as the task, not
+// only as long as start-up.
+QCoro::Task<> renewDetached(std::function<QCoro::Task<>(QList<Activity>)> renew, QList<Activity> activities)
+{
+    co_await renew(std::move(activities));
+}
+
+QCoro::Task<> reminders(StartupSteps& steps)
+{
+    co_await steps.ensureNotificationsInitialized();
+    const bool granted = co_await steps.requestNotificationPermissions();
+    if (!granted) {
+        mainLogger().warning(QStringLiteral("Notification permissions denied"));
+    }
+    co_await guarded(QStringLiteral("Failed to reschedule notifications on startup"),
+                     [&steps]() -> QCoro::Task<> {
+                         Result<QList<Activity>> activities = co_await steps.getActivities();
+                         if (activities.isFailure()) {
+                             mainLogger().warning(QStringLiteral("Failed to get activities for rescheduling: ")
+                                                  + activities.failure().toString());
+                             co_return;
+                         }
+                         renewDetached(steps.rescheduleRemindersIfNeeded, std::move(activities).value());
+                     });
+}
+
+QCoro::Task<> socketForSignedInUser(StartupSteps& steps)
+{
+    const bool authenticated = co_await steps.isAuthenticated();
+    const bool guest = co_await steps.isGuestMode();
+    if (!authenticated || guest) {
+        co_return;
+    }
+    if (!co_await steps.isSyncEnabled()) {
+        co_return;
+    }
+    steps.wireWebSocketCallbacks();
+    steps.connectWebSocket();
+    steps.startOrdinarySync();
+}
+
+} // namespace
+
+QCoro::Task<> runStartup(StartupSteps steps)
+{
+    steps.initToolkit();
+    co_await steps.preferPortraitOrientations();
+    co_await steps.loadDateFormatting();
+    co_await steps.initStore();
+
+    co_await guarded(QStringLiteral("Error closing Lodex boxes"), steps.closeOpenBoxes);
+
+    std::exception_ptr registrationFailure;
+    try {
+        co_await steps.initDependencies();
+    } catch (...) {
+        registrationFailure = std::current_exception();
+    }
+    if (registrationFailure) {
+        // The error travels on to the caller; C++ keeps no stack trace, so
+        // the "StackTrace:" line is left out.
+        mainLogger().error(QStringLiteral("Failed to initialize dependencies"),
+                           describe(registrationFailure));
+        std::rethrow_exception(registrationFailure);
+    }
+
+    co_await guarded(QStringLiteral("Failed to load seed data"), steps.loadSeedData);
+    co_await guarded(QStringLiteral("Failed to initialize notifications"),
+                     [&steps] { return reminders(steps); });
+    co_await guarded(QStringLiteral("Failed to initialize SyncService"), steps.initSync);
+    co_await guarded(QStringLiteral("Failed to wire WebSocket for existing session"),
+                     [&steps] { return socketForSignedInUser(steps); });
+
+    steps.runApp();
+}
+
+} // namespace orvane
