@@ -1,4 +1,4 @@
-#include "app/startup/startup_sequence.h"
+#include "app/di/startup_sequence.h"
 
 #include <QTest>
 
