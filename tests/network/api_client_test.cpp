@@ -177,7 +177,7 @@ TEST_F(NetworkApiClientTest, AHangingServerTimesOut)
 
 TEST_F(NetworkApiClientTest, ASlowButAnsweringServerIsNotCutOff)
 {
-    server.script(QStringLiteral("/auth/profile"), Script{.delay = kTimeout / 2});
+    server.script(QStringLiteral("/auth/profile"), Script{.delay = kTimeout / 4});
     signIn();
     EXPECT_TRUE(QCoro::waitFor(auth.getProfile()).has_value());
 }

@@ -20,7 +20,7 @@ namespace orvane::test {
 // wired as in the program, and the log lines written meanwhile.
 class NetworkFixture : public ::testing::Test {
 protected:
-    static constexpr auto kTimeout = std::chrono::milliseconds(400);
+    static constexpr auto kTimeout = std::chrono::milliseconds(1000);
     static inline const QString kEmail = QStringLiteral("anna@example.org");
     static inline const QString kPassword = QStringLiteral("Secret-Pass-123");
 

@@ -2,8 +2,13 @@
 // drive the whole synchronisation against it.
 #include "network_fixture.h"
 
+#include "core/services/sync/sync_wire_format.h"
+#include "support/fake_clock.h"
+
 #include <QCoroSignal>
 #include <QCoroWebSocket>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QWebSocket>
 
 namespace orvane::test {
@@ -88,6 +93,54 @@ TEST_F(NetworkTestServerTest, SyncAllStoresChangesWithVersionsAndReportsConflict
     EXPECT_EQ(server.record(kEmail, QStringLiteral("tags"), QStringLiteral("t1"))->at("name"), "Office");
 }
 
+TEST_F(NetworkTestServerTest, WhatTheServerSendsBackIsReadableByTheClient)
+{
+    signIn();
+    WireActivity activity;
+    activity.activity.id = QStringLiteral("a1");
+    activity.activity.title = QStringLiteral("Run");
+    activity.activity.createdAt = QDateTime::currentDateTime();
+    WireKnowledgeItem item;
+    item.item.id = QStringLiteral("k1");
+    item.item.title = QStringLiteral("Notes");
+    WireTag tag;
+    tag.tag.id = QStringLiteral("t1");
+    tag.tag.name = QStringLiteral("Work");
+    tag.tag.color = 0xFF4CAF50;
+    SyncChanges changes;
+    changes.activities.push_back(SyncWireFormat::activityToJson(activity));
+    changes.knowledge.push_back(SyncWireFormat::knowledgeItemToJson(item));
+    changes.tags.push_back(SyncWireFormat::tagToJson(tag));
+
+    const auto result = QCoro::waitFor(http().post(
+        QStringLiteral("/sync/all"),
+        SyncWireFormat::syncAllRequest(std::nullopt, QCoro::waitFor(auth.getDeviceId()), changes)));
+    ASSERT_TRUE(result.ok());
+    const auto reply = SyncWireFormat::readSyncAllReply(result.value().data);
+    ASSERT_TRUE(reply.ok());
+    ASSERT_TRUE(reply.value().data.has_value());
+    ASSERT_TRUE(reply.value().serverTime.has_value());
+    const Json& data = *reply.value().data;
+
+    const auto backActivity = SyncWireFormat::activityFromJson(data.at("activities").at(0));
+    ASSERT_TRUE(backActivity.ok()) << backActivity.error().toString().toStdString();
+    EXPECT_EQ(backActivity.value().version, 1);
+    const auto backItem = SyncWireFormat::knowledgeItemFromJson(data.at("knowledge").at(0));
+    ASSERT_TRUE(backItem.ok()) << backItem.error().toString().toStdString();
+    const test::FakeClock clock;
+    const auto backTag = SyncWireFormat::tagFromJson(data.at("tags").at(0), clock);
+    ASSERT_TRUE(backTag.ok()) << backTag.error().toString().toStdString();
+    EXPECT_EQ(backTag.value().tag.color, 0xFF4CAF50);
+    EXPECT_EQ(backTag.value().version, 1);
+
+    // A pull with a time after the change gets nothing back.
+    const auto later = QCoro::waitFor(http().post(
+        QStringLiteral("/sync/all"),
+        SyncWireFormat::syncAllRequest(QDateTime::currentDateTime().addSecs(1), QStringLiteral("d"), SyncChanges{})));
+    ASSERT_TRUE(later.ok());
+    EXPECT_TRUE(later.value().data.at("data").at("activities").empty());
+}
+
 TEST_F(NetworkTestServerTest, SyncAllNeedsAToken)
 {
     const auto result = QCoro::waitFor(syncAll(nullptr, Json::object()));
@@ -114,15 +167,34 @@ TEST_F(NetworkTestServerTest, WebSocketAuthenticatesAnswersPingAndPushesToOtherD
     EXPECT_EQ(Json::parse(pong->toStdString()).at("type"), "pong");
 
     // A change from this device reaches the other device only.
+    QStringList theirInbox;
+    QStringList myInbox;
+    QObject::connect(theirs.get(), &QWebSocket::textMessageReceived,
+                     [&theirInbox](const QString& message) { theirInbox.append(message); });
+    QObject::connect(mine.get(), &QWebSocket::textMessageReceived,
+                     [&myInbox](const QString& message) { myInbox.append(message); });
+    auto waitForMessages = [](const QStringList& inbox, int count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (inbox.size() < count && clock.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return inbox.size() >= count;
+    };
+
     ASSERT_TRUE(QCoro::waitFor(syncAll(nullptr, Json{{"tags", Json::array({tag("t9", "Pushed")})}})).ok());
-    auto pushed = QCoro::waitFor(qCoro(theirs.get(), &QWebSocket::textMessageReceived, std::chrono::seconds(5)));
-    ASSERT_TRUE(pushed.has_value());
-    const Json update = Json::parse(pushed->toStdString());
+    ASSERT_TRUE(waitForMessages(theirInbox, 1));
+    const Json update = Json::parse(theirInbox.at(0).toStdString());
     EXPECT_EQ(update.at("type"), "data_update");
     EXPECT_EQ(update.at("deviceId"), QCoro::waitFor(auth.getDeviceId()).toStdString());
     EXPECT_EQ(update.at("data").at("tags")[0].at("name"), "Pushed");
-    const auto echo = QCoro::waitFor(qCoro(mine.get(), &QWebSocket::textMessageReceived, std::chrono::milliseconds(200)));
-    EXPECT_FALSE(echo.has_value());
+
+    // The notice form.
+    server.setPush(TestSyncServer::Push::SyncRequired);
+    ASSERT_TRUE(QCoro::waitFor(syncAll(nullptr, Json{{"tags", Json::array({tag("t9", "Again")})}})).ok());
+    ASSERT_TRUE(waitForMessages(theirInbox, 2));
+    EXPECT_EQ(Json::parse(theirInbox.at(1).toStdString()).at("type"), "sync_required");
+    EXPECT_TRUE(myInbox.isEmpty());
 }
 
 } // namespace

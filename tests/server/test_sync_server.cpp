@@ -265,6 +265,10 @@ TestSyncServer::StoredRecord& TestSyncServer::store(Account& account, const QStr
     }
     stored.version += 1;
     record["created_at"] = createdAt;
+    // The server stamps a change that comes without a time.
+    if (!record.contains("updated_at") || !record.at("updated_at").is_string()) {
+        record["updated_at"] = isoNow().toStdString();
+    }
     record["version"] = stored.version;
     stored.json = std::move(record);
     stored.modifiedAt = QDateTime::currentDateTime();
@@ -567,9 +571,14 @@ TestSyncServer::Reply TestSyncServer::handleSyncAll(Account& account, const Toke
     }
 
     if (!pushed.empty()) {
-        pushToAccount(account.email,
-                      Json{{"type", "data_update"}, {"deviceId", token.deviceId.toStdString()}, {"data", pushed}},
-                      token.deviceId);
+        const Json origin = token.deviceId.toStdString();
+        if (m_push == Push::DataUpdate || m_push == Push::Both) {
+            pushToAccount(account.email, Json{{"type", "data_update"}, {"deviceId", origin}, {"data", pushed}},
+                          token.deviceId);
+        }
+        if (m_push == Push::SyncRequired || m_push == Push::Both) {
+            pushToAccount(account.email, Json{{"type", "sync_required"}, {"deviceId", origin}}, token.deviceId);
+        }
     }
     return json(200, Json{{"conflicts", conflicts}, {"data", data}, {"serverTime", isoNow().toStdString()}});
 }

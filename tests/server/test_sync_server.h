@@ -114,6 +114,10 @@ public:
     void closeWebSockets();
     // When false, "ping" gets no "pong".
     void setAnswerPings(bool answer) { m_answerPings = answer; }
+    // What other devices of the account hear after a "/sync/all" that
+    // stored changes: the changed records, a bare notice, or both.
+    enum class Push { DataUpdate, SyncRequired, Both, Nothing };
+    void setPush(Push push) { m_push = push; }
 
     static QString isoNow();
 
@@ -182,6 +186,7 @@ private:
     QList<WebSocketClient> m_sockets;
     QList<QPointer<QTcpSocket>> m_hanging;
     bool m_answerPings = true;
+    Push m_push = Push::DataUpdate;
     int m_nextAccount = 1;
 };
 

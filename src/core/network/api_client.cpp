@@ -103,7 +103,9 @@ ApiClient::ApiClient(AuthService& auth, Options options)
 
 ApiClient::~ApiClient()
 {
-    m_auth.setHttpClient(nullptr);
+    if (m_auth.httpClient() == m_client.get()) {
+        m_auth.setHttpClient(nullptr);
+    }
 }
 
 } // namespace orvane
