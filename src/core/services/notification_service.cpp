@@ -1,0 +1,578 @@
+#include "core/services/notification_service.h"
+
+#include "core/services/notifications/reminder_ids.h"
+#include "features/activities/domain/entities/activity_extensions.h"
+
+#include <QSet>
+
+#include <exception>
+
+namespace orvane {
+
+namespace {
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// The live exception of the day, else whether a deleted one removes it.
+struct DayOverride {
+    std::optional<ActivityException> live;
+    bool deleted = false;
+};
+
+DayOverride overrideFor(const QList<ActivityException>& exceptions, const Activity& activity,
+                        const QDate& date)
+{
+    const QString series = activity.rootSeriesId.value_or(activity.id);
+    DayOverride result;
+    for (const auto& e : exceptions) {
+        if (e.activityId != series || e.originalDate.date() != date) {
+            continue;
+        }
+        if (!e.isDeleted) {
+            result.live = e;
+            return result;
+        }
+        result.deleted = true;
+    }
+    return result;
+}
+
+} // namespace
+
+NotificationService::NotificationService(NotificationPlatform& platform, const Clock& clock,
+                                         ExceptionsLoader loadExceptions)
+    : m_platform(platform), m_clock(clock), m_loadExceptions(std::move(loadExceptions))
+{
+}
+
+void NotificationService::startInitialization()
+{
+    [](NotificationService* self) -> QCoro::Task<> { co_await self->ensureInitialized(); }(this);
+}
+
+const NotificationChannel& NotificationService::reminderChannel()
+{
+    static const NotificationChannel channel{
+        QStringLiteral("activity_reminders"),
+        QStringLiteral("Напоминания о активностях"),
+        QStringLiteral("Уведомления о предстоящих активностях"),
+        NotificationImportance::high,
+    };
+    return channel;
+}
+
+const NotificationChannel& NotificationService::testChannel()
+{
+    static const NotificationChannel channel{
+        QStringLiteral("test_channel"),
+        QStringLiteral("Test Notifications"),
+        QStringLiteral("Test notification channel"),
+        NotificationImportance::high,
+    };
+    return channel;
+}
+
+bool NotificationService::isRemindable(const Activity& activity)
+{
+    const auto start = activity.overrideDueTime ? activity.overrideDueTime : activity.dueTime;
+    const auto lead = activity.overrideNotificationMinutesBefore ? activity.overrideNotificationMinutesBefore
+                                                                 : activity.notificationMinutesBefore;
+    return start.has_value() && lead.has_value();
+}
+
+QString NotificationService::titleFor(ActivityType type, const QString& title)
+{
+    switch (type) {
+    case ActivityType::habit:
+        return QStringLiteral("Привычка: ") + title;
+    case ActivityType::task:
+        return QStringLiteral("Задача: ") + title;
+    case ActivityType::event:
+        return QStringLiteral("Событие: ") + title;
+    }
+    return title;
+}
+
+QString NotificationService::bodyFor(const QString& description, std::optional<int> ownMinutesBefore)
+{
+    if (!description.isEmpty()) {
+        return description;
+    }
+    const int m = ownMinutesBefore.value_or(0);
+    if (m <= 0) {
+        return QStringLiteral("Начинается сейчас");
+    }
+    if (m < 60) {
+        return QStringLiteral("Начинается через %1 мин").arg(m);
+    }
+    return QStringLiteral("Начинается через %1 ч").arg(m / 60);
+}
+
+quint32 NotificationService::colorFor(ActivityType type, std::optional<qint64> colorValue)
+{
+    if (colorValue) {
+        return static_cast<quint32>(*colorValue);
+    }
+    switch (type) {
+    case ActivityType::habit:
+        return 0xFF4CAF50u;
+    case ActivityType::task:
+        return 0xFF2196F3u;
+    case ActivityType::event:
+        return 0xFFFF9800u;
+    }
+    return 0xFF2196F3u;
+}
+
+int NotificationService::windowDaysFor(int recurringCount)
+{
+    if (recurringCount <= 2) {
+        return 30;
+    }
+    if (recurringCount <= 5) {
+        return 10;
+    }
+    if (recurringCount <= 10) {
+        return 5;
+    }
+    if (recurringCount <= 20) {
+        return 3;
+    }
+    return 2;
+}
+
+QDateTime NotificationService::now() const
+{
+    return m_clock.now().toTimeZone(m_zone);
+}
+
+NotificationRequest NotificationService::requestFor(const Activity& activity, int id, const QDateTime& when) const
+{
+    NotificationRequest request;
+    request.id = id;
+    request.title = titleFor(activity.type, activity.title);
+    request.body = bodyFor(activity.description, activity.notificationMinutesBefore);
+    request.payload = activity.id;
+    request.channel = reminderChannel();
+    request.color = colorFor(activity.type, activity.colorValue);
+    request.when = when;
+    return request;
+}
+
+std::optional<QDateTime> NotificationService::oneOffReminderTime(const Activity& activity, const QDateTime& nowTime) const
+{
+    const auto start = activity.overrideDueTime ? activity.overrideDueTime : activity.dueTime;
+    const auto lead = activity.overrideNotificationMinutesBefore ? activity.overrideNotificationMinutesBefore
+                                                                 : activity.notificationMinutesBefore;
+    if (!start || !lead) {
+        return std::nullopt;
+    }
+    const QDateTime localNow = nowTime.toTimeZone(m_zone);
+    const QTime at(start->time().hour(), start->time().minute());
+    QDate day;
+    if (activity.dueDate) {
+        day = activity.dueDate->date();
+    } else {
+        day = localNow.date();
+        if (QDateTime(day, at, m_zone) < localNow) {
+            day = day.addDays(1);
+        }
+    }
+    const QDateTime when(day, at, m_zone);
+    if (!when.isValid()) {
+        return std::nullopt;
+    }
+    return when.addSecs(-60LL * *lead);
+}
+
+std::vector<NotificationRequest> NotificationService::occurrenceReminders(const Activity& activity,
+                                                                          const QList<ActivityException>& exceptions,
+                                                                          int windowDays,
+                                                                          const QDateTime& nowTime) const
+{
+    std::vector<NotificationRequest> reminders;
+    const auto start = activity.overrideDueTime ? activity.overrideDueTime : activity.dueTime;
+    const auto lead = activity.overrideNotificationMinutesBefore ? activity.overrideNotificationMinutesBefore
+                                                                 : activity.notificationMinutesBefore;
+    if (!start || !lead) {
+        return reminders;
+    }
+    const QDateTime localNow = nowTime.toTimeZone(m_zone);
+    const QDateTime end = localNow.addSecs(24LL * 3600 * windowDays);
+    // Calendar days from today, each tested by the activity's own recurrence
+    // rule, so a reminder comes only on a day the activity occurs.
+    QDate date = localNow.date();
+    for (int step = 0; step < kMaxWalkSteps && QDateTime(date, QTime(0, 0), m_zone) <= end; ++step, date = date.addDays(1)) {
+        if (!ActivityExtensions::occursOnDay(activity, date)) {
+            continue;
+        }
+        const DayOverride day = overrideFor(exceptions, activity, date);
+        if (day.deleted && !day.live) {
+            continue;
+        }
+        Activity shown = activity;
+        QDateTime startTime = *start;
+        int minutes = *lead;
+        if (day.live) {
+            const auto& e = *day.live;
+            if (e.overrideDueTime) {
+                startTime = *e.overrideDueTime;
+            }
+            if (e.overrideNotificationMinutesBefore) {
+                minutes = *e.overrideNotificationMinutesBefore;
+            }
+            shown.title = e.overrideTitle.value_or(shown.title);
+            shown.description = e.overrideDescription.value_or(shown.description);
+            shown.type = e.overrideType.value_or(shown.type);
+            if (e.overrideColorValue) {
+                shown.colorValue = e.overrideColorValue;
+            }
+        }
+        const QDateTime at(date, QTime(startTime.time().hour(), startTime.time().minute()), m_zone);
+        if (!at.isValid()) {
+            continue;
+        }
+        const QDateTime when = at.addSecs(-60LL * minutes);
+        if (when < localNow) {
+            continue;
+        }
+        reminders.push_back(requestFor(shown, ReminderIds::occurrence(activity.id, date), when));
+    }
+    return reminders;
+}
+
+QCoro::Task<> NotificationService::ensureInitialized()
+{
+    if (m_initialized) {
+        co_return;
+    }
+    // A second caller waits for the running initialisation instead of
+    // repeating it.
+    co_await m_initMutex.lock();
+    AsyncMutexGuard guard(m_initMutex);
+    if (m_initialized) {
+        co_return;
+    }
+    co_await initializeNotifications();
+}
+
+QCoro::Task<> NotificationService::initializeNotifications()
+{
+    try {
+        QString name;
+        try {
+            name = co_await m_platform.localTimeZoneName();
+        } catch (const std::exception& e) {
+            m_log.warning(QStringLiteral("Platform time-zone query failed, using the fallback"), e);
+            name = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+        }
+        const QTimeZone zone(name.toUtf8());
+        if (zone.isValid()) {
+            m_zone = zone;
+        } else {
+            m_log.warning(QStringLiteral("Failed to set timezone ") + name
+                          + QStringLiteral(", using UTC: unknown time zone"));
+            m_zone = QTimeZone::utc();
+        }
+        co_await m_platform.initialize([this](const QString& payload) {
+            if (m_tapObserver) {
+                m_tapObserver(payload);
+            }
+        });
+        m_initialized = true;
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Failed to initialize NotificationService: ") + errorText(e));
+    }
+}
+
+QCoro::Task<bool> NotificationService::requestPermissions()
+{
+    co_await ensureInitialized();
+    try {
+        const bool granted = co_await m_platform.requestPermission();
+        co_return granted;
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Failed to request notification permissions: ") + errorText(e));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> NotificationService::checkPermissions()
+{
+    co_await ensureInitialized();
+    try {
+        const bool granted = co_await m_platform.checkPermission();
+        co_return granted;
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Failed to check notification permissions: ") + errorText(e));
+    }
+    co_return false;
+}
+
+QCoro::Task<QList<ActivityException>> NotificationService::loadExceptions()
+{
+    if (!m_loadExceptions) {
+        co_return QList<ActivityException>{};
+    }
+    auto exceptions = co_await m_loadExceptions();
+    co_return exceptions;
+}
+
+QCoro::Task<> NotificationService::scheduleActivityNotification(Activity activity)
+{
+    co_await m_platformMutex.lock();
+    AsyncMutexGuard guard(m_platformMutex);
+    co_await ensureInitialized();
+    if (!isRemindable(activity)) {
+        co_return;
+    }
+    const bool granted = co_await checkPermissions();
+    if (!granted) {
+        m_log.warning(QStringLiteral("Cannot schedule notification for ") + quoted(activity.title)
+                      + QStringLiteral(": permissions not granted"));
+        co_return;
+    }
+    try {
+        if (activity.periodicity != ActivityPeriodicity::none) {
+            const auto exceptions = co_await loadExceptions();
+            co_await scheduleRecurring(activity, exceptions, kSingleActivityWindowDays);
+        } else {
+            co_await scheduleOneOff(activity);
+        }
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Failed to schedule notification for activity ") + activity.id
+                        + QStringLiteral(": ") + errorText(e),
+                    errorText(e));
+    }
+}
+
+QCoro::Task<> NotificationService::scheduleOneOff(const Activity& activity)
+{
+    const QDateTime nowTime = now();
+    const auto when = oneOffReminderTime(activity, nowTime);
+    if (!when) {
+        m_log.warning(QStringLiteral("Cannot schedule notification for ") + quoted(activity.title)
+                      + QStringLiteral(": scheduled date is null"));
+        co_return;
+    }
+    if (*when < nowTime) {
+        m_log.warning(QStringLiteral("Scheduled date is in the past for ") + quoted(activity.title)
+                      + QStringLiteral(", skipping"));
+        co_return;
+    }
+    try {
+        co_await m_platform.schedule(requestFor(activity, ReminderIds::oneOff(activity.id), *when));
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Failed to schedule notification: ") + errorText(e), errorText(e));
+    }
+}
+
+QCoro::Task<> NotificationService::scheduleRecurring(const Activity& activity,
+                                                     const QList<ActivityException>& exceptions, int windowDays)
+{
+    const auto reminders = occurrenceReminders(activity, exceptions, windowDays, now());
+    if (reminders.empty()) {
+        m_log.warning(QStringLiteral("No occurrences found for recurring activity: ") + activity.title);
+        co_return;
+    }
+    for (const auto& request : reminders) {
+        try {
+            co_await m_platform.schedule(request);
+        } catch (const std::exception& e) {
+            m_log.error(QStringLiteral("Failed to schedule notification: ") + errorText(e));
+        }
+    }
+}
+
+QCoro::Task<> NotificationService::cancelActivityNotification(QString activityId)
+{
+    co_await m_platformMutex.lock();
+    AsyncMutexGuard guard(m_platformMutex);
+    // Initialises first: reminders kept from an earlier run must go too.
+    co_await ensureInitialized();
+    if (!m_initialized) {
+        co_return;
+    }
+    co_await cancelUnlocked(activityId);
+}
+
+QCoro::Task<> NotificationService::cancelUnlocked(const QString& activityId)
+{
+    try {
+        QSet<int> ids{ReminderIds::oneOff(activityId)};
+        const auto pending = co_await m_platform.pendingRequests();
+        for (const auto& request : pending) {
+            if (request.payload == activityId) {
+                ids.insert(request.id);
+            }
+        }
+        QList<int> ordered(ids.begin(), ids.end());
+        std::sort(ordered.begin(), ordered.end());
+        for (int id : ordered) {
+            co_await m_platform.cancel(id);
+        }
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Failed to cancel notification for activity ") + activityId
+                    + QStringLiteral(": ") + errorText(e));
+    }
+}
+
+QCoro::Task<> NotificationService::rescheduleAllRecurringActivities(QList<Activity> activities)
+{
+    co_await m_platformMutex.lock();
+    AsyncMutexGuard guard(m_platformMutex);
+    co_await ensureInitialized();
+    QList<Activity> kept;
+    for (const auto& a : activities) {
+        if (isRemindable(a) && a.periodicity != ActivityPeriodicity::none) {
+            kept.append(a);
+        }
+    }
+    if (kept.isEmpty()) {
+        co_return;
+    }
+    const int window = windowDaysFor(static_cast<int>(kept.size()));
+    QList<ActivityException> exceptions;
+    try {
+        exceptions = co_await loadExceptions();
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Failed to load activity exceptions: ") + errorText(e));
+    }
+    for (const auto& activity : kept) {
+        try {
+            co_await cancelUnlocked(activity.id);
+            co_await scheduleRecurring(activity, exceptions, window);
+        } catch (const std::exception& e) {
+            m_log.error(QStringLiteral("Failed to reschedule activity ") + activity.id + QStringLiteral(": ")
+                        + errorText(e));
+        }
+    }
+}
+
+QCoro::Task<bool> NotificationService::shouldRescheduleNotifications(QList<Activity> activities)
+{
+    co_await ensureInitialized();
+    try {
+        QList<Activity> kept;
+        for (const auto& a : activities) {
+            if (isRemindable(a) && a.periodicity != ActivityPeriodicity::none) {
+                kept.append(a);
+            }
+        }
+        if (kept.isEmpty()) {
+            co_return false;
+        }
+        const auto pending = co_await m_platform.pendingRequests();
+        QSet<int> pendingIds;
+        for (const auto& request : pending) {
+            pendingIds.insert(request.id);
+        }
+        const auto exceptions = co_await loadExceptions();
+        // Renew when any reminder the full renewal would plan is missing:
+        // the window moved on, an activity changed, or the platform lost them.
+        const int window = windowDaysFor(static_cast<int>(kept.size()));
+        const QDateTime nowTime = now();
+        for (const auto& activity : kept) {
+            for (const auto& request : occurrenceReminders(activity, exceptions, window, nowTime)) {
+                if (!pendingIds.contains(request.id)) {
+                    co_return true;
+                }
+            }
+        }
+        co_return false;
+    } catch (const std::exception& e) {
+        m_log.warning(QStringLiteral("Failed to check pending notifications (platform may not support it): ")
+                      + errorText(e));
+    }
+    co_return false;
+}
+
+QCoro::Task<QStringList> NotificationService::getPendingNotifications()
+{
+    co_await ensureInitialized();
+    QStringList lines;
+    try {
+        const auto pending = co_await m_platform.pendingRequests();
+        for (const auto& r : pending) {
+            lines.append(QStringLiteral("ID: %1, %2 — %3, %4")
+                             .arg(r.id)
+                             .arg(r.title, r.body, r.when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        }
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Failed to get pending notifications: ") + errorText(e));
+        lines.clear();
+    }
+    co_return lines;
+}
+
+QCoro::Task<bool> NotificationService::permissionsForTest()
+{
+    // Awaited into locals: g++ 12 leaks the frame of a task awaited inside
+    // a condition.
+    const bool granted = co_await checkPermissions();
+    if (granted) {
+        co_return true;
+    }
+    const bool requested = co_await requestPermissions();
+    co_return requested;
+}
+
+QCoro::Task<> NotificationService::scheduleTestNotification()
+{
+    co_await m_platformMutex.lock();
+    AsyncMutexGuard guard(m_platformMutex);
+    co_await ensureInitialized();
+    const bool granted = co_await permissionsForTest();
+    if (!granted) {
+        m_log.warning(QStringLiteral("Permissions denied for test notification"));
+        co_return;
+    }
+    try {
+        NotificationRequest request;
+        request.id = kTestScheduledId;
+        request.title = QStringLiteral("Тестовое напоминание");
+        request.body = QStringLiteral("Это напоминание запланировано 10 секунд назад");
+        request.payload = QStringLiteral("test");
+        request.channel = testChannel();
+        request.color = 0xFF2196F3u;
+        request.when = now().addSecs(10);
+        co_await m_platform.schedule(request);
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Failed to schedule test notification: ") + errorText(e), errorText(e));
+    }
+}
+
+QCoro::Task<> NotificationService::showImmediateNotification()
+{
+    co_await m_platformMutex.lock();
+    AsyncMutexGuard guard(m_platformMutex);
+    co_await ensureInitialized();
+    const bool granted = co_await permissionsForTest();
+    if (!granted) {
+        m_log.error(QStringLiteral("Permissions denied, cannot show notification"));
+        co_return;
+    }
+    try {
+        NotificationRequest request;
+        request.id = kTestImmediateId;
+        request.title = QStringLiteral("Тестовое уведомление");
+        request.body = QStringLiteral("Уведомления работают");
+        request.payload = QStringLiteral("test");
+        request.channel = testChannel();
+        request.color = 0xFF2196F3u;
+        request.when = now();
+        co_await m_platform.show(request);
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Failed to show immediate notification: ") + errorText(e), errorText(e));
+    }
+}
+
+} // namespace orvane

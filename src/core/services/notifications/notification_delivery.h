@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/services/notification_platform.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace orvane {
+
+// Puts a notification on the desktop now; the scheduler decides when.
+class NotificationDelivery {
+public:
+    using TapHandler = std::function<void(const QString& payload)>;
+
+    virtual ~NotificationDelivery() = default;
+    virtual QCoro::Task<> show(NotificationRequest request) = 0;
+    // Removes a shown notification of ours with that id, if any.
+    virtual void close(int id) = 0;
+    virtual void setTapHandler(TapHandler onTap) = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,905 @@
+#include "core/services/sync_service.h"
+
+#include "core/network/http_client.h"
+#include "core/services/auth_service.h"
+#include "core/services/connectivity.h"
+#include "core/services/secure_storage.h"
+#include "core/services/sync/sync_wire_format.h"
+#include "core/utils/clock.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace orvane {
+
+namespace {
+
+const QString kOfflineMessage = QStringLiteral("Нет подключения к интернету");
+
+QString queueKey(const QString& type, const QString& entityId)
+{
+    return type + QChar(u'\n') + entityId;
+}
+
+QString toText(const ApiError& error)
+{
+    return error.toString();
+}
+
+// Raised inside a synchronisation so the one catch turns it into the user
+// message, with the status code and body when the server answered.
+class HttpFailure : public std::runtime_error {
+public:
+    explicit HttpFailure(ApiError error)
+        : std::runtime_error(error.toString().toStdString()), apiError(std::move(error))
+    {
+    }
+    ApiError apiError;
+};
+
+QString userMessage(const QString& prefix, const std::exception& e)
+{
+    if (const auto* http = dynamic_cast<const HttpFailure*>(&e); http && http->apiError.hasResponse()
+                                                                && !http->apiError.body().isEmpty()) {
+        return prefix + QStringLiteral(" [") + QString::number(*http->apiError.statusCode()) + QStringLiteral("]: ")
+            + QString::fromUtf8(http->apiError.body());
+    }
+    return prefix + QStringLiteral(": ") + QString::fromUtf8(e.what());
+}
+
+std::optional<qint64> wireVersion(const nlohmann::ordered_json& element)
+{
+    const auto it = element.find("version");
+    if (it == element.end() || !it->is_number()) {
+        return std::nullopt;
+    }
+    return static_cast<qint64>(it->is_number_float() ? std::trunc(it->get<double>()) : it->get<double>());
+}
+
+bool wireDeleted(const nlohmann::ordered_json& element)
+{
+    const auto it = element.find("is_deleted");
+    return it != element.end() && it->is_boolean() && it->get<bool>();
+}
+
+QString wireId(const nlohmann::ordered_json& element)
+{
+    const auto it = element.find("id");
+    return it != element.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+std::optional<int> toIntVersion(const std::optional<qint64>& v)
+{
+    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+}
+
+// Conversions between the stored records and the wire forms.
+nlohmann::ordered_json toWire(const TagModel& m)
+{
+    return SyncWireFormat::tagToJson(WireTag{m.toEntity(), m.isDeleted, toIntVersion(m.version)});
+}
+nlohmann::ordered_json toWire(const ActivityModel& m)
+{
+    return SyncWireFormat::activityToJson(WireActivity{m.toEntity(), m.isDeleted, toIntVersion(m.version)});
+}
+nlohmann::ordered_json toWire(const KnowledgeItemModel& m)
+{
+    return SyncWireFormat::knowledgeItemToJson(WireKnowledgeItem{m.toEntity(), m.isDeleted, toIntVersion(m.version)});
+}
+
+template <typename T>
+T valueOrThrow(ApiResult<T> result)
+{
+    if (!result.ok()) {
+        throw std::runtime_error(result.error().toString().toStdString());
+    }
+    return std::move(result).value();
+}
+
+std::shared_ptr<TagModel> tagFromWire(const nlohmann::ordered_json& json, const Clock& clock,
+                                      const std::shared_ptr<TagModel>&, bool)
+{
+    WireTag wire = valueOrThrow(SyncWireFormat::tagFromJson(json, clock));
+    auto model = TagModel::fromEntity(wire.tag);
+    model->isDeleted = wire.isDeleted;
+    model->version = wire.version;
+    return model;
+}
+
+std::shared_ptr<KnowledgeItemModel> knowledgeFromWire(const nlohmann::ordered_json& json, const Clock&,
+                                                      const std::shared_ptr<KnowledgeItemModel>& local, bool)
+{
+    WireKnowledgeItem wire = valueOrThrow(SyncWireFormat::knowledgeItemFromJson(json));
+    auto model = KnowledgeItemModel::fromEntity(wire.item);
+    model->isDeleted = wire.isDeleted;
+    model->version = wire.version;
+    if (local) {
+        // Not on the wire: the server cannot have changed them.
+        model->categoryId = local->categoryId;
+        model->isFullWidth = local->isFullWidth;
+    }
+    return model;
+}
+
+std::shared_ptr<ActivityModel> activityFromWire(const nlohmann::ordered_json& json, const Clock&,
+                                                const std::shared_ptr<ActivityModel>& local, bool merge)
+{
+    WireActivity wire = valueOrThrow(SyncWireFormat::activityFromJson(json));
+    auto model = ActivityModel::fromEntity(wire.activity);
+    model->isDeleted = wire.isDeleted;
+    model->version = wire.version;
+    if (!local) {
+        return model;
+    }
+    // Fields the wire form does not carry keep their local values, also for
+    // a pull: a series' links and overrides exist only on this device.
+    model->repeatCount = local->repeatCount;
+    model->monthlyPattern = local->monthlyPattern;
+    model->weekOfMonth = local->weekOfMonth;
+    model->rootSeriesId = local->rootSeriesId;
+    model->originalDueDate = local->originalDueDate;
+    model->overrideDueTime = local->overrideDueTime;
+    model->overrideEndTime = local->overrideEndTime;
+    model->overrideNotificationMinutesBefore = local->overrideNotificationMinutesBefore;
+    model->overrideTitle = local->overrideTitle;
+    model->overrideIconName = local->overrideIconName;
+    model->overrideDescription = local->overrideDescription;
+    model->overrideType = local->overrideType;
+    model->overridePriority = local->overridePriority;
+    model->overrideColorValue = local->overrideColorValue;
+    model->overrideTagIds = local->overrideTagIds;
+    model->overrideKnowledgeItemIds = local->overrideKnowledgeItemIds;
+    if (merge) {
+        if (!model->dueTime) {
+            model->dueTime = local->dueTime;
+        }
+        if (!model->endTime) {
+            model->endTime = local->endTime;
+        }
+        if (!model->colorValue) {
+            model->colorValue = local->colorValue;
+        }
+        if (!model->notificationMinutesBefore) {
+            model->notificationMinutesBefore = local->notificationMinutesBefore;
+        }
+        if (model->completedDates.isEmpty()) {
+            model->completedDates = local->completedDates;
+        }
+        if (model->repeatDays.isEmpty()) {
+            model->repeatDays = local->repeatDays;
+        }
+    }
+    return model;
+}
+
+template <typename Model>
+struct ModelTraits;
+template <>
+struct ModelTraits<TagModel> {
+    static constexpr auto convert = &tagFromWire;
+};
+template <>
+struct ModelTraits<ActivityModel> {
+    static constexpr auto convert = &activityFromWire;
+};
+template <>
+struct ModelTraits<KnowledgeItemModel> {
+    static constexpr auto convert = &knowledgeFromWire;
+};
+
+// Removes an id from a set when the scope ends, also on an error.
+class ApplyingScope {
+public:
+    ApplyingScope(QSet<QString>& set, QString id) : m_set(set), m_id(std::move(id)) { m_set.insert(m_id); }
+    ~ApplyingScope() { m_set.remove(m_id); }
+    ApplyingScope(const ApplyingScope&) = delete;
+    ApplyingScope& operator=(const ApplyingScope&) = delete;
+
+private:
+    QSet<QString>& m_set;
+    QString m_id;
+};
+
+} // namespace
+
+SyncService::SyncService(Dependencies deps, Boxes boxes, QObject* parent)
+    : SyncService(deps, std::move(boxes), Options{1.0}, parent)
+{
+}
+
+SyncService::SyncService(Dependencies deps, Boxes boxes, Options options, QObject* parent)
+    : QObject(parent),
+      m_http(deps.http),
+      m_auth(deps.auth),
+      m_storage(deps.storage),
+      m_connectivity(deps.connectivity),
+      m_clock(deps.clock),
+      m_boxes(std::move(boxes)),
+      m_options(options),
+      m_autoSyncTimer(new QTimer(this)),
+      m_guardTimer(new QTimer(this))
+{
+    m_autoSyncTimer->setSingleShot(true);
+    m_guardTimer->setSingleShot(true);
+    connect(m_autoSyncTimer, &QTimer::timeout, this, [this] { syncAll(false); });
+    connect(m_guardTimer, &QTimer::timeout, this, [this] {
+        if (!m_isSyncing && !m_isApplying) {
+            syncAll(false);
+        }
+    });
+}
+
+SyncService::~SyncService() = default;
+
+int SyncService::scaled(std::chrono::milliseconds interval) const
+{
+    const double ms = static_cast<double>(interval.count()) * m_options.timeScale;
+    return static_cast<int>(std::max(1.0, std::round(ms)));
+}
+
+bool SyncService::isAutoSyncArmed() const
+{
+    return m_autoSyncTimer->isActive();
+}
+
+bool SyncService::isGuardRetryArmed() const
+{
+    return m_guardTimer->isActive();
+}
+
+QSet<QString>& SyncService::applyingSet(const QString& type)
+{
+    if (type == kTypeTag) {
+        return m_applyingTagIds;
+    }
+    if (type == kTypeKnowledge) {
+        return m_applyingKnowledgeIds;
+    }
+    return m_applyingActivityIds;
+}
+
+const QSet<QString>& SyncService::applyingIds(const QString& type) const
+{
+    return const_cast<SyncService*>(this)->applyingSet(type);
+}
+
+QCoro::Task<void> SyncService::init()
+{
+    const std::optional<QString> stored = co_await m_storage.read(SecureStorage::kLastSyncAt);
+    if (stored) {
+        m_lastSyncAt = SyncWireFormat::parseDateTime(*stored);
+    }
+    rebuildQueueIndex();
+    if (m_subscriptions.empty()) {
+        watchBox(kTypeActivity, m_boxes.activities.watch());
+        watchBox(kTypeKnowledge, m_boxes.knowledge.watch());
+        watchBox(kTypeTag, m_boxes.tags.watch());
+        m_subscriptions.push_back(m_boxes.queue.watch().listen([this](const lodex::BoxEvent& event) {
+            // Entries removed by anyone drop out of the index.
+            if (event.deleted || event.value.isNull()) {
+                for (auto it = m_queueIndex.begin(); it != m_queueIndex.end(); ++it) {
+                    if (it.value() == event.key.toString()) {
+                        m_queueIndex.erase(it);
+                        break;
+                    }
+                }
+            }
+        }));
+    }
+}
+
+void SyncService::watchBox(const QString& type, lodex::Stream<lodex::BoxEvent> events)
+{
+    m_subscriptions.push_back(events.listen([this, type](const lodex::BoxEvent& event) {
+        if (event.deleted || event.value.isNull()) {
+            return;
+        }
+        const QString id = event.key.toString();
+        // Only the records being written from the server stay out of the
+        // queue; the user's own edits made meanwhile are queued.
+        if (applyingSet(type).contains(id)) {
+            return;
+        }
+        addToSyncQueue(type, id);
+        scheduleAutoSync();
+    }));
+}
+
+void SyncService::rebuildQueueIndex()
+{
+    m_queueIndex.clear();
+    for (const auto& [key, entry] : m_boxes.queue.toMap()) {
+        if (entry) {
+            const QString k = queueKey(entry->type, entry->entityId);
+            // The first entry in key order wins, as a scan would find it.
+            if (!m_queueIndex.contains(k)) {
+                m_queueIndex.insert(k, key.toString());
+            }
+        }
+    }
+    m_queueIndexBuilt = true;
+}
+
+bool SyncService::isQueued(const QString& type, const QString& entityId) const
+{
+    return m_queueIndex.contains(queueKey(type, entityId));
+}
+
+std::shared_ptr<SyncQueueEntry> SyncService::makeQueueEntry(const QString& type, const QString& entityId)
+{
+    if (!m_queueIndexBuilt) {
+        rebuildQueueIndex();
+    }
+    const QString k = queueKey(type, entityId);
+    auto it = m_queueIndex.find(k);
+    if (it != m_queueIndex.end()) {
+        const auto existing = m_boxes.queue.get(*it);
+        if (!existing || existing->type != type || existing->entityId != entityId) {
+            m_queueIndex.erase(it);
+            it = m_queueIndex.end();
+        }
+    }
+    const QString id = it != m_queueIndex.end() ? *it : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_queueIndex.insert(k, id);
+    return std::make_shared<SyncQueueEntry>(id, type, entityId, m_clock.now());
+}
+
+void SyncService::addToSyncQueue(const QString& type, const QString& entityId)
+{
+    auto entry = makeQueueEntry(type, entityId);
+    const QString key = entry->id;
+    // The index changes at once; the write is not waited for.
+    [](lodex::Box<SyncQueueEntry> box, QString k, std::shared_ptr<SyncQueueEntry> e, Logger logger) -> QCoro::Task<void> {
+        try {
+            co_await box.put(k, e);
+        } catch (const std::exception& error) {
+            logger.warning(QStringLiteral("Failed to queue a change"), error);
+        }
+    }(m_boxes.queue, key, std::move(entry), m_logger);
+}
+
+void SyncService::queueEverything()
+{
+    std::vector<std::pair<lodex::Key, std::shared_ptr<SyncQueueEntry>>> batch;
+    QHash<QString, std::size_t> positions;
+    auto add = [&](const QString& type, const QString& id) {
+        auto entry = makeQueueEntry(type, id);
+        const QString key = entry->id;
+        if (const auto p = positions.constFind(key); p != positions.constEnd()) {
+            batch[*p].second = std::move(entry);
+        } else {
+            positions.insert(key, batch.size());
+            batch.emplace_back(key, std::move(entry));
+        }
+    };
+    for (const auto& [key, tag] : m_boxes.tags.toMap()) {
+        add(kTypeTag, key.toString());
+    }
+    for (const auto& [key, activity] : m_boxes.activities.toMap()) {
+        add(kTypeActivity, key.toString());
+    }
+    for (const auto& [key, item] : m_boxes.knowledge.toMap()) {
+        add(kTypeKnowledge, key.toString());
+    }
+    if (batch.empty()) {
+        return;
+    }
+    [](lodex::Box<SyncQueueEntry> box, auto entries, Logger logger) -> QCoro::Task<void> {
+        try {
+            co_await box.putAll(entries);
+        } catch (const std::exception& error) {
+            logger.warning(QStringLiteral("Failed to queue a change"), error);
+        }
+    }(m_boxes.queue, std::move(batch), m_logger);
+}
+
+QCoro::Task<bool> SyncService::isSyncEnabled()
+{
+    const std::optional<QString> value = co_await m_storage.read(SecureStorage::kSyncEnabled);
+    co_return value && *value == QLatin1String("true");
+}
+
+QCoro::Task<void> SyncService::setSyncEnabled(bool enabled)
+{
+    co_await m_storage.write(SecureStorage::kSyncEnabled, enabled ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+bool SyncService::isOnline() const
+{
+    return m_connectivity.isOnline();
+}
+
+bool SyncService::guardActive(qint64* remainingMs) const
+{
+    if (!m_lastSyncTimeMs) {
+        return false;
+    }
+    const qint64 elapsed = m_clock.steadyMs() - *m_lastSyncTimeMs;
+    if (elapsed >= kGuard.count()) {
+        return false;
+    }
+    if (remainingMs) {
+        *remainingMs = kGuard.count() - elapsed;
+    }
+    return true;
+}
+
+QCoro::Task<void> SyncService::scheduleAutoSync()
+{
+    QPointer<SyncService> self(this);
+    const bool enabled = co_await isSyncEnabled();
+    if (!self || !enabled || m_isSyncing || m_isApplying) {
+        co_return;
+    }
+    qint64 remaining = 0;
+    if (guardActive(&remaining)) {
+        // Not dropped: the synchronisation runs once the guard has passed.
+        if (!m_autoSyncTimer->isActive() && !m_guardTimer->isActive()) {
+            m_guardTimer->start(scaled(std::chrono::milliseconds(remaining)));
+        }
+        co_return;
+    }
+    m_guardTimer->stop();
+    m_autoSyncTimer->start(scaled(kDebounce));
+}
+
+QCoro::Task<void> SyncService::flushSync()
+{
+    QPointer<SyncService> self(this);
+    const bool enabled = co_await isSyncEnabled();
+    if (!self || !enabled) {
+        co_return;
+    }
+    m_autoSyncTimer->stop();
+    m_guardTimer->stop();
+    if (!m_isSyncing && !m_isApplying) {
+        syncAll(false);
+    }
+}
+
+SyncService::LocalChanges SyncService::prepareLocalChanges() const
+{
+    LocalChanges local;
+    QStringList tagIds;
+    QStringList activityIds;
+    QStringList knowledgeIds;
+    QSet<QString> seen;
+    const auto entries = m_boxes.queue.toMap();
+    local.processed.reserve(entries.size());
+    for (const auto& [key, entry] : entries) {
+        local.processed.emplace_back(key.toString(), entry);
+        if (!entry || seen.contains(queueKey(entry->type, entry->entityId))) {
+            continue;
+        }
+        seen.insert(queueKey(entry->type, entry->entityId));
+        if (entry->type == kTypeTag) {
+            tagIds.append(entry->entityId);
+        } else if (entry->type == kTypeActivity) {
+            activityIds.append(entry->entityId);
+        } else if (entry->type == kTypeKnowledge) {
+            knowledgeIds.append(entry->entityId);
+        }
+    }
+    SyncChanges changes;
+    for (const QString& id : tagIds) {
+        if (const auto tag = m_boxes.tags.get(id)) {
+            changes.tags.push_back(toWire(*tag));
+        } else {
+            m_logger.warning(QStringLiteral("Tag ") + id + QStringLiteral(" in queue but not found in box (already deleted?)"));
+        }
+    }
+    for (const QString& id : activityIds) {
+        if (const auto activity = m_boxes.activities.get(id)) {
+            changes.activities.push_back(toWire(*activity));
+        } else {
+            m_logger.warning(QStringLiteral("Activity ") + id
+                             + QStringLiteral(" in queue but not found in box (already deleted?)"));
+        }
+    }
+    for (const QString& id : knowledgeIds) {
+        if (const auto item = m_boxes.knowledge.get(id)) {
+            changes.knowledge.push_back(toWire(*item));
+        } else {
+            m_logger.warning(QStringLiteral("Knowledge ") + id
+                             + QStringLiteral(" in queue but not found in box (already deleted?)"));
+        }
+    }
+    local.changes = changes.toJson();
+    return local;
+}
+
+template <typename Model>
+QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, const QString& type,
+                                         lodex::Box<Model>& box, bool merge, bool skipIfLocalNewer)
+{
+    const auto listIt = data.find(key);
+    if (listIt == data.end() || listIt->is_null()) {
+        co_return;
+    }
+    if (!listIt->is_array()) {
+        m_logger.warning(QStringLiteral("Skipping server data \"%1\": not a list").arg(QString::fromLatin1(key)));
+        co_return;
+    }
+    for (const Json& element : *listIt) {
+        std::shared_ptr<Model> model;
+        QString id;
+        try {
+            if (!element.is_object()) {
+                throw std::runtime_error("not an object");
+            }
+            id = wireId(element);
+            std::shared_ptr<Model> local;
+            if (!id.isEmpty()) {
+                local = box.get(id);
+            }
+            if (skipIfLocalNewer && local && !wireDeleted(element) && local->version) {
+                const auto incoming = wireVersion(element);
+                if (incoming && *incoming < *local->version) {
+                    continue;
+                }
+            }
+            model = ModelTraits<Model>::convert(element, m_clock, local, merge);
+            id = model->id;
+        } catch (const std::exception& e) {
+            // One bad element must not hold back the rest of the reply.
+            m_logger.warning(QStringLiteral("Skipping malformed %1 record %2").arg(type, id), e);
+            continue;
+        }
+        ApplyingScope scope(applyingSet(type), id);
+        co_await box.put(id, model);
+    }
+}
+
+QCoro::Task<void> SyncService::applyServerData(Json data, bool merge, bool skipIfLocalNewer)
+{
+    m_isApplying = true;
+    QPointer<SyncService> self(this);
+    std::exception_ptr failure;
+    try {
+        if (!data.is_object()) {
+            throw std::runtime_error("Server data is not an object");
+        }
+        co_await applyList(data, "tags", kTypeTag, m_boxes.tags, merge, skipIfLocalNewer);
+        co_await applyList(data, "activities", kTypeActivity, m_boxes.activities, merge, skipIfLocalNewer);
+        co_await applyList(data, "knowledge", kTypeKnowledge, m_boxes.knowledge, merge, skipIfLocalNewer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        m_lastSyncTimeMs = m_clock.steadyMs();
+        m_isApplying = false;
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<void> SyncService::clearProcessedQueueEntries(const LocalChanges& local)
+{
+    std::vector<lodex::Key> keys;
+    keys.reserve(local.processed.size());
+    for (const auto& [key, snapshot] : local.processed) {
+        // An entry touched again while the request was out holds a change the
+        // server has not seen: it stays for the next synchronisation.
+        if (m_boxes.queue.get(key) == snapshot) {
+            keys.emplace_back(key);
+        }
+    }
+    if (!keys.empty()) {
+        co_await m_boxes.queue.deleteAll(std::move(keys));
+    }
+}
+
+QCoro::Task<void> SyncService::purgeLocalDeleted()
+{
+    try {
+        // A deletion still waiting in the queue must reach the server first.
+        auto collect = [this](const auto& box, const QString& type) {
+            std::vector<lodex::Key> keys;
+            for (const auto& [key, record] : box.toMap()) {
+                if (record && record->isDeleted && !isQueued(type, key.toString())) {
+                    keys.push_back(key);
+                }
+            }
+            return keys;
+        };
+        if (auto keys = collect(m_boxes.activities, kTypeActivity); !keys.empty()) {
+            co_await m_boxes.activities.deleteAll(std::move(keys));
+        }
+        if (auto keys = collect(m_boxes.knowledge, kTypeKnowledge); !keys.empty()) {
+            co_await m_boxes.knowledge.deleteAll(std::move(keys));
+        }
+        if (auto keys = collect(m_boxes.tags, kTypeTag); !keys.empty()) {
+            co_await m_boxes.tags.deleteAll(std::move(keys));
+        }
+    } catch (const std::exception& e) {
+        m_logger.warning(QStringLiteral("Failed to purge soft-deleted records"), e);
+    }
+}
+
+QCoro::Task<void> SyncService::syncAll(bool force)
+{
+    if (m_isSyncing) {
+        m_logger.warning(QStringLiteral("Sync already in progress"));
+        co_return;
+    }
+    QPointer<SyncService> self(this);
+    if (!isOnline()) {
+        m_logger.warning(QStringLiteral("No internet connection"));
+        if (onSyncError) {
+            onSyncError(kOfflineMessage);
+        }
+        co_return;
+    }
+    const bool authenticated = co_await m_auth.isAuthenticated();
+    if (!self) {
+        co_return;
+    }
+    if (!authenticated) {
+        m_logger.warning(QStringLiteral("User not authenticated"));
+        co_return;
+    }
+    // A guest has no account: its data never leaves the device.
+    const std::optional<QString> token = co_await m_auth.getAccessToken();
+    if (!self || !token || token->isEmpty()) {
+        co_return;
+    }
+    const bool enabled = co_await isSyncEnabled();
+    if (!self || (!enabled && !force)) {
+        co_return;
+    }
+    if (m_isSyncing) {
+        m_logger.warning(QStringLiteral("Sync already in progress"));
+        co_return;
+    }
+    if (force) {
+        m_lastSyncAt.reset();
+        queueEverything();
+    }
+
+    m_isSyncing = true;
+    m_guardTimer->stop();
+    if (onSyncStart) {
+        onSyncStart();
+    }
+    const QDateTime start = m_clock.now();
+    bool succeeded = false;
+    try {
+        const QString deviceId = co_await m_auth.getDeviceId();
+        if (!self) {
+            co_return;
+        }
+        const LocalChanges local = prepareLocalChanges();
+        Json request = Json::object();
+        request["lastSyncAt"] = SyncWireFormat::dateTimeOrNull(m_lastSyncAt);
+        request["deviceId"] = deviceId.toStdString();
+        request["changes"] = local.changes;
+        HttpResult result = co_await m_http.post(QStringLiteral("/sync/all"), std::move(request));
+        if (!self) {
+            co_return;
+        }
+        if (!result.ok()) {
+            throw HttpFailure(result.error());
+        }
+        const HttpResponse& response = result.value();
+        if (response.statusCode != 200) {
+            // A success status the protocol does not define carries no data:
+            // nothing was applied and the queue must stay.
+            throw HttpFailure(ApiError(ApiError::Kind::InvalidReply,
+                                       QStringLiteral("Unexpected status %1").arg(response.statusCode),
+                                       response.statusCode, response.body));
+        }
+        ApiResult<SyncAllReply> parsed = SyncWireFormat::readSyncAllReply(response.data);
+        if (!parsed.ok()) {
+            throw std::runtime_error(toText(parsed.error()).toStdString());
+        }
+        const SyncAllReply reply = std::move(parsed).value();
+        bool stoppedForConflicts = false;
+        if (!reply.conflicts.isEmpty()) {
+            const int count = static_cast<int>(reply.conflicts.size());
+            m_logger.warning(QStringLiteral("Sync conflicts detected: %1").arg(count));
+            if (onConflicts) {
+                onConflicts(reply.conflicts);
+                stoppedForConflicts = true;
+            } else {
+                m_logger.warning(QStringLiteral("Auto-resolving %1 conflict(s) — server wins").arg(count));
+            }
+        }
+        if (!stoppedForConflicts) {
+            if (!reply.data) {
+                throw std::runtime_error("Sync reply has no data object");
+            }
+            co_await applyServerData(*reply.data, true, true);
+            if (!self) {
+                co_return;
+            }
+            // The server's clock is the cursor: it is what the server compares
+            // its change times with, and the client's clock may be off.
+            m_lastSyncAt = reply.serverTime.value_or(start);
+            co_await m_storage.write(SecureStorage::kLastSyncAt, SyncWireFormat::formatDateTime(*m_lastSyncAt));
+            co_await clearProcessedQueueEntries(local);
+            co_await purgeLocalDeleted();
+            if (!self) {
+                co_return;
+            }
+            m_dataApplied.add(std::monostate{});
+            succeeded = true;
+            if (onSyncComplete) {
+                onSyncComplete();
+            }
+        }
+    } catch (const std::exception& e) {
+        if (!self) {
+            co_return;
+        }
+        m_logger.error(QStringLiteral("Sync failed"), e, QStringLiteral("SyncService::syncAll"));
+        if (onSyncError) {
+            onSyncError(userMessage(QStringLiteral("Ошибка синхронизации"), e));
+        }
+    }
+    endSync(succeeded);
+}
+
+void SyncService::endSync(bool succeeded)
+{
+    m_lastSyncTimeMs = m_clock.steadyMs();
+    m_autoSyncTimer->stop();
+    m_isSyncing = false;
+    if (m_pendingWsData) {
+        Json data = std::move(*m_pendingWsData);
+        m_pendingWsData.reset();
+        handleIncomingWsData(std::move(data));
+    }
+    // Changes made while the request was out are still queued: they go with
+    // the next synchronisation once the guard has passed.
+    if (succeeded && !m_boxes.queue.isEmpty()) {
+        scheduleAutoSync();
+    }
+}
+
+QCoro::Task<void> SyncService::handleIncomingWsData(Json data)
+{
+    QPointer<SyncService> self(this);
+    const bool enabled = co_await isSyncEnabled();
+    if (!self || !enabled) {
+        co_return;
+    }
+    if (m_isSyncing) {
+        m_pendingWsData = std::move(data);
+        co_return;
+    }
+    if (m_isApplying) {
+        co_return;
+    }
+    try {
+        co_await applyServerData(std::move(data), true, true);
+        if (!self) {
+            co_return;
+        }
+        co_await purgeLocalDeleted();
+        if (!self) {
+            co_return;
+        }
+        m_lastSyncTimeMs = m_clock.steadyMs();
+        m_dataApplied.add(std::monostate{});
+    } catch (const std::exception& e) {
+        if (self) {
+            m_logger.error(QStringLiteral("Failed to apply WS data_update"), e,
+                           QStringLiteral("SyncService::handleIncomingWsData"));
+        }
+    }
+}
+
+QCoro::Task<void> SyncService::pullFromServer()
+{
+    if (m_isSyncing) {
+        m_logger.warning(QStringLiteral("Sync already in progress"));
+        co_return;
+    }
+    QPointer<SyncService> self(this);
+    if (!isOnline()) {
+        if (onSyncError) {
+            onSyncError(kOfflineMessage);
+        }
+        co_return;
+    }
+    const bool authenticated = co_await m_auth.isAuthenticated();
+    if (!self || !authenticated) {
+        co_return;
+    }
+    const std::optional<QString> token = co_await m_auth.getAccessToken();
+    if (!self || !token || token->isEmpty() || m_isSyncing) {
+        co_return;
+    }
+    m_isSyncing = true;
+    if (onSyncStart) {
+        onSyncStart();
+    }
+    try {
+        const QString deviceId = co_await m_auth.getDeviceId();
+        if (!self) {
+            co_return;
+        }
+        HttpResult result = co_await m_http.post(QStringLiteral("/sync/all"), SyncWireFormat::pullRequest(deviceId));
+        if (!self) {
+            co_return;
+        }
+        if (!result.ok()) {
+            throw HttpFailure(result.error());
+        }
+        const HttpResponse& response = result.value();
+        if (response.statusCode != 200) {
+            throw HttpFailure(ApiError(ApiError::Kind::InvalidReply,
+                                       QStringLiteral("Unexpected status %1").arg(response.statusCode),
+                                       response.statusCode, response.body));
+        }
+        ApiResult<SyncAllReply> parsed = SyncWireFormat::readSyncAllReply(response.data);
+        if (!parsed.ok()) {
+            throw std::runtime_error(toText(parsed.error()).toStdString());
+        }
+        const SyncAllReply reply = std::move(parsed).value();
+        if (!reply.data) {
+            throw std::runtime_error("Pull reply has no data object");
+        }
+        if (!reply.serverTime) {
+            throw std::runtime_error("Pull reply has no serverTime");
+        }
+        co_await applyServerData(*reply.data, false, false);
+        if (!self) {
+            co_return;
+        }
+        m_lastSyncAt = *reply.serverTime;
+        co_await m_storage.write(SecureStorage::kLastSyncAt, SyncWireFormat::formatDateTime(*m_lastSyncAt));
+        if (!self) {
+            co_return;
+        }
+        m_dataApplied.add(std::monostate{});
+        m_lastSyncTimeMs = m_clock.steadyMs();
+        if (onSyncComplete) {
+            onSyncComplete();
+        }
+    } catch (const std::exception& e) {
+        if (!self) {
+            co_return;
+        }
+        m_logger.error(QStringLiteral("Pull failed"), e, QStringLiteral("SyncService::pullFromServer"));
+        if (onSyncError) {
+            onSyncError(userMessage(QStringLiteral("Ошибка загрузки"), e));
+        }
+    }
+    m_isSyncing = false;
+}
+
+QCoro::Task<void> SyncService::resolveConflict(SyncConflict conflict, bool useLocal)
+{
+    try {
+        if (useLocal) {
+            HttpResult result = co_await m_http.post(QStringLiteral("/sync/resolve-conflict"),
+                                                     conflict.resolveWithLocalRequest());
+            if (!result.ok()) {
+                throw HttpFailure(result.error());
+            }
+        } else if (conflict.type == kTypeTag) {
+            auto model = tagFromWire(conflict.server, m_clock, nullptr, false);
+            co_await m_boxes.tags.put(model->id, model);
+        } else if (conflict.type == kTypeActivity) {
+            const auto local = m_boxes.activities.get(wireId(conflict.server));
+            auto model = activityFromWire(conflict.server, m_clock, local, false);
+            co_await m_boxes.activities.put(model->id, model);
+        } else if (conflict.type == kTypeKnowledge) {
+            const auto local = m_boxes.knowledge.get(wireId(conflict.server));
+            auto model = knowledgeFromWire(conflict.server, m_clock, local, false);
+            co_await m_boxes.knowledge.put(model->id, model);
+        }
+        co_await syncAll(true);
+    } catch (const std::exception& e) {
+        m_logger.error(QStringLiteral("Failed to resolve conflict"), e, QStringLiteral("SyncService::resolveConflict"));
+        throw;
+    }
+}
+
+} // namespace orvane

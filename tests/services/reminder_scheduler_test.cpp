@@ -1,0 +1,192 @@
+#include "core/services/notifications/reminder_scheduler.h"
+#include "log_capture.h"
+#include "support/fake_clock.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::FakeClock;
+using test::LogCapture;
+
+class FakeDelivery final : public NotificationDelivery {
+public:
+    QList<NotificationRequest> shown;
+    QList<int> closed;
+    TapHandler onTap;
+    bool fail = false;
+
+    QCoro::Task<> show(NotificationRequest request) override
+    {
+        if (fail) {
+            throw NotificationPlatformError("ServiceUnknown");
+        }
+        shown.append(request);
+        co_return;
+    }
+    void close(int id) override { closed.append(id); }
+    void setTapHandler(TapHandler tap) override { onTap = std::move(tap); }
+};
+
+class FakeTimer final : public SchedulerTimer {
+public:
+    struct State {
+        bool active = false;
+        qint64 interval = -1;
+        std::function<void()> onTimeout;
+    };
+    explicit FakeTimer(State& state) : m_state(state) { }
+    void start(qint64 ms, std::function<void()> onTimeout) override
+    {
+        m_state.active = true;
+        m_state.interval = ms;
+        m_state.onTimeout = std::move(onTimeout);
+    }
+    void stop() override { m_state.active = false; }
+
+private:
+    State& m_state;
+};
+
+// QCoro::waitFor does not come back from a task that throws: catch inside.
+bool throwsPlatformError(QCoro::Task<> task)
+{
+    bool threw = false;
+    QCoro::waitFor([](QCoro::Task<> t, bool& flag) -> QCoro::Task<> {
+        try {
+            co_await std::move(t);
+        } catch (const NotificationPlatformError&) {
+            flag = true;
+        }
+    }(std::move(task), threw));
+    return threw;
+}
+
+class ServicesReminderScheduler : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0), QTimeZone::utc())};
+    FakeDelivery delivery;
+    FakeTimer::State timer;
+    LogCapture log;
+
+    QString path() const { return dir.filePath("reminders/pending_reminders.json"); }
+
+    std::unique_ptr<ReminderScheduler> make()
+    {
+        auto s = std::make_unique<ReminderScheduler>(delivery, clock, std::make_unique<FakeTimer>(timer), path());
+        QCoro::waitFor(s->initialize([](const QString&) { }));
+        return s;
+    }
+
+    NotificationRequest request(int id, qint64 minutesFromNow)
+    {
+        NotificationRequest r;
+        r.id = id;
+        r.title = QStringLiteral("Задача: %1").arg(id);
+        r.body = QStringLiteral("Начинается сейчас");
+        r.payload = QStringLiteral("act-%1").arg(id);
+        r.channel = {"activity_reminders", "Напоминания о активностях", "Уведомления о предстоящих активностях",
+                     NotificationImportance::high};
+        r.color = 0xFF2196F3u;
+        r.when = clock.now().toTimeZone(QTimeZone("Europe/Moscow")).addSecs(60 * minutesFromNow);
+        return r;
+    }
+
+    void fire()
+    {
+        ASSERT_TRUE(timer.active);
+        timer.onTimeout();
+    }
+};
+
+TEST_F(ServicesReminderScheduler, DeliversDueRemindersInOrderAndRearms)
+{
+    auto s = make();
+    EXPECT_FALSE(timer.active);
+    QCoro::waitFor(s->schedule(request(2, 30)));
+    QCoro::waitFor(s->schedule(request(1, 0 + 1)));
+    EXPECT_EQ(timer.interval, 60'000); // the earliest, one minute ahead
+
+    QCoro::waitFor(s->schedule(request(3, 3 * 60)));
+    clock.advanceMs(60'000);
+    fire();
+    ASSERT_EQ(delivery.shown.size(), 1);
+    EXPECT_EQ(delivery.shown[0].id, 1);
+    // Far reminders are re-checked every minute rather than slept towards.
+    EXPECT_EQ(timer.interval, ReminderScheduler::kMaxSleepMs);
+
+    clock.advanceMs(4 * 3600 * 1000LL); // suspended for hours: both fall due at once
+    fire();
+    ASSERT_EQ(delivery.shown.size(), 3);
+    EXPECT_EQ(delivery.shown[1].id, 2);
+    EXPECT_EQ(delivery.shown[2].id, 3);
+    EXPECT_FALSE(timer.active);
+    EXPECT_TRUE(QCoro::waitFor(s->pendingRequests()).isEmpty());
+}
+
+TEST_F(ServicesReminderScheduler, PendingRemindersSurviveARestart)
+{
+    {
+        auto s = make();
+        QCoro::waitFor(s->schedule(request(7, 90)));
+        QCoro::waitFor(s->schedule(request(8, 120)));
+        QCoro::waitFor(s->schedule(request(7, 100))); // same id replaces
+        QCoro::waitFor(s->cancel(8));
+        EXPECT_EQ(delivery.closed, QList<int>{8});
+    }
+    auto again = make();
+    const auto pending = QCoro::waitFor(again->pendingRequests());
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending[0], request(7, 100)); // every field, zone included
+    EXPECT_EQ(pending[0].when.timeZone(), QTimeZone("Europe/Moscow"));
+    EXPECT_TRUE(timer.active);
+}
+
+TEST_F(ServicesReminderScheduler, OverdueAtStartShowsRecentOnesAndDropsStaleOnes)
+{
+    {
+        auto s = make();
+        QCoro::waitFor(s->schedule(request(1, 5)));
+        QCoro::waitFor(s->schedule(request(2, 60)));
+        QCoro::waitFor(s->schedule(request(3, 600)));
+    }
+    clock.advanceMs(65LL * 60 * 1000); // closed for 65 minutes
+    auto s = make();
+    ASSERT_EQ(delivery.shown.size(), 1);
+    EXPECT_EQ(delivery.shown[0].id, 2); // 5 minutes late; the 60-minute-late one is dropped
+    const auto pending = QCoro::waitFor(s->pendingRequests());
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending[0].id, 3);
+}
+
+TEST_F(ServicesReminderScheduler, RefusesPastTimesAndSurvivesDamageAndDeliveryFailure)
+{
+    auto s = make();
+    EXPECT_TRUE(throwsPlatformError(s->schedule(request(1, 0))));
+    EXPECT_TRUE(QCoro::waitFor(s->checkPermission()));
+    EXPECT_TRUE(QCoro::waitFor(s->requestPermission()));
+
+    delivery.fail = true;
+    QCoro::waitFor(s->schedule(request(4, 1)));
+    clock.advanceMs(60'000);
+    fire();
+    EXPECT_TRUE(log.contains("Failed to show reminder 4"));
+    EXPECT_TRUE(throwsPlatformError(s->show(request(5, 1))));
+
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"version\": 1, \"pending\": [{\"id\": ");
+    file.close();
+    auto damaged = make();
+    EXPECT_TRUE(QCoro::waitFor(damaged->pendingRequests()).isEmpty());
+    EXPECT_TRUE(log.contains("Pending reminders file is damaged, starting empty"));
+}
+
+} // namespace
+} // namespace orvane
