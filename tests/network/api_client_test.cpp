@@ -1,5 +1,8 @@
 #include "network_fixture.h"
 
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpServer>
 #include <QUuid>
 
@@ -235,6 +238,26 @@ TEST_F(NetworkApiClientTest, PlainHttpToAnotherHostIsRefusedBeforeAnythingIsSent
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().kind(), ApiError::Kind::InsecureAddress);
     EXPECT_TRUE(server.requests().isEmpty());
+    api.reset();
+}
+
+TEST_F(NetworkApiClientTest, AnUntrustedCertificateFailsTheRequest)
+{
+    QFile certificateFile(QStringLiteral(ORVANE_TEST_TLS_DIR "/self_signed.crt"));
+    QFile keyFile(QStringLiteral(ORVANE_TEST_TLS_DIR "/self_signed.key"));
+    ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    TestSyncServer tlsServer;
+    tlsServer.sslSetup(QSslCertificate(certificateFile.readAll()), QSslKey(keyFile.readAll(), QSsl::Rsa));
+    ASSERT_TRUE(tlsServer.start());
+    ApiClient client(auth, ApiClient::Options{QUrl(QStringLiteral("https://127.0.0.1:%1").arg(tlsServer.url().port())),
+                                              kTimeout});
+
+    const auto result = QCoro::waitFor(client.httpClient().get(QStringLiteral("/auth/profile")));
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().kind(), ApiError::Kind::Network) << result.error().toString().toStdString();
+    EXPECT_TRUE(result.error().toString().contains(QStringLiteral("SSL"))) << result.error().toString().toStdString();
+    EXPECT_TRUE(tlsServer.requests().isEmpty());
     api.reset();
 }
 
