@@ -25,8 +25,9 @@ QString describe(std::exception_ptr error)
 }
 
 // Runs one guarded step: a failure becomes a warning of the "Main" logger.
-template <typename Body>
-QCoro::Task<> guarded(QString warning, Body body)
+// Callers pass named callables: g++ 12 destroys a lambda written inside a
+// co_await expression twice.
+QCoro::Task<> guarded(QString warning, std::function<QCoro::Task<>()> body)
 {
     std::exception_ptr failure;
     try {
@@ -54,16 +55,16 @@ QCoro::Task<> reminders(StartupSteps& steps)
     if (!granted) {
         mainLogger().warning(QStringLiteral("Notification permissions denied"));
     }
-    co_await guarded(QStringLiteral("Failed to reschedule notifications on startup"),
-                     [&steps]() -> QCoro::Task<> {
-                         Result<QList<Activity>> activities = co_await steps.getActivities();
-                         if (activities.isFailure()) {
-                             mainLogger().warning(QStringLiteral("Failed to get activities for rescheduling: ")
-                                                  + activities.failure().toString());
-                             co_return;
-                         }
-                         renewDetached(steps.rescheduleRemindersIfNeeded, std::move(activities).value());
-                     });
+    const std::function<QCoro::Task<>()> checkRenewal = [&steps]() -> QCoro::Task<> {
+        Result<QList<Activity>> activities = co_await steps.getActivities();
+        if (activities.isFailure()) {
+            mainLogger().warning(QStringLiteral("Failed to get activities for rescheduling: ")
+                                 + activities.failure().toString());
+            co_return;
+        }
+        renewDetached(steps.rescheduleRemindersIfNeeded, std::move(activities).value());
+    };
+    co_await guarded(QStringLiteral("Failed to reschedule notifications on startup"), checkRenewal);
 }
 
 QCoro::Task<> socketForSignedInUser(StartupSteps& steps)
@@ -106,12 +107,12 @@ QCoro::Task<> runStartup(StartupSteps steps)
         std::rethrow_exception(registrationFailure);
     }
 
+    const std::function<QCoro::Task<>()> remindersStep = [&steps] { return reminders(steps); };
+    const std::function<QCoro::Task<>()> socketStep = [&steps] { return socketForSignedInUser(steps); };
     co_await guarded(QStringLiteral("Failed to load seed data"), steps.loadSeedData);
-    co_await guarded(QStringLiteral("Failed to initialize notifications"),
-                     [&steps] { return reminders(steps); });
+    co_await guarded(QStringLiteral("Failed to initialize notifications"), remindersStep);
     co_await guarded(QStringLiteral("Failed to initialize SyncService"), steps.initSync);
-    co_await guarded(QStringLiteral("Failed to wire WebSocket for existing session"),
-                     [&steps] { return socketForSignedInUser(steps); });
+    co_await guarded(QStringLiteral("Failed to wire WebSocket for existing session"), socketStep);
 
     steps.runApp();
 }
