@@ -1,4 +1,5 @@
 #include "app/shell/main_page_controller.h"
+#include "features/settings/domain/entities/settings.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -66,6 +67,28 @@ TEST(AppShellLayoutTest, LoadingUntilSettingsArrive)
     EXPECT_EQ(c.layout(), Layout::desktopBottom);
     c.setSettingsLoaded(false); // an error state of the settings holder
     EXPECT_EQ(c.layout(), Layout::loading);
+}
+
+TEST(AppShellLayoutTest, SettingsRecordDrivesTheLayoutInOneChange)
+{
+    MainPageController c;
+    c.setWindowSize(1000, 800);
+    QSignalSpy changed(&c, &MainPageController::layoutChanged);
+    Settings settings;
+    settings.uiScale = 1.25;
+    settings.desktopNavPlacement = "left";
+    settings.desktopLeftNavStyle = "fullHeightWide";
+    settings.desktopNavPinned = true;
+    settings.desktopBottomNavFullWidth = true; // not read
+    c.applySettings(settings);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(c.layout(), Layout::desktopLeft);
+    EXPECT_EQ(c.leftNavStyle(), DesktopLeftNavStyle::fullHeightWide);
+    EXPECT_DOUBLE_EQ(c.layoutWidth(), 800);
+    EXPECT_DOUBLE_EQ(c.layoutHeight(), 640);
+    EXPECT_DOUBLE_EQ(c.contentLeftOffset(), 175);
+    c.applySettings(settings);
+    EXPECT_EQ(changed.count(), 1) << "an equal record changes nothing";
 }
 
 TEST(AppShellLayoutTest, WidthTestUsesTheRealWindowWidthNotTheScaledBox)

@@ -1,4 +1,9 @@
+#include "app/di/service_locator.h"
 #include "app/router/app_router.h"
+#include "core/network/memory_secure_storage.h"
+#include "core/network/http_client.h" // auth_service.h needs it complete
+#include "core/services/auth_service.h"
+#include "core/utils/logger.h"
 #include "features/activities/domain/entities/activity.h"
 #include "features/knowledge_base/domain/entities/knowledge_item.h"
 #include "features/tags/domain/entities/tag.h"
@@ -220,6 +225,46 @@ TEST(AppRouterTest, UnreadableSignInStateCountsAsNobody)
     signIn.fail = true;
     auto router = AppRouter::create(signIn.source());
     QCoro::waitFor(router->start());
+    EXPECT_EQ(router->location(), "/login");
+}
+
+} // namespace
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(AppRouterTest, SignInStateComesFromTheSecureStoreAtEachNavigation)
+{
+    ServiceLocator locator;
+    auto storage = std::make_shared<MemorySecureStorage>();
+    locator.registerSingleton<SecureStorage>(storage);
+    locator.registerLazySingleton<AuthService>(
+        [](ServiceLocator& l) { return std::make_shared<AuthService>(l.ref<SecureStorage>()); });
+    auto router = AppRouter::create(AppRouter::signInStateFromRegistry(locator));
+
+    QCoro::waitFor(router->start());
+    EXPECT_EQ(router->location(), "/login") << "nothing stored";
+
+    storage->setValue(SecureStorage::kGuestMode, "true");
+    QCoro::waitFor(router->go("/"));
+    EXPECT_EQ(router->location(), "/") << "a guest";
+    QCoro::waitFor(router->go("/register"));
+    EXPECT_EQ(router->location(), "/register") << "a guest may register";
+
+    storage->setValue(SecureStorage::kAccessToken, "token");
+    QCoro::waitFor(router->go("/login"));
+    EXPECT_EQ(router->location(), "/") << "signed in";
+    EXPECT_GT(storage->readCount(SecureStorage::kGuestMode), 0);
+}
+
+TEST(AppRouterTest, NoSignInServiceMeansNobodyIsSignedIn)
+{
+    ServiceLocator empty;
+    Logger::setSink([](const QString&) { });
+    auto router = AppRouter::create(AppRouter::signInStateFromRegistry(empty));
+    QCoro::waitFor(router->go("/sync-settings"));
+    Logger::resetSink();
     EXPECT_EQ(router->location(), "/login");
 }
 

@@ -1,5 +1,8 @@
 #include "app/router/app_router.h"
 
+#include "app/di/service_locator.h"
+#include "core/network/http_client.h" // auth_service.h needs it complete
+#include "core/services/auth_service.h"
 #include "core/utils/logger.h"
 #include "features/activities/domain/entities/activity.h"
 #include "features/knowledge_base/domain/entities/knowledge_item.h"
@@ -73,7 +76,21 @@ QCoro::Task<std::optional<QString>> redirectFor(SignInStateSource source, QStrin
     co_return AppRouter::signInRedirect(location, state);
 }
 
+QCoro::Task<SignInState> readSignInState(ServiceLocator* locator)
+{
+    AuthService& auth = locator->ref<AuthService>();
+    SignInState state;
+    state.authenticated = co_await auth.isAuthenticated();
+    state.guest = co_await auth.isGuestMode();
+    co_return state;
+}
+
 } // namespace
+
+SignInStateSource AppRouter::signInStateFromRegistry(ServiceLocator& locator)
+{
+    return [locator = &locator] { return readSignInState(locator); };
+}
 
 std::vector<RouteDefinition> AppRouter::routes()
 {

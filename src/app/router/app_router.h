@@ -14,6 +14,7 @@
 namespace orvane {
 
 struct KnowledgeItem;
+class ServiceLocator;
 
 // What the sign-in redirect needs to know, read afresh at every navigation.
 // Authenticated: an access token is stored or the guest flag is set. Guest:
@@ -47,6 +48,10 @@ public:
     // registration pages, and sends a signed-in user away from them.
     static std::optional<QString> signInRedirect(const QString& matchedLocation,
                                                  const SignInState& state);
+
+    // Asks the registry's AuthService at every call, so the answer follows
+    // sign-in and sign-out without the router knowing.
+    static SignInStateSource signInStateFromRegistry(ServiceLocator& locator);
 
     // A router over routes() at "/" whose redirect asks `source`. A source
     // that fails counts as nobody signed in.

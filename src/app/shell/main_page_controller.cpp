@@ -1,5 +1,7 @@
 #include "app/shell/main_page_controller.h"
 
+#include "features/settings/domain/entities/settings.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -144,6 +146,21 @@ void MainPageController::setDesktopNavPinned(bool pinned)
         return;
     }
     m_pinned = pinned;
+    inputChanged();
+}
+
+void MainPageController::applySettings(const Settings& settings)
+{
+    if (m_settingsLoaded && settings.uiScale == m_uiScale
+        && settings.desktopNavPlacement == m_placementText
+        && settings.desktopLeftNavStyle == m_leftStyleText && settings.desktopNavPinned == m_pinned) {
+        return;
+    }
+    m_settingsLoaded = true;
+    m_uiScale = settings.uiScale;
+    m_placementText = settings.desktopNavPlacement;
+    m_leftStyleText = settings.desktopLeftNavStyle;
+    m_pinned = settings.desktopNavPinned;
     inputChanged();
 }
 

@@ -13,6 +13,8 @@
 
 namespace orvane {
 
+struct Settings;
+
 // The logic of the main page (the shell): which layout the window and the
 // settings call for, the interface scale box, the insets and offsets of the
 // navigation, the reveal state of the unpinned bars, the current section and
@@ -116,6 +118,9 @@ public:
     void setDesktopNavPlacement(const QString& text);
     void setDesktopLeftNavStyle(const QString& text);
     void setDesktopNavPinned(bool pinned);
+    // The settings holder's loaded record: the four fields the shell reads,
+    // in one change. The full-width flag of the bottom bar is not read.
+    void applySettings(const Settings& settings);
 
     bool isDesktop() const { return m_windowWidth >= kDesktopMinWidth; }
     Layout layout() const;
