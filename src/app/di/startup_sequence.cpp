@@ -1,28 +1,12 @@
 #include "app/di/startup_sequence.h"
 
+#include "app/di/reminder_renewal.h"
+
 #include <exception>
 
 namespace orvane {
 
 namespace {
-
-const Logger& mainLogger()
-{
-    static const Logger logger(QStringLiteral("Main"));
-    return logger;
-}
-
-// The caught error's text, for the log's "Error:" line.
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 // Runs one guarded step: a failure becomes a warning of the "Main" logger.
 // Callers pass named callables: g++ 12 destroys a lambda written inside a
@@ -36,16 +20,8 @@ QCoro::Task<> guarded(QString warning, std::function<QCoro::Task<>()> body)
         failure = std::current_exception();
     }
     if (failure) {
-        mainLogger().warning(warning, describe(failure));
+        mainLogger().warning(warning, describeError(failure));
     }
-}
-
-// Starts the reminder renewal and leaves it to run. The callable is copied
-// into this frame so that whatever it holds lives as long as the task, not
-// only as long as start-up.
-QCoro::Task<> renewDetached(std::function<QCoro::Task<>(QList<Activity>)> renew, QList<Activity> activities)
-{
-    co_await renew(std::move(activities));
 }
 
 QCoro::Task<> reminders(StartupSteps& steps)
@@ -55,14 +31,8 @@ QCoro::Task<> reminders(StartupSteps& steps)
     if (!granted) {
         mainLogger().warning(QStringLiteral("Notification permissions denied"));
     }
-    const std::function<QCoro::Task<>()> checkRenewal = [&steps]() -> QCoro::Task<> {
-        Result<QList<Activity>> activities = co_await steps.getActivities();
-        if (activities.isFailure()) {
-            mainLogger().warning(QStringLiteral("Failed to get activities for rescheduling: ")
-                                 + activities.failure().toString());
-            co_return;
-        }
-        renewDetached(steps.rescheduleRemindersIfNeeded, std::move(activities).value());
+    const std::function<QCoro::Task<>()> checkRenewal = [&steps] {
+        return checkReminderRenewal(steps.getActivities, steps.rescheduleRemindersIfNeeded);
     };
     co_await guarded(QStringLiteral("Failed to reschedule notifications on startup"), checkRenewal);
 }
@@ -103,7 +73,7 @@ QCoro::Task<> runStartup(StartupSteps steps)
         // The error travels on to the caller; C++ keeps no stack trace, so
         // the "StackTrace:" line is left out.
         mainLogger().error(QStringLiteral("Failed to initialize dependencies"),
-                           describe(registrationFailure));
+                           describeError(registrationFailure));
         std::rethrow_exception(registrationFailure);
     }
 

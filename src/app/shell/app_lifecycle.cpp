@@ -1,27 +1,10 @@
 #include "app/shell/app_lifecycle.h"
 
-#include "core/utils/logger.h"
+#include "app/di/reminder_renewal.h"
 
 #include <exception>
 
 namespace orvane {
-
-namespace {
-
-const Logger& mainLogger()
-{
-    static const Logger logger(QStringLiteral("Main"));
-    return logger;
-}
-
-// Holds the renewal callable in its own frame, so that it lives as long as
-// the task that it started.
-QCoro::Task<> renewDetached(std::function<QCoro::Task<>(QList<Activity>)> renew, QList<Activity> activities)
-{
-    co_await renew(std::move(activities));
-}
-
-} // namespace
 
 AppLifecycle::AppLifecycle(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services))
@@ -62,30 +45,17 @@ void AppLifecycle::stateChanged(State state)
 
 QCoro::Task<> AppLifecycle::rescheduleNotificationsIfNeeded()
 {
-    // Copied: the lifecycle object may go while the read is under way.
-    auto getActivities = m_services.getActivities;
-    auto renew = m_services.rescheduleRemindersIfNeeded;
+    // The callables are copied into the check's frame: the lifecycle object
+    // may go while the read is under way.
     std::exception_ptr error;
     try {
-        Result<QList<Activity>> activities = co_await getActivities();
-        if (activities.isFailure()) {
-            mainLogger().warning(QStringLiteral("Failed to get activities for rescheduling: ")
-                                 + activities.failure().toString());
-            co_return;
-        }
-        renewDetached(renew, std::move(activities).value());
+        co_await checkReminderRenewal(m_services.getActivities, m_services.rescheduleRemindersIfNeeded);
     } catch (...) {
         error = std::current_exception();
     }
     if (error) {
-        QString text = QStringLiteral("unknown error");
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            text = QString::fromUtf8(e.what());
-        } catch (...) {
-        }
-        mainLogger().warning(QStringLiteral("Failed to reschedule notifications on app resume"), text);
+        mainLogger().warning(QStringLiteral("Failed to reschedule notifications on app resume"),
+                             describeError(error));
     }
 }
 
