@@ -1,0 +1,84 @@
+import QtQuick
+import Orvane
+
+// The window's page stack. Pages pushed with the fade-and-scale transition
+// fade in over the first 30 % of 380 ms while growing from 0.88; the exit
+// plays it backwards in 280 ms. The page below stays still.
+PageStack {
+    id: stack
+
+    clip: true
+
+    Repeater {
+        model: stack.entries
+
+        delegate: Item {
+            id: page
+
+            required property PageEntry entry
+            required property int index
+            readonly property bool animated: page.entry.transition === PageEntry.FadeScale && page.index > 0
+            property real progress: page.animated ? 0 : 1
+
+            objectName: "page"
+            width: page.parent ? page.parent.width : 0
+            height: page.parent ? page.parent.height : 0
+            visible: page.entry.pagesAbove < 2 || page.entry.closing
+            opacity: Transitions.fadeScaleOpacity(page.progress)
+            scale: Transitions.fadeScaleScale(page.progress)
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.theme.scaffoldBackground
+            }
+
+            Binding {
+                target: page.entry.contentItem
+                property: "width"
+                value: page.width
+                when: page.entry.contentItem !== null
+            }
+
+            Binding {
+                target: page.entry.contentItem
+                property: "height"
+                value: page.height
+                when: page.entry.contentItem !== null
+            }
+
+            NumberAnimation {
+                id: enter
+                target: page
+                property: "progress"
+                to: 1
+                duration: Transitions.fadeScaleEnterMs
+            }
+
+            NumberAnimation {
+                id: exit
+                target: page
+                property: "progress"
+                to: 0
+                duration: Transitions.fadeScaleExitMs
+                onFinished: page.entry.release()
+            }
+
+            Connections {
+                target: page.entry
+                function onClosingChanged() {
+                    enter.stop()
+                    if (page.animated)
+                        exit.start()
+                    else
+                        page.entry.release()
+                }
+            }
+
+            Component.onCompleted: {
+                page.entry.attach(page)
+                if (page.animated)
+                    enter.start()
+            }
+        }
+    }
+}

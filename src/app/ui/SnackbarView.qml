@@ -1,0 +1,46 @@
+import QtQuick
+import Orvane
+
+// The floating snack bar of the host's queue.
+Rectangle {
+    id: root
+
+    property SnackbarQueue queue
+    readonly property var style: Theme.theme.snackBar
+
+    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+    width: Math.min(parent ? parent.width - 30 : 0, Math.max(row.implicitWidth + 32, 320))
+    height: row.implicitHeight + 28
+    y: parent ? parent.height - height - 10 : 0
+    radius: root.style.radius
+    border.width: root.style.borderWidth
+    border.color: root.style.borderColor
+    color: root.queue ? root.queue.background(Theme.colors) : root.style.background
+    opacity: root.queue && root.queue.visible ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: 250 } }
+
+    Row {
+        id: row
+        anchors.verticalCenter: parent.verticalCenter
+        x: 16
+        spacing: 12
+        width: root.width - 32
+
+        IconGlyph {
+            name: root.queue ? root.queue.iconName : ""
+            size: 22
+            color: "white"
+        }
+
+        Text {
+            objectName: "snackbarMessage"
+            width: row.width - 34
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.queue ? root.queue.message : ""
+            wrapMode: Text.Wrap
+            color: root.style.foreground
+            font: Theme.theme.bodyLarge.font
+        }
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Orvane
+
+// The small coloured label of a tag: a dot and the name. Taps are taken and
+// do nothing.
+Rectangle {
+    id: root
+
+    property string name
+    property color tagColor: "grey"
+
+    implicitWidth: row.implicitWidth + 14
+    implicitHeight: row.implicitHeight + 6
+    radius: 6
+    color: TagChipStyle.fill(root.tagColor, Theme.isDark)
+    border.width: 1
+    border.color: TagChipStyle.border(root.tagColor)
+    Behavior on color { ColorAnimation { duration: 150 } }
+
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    Row {
+        id: row
+        x: 7
+        y: 3
+        spacing: 4
+
+        Rectangle {
+            width: 6
+            height: 6
+            radius: 3
+            color: root.tagColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+
+        Text {
+            objectName: "tagName"
+            text: root.name
+            color: TagChipStyle.text(root.tagColor, Theme.isDark)
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            font.letterSpacing: 0.1
+        }
+    }
+}

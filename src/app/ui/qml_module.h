@@ -1,0 +1,13 @@
+#pragma once
+
+class QQmlEngine;
+
+namespace orvane {
+
+// Registers the "Orvane" QML module's C++ types (the module is linked
+// statically, so nothing else pulls its registration in) and prepares an
+// engine to import it.
+void registerQmlModule();
+void prepareEngine(QQmlEngine& engine);
+
+} // namespace orvane

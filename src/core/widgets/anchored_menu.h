@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+
+namespace orvane {
+
+// Geometry of the popup menu that desktop pickers open where the user
+// clicked: the point is kept kEdgeInset inside the overlay, the menu opens
+// at it and shifts to stay inside, its width held to kMinWidth … kMaxWidth.
+struct AnchoredMenu {
+    static constexpr double kEdgeInset = 8;
+    static constexpr double kMinWidth = 220;
+    static constexpr double kMaxWidth = 320;
+    static constexpr double kItemHeight = 48;
+    static constexpr double kVerticalPadding = 8;
+
+    static QPointF clampAnchor(QPointF position, QSizeF overlay);
+    static double menuWidth(double contentWidth);
+    // Where a menu of the given natural size goes for an already clamped
+    // anchor; a menu taller than the overlay is cut to it (and scrolls).
+    static QRectF place(QPointF anchor, QSizeF content, QSizeF overlay);
+};
+
+// One entry of an anchored menu, as the view shows it.
+struct MenuEntry {
+    QVariant value;
+    QString text;
+    QString iconName;
+    bool enabled = true;
+
+    QVariantMap toVariant() const;
+};
+
+} // namespace orvane

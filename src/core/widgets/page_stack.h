@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/widgets/entry_list_model.h"
+#include "core/widgets/hosted_entry.h"
+
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+namespace orvane {
+
+class PageEntry : public orvane::HostedEntry {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by PageStack")
+    Q_PROPERTY(int transition READ transition CONSTANT)
+    Q_PROPERTY(int pagesAbove READ pagesAbove NOTIFY pagesAboveChanged)
+
+public:
+    enum Transition {
+        FadeScale, // 380 ms in, 280 ms out; the page below stays still
+        Instant,
+    };
+    Q_ENUM(Transition)
+
+    PageEntry(Transition transition, QUrl source, QQmlComponent* component, QVariantMap properties,
+        QObject* parent)
+        : HostedEntry(std::move(source), component, std::move(properties), parent)
+        , m_transition(transition)
+    {
+    }
+
+    int transition() const { return m_transition; }
+    // Pages still on the stack above this one; pages covered by two or more
+    // need not be drawn.
+    int pagesAbove() const { return m_pagesAbove; }
+    void setPagesAbove(int count)
+    {
+        if (count != m_pagesAbove) {
+            m_pagesAbove = count;
+            emit pagesAboveChanged();
+        }
+    }
+
+signals:
+    void pagesAboveChanged();
+
+private:
+    Transition m_transition;
+    int m_pagesAbove = 0;
+};
+
+// The window's stack of pages. Pages below the top keep their state. A push
+// can be awaited until its page leaves the stack for any reason (popped,
+// replaced, removed, the stack cleared or destroyed); the result is what the
+// page was popped with, none otherwise.
+class PageStack : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::EntryListModel* entries READ entries CONSTANT)
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+
+public:
+    explicit PageStack(QQuickItem* parent = nullptr);
+    ~PageStack() override;
+
+    static PageStack* forWindow(const QQuickWindow* window);
+    static PageStack* forItem(const QQuickItem* item);
+
+    EntryListModel* entries() { return &m_entries; }
+    // Pages on the stack, not counting those already leaving.
+    int depth() const;
+    PageEntry* top() const;
+
+    PageEntry* push(const QUrl& source, const QVariantMap& properties = {},
+        PageEntry::Transition transition = PageEntry::FadeScale);
+    PageEntry* push(QQmlComponent* component, const QVariantMap& properties = {},
+        PageEntry::Transition transition = PageEntry::FadeScale);
+    Q_INVOKABLE orvane::PageEntry* pushPage(const QVariant& content, const QVariantMap& properties = {},
+        int transition = PageEntry::FadeScale);
+
+    // Pops the top page with a result; false when only the root is left.
+    Q_INVOKABLE bool pop(const QVariant& result = QVariant());
+    // Pops pages until depth is at most the given one (at least 1).
+    Q_INVOKABLE void popTo(int depth);
+    // Puts a new page in place of the top one, which leaves with none.
+    Q_INVOKABLE orvane::PageEntry* replaceTop(const QVariant& content, const QVariantMap& properties = {});
+    Q_INVOKABLE void remove(orvane::PageEntry* entry);
+    Q_INVOKABLE void clear();
+
+    // pushFadeScale: the page's result once it has left the stack.
+    QCoro::Task<QVariant> pushAndWait(QUrl source, QVariantMap properties = {},
+        PageEntry::Transition transition = PageEntry::FadeScale);
+
+signals:
+    void depthChanged();
+
+private:
+    void updateCoverage();
+    PageEntry* add(PageEntry* entry);
+    std::vector<PageEntry*> livePages() const;
+
+    EntryListModel m_entries;
+};
+
+} // namespace orvane

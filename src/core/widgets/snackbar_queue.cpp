@@ -1,0 +1,72 @@
+#include "core/widgets/snackbar_queue.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+SnackbarQueue::SnackbarQueue(TimerFactory& timers, QObject* parent)
+    : QObject(parent)
+    , m_timer(timers.create())
+{
+}
+
+void SnackbarQueue::show(int kind, const QString& message)
+{
+    m_queue.push_back({ static_cast<Kind>(std::clamp(kind, 0, 2)), message });
+    if (!m_busy) {
+        showNext();
+    } else {
+        emit currentChanged();
+    }
+}
+
+int SnackbarQueue::durationMs(Kind kind)
+{
+    return kind == Error ? 3000 : 2000;
+}
+
+QString SnackbarQueue::iconFor(Kind kind)
+{
+    switch (kind) {
+    case Error:
+        return QStringLiteral("error");
+    case Success:
+        return QStringLiteral("check_circle");
+    case Info:
+        break;
+    }
+    return QStringLiteral("info");
+}
+
+QColor SnackbarQueue::backgroundFor(Kind kind, const AppColors& colors)
+{
+    switch (kind) {
+    case Error:
+        return colors.error();
+    case Success:
+        return colors.success();
+    case Info:
+        break;
+    }
+    return colors.knowledgeAccent();
+}
+
+void SnackbarQueue::showNext()
+{
+    if (m_queue.empty()) {
+        m_busy = false;
+        return;
+    }
+    m_busy = true;
+    m_current = m_queue.front();
+    m_queue.pop_front();
+    m_visible = true;
+    emit currentChanged();
+    m_timer->start(durationMs(m_current.kind), [this] {
+        m_visible = false;
+        emit currentChanged();
+        m_timer->start(kTransitionMs, [this] { showNext(); });
+    });
+}
+
+} // namespace orvane

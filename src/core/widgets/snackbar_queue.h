@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/theme/app_colors.h"
+#include "core/animations/ui_timer.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <deque>
+#include <memory>
+
+namespace orvane {
+
+// The window's snack bar host: one floating snack bar at a time, the others
+// wait in order. Each is shown for its kind's time, then leaves over
+// kTransitionMs before the next one enters.
+class SnackbarQueue : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by OverlayHost")
+    Q_PROPERTY(bool visible READ isVisible NOTIFY currentChanged)
+    Q_PROPERTY(QString message READ message NOTIFY currentChanged)
+    Q_PROPERTY(QString iconName READ iconName NOTIFY currentChanged)
+    Q_PROPERTY(int kind READ kind NOTIFY currentChanged)
+    Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
+
+public:
+    enum Kind { Error, Success, Info };
+    Q_ENUM(Kind)
+
+    static constexpr int kTransitionMs = 250;
+    static constexpr int kIconGap = 12;
+
+    explicit SnackbarQueue(TimerFactory& timers, QObject* parent = nullptr);
+
+    Q_INVOKABLE void show(int kind, const QString& message);
+
+    bool isVisible() const { return m_visible; }
+    QString message() const { return m_current.message; }
+    QString iconName() const { return iconFor(m_current.kind); }
+    int kind() const { return m_current.kind; }
+    int pending() const { return static_cast<int>(m_queue.size()); }
+
+    static int durationMs(Kind kind);
+    static QString iconFor(Kind kind);
+    static QColor backgroundFor(Kind kind, const AppColors& colors);
+    Q_INVOKABLE QColor background(const orvane::AppColors& colors) const { return backgroundFor(m_current.kind, colors); }
+
+signals:
+    void currentChanged();
+
+private:
+    struct Item {
+        Kind kind = Info;
+        QString message;
+    };
+
+    void showNext();
+
+    std::unique_ptr<UiTimer> m_timer;
+    std::deque<Item> m_queue;
+    Item m_current;
+    bool m_visible = false;
+    bool m_busy = false;
+};
+
+} // namespace orvane

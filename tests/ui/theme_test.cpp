@@ -1,0 +1,219 @@
+#include "app/theme/app_colors.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/ui_theme.h"
+
+#include <QMetaProperty>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace orvane {
+namespace {
+
+QString argb(const QColor& c)
+{
+    return QString::number(c.rgba(), 16).toUpper().rightJustified(8, u'0');
+}
+
+struct RoleRow {
+    const char* name;
+    const char* light;
+    const char* dark;
+    const char* black;
+};
+
+// The table as written in the design, including alpha where it is not FF.
+const RoleRow kRoles[] = {
+    { "surface", "FFFFFFFF", "FF424242", "FF424242" },
+    { "surfaceVariant", "FFF9F9FB", "FF4A4A4A", "FF4A4A4A" },
+    { "border", "FFE5E5EA", "FF525252", "FF525252" },
+    { "textPrimary", "FF1D1D1F", "FFFAFAFA", "FFFAFAFA" },
+    { "textSecondary", "FF6E6E73", "FFB8B8B8", "FFB8B8B8" },
+    { "textTertiary", "FF98989D", "FF8A8A8A", "FF8A8A8A" },
+    { "success", "FF34C759", "FF1AD648", "FF1AD648" },
+    { "warning", "FFFF9500", "FFFFFF00", "FFFFFF00" },
+    { "error", "FFFF3B30", "FFFF0000", "FFFF0000" },
+    { "statusNotStarted", "FF8E8E93", "FFC7C7CC", "FFC7C7CC" },
+    { "statusInProgress", "FF007AFF", "FF0A84FF", "FF0A84FF" },
+    { "statusCompleted", "FF34C759", "FF1AD648", "FF1AD648" },
+    { "statusCancelled", "FFFF3B30", "FFFF0000", "FFFF0000" },
+    { "priorityLow", "FF34C759", "FF1AD648", "FF1AD648" },
+    { "priorityMedium", "FFFF9500", "FFFFFF00", "FFFFFF00" },
+    { "priorityHigh", "FFFF9500", "FFF08C00", "FFF08C00" },
+    { "priorityCritical", "FFFF3B30", "FFFF0000", "FFFF0000" },
+    { "glassBackground", "FFFFFFFF", "FF1E1E1E", "FF1E1E1E" },
+    { "glassBorder", "FFE5E5EA", "FF525252", "FF525252" },
+    { "accent", "FF5E5CE6", "FF5E5CE6", "FF5E5CE6" },
+    { "iconInactive", "FF8E8E93", "FFB8B8B8", "FFB8B8B8" },
+    { "backgroundGrouped", "FFF2F2F7", "FF282833", "FF282833" },
+    { "surfaceElevated", "FFFFFFFF", "FF2D2D2D", "FF2D2D2D" },
+    { "cardBorder", "00000000", "00000000", "00000000" },
+    { "backgroundAlt", "FFFFFFFF", "FF191919", "FF191919" },
+    { "shadow", "1A000000", "00000000", "00000000" },
+    { "accentRed", "FFFF3B30", "FFFF0000", "FFFF0000" },
+    { "accentOrange", "FFFF9500", "FFF08C00", "FFF08C00" },
+    { "accentYellow", "FFFFCC00", "FFFFFF00", "FFFFFF00" },
+    { "accentGreen", "FF34C759", "FF1AD648", "FF1AD648" },
+    { "background", "FFFFFFFF", "FF1A1A1A", "FF000000" },
+    { "accentPurple", "FFAF52DE", "FF9747FF", "FF9747FF" },
+    { "activitiesAccent", "FFFF9500", "FFF08C00", "FFF08C00" },
+    { "tagsAccent", "FF34C759", "FF1AD648", "FF1AD648" },
+    { "knowledgeAccent", "FF007AFF", "FF0A84FF", "FF0A84FF" },
+    { "accentPeach", "FFFFB366", "FFFFB366", "FFFFB366" },
+};
+
+TEST(UiPalette, EveryRoleOfTheThreePalettesHasItsValue)
+{
+    ASSERT_EQ(std::size(kRoles), static_cast<std::size_t>(AppColors::kRoleCount));
+    for (int i = 0; i < AppColors::kRoleCount; ++i) {
+        const RoleRow& row = kRoles[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_STREQ(AppColors::roleName(i), row.name);
+        EXPECT_EQ(argb(AppColors::light().role(i)), row.light);
+        EXPECT_EQ(argb(AppColors::dark().role(i)), row.dark);
+        EXPECT_EQ(argb(AppColors::amoledBlack().role(i)), row.black);
+    }
+    // The gadget's properties (what QML reads) are the same roles.
+    const QMetaObject& meta = AppColors::staticMetaObject;
+    ASSERT_EQ(meta.propertyCount(), AppColors::kRoleCount);
+    for (int i = 0; i < meta.propertyCount(); ++i) {
+        const QMetaProperty p = meta.property(i);
+        EXPECT_STREQ(p.name(), kRoles[i].name);
+        EXPECT_EQ(argb(p.readOnGadget(&AppColors::dark()).value<QColor>()), kRoles[i].dark);
+    }
+}
+
+TEST(UiPalette, DefaultIsTheLightPaletteAndDarkDiffersFromBlackOnlyInBackground)
+{
+    EXPECT_EQ(AppColors(), AppColors::light());
+    for (int i = 0; i < AppColors::kRoleCount; ++i) {
+        const bool same = AppColors::dark().role(i) == AppColors::amoledBlack().role(i);
+        EXPECT_EQ(same, QString::fromLatin1(AppColors::roleName(i)) != QLatin1String("background")) << AppColors::roleName(i);
+    }
+}
+
+TEST(UiPalette, LerpMovesEveryChannelIncludingAlpha)
+{
+    const AppColors half = AppColors::light().lerp(AppColors::dark(), 0.5);
+    // FF → 42 halfway is A0 (truncated like the toolkit's interpolation).
+    EXPECT_EQ(argb(half.surface()), "FFA0A0A0");
+    // The shadow's alpha moves from 1A to 0.
+    EXPECT_EQ(half.shadow().alpha(), 0x0D);
+    EXPECT_EQ(AppColors::light().lerp(AppColors::dark(), 0.0), AppColors::light());
+    EXPECT_EQ(AppColors::light().lerp(AppColors::dark(), 1.0), AppColors::dark());
+
+    const AppColors toBlack = AppColors::dark().lerp(AppColors::amoledBlack(), 0.5);
+    for (int i = 0; i < AppColors::kRoleCount; ++i) {
+        if (QString::fromLatin1(AppColors::roleName(i)) == QLatin1String("background")) {
+            EXPECT_EQ(argb(toBlack.role(i)), "FF0D0D0D");
+        } else {
+            EXPECT_EQ(toBlack.role(i), AppColors::dark().role(i)) << AppColors::roleName(i);
+        }
+    }
+}
+
+TEST(UiPalette, LerpWithAnotherExtensionKeepsThePalette)
+{
+    struct OtherExtension final : ThemeExtension { };
+    EXPECT_EQ(AppColors::dark().lerp(OtherExtension(), 0.5), AppColors::dark());
+}
+
+TEST(UiTheme, ThemeWithoutThePaletteReadsTheLightOne)
+{
+    AppTheme plain = AppThemeData::darkTheme();
+    plain.extensions.clear();
+    EXPECT_EQ(AppColorsExtension::colors(plain), AppColors::light());
+    EXPECT_EQ(AppColorsExtension::colors(AppThemeData::amoledBlackTheme()), AppColors::amoledBlack());
+    EXPECT_EQ(AppColorsExtension::colors(AppThemeData::darkTheme()), AppColors::dark());
+}
+
+TEST(UiTheme, SchemesAndTextStyles)
+{
+    const AppTheme& light = AppThemeData::lightTheme();
+    const AppTheme& dark = AppThemeData::darkTheme();
+    EXPECT_FALSE(light.isDark());
+    EXPECT_TRUE(AppThemeData::amoledBlackTheme().isDark());
+    EXPECT_EQ(argb(light.colorScheme.secondary), "FF9747FF");
+    EXPECT_EQ(argb(dark.colorScheme.secondary), "FFBF5AF2");
+    EXPECT_EQ(argb(light.colorScheme.primary), "FF5E5CE6");
+    EXPECT_EQ(light.colorScheme.onPrimary, QColor(Qt::white));
+    EXPECT_EQ(dark.colorScheme.onPrimary, QColor(Qt::black));
+    EXPECT_EQ(dark.colorScheme.surfaceContainerHighest, AppColors::dark().surfaceVariant());
+    EXPECT_EQ(AppThemeData::amoledBlackTheme().scaffoldBackground, QColor(Qt::black));
+    EXPECT_EQ(light.primaryColor, AppColors::light().textPrimary());
+
+    struct Row {
+        TextStyle AppTheme::*style;
+        double size;
+        int weight;
+        double spacing;
+        double height;
+        QColor (AppColors::*color)() const;
+    };
+    const Row rows[] = {
+        { &AppTheme::displayLarge, 32, 700, -0.8, 1.2, &AppColors::textPrimary },
+        { &AppTheme::displaySmall, 24, 600, -0.6, 1.3, &AppColors::textPrimary },
+        { &AppTheme::headlineSmall, 18, 600, -0.3, 1.4, &AppColors::textPrimary },
+        { &AppTheme::titleMedium, 15, 600, -0.2, 1.4, &AppColors::textPrimary },
+        { &AppTheme::bodyMedium, 14, 500, -0.2, 1.5, &AppColors::textSecondary },
+        { &AppTheme::bodySmall, 13, 500, -0.1, 1.5, &AppColors::textTertiary },
+        { &AppTheme::labelMedium, 12, 600, -0.1, 0, &AppColors::textSecondary },
+        { &AppTheme::labelSmall, 11, 600, 0.0, 0, &AppColors::textTertiary },
+    };
+    for (const Row& row : rows) {
+        const TextStyle& s = dark.*row.style;
+        EXPECT_EQ(s.size, row.size);
+        EXPECT_EQ(s.weight, row.weight);
+        EXPECT_DOUBLE_EQ(s.letterSpacing, row.spacing);
+        EXPECT_DOUBLE_EQ(s.lineHeight, row.height);
+        EXPECT_EQ(s.color, (AppColors::dark().*row.color)());
+        EXPECT_EQ(s.font().pixelSize(), static_cast<int>(row.size));
+    }
+}
+
+TEST(UiTheme, LightSurfacesCastShadowsDarkOnesHaveASide)
+{
+    const AppTheme& light = AppThemeData::lightTheme();
+    for (const AppTheme* dark : { &AppThemeData::darkTheme(), &AppThemeData::amoledBlackTheme() }) {
+        EXPECT_EQ(dark->card.borderWidth, 1);
+        EXPECT_EQ(dark->card.elevation, 0);
+        EXPECT_EQ(dark->card.shadowColor.alpha(), 0);
+        EXPECT_EQ(dark->dialog.borderWidth, 1);
+        EXPECT_EQ(dark->dialog.elevation, 0);
+        EXPECT_EQ(dark->dialog.shadowColor.alpha(), 0);
+        EXPECT_EQ(argb(dark->elevatedButton.background), "FF5E5CE6");
+    }
+    EXPECT_EQ(light.card.borderWidth, 0);
+    EXPECT_EQ(light.card.elevation, 2);
+    EXPECT_EQ(argb(light.card.shadowColor), "1A000000");
+    EXPECT_EQ(light.card.radius, 22);
+    EXPECT_EQ(light.dialog.borderWidth, 0);
+    EXPECT_EQ(light.dialog.elevation, 8);
+    EXPECT_EQ(light.dialog.radius, 24);
+    EXPECT_EQ(light.elevatedButton.background, AppColors::light().textPrimary());
+    EXPECT_EQ(light.elevatedButton.radius, 16);
+    EXPECT_EQ(light.textButton.radius, 14);
+    EXPECT_EQ(light.inputField.focusedBorderWidth, 2);
+    EXPECT_EQ(argb(light.inputField.errorColor), "FFFF3B30");
+    EXPECT_EQ(light.bottomSheet.radius, 20);
+    EXPECT_EQ(light.popupMenu.radius, 18);
+    EXPECT_EQ(light.popupMenu.elevation, 10);
+    EXPECT_EQ(light.snackBar.radius, 16);
+    EXPECT_EQ(light.switchStyle.unselectedSecondary, AppColors::light().border());
+    EXPECT_EQ(light.checkbox.borderWidth, 2);
+}
+
+TEST(UiTheme, ModeSelectsTheThemeAndTheHighlight)
+{
+    UiTheme theme;
+    EXPECT_FALSE(theme.isDark());
+    EXPECT_EQ(argb(theme.highlightColor()), "12000000");
+    theme.setMode(UiTheme::AmoledBlack);
+    EXPECT_EQ(theme.colors(), AppColors::amoledBlack());
+    EXPECT_EQ(argb(theme.highlightColor()), "14FFFFFF");
+    EXPECT_EQ(argb(UiTheme::mix(QColor(Qt::black), QColor(Qt::white), 0.5)), "FF7F7F7F");
+}
+
+} // namespace
+} // namespace orvane
