@@ -206,6 +206,21 @@ TEST_F(NetworkApiClientTest, ErrorsCarryStatusAndBodyOutsideTheSuccessRange)
     }
 }
 
+TEST_F(NetworkApiClientTest, RedirectsAreErrorsAndAreNotFollowed)
+{
+    signIn();
+    TestSyncServer elsewhere;
+    ASSERT_TRUE(elsewhere.start());
+    const QByteArray target = elsewhere.apiUrl().toString().toUtf8() + "/auth/profile";
+    server.script(QStringLiteral("/auth/profile"), Script{.status = 302, .headers = {{"Location", target}}});
+
+    const auto result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().statusCode(), 302);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
 TEST_F(NetworkApiClientTest, MalformedJsonReplyIsAnError)
 {
     server.script(QStringLiteral("/auth/profile"), Script{.malformedJson = true});

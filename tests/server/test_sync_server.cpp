@@ -295,10 +295,14 @@ TestSyncServer::Json TestSyncServer::putRecord(const QString& email, const QStri
 
 // ---- HTTP ----
 
-void TestSyncServer::writeReply(QTcpSocket* socket, int status, const QByteArray& body)
+void TestSyncServer::writeReply(QTcpSocket* socket, int status, const QByteArray& body,
+                                const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
     head += "Content-Type: application/json\r\n";
+    for (const auto& [name, value] : headers) {
+        head += name + ": " + value + "\r\n";
+    }
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += "Connection: keep-alive\r\n\r\n";
     socket->write(head + body);
@@ -349,7 +353,8 @@ bool TestSyncServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     if (script && script->malformedJson) {
         reply = Reply{script->status.value_or(200), R"({"token": "unterminated)"};
     } else if (script && script->status) {
-        reply = Reply{*script->status, script->body.isEmpty() ? R"({"error":"Forced failure"})" : script->body};
+        reply = Reply{*script->status, script->body.isEmpty() ? R"({"error":"Forced failure"})" : script->body,
+                      script->headers};
     } else if (!script || !script->dropConnection) {
         reply = route(recorded);
     }
@@ -364,7 +369,7 @@ bool TestSyncServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         if (drop) {
             target->abort();
         } else {
-            writeReply(target, reply.status, reply.body);
+            writeReply(target, reply.status, reply.body, reply.headers);
         }
     };
     if (delay.count() > 0) {

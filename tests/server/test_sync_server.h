@@ -43,6 +43,7 @@ public:
         bool malformedJson = false;  // answer `status` (200 by default) with broken JSON
         bool hang = false;           // accept and never answer
         int times = 1;               // how many requests it applies to; -1 for all
+        QList<QPair<QByteArray, QByteArray>> headers{}; // extra reply headers of a forced status
     };
 
     struct RecordedRequest {
@@ -150,6 +151,7 @@ private:
     struct Reply {
         int status = 200;
         QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers{};
     };
 
     Reply route(const RecordedRequest& request);
@@ -168,7 +170,8 @@ private:
     Json sessionReply(const Account& account, const QString& deviceId);
     StoredRecord& store(Account& account, const QString& type, Json record);
 
-    static void writeReply(QTcpSocket* socket, int status, const QByteArray& body);
+    static void writeReply(QTcpSocket* socket, int status, const QByteArray& body,
+                           const QList<QPair<QByteArray, QByteArray>>& headers = {});
     static Reply json(int status, const Json& body);
     static Reply error(int status, const QString& message);
 

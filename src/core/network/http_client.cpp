@@ -90,6 +90,9 @@ QCoro::Task<HttpResult> HttpClient::transfer(const HttpRequest& request)
         networkRequest.setRawHeader(name, value);
     }
     networkRequest.setTransferTimeout(static_cast<int>(m_options.timeout.count()));
+    // A redirect is an answer outside 200 to 299 like any other; following it
+    // would also carry the access token to wherever it points.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     const QByteArray payload = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
     QNetworkReply* reply = nullptr;
