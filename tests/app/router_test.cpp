@@ -270,3 +270,56 @@ TEST(AppRouterTest, NoSignInServiceMeansNobodyIsSignedIn)
 
 } // namespace
 } // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(AppRouterTest, PageArgumentsFromTheExtraValue)
+{
+    Activity activity;
+    activity.id = "a1";
+    const QDateTime day(QDate(2026, 12, 15), QTime(0, 0));
+    const ActivityDetailArgs full = AppRouter::activityDetailArgs(
+        QVariantMap{{"activity", QVariant::fromValue(activity)},
+                    {"initialType", QVariant::fromValue(ActivityType::task)},
+                    {"initialDueDate", day}});
+    EXPECT_EQ(full.activity->id, "a1");
+    EXPECT_EQ(full.initialType, ActivityType::task);
+    EXPECT_EQ(full.initialDueDate, day);
+    const ActivityDetailArgs none = AppRouter::activityDetailArgs(QVariantMap());
+    EXPECT_FALSE(none.activity || none.initialType || none.initialDueDate) << "a new activity of the default type";
+
+    KnowledgeItem item;
+    item.id = "k1";
+    int saved = 0;
+    KnowledgeSaveCallback onSave = [&saved](const KnowledgeItem&) { ++saved; };
+
+    struct Case {
+        const char* what;
+        QVariant extra;
+        KnowledgeEditorArgs::Save save;
+        bool hasItem;
+    };
+    const Case cases[] = {
+        {"no extra value: a new item is added", QVariant(), KnowledgeEditorArgs::Save::add, false},
+        {"an item without a callback: it is updated", QVariantMap{{"item", QVariant::fromValue(item)}},
+         KnowledgeEditorArgs::Save::update, true},
+        {"a callback: it is called", QVariantMap{{"item", QVariant::fromValue(item)}, {"onSave", QVariant::fromValue(onSave)}},
+         KnowledgeEditorArgs::Save::given, true},
+        {"an empty callback counts as none", QVariantMap{{"onSave", QVariant::fromValue(KnowledgeSaveCallback())}},
+         KnowledgeEditorArgs::Save::add, false},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        const KnowledgeEditorArgs args = AppRouter::knowledgeEditorArgs(tc.extra);
+        EXPECT_EQ(args.save, tc.save);
+        EXPECT_EQ(args.item.has_value(), tc.hasItem);
+        if (args.save == KnowledgeEditorArgs::Save::given) {
+            args.onSave(item);
+        }
+    }
+    EXPECT_EQ(saved, 1);
+}
+
+} // namespace
+} // namespace orvane

@@ -4,8 +4,6 @@
 #include "core/network/http_client.h" // auth_service.h needs it complete
 #include "core/services/auth_service.h"
 #include "core/utils/logger.h"
-#include "features/activities/domain/entities/activity.h"
-#include "features/knowledge_base/domain/entities/knowledge_item.h"
 #include "features/tags/domain/entities/tag.h"
 
 #include <QDateTime>
@@ -85,7 +83,41 @@ QCoro::Task<SignInState> readSignInState(ServiceLocator* locator)
     co_return state;
 }
 
+template <typename T>
+std::optional<T> keyValue(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    if (!holds<T>(value)) {
+        return std::nullopt;
+    }
+    return value.value<T>();
+}
+
 } // namespace
+
+ActivityDetailArgs AppRouter::activityDetailArgs(const QVariant& extra)
+{
+    const QVariantMap map = extra.toMap();
+    return {
+        keyValue<Activity>(map, QStringLiteral("activity")),
+        keyValue<ActivityType>(map, QStringLiteral("initialType")),
+        keyValue<QDateTime>(map, QStringLiteral("initialDueDate")),
+    };
+}
+
+KnowledgeEditorArgs AppRouter::knowledgeEditorArgs(const QVariant& extra)
+{
+    const QVariantMap map = extra.toMap();
+    KnowledgeEditorArgs args;
+    args.item = keyValue<KnowledgeItem>(map, QStringLiteral("item"));
+    if (auto onSave = keyValue<KnowledgeSaveCallback>(map, QStringLiteral("onSave")); onSave && *onSave) {
+        args.onSave = *onSave;
+        args.save = KnowledgeEditorArgs::Save::given;
+    } else {
+        args.save = args.item ? KnowledgeEditorArgs::Save::update : KnowledgeEditorArgs::Save::add;
+    }
+    return args;
+}
 
 SignInStateSource AppRouter::signInStateFromRegistry(ServiceLocator& locator)
 {

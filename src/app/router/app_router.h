@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/router/router.h"
+#include "features/activities/domain/entities/activity.h"
+#include "features/knowledge_base/domain/entities/knowledge_item.h"
+
+#include <QDateTime>
 
 #include <QString>
 
@@ -13,7 +17,6 @@
 
 namespace orvane {
 
-struct KnowledgeItem;
 class ServiceLocator;
 
 // What the sign-in redirect needs to know, read afresh at every navigation.
@@ -27,6 +30,25 @@ using SignInStateSource = std::function<QCoro::Task<SignInState>()>;
 
 // The callback a pusher of "/knowledge/:id" may hand over under "onSave".
 using KnowledgeSaveCallback = std::function<void(const KnowledgeItem&)>;
+
+// What the page of "/activities/:id" is built with; each absent key is none.
+struct ActivityDetailArgs {
+    std::optional<Activity> activity;
+    std::optional<ActivityType> initialType;
+    std::optional<QDateTime> initialDueDate;
+};
+
+// What the page of "/knowledge/:id" is built with.
+struct KnowledgeEditorArgs {
+    enum class Save {
+        given,  // the pusher's "onSave"
+        add,    // no callback and no item: the saved item is added
+        update, // no callback, an item: the saved item replaces it
+    };
+    std::optional<KnowledgeItem> item;
+    KnowledgeSaveCallback onSave; // set when save is `given`
+    Save save = Save::add;
+};
 
 // The application's routes and its sign-in redirect.
 class AppRouter {
@@ -43,6 +65,10 @@ public:
     // The eight routes in the order of registration, each refusing an extra
     // value its page cannot be built from.
     static std::vector<RouteDefinition> routes();
+
+    // The page arguments from an extra value the route accepted.
+    static ActivityDetailArgs activityDetailArgs(const QVariant& extra);
+    static KnowledgeEditorArgs knowledgeEditorArgs(const QVariant& extra);
 
     // Keeps a user who is neither signed in nor a guest on the sign-in and
     // registration pages, and sends a signed-in user away from them.
