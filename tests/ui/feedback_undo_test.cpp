@@ -175,7 +175,7 @@ TEST(UiSnackbars, KindsQueueAndTimes)
 
     queue.show(SnackbarQueue::Success, QStringLiteral("ok"));
     EXPECT_EQ(queue.iconName(), "check_circle");
-    EXPECT_EQ(queue.background(AppColors::light()), AppColors::light().success());
+    EXPECT_EQ(queue.backgroundOf(queue.kind(), AppColors::light()), AppColors::light().success());
     t.timers.advance(2000);
     EXPECT_FALSE(queue.isVisible());
     EXPECT_EQ(SnackbarQueue::durationMs(SnackbarQueue::Info), 2000);

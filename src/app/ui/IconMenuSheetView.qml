@@ -58,7 +58,7 @@ Item {
             width: parent.width
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
-            cellWidth: (width + 8) / sheet.columns
+            cellWidth: width / sheet.columns
             cellHeight: cellWidth
             model: sheet
 
@@ -73,13 +73,12 @@ Item {
                 readonly property color primary: Theme.theme.colorScheme.primary
 
                 objectName: "iconCell_" + cell.name
-                width: (GridView.view.width + 8) / cell.sheet.columns
+                width: GridView.view.width / cell.sheet.columns
                 height: cell.width
 
                 InstantPressedFeedback {
                     anchors.fill: parent
-                    anchors.rightMargin: 8
-                    anchors.bottomMargin: 8
+                    anchors.margins: 4
                     radius: 12
                     onTapped: cell.sheet.choose(cell.index)
 

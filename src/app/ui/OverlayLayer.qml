@@ -74,6 +74,12 @@ OverlayHost {
                 height: slot.isMenu ? slot.entry.menuRect.height : (slot.isFree ? slot.areaHeight : (slot.content ? slot.content.height : 0))
                 opacity: Transitions.overlayOpacity(slot.kind, slot.progress)
                 scale: Transitions.overlayScale(slot.kind, slot.progress)
+
+                // A click on a dialog or menu is not a click on the barrier.
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: !slot.isFree
+                }
             }
 
             Binding {

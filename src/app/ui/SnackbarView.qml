@@ -6,6 +6,8 @@ Rectangle {
     id: root
 
     property SnackbarQueue queue
+
+    objectName: "snackbar"
     readonly property var style: Theme.theme.snackBar
 
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
@@ -15,7 +17,7 @@ Rectangle {
     radius: root.style.radius
     border.width: root.style.borderWidth
     border.color: root.style.borderColor
-    color: root.queue ? root.queue.background(Theme.colors) : root.style.background
+    color: root.queue ? root.queue.backgroundOf(root.queue.kind, Theme.colors) : root.style.background
     opacity: root.queue && root.queue.visible ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 250 } }

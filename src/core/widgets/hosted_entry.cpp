@@ -79,7 +79,10 @@ void HostedEntry::attach(QQuickItem* slot)
         qWarning().noquote() << component->errorString();
         return;
     }
-    QObject* object = component->beginCreate(component->creationContext() ? component->creationContext() : context);
+    // Content outlives the view's delegate (it may close its entry from its
+    // own handlers), so it must not live in the delegate's context.
+    QQmlContext* creation = component->creationContext() != nullptr ? component->creationContext() : engine->rootContext();
+    QObject* object = component->beginCreate(creation);
     if (object == nullptr) {
         qWarning().noquote() << component->errorString();
         return;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -45,7 +46,11 @@ public:
     static int durationMs(Kind kind);
     static QString iconFor(Kind kind);
     static QColor backgroundFor(Kind kind, const AppColors& colors);
-    Q_INVOKABLE QColor background(const orvane::AppColors& colors) const { return backgroundFor(m_current.kind, colors); }
+    // Views pass the kind so that their binding follows it.
+    Q_INVOKABLE QColor backgroundOf(int kind, const orvane::AppColors& colors) const
+    {
+        return backgroundFor(static_cast<Kind>(std::clamp(kind, 0, 2)), colors);
+    }
 
 signals:
     void currentChanged();

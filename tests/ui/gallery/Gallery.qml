@@ -126,7 +126,7 @@ Rectangle {
 
                 delegate: IconGlyph {
                     required property string modelData
-                    name: modelData
+                    name: AppIcons.glyph(modelData) || modelData
                     size: 28
                     color: Theme.colors.textPrimary
                 }
@@ -156,19 +156,16 @@ Rectangle {
         }
     }
 
-    Rectangle {
-        x: 540
-        y: 790
-        width: 260
-        height: 180
-        color: Theme.colors.background
-        border.color: Theme.colors.border
-
-        AnchoredMenuView {
-            x: 10
-            y: 10
-            width: 230
-            height: implicitHeight
+    OverlayLayer {
+        id: overlays
+        anchors.fill: parent
+        Component.onCompleted: {
+            overlays.openMenu(Qt.point(560, 800), [
+                { value: 0, text: "Низкий", iconName: "flag" },
+                { value: 1, text: "Средний", iconName: "flag" },
+                { value: 2, text: "Высокий", iconName: "flag" }
+            ])
+            overlays.snackbars.show(SnackbarQueue.Success, "Сохранено")
         }
     }
 }

@@ -1,0 +1,369 @@
+import QtQuick
+import QtTest
+import Orvane
+
+// Every shared component created in a window, clicked where it is
+// clickable and checked against what it must do.
+Item {
+    id: root
+
+    width: 900
+    height: 700
+
+    PageStackView {
+        id: pages
+        anchors.fill: parent
+    }
+
+    OverlayLayer {
+        id: overlays
+        anchors.fill: parent
+    }
+
+    Component {
+        id: pageComponent
+        Rectangle {
+            property OverlayEntry entry
+            color: "steelblue"
+        }
+    }
+
+    Component {
+        id: dialogComponent
+        Rectangle {
+            property OverlayEntry entry
+            width: 300
+            height: 200
+            color: "white"
+        }
+    }
+
+    Component {
+        id: feedbackComponent
+        InstantPressedFeedback {
+            width: 120
+            height: 40
+            radius: 8
+            Rectangle { anchors.fill: parent; color: "grey" }
+        }
+    }
+
+    Component {
+        id: cardComponent
+        PremiumCard {
+            width: 200
+            height: 60
+            padding: 10
+            Text { text: "карта" }
+        }
+    }
+
+    Component {
+        id: activityCardComponent
+        UniversalActivityCard {
+            width: 400
+        }
+    }
+
+    Component {
+        id: tagChipComponent
+        TagChip {
+            name: "Работа"
+            tagColor: "#000000"
+        }
+    }
+
+    Component {
+        id: borderComponent
+        AnimatedBorderCard {
+            width: 200
+            height: 60
+            borderRadius: 12
+            Rectangle { anchors.fill: parent; radius: 12; color: "grey" }
+        }
+    }
+
+    Component {
+        id: confettiComponent
+        ConfettiAnimation {
+            width: 400
+            height: 300
+        }
+    }
+
+    Component {
+        id: listItemComponent
+        AnimatedListItem {
+            width: 100
+            height: 40
+            index: 4
+            Rectangle { anchors.fill: parent; color: "grey" }
+        }
+    }
+
+    SignalSpy {
+        id: finishedSpy
+        signalName: "finished"
+    }
+
+    TestCase {
+        id: test
+        name: "UiComponents"
+        when: windowShown
+
+        function cleanup() {
+            Theme.mode = Theme.Light
+            while (overlays.entries.count > 0) {
+                const count = overlays.entries.count
+                overlays.dismissTop()
+                wait(300)
+                if (overlays.entries.count === count)
+                    break
+            }
+            finishedSpy.clear()
+        }
+
+        function test_pressedFeedbackHighlightsAndTapsLater() {
+            const f = createTemporaryObject(feedbackComponent, root)
+            let taps = 0
+            f.tapped.connect(() => taps++)
+            const highlight = findChild(f, "highlight")
+            mousePress(f, 10, 10)
+            verify(highlight.visible)
+            mouseRelease(f, 10, 10)
+            compare(taps, 0)
+            tryCompare(f, "pressed", false, 500)
+            tryVerify(() => taps === 1, 500)
+        }
+
+        function test_pressedFeedbackSlideAwayCancels() {
+            const f = createTemporaryObject(feedbackComponent, root)
+            let taps = 0
+            f.tapped.connect(() => taps++)
+            mousePress(f, 10, 10)
+            verify(f.pressed)
+            mouseMove(f, 500, 500)
+            mouseRelease(f, 500, 500)
+            verify(!f.pressed)
+            wait(100)
+            compare(taps, 0)
+        }
+
+        function test_premiumCardBorderAndTap() {
+            const card = createTemporaryObject(cardComponent, root)
+            const frame = findChild(card, "frame")
+            compare(frame.border.width, 0.8)
+            compare(frame.color, Theme.colors.surfaceElevated)
+            compare(card.radius, 16)
+            let taps = 0
+            card.tapped.connect(() => taps++)
+            mouseClick(card)
+            wait(100)
+            compare(taps, 0) // not tappable
+            card.tappable = true
+            mouseClick(card)
+            tryVerify(() => taps === 1, 500)
+            card.color = "red"
+            compare(frame.border.width, 0)
+            card.color = Theme.colors.surfaceElevated
+            compare(frame.border.width, 0.8)
+        }
+
+        function test_pageStackPushFadesInAndPopReturnsTheResult() {
+            verify(pages.entries.count === 0)
+            pages.pushPage(pageComponent, {}, PageEntry.Instant)
+            const entry = pages.pushPage(pageComponent)
+            finishedSpy.target = entry
+            compare(pages.depth, 2)
+            tryVerify(() => entry.contentItem !== null)
+            wait(Transitions.fadeScaleEnterMs + 100)
+            const page = entry.contentItem.parent
+            compare(page.opacity, 1)
+            compare(page.scale, 1)
+            compare(entry.contentItem.width, pages.width)
+            verify(pages.pop("done"))
+            compare(finishedSpy.count, 1)
+            compare(finishedSpy.signalArguments[0][0], "done")
+            tryCompare(pages.entries, "count", 1, 1000)
+            verify(!pages.pop())
+            pages.clear()
+            tryCompare(pages.entries, "count", 0, 500)
+        }
+
+        function test_premiumDialogIgnoresTheBarrier() {
+            const entry = overlays.openPremiumDialog(dialogComponent)
+            finishedSpy.target = entry
+            tryVerify(() => entry.contentItem !== null)
+            wait(Transitions.premiumDialogMs + 50)
+            mouseClick(root, 20, 20)
+            wait(50)
+            compare(finishedSpy.count, 0)
+            verify(!overlays.dismissTop())
+            entry.close(7)
+            compare(finishedSpy.count, 1)
+            compare(finishedSpy.signalArguments[0][0], 7)
+            tryCompare(overlays.entries, "count", 0, 1000)
+        }
+
+        function test_dialogBarrierClosesWithNone() {
+            const entry = overlays.openDialog(dialogComponent, {}, Qt.rgba(0, 0, 0, 0.45), true)
+            finishedSpy.target = entry
+            tryVerify(() => entry.contentItem !== null)
+            // A click on the dialog itself does not close it.
+            mouseClick(entry.contentItem)
+            wait(50)
+            compare(finishedSpy.count, 0)
+            mouseClick(root, 10, 10)
+            compare(finishedSpy.count, 1)
+            compare(finishedSpy.signalArguments[0][0], undefined)
+            tryCompare(overlays.entries, "count", 0, 1000)
+        }
+
+        function test_sheetTakesAtMostItsShareOfTheHeight() {
+            const entry = overlays.openSheet("qrc:/Orvane/IconMenuSheetView.qml", { selectedName: "work" }, 1.0, 20)
+            tryVerify(() => entry.contentItem !== null)
+            wait(Transitions.sheetEnterMs + 50)
+            const content = entry.contentItem
+            verify(Math.abs(content.height - root.height * 0.7) < 1)
+            compare(content.width, root.width)
+            keyClick(Qt.Key_Escape)
+            verify(entry.closing)
+        }
+
+        function test_iconChooserReturnsTheTappedIcon() {
+            const entry = overlays.openDialog("qrc:/Orvane/IconMenuDialog.qml", { selectedName: "work" }, Qt.rgba(0, 0, 0, 0.45), true)
+            finishedSpy.target = entry
+            tryVerify(() => entry.contentItem !== null)
+            wait(200)
+            const dialog = entry.contentItem
+            compare(dialog.width, 560)
+            compare(dialog.height, 520)
+            const chosen = findChild(dialog, "iconCell_work")
+            verify(chosen)
+            const frame = findChild(chosen, "cellFrame")
+            compare(frame.border.width, 2)
+            const other = findChild(dialog, "iconCell_favorite")
+            const icon = findChild(other, "cellIcon")
+            compare(icon.color, Theme.colors.textPrimary) // seen on the light surface
+            mouseClick(other)
+            tryCompare(finishedSpy, "count", 1, 500)
+            compare(finishedSpy.signalArguments[0][0], "favorite")
+        }
+
+        function test_iconChooserCellsInTheDarkTheme() {
+            Theme.mode = Theme.Dark
+            const entry = overlays.openDialog("qrc:/Orvane/IconMenuDialog.qml", {}, Qt.rgba(0, 0, 0, 0.45), true)
+            tryVerify(() => entry.contentItem !== null)
+            wait(200)
+            const icon = findChild(findChild(entry.contentItem, "iconCell_home"), "cellIcon")
+            compare(icon.color, Qt.rgba(1, 1, 1, 0xB3 / 255))
+        }
+
+        function test_anchoredMenuClampsAndReturnsTheValue() {
+            const entry = overlays.openMenu(Qt.point(root.width - 3, 40),
+                [{ value: "low", text: "Низкий" }, { value: "high", text: "Высокий", iconName: "flag" }])
+            finishedSpy.target = entry
+            tryVerify(() => entry.contentItem !== null)
+            wait(Transitions.menuMs + 50)
+            const rect = entry.menuRect
+            compare(rect.x + rect.width, root.width - 8)
+            compare(rect.width, 220)
+            mouseClick(findChild(entry.contentItem, "menuRow1"))
+            tryCompare(finishedSpy, "count", 1, 500)
+            compare(finishedSpy.signalArguments[0][0], "high")
+        }
+
+        function test_anchoredMenuDismissedByAClickOutside() {
+            const entry = overlays.openMenu(Qt.point(100, 100), [{ value: 1, text: "Один" }])
+            finishedSpy.target = entry
+            tryVerify(() => entry.contentItem !== null)
+            mouseClick(root, 600, 600)
+            compare(finishedSpy.count, 1)
+            compare(finishedSpy.signalArguments[0][0], undefined)
+        }
+
+        function test_undoCardUndoEndsItAtOnce() {
+            const entry = overlays.openOverlay("qrc:/Orvane/UndoOverlay.qml", { message: "Пробежка", accentColor: "orange" })
+            finishedSpy.target = entry
+            tryVerify(() => entry.contentItem !== null)
+            const card = entry.contentItem
+            compare(findChild(card, "countdownNumber").text, "5")
+            compare(findChild(card, "undoMessage").text, "Пробежка")
+            wait(450)
+            mouseClick(findChild(card, "undoButton"))
+            compare(finishedSpy.count, 1)
+            compare(finishedSpy.signalArguments[0][0], "undo")
+            compare(overlays.entries.count, 0)
+        }
+
+        function test_undoCardCountsDown() {
+            const entry = overlays.openOverlay("qrc:/Orvane/UndoOverlay.qml", { message: "x" })
+            tryVerify(() => entry.contentItem !== null)
+            tryCompare(findChild(entry.contentItem, "countdownNumber"), "text", "4", 1500)
+            entry.close("test")
+            entry.release()
+        }
+
+        function test_snackbarShowsTheMessage() {
+            overlays.snackbars.show(SnackbarQueue.Error, "Ошибка сети")
+            compare(overlays.snackbars.visible, true)
+            compare(overlays.snackbars.iconName, "error")
+            compare(findChild(overlays, "snackbarMessage").text, "Ошибка сети")
+            compare(findChild(overlays, "snackbar").color, Theme.colors.error)
+        }
+
+        function test_activityCardShowsAndTogglesTheCheck() {
+            const card = createTemporaryObject(activityCardComponent, root)
+            card.presenter.setActivityFromMap({ title: "Пробежка", dueTime: "09:00", endTime: "10:30", iconName: "nope" })
+            compare(findChild(card, "activityTime").text, "09:00–10:30 (1ч 30мин)")
+            compare(card.presenter.glyph, "alarm")
+            verify(card.height >= 54)
+            let toggles = 0
+            card.toggleComplete.connect(() => toggles++)
+            mouseClick(findChild(card, "checkCircle"))
+            compare(toggles, 1)
+            mouseClick(findChild(card, "activityTitle"))
+            compare(toggles, 1)
+            card.presenter.setCompleted(true)
+            verify(findChild(card, "activityTitle").font.strikeout)
+        }
+
+        function test_tagChipColours() {
+            Theme.mode = Theme.Dark
+            const chip = createTemporaryObject(tagChipComponent, root)
+            compare(findChild(chip, "tagName").color, TagChipStyle.text("#000000", true))
+            compare(chip.radius, 6)
+            mouseClick(chip)
+        }
+
+        function test_borderRunsOnlyWhileActive() {
+            const card = createTemporaryObject(borderComponent, root)
+            const painter = findChild(card, "borderPainter")
+            verify(!painter.visible)
+            card.isActive = true
+            tryVerify(() => painter.elapsedMs > 100, 1000)
+            card.isActive = false
+            const stopped = painter.elapsedMs
+            wait(100)
+            compare(painter.elapsedMs, stopped)
+            card.style = AnimatedBorderPainter.SingleArc
+            card.isActive = true
+            tryVerify(() => painter.elapsedMs > stopped + 50, 1000)
+        }
+
+        function test_confettiCompletesOnce() {
+            const burst = createTemporaryObject(confettiComponent, root)
+            let completions = 0
+            burst.completed.connect(() => completions++)
+            tryCompare(burst, "progress", 1, 1500)
+            wait(50)
+            compare(completions, 1)
+        }
+
+        function test_listItemAppears() {
+            const item = createTemporaryObject(listItemComponent, root)
+            tryVerify(() => item.elapsedMs >= 720, 1500)
+            compare(Transitions.listItemOpacity(item.elapsedMs, item.index), 1)
+        }
+    }
+}
