@@ -1,3 +1,5 @@
+#include "core/widgets/icon_menu_sheet.h"
+#include "core/widgets/navigator_transitions.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
 #include "support/fake_timers.h"
@@ -174,6 +176,56 @@ TEST(UiOverlayHost, DestroyedHostEndsEveryWait)
     settle();
     ASSERT_TRUE(waiting->value);
     EXPECT_FALSE(waiting->value->isValid());
+}
+
+} // namespace
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(UiIconChooser, DialogFrom600PxElseSheetAndTheTappedIconComesBack)
+{
+    OverlayHost host;
+    host.setSize({ 600, 800 });
+    auto desktop = await(showIconMenuSheet(host, AppIcons::iconFromName(QStringLiteral("work"))));
+    auto* dialog = static_cast<OverlayEntry*>(host.entries()->at(0));
+    EXPECT_EQ(dialog->kind(), OverlayEntry::Dialog);
+    EXPECT_NEAR(dialog->barrierColor().alphaF(), 0.45, 0.005);
+    EXPECT_TRUE(dialog->barrierDismissible());
+    dialog->close(QStringLiteral("favorite"));
+    settle();
+    ASSERT_TRUE(desktop->value);
+    EXPECT_EQ(AppIcons::iconToName(*desktop->value), "favorite");
+
+    host.setSize({ 599, 800 });
+    auto narrow = await(showIconMenuSheet(host, std::nullopt));
+    auto* sheet = static_cast<OverlayEntry*>(host.entries()->at(1));
+    EXPECT_EQ(sheet->kind(), OverlayEntry::Sheet);
+    EXPECT_EQ(sheet->topRadius(), 20);
+    sheet->barrierTapped();
+    settle();
+    ASSERT_TRUE(narrow->value);
+    EXPECT_FALSE(narrow->value->has_value());
+}
+
+TEST(UiNavigatorTransitions, PushFadeScaleAndPremiumDialogComplete)
+{
+    PageStack stack;
+    stack.push(kPage);
+    auto page = await(NavigatorTransitions::pushFadeScale(stack, kPage));
+    EXPECT_EQ(stack.top()->transition(), PageEntry::FadeScale);
+    stack.pop(QStringLiteral("saved"));
+    settle();
+    ASSERT_TRUE(page->value);
+    EXPECT_EQ(page->value->toString(), "saved");
+
+    OverlayHost host;
+    auto dialog = await(NavigatorTransitions::showPremiumDialog(host, kPage));
+    EXPECT_FALSE(static_cast<OverlayEntry*>(host.entries()->at(0))->barrierDismissible());
+    host.entries()->at(0)->close();
+    settle();
+    EXPECT_TRUE(dialog->value);
 }
 
 } // namespace

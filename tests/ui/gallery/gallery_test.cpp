@@ -14,12 +14,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace orvane {
 namespace {
+
+int g_warnings = 0;
+
+void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        ++g_warnings;
+        std::fprintf(stderr, "warning: %s\n", qPrintable(message));
+    }
+}
 
 TEST(UiGallery, RendersTheComponentsInEveryTheme)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    const QtMessageHandler previous = qInstallMessageHandler(countWarnings);
     QDir().mkpath(QStringLiteral(ORVANE_GALLERY_DIR));
     const std::pair<UiTheme::Mode, const char*> modes[] = {
         { UiTheme::Light, "light" },
@@ -44,6 +57,8 @@ TEST(UiGallery, RendersTheComponentsInEveryTheme)
         // The page background of the theme fills the corner.
         EXPECT_EQ(image.pixelColor(2, 2).rgb(), UiTheme::themeFor(mode).scaffoldBackground.rgb()) << name;
     }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_warnings, 0);
 }
 
 } // namespace
