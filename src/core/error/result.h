@@ -34,7 +34,8 @@ public:
         Q_ASSERT(isSuccess());
         return *std::get_if<0>(&m_data);
     }
-    T&& value() &&
+    // By value, so `for (auto& x : task().value())` does not dangle.
+    T value() &&
     {
         Q_ASSERT(isSuccess());
         return std::move(*std::get_if<0>(&m_data));

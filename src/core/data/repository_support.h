@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace orvane {
+
+// The text of a caught error as the repositories report it: the store's own
+// errors in their "LodexError: ..." form, anything else by its what().
+QString errorText(const std::exception& error);
+QString errorText(std::exception_ptr error);
+
+// The repositories' debug lines go to the toolkit's debug print, unquoted.
+void debugLine(const QString& line);
+
+} // namespace orvane
+
+#include "lodex/box/box.h"
+
+#include <QCoro/QCoroTask>
+
+namespace orvane {
+
+// Puts one record. Arguments are taken by value and the put is awaited as a
+// named task: g++ 12 may destroy temporaries of a co_await operand twice, so
+// callers keep co_await operands free of temporaries by awaiting this.
+template <typename T>
+QCoro::Task<void> write(lodex::Box<T> box, QString key, std::shared_ptr<T> record)
+{
+    const lodex::Key boxKey(key);
+    auto task = box.put(boxKey, record);
+    co_await task;
+}
+
+} // namespace orvane

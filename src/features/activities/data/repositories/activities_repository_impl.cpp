@@ -1,0 +1,266 @@
+#include "features/activities/data/repositories/activities_repository_impl.h"
+
+#include "core/data/repository_support.h"
+#include "core/utils/logger.h"
+
+#include <QHash>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+const QString kNotFound = QStringLiteral("Активность не найдена");
+
+const Logger& log()
+{
+    static const Logger logger(QStringLiteral("ActivitiesRepository"));
+    return logger;
+}
+
+Failure databaseFailure(const char* doing, const std::exception& error, const QString& message)
+{
+    debugLine(QStringLiteral("Error %1: ").arg(QLatin1String(doing)) + errorText(error));
+    return DatabaseFailure(message);
+}
+
+} // namespace
+
+struct ActivitiesRepositoryImpl::Channels {
+    lodex::StreamController<Result<QList<Activity>>> activities;
+    lodex::StreamController<Result<QList<ActivityException>>> exceptions;
+    lodex::Subscription activityEvents;
+    lodex::Subscription exceptionEvents;
+};
+
+ActivitiesRepositoryImpl::ActivitiesRepositoryImpl(lodex::Box<ActivityModel> activities,
+                                                   lodex::Box<ActivityExceptionModel> exceptions, const Clock& clock)
+    : m_activities(std::move(activities))
+    , m_exceptions(std::move(exceptions))
+    , m_clock(&clock)
+    , m_context(std::make_unique<QObject>())
+    , m_channels(std::make_unique<Channels>())
+{
+    // One rebuilt list per event: a write of n records gives n lists.
+    m_channels->activityEvents = m_activities.watch().listen([this](const lodex::BoxEvent&) {
+        m_channels->activities.add(liveActivities());
+    });
+    m_channels->exceptionEvents = m_exceptions.watch().listen([this](const lodex::BoxEvent&) {
+        m_channels->exceptions.add(exceptionList());
+    });
+}
+
+ActivitiesRepositoryImpl::~ActivitiesRepositoryImpl() = default;
+
+void ActivitiesRepositoryImpl::sortForList(QList<Activity>& activities)
+{
+    // Sort positions by precomputed keys, then move each activity once:
+    // comparing and swapping whole activities would copy their 44 fields.
+    struct Entry {
+        bool hasOrder;
+        qint64 key; // sortOrder, or the creation time for those without one
+        qsizetype index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(activities.size()));
+    for (qsizetype i = 0; i < activities.size(); ++i) {
+        const Activity& a = activities[i];
+        entries.push_back({a.sortOrder.has_value(),
+                           a.sortOrder ? qint64(*a.sortOrder) : a.createdAt.toMSecsSinceEpoch(), i});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.hasOrder != b.hasOrder) {
+            return !a.hasOrder; // the one without a sortOrder comes first
+        }
+        return a.hasOrder ? a.key < b.key : a.key > b.key; // newest first
+    });
+    QList<Activity> sorted;
+    sorted.reserve(activities.size());
+    for (const auto& e : entries) {
+        sorted.push_back(std::move(activities[e.index]));
+    }
+    activities = std::move(sorted);
+}
+
+QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
+{
+    try {
+        QList<Activity> list;
+        list.reserve(static_cast<qsizetype>(m_activities.length()));
+        for (const auto& record : m_activities.values()) {
+            if (record && !record->isDeleted) {
+                list.push_back(record->toEntity());
+            }
+        }
+        sortForList(list);
+        return list;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QList<ActivityException> ActivitiesRepositoryImpl::exceptionList() const
+{
+    try {
+        QList<ActivityException> list;
+        list.reserve(static_cast<qsizetype>(m_exceptions.length()));
+        for (const auto& record : m_exceptions.values()) {
+            if (!record) {
+                continue;
+            }
+            if (record->hasOutOfRangeIndex()) {
+                // Clamped rather than failing the whole list: an empty list
+                // would bring back every deleted occurrence.
+                log().warning(QStringLiteral("Exception %1 has an out-of-range override index; read clamped")
+                                  .arg(record->id));
+            }
+            list.push_back(record->toEntity());
+        }
+        return list;
+    } catch (const std::exception& e) {
+        debugLine(QStringLiteral("Error getting exceptions: ") + errorText(e));
+        return {};
+    }
+}
+
+QCoro::Task<Result<QList<Activity>>> ActivitiesRepositoryImpl::getActivities()
+{
+    try {
+        co_return liveActivities();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("getting activities", e, QStringLiteral("Не удалось загрузить активности"));
+    }
+}
+
+lodex::Stream<Result<QList<Activity>>> ActivitiesRepositoryImpl::watchActivities()
+{
+    // Deferred, so a caller that subscribes right after this call gets the
+    // current list first; every other listener gets it once more.
+    QTimer::singleShot(0, m_context.get(), [this] { m_channels->activities.add(liveActivities()); });
+    return m_channels->activities.stream();
+}
+
+lodex::Stream<Result<QList<ActivityException>>> ActivitiesRepositoryImpl::watchExceptions()
+{
+    QTimer::singleShot(0, m_context.get(), [this] { m_channels->exceptions.add(exceptionList()); });
+    return m_channels->exceptions.stream();
+}
+
+QCoro::Task<Result<void>> ActivitiesRepositoryImpl::addActivity(Activity activity)
+{
+    try {
+        auto record = ActivityModel::fromEntity(activity.copyWith({.updatedAt = m_clock->now()}));
+        auto task = write(m_activities, activity.id, std::move(record));
+        co_await task;
+        co_return Result<void>();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("adding activity", e, QStringLiteral("Не удалось добавить активность"));
+    }
+}
+
+QCoro::Task<Result<void>> ActivitiesRepositoryImpl::updateActivity(Activity activity)
+{
+    try {
+        const auto stored = m_activities.get(activity.id);
+        if (!stored) {
+            co_return DatabaseFailure(kNotFound);
+        }
+        // Every field of the given activity, absent values included; only
+        // the creation time, deletion flag and server version stay.
+        auto record = ActivityModel::fromEntity(activity);
+        record->createdAt = stored->createdAt;
+        record->isDeleted = stored->isDeleted;
+        record->version = stored->version;
+        record->updatedAt = m_clock->now();
+        debugLine(QStringLiteral("\U0001F4BE [Repository] Saving activity to Lodex: id=%1, title=\"%2\", "
+                                 "notificationMinutesBefore=%3")
+                      .arg(activity.id, activity.title,
+                           activity.notificationMinutesBefore ? QString::number(*activity.notificationMinutesBefore)
+                                                              : QStringLiteral("null")));
+        auto task = write(m_activities, activity.id, std::move(record));
+        co_await task;
+        debugLine(QStringLiteral("\u2705 [Repository] Activity saved to Lodex successfully"));
+        co_return Result<void>();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("updating activity", e, QStringLiteral("Не удалось обновить активность"));
+    }
+}
+
+QCoro::Task<Result<void>> ActivitiesRepositoryImpl::deleteActivity(QString id)
+{
+    try {
+        const auto stored = m_activities.get(id);
+        if (!stored) {
+            co_return DatabaseFailure(kNotFound);
+        }
+        auto record = stored->copyWith({.updatedAt = m_clock->now(), .isDeleted = true});
+        auto task = write(m_activities, id, std::move(record));
+        co_await task;
+        co_return Result<void>();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("deleting activity", e, QStringLiteral("Не удалось удалить активность"));
+    }
+}
+
+QCoro::Task<Result<void>> ActivitiesRepositoryImpl::reorderActivities(QList<Activity> activities)
+{
+    try {
+        const QDateTime now = m_clock->now();
+        std::vector<std::pair<lodex::Key, std::shared_ptr<ActivityModel>>> batch;
+        // An id listed twice keeps its first place in the batch and its
+        // later position, and is written once.
+        QHash<QString, std::size_t> slotOf;
+        int position = 0;
+        for (const auto& activity : activities) {
+            if (activity.dueDate || activity.dueTime) {
+                continue;
+            }
+            const int index = position++;
+            const auto stored = m_activities.get(activity.id);
+            if (!stored) {
+                continue;
+            }
+            auto record = stored->copyWith({.updatedAt = now, .sortOrder = index});
+            if (const auto it = slotOf.constFind(activity.id); it != slotOf.constEnd()) {
+                batch[*it].second = std::move(record);
+            } else {
+                slotOf.insert(activity.id, batch.size());
+                batch.emplace_back(activity.id, std::move(record));
+            }
+        }
+        auto task = m_activities.putAll(batch);
+        co_await task;
+        co_return Result<void>();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("reordering activities", e,
+                                  QStringLiteral("Не удалось изменить порядок активностей"));
+    }
+}
+
+QCoro::Task<Result<void>> ActivitiesRepositoryImpl::saveException(ActivityException exception)
+{
+    try {
+        auto task = write(m_exceptions, exception.id, ActivityExceptionModel::fromEntity(exception));
+        co_await task;
+        co_return Result<void>();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("saving exception", e, QStringLiteral("Не удалось сохранить исключение"));
+    }
+}
+
+QCoro::Task<Result<void>> ActivitiesRepositoryImpl::deleteException(QString id)
+{
+    try {
+        const lodex::Key key(id);
+        auto task = m_exceptions.deleteKey(key);
+        co_await task;
+        co_return Result<void>();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("deleting exception", e, QStringLiteral("Не удалось удалить исключение"));
+    }
+}
+
+} // namespace orvane

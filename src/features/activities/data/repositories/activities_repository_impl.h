@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/utils/clock.h"
+#include "features/activities/data/models/activity_exception_model.h"
+#include "features/activities/data/models/activity_model.h"
+#include "features/activities/domain/repositories/activities_repository.h"
+#include "lodex/box/box.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace orvane {
+
+// Activities and their exceptions over the boxes "activities" and
+// "activity_exceptions" (held, not owned). Every change event of a box
+// rebuilds its whole list from the box's in-memory index and sends it on the
+// matching channel; nothing is cached.
+class ActivitiesRepositoryImpl final : public ActivitiesRepository {
+public:
+    ActivitiesRepositoryImpl(lodex::Box<ActivityModel> activities, lodex::Box<ActivityExceptionModel> exceptions,
+                             const Clock& clock);
+    ~ActivitiesRepositoryImpl() override;
+
+    QCoro::Task<Result<QList<Activity>>> getActivities() override;
+    lodex::Stream<Result<QList<Activity>>> watchActivities() override;
+    QCoro::Task<Result<void>> addActivity(Activity activity) override;
+    QCoro::Task<Result<void>> updateActivity(Activity activity) override;
+    QCoro::Task<Result<void>> deleteActivity(QString id) override;
+    QCoro::Task<Result<void>> reorderActivities(QList<Activity> activities) override;
+
+    lodex::Stream<Result<QList<ActivityException>>> watchExceptions() override;
+    QCoro::Task<Result<void>> saveException(ActivityException exception) override;
+    QCoro::Task<Result<void>> deleteException(QString id) override;
+
+    // The live activities in list order; an empty list when reading fails.
+    QList<Activity> liveActivities() const;
+    // Every exception, deleted ones included, in key order.
+    QList<ActivityException> exceptionList() const;
+
+    // List order: undated-position activities (no sortOrder) first, newest
+    // first; then by ascending sortOrder.
+    static void sortForList(QList<Activity>& activities);
+
+private:
+    struct Channels;
+
+    lodex::Box<ActivityModel> m_activities;
+    lodex::Box<ActivityExceptionModel> m_exceptions;
+    const Clock* m_clock;
+    // Owns the deferred first emissions, so none outlives the repository.
+    std::unique_ptr<QObject> m_context;
+    std::unique_ptr<Channels> m_channels;
+};
+
+} // namespace orvane

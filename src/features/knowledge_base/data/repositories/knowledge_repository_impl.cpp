@@ -1,0 +1,166 @@
+#include "features/knowledge_base/data/repositories/knowledge_repository_impl.h"
+
+#include "core/data/repository_support.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+const QString kNotFound = QStringLiteral("Запись не найдена");
+
+Failure databaseFailure(const char* doing, const QString& error, const QString& message)
+{
+    debugLine(QStringLiteral("Error %1: ").arg(QLatin1String(doing)) + error);
+    return DatabaseFailure(message);
+}
+
+} // namespace
+
+struct KnowledgeRepositoryImpl::Channel {
+    lodex::StreamController<Result<QList<KnowledgeItem>>> items;
+    lodex::Subscription events;
+};
+
+KnowledgeRepositoryImpl::KnowledgeRepositoryImpl(lodex::Box<KnowledgeItemModel> box, const Clock& clock)
+    : m_box(std::move(box)), m_clock(&clock), m_context(std::make_unique<QObject>()),
+      m_channel(std::make_unique<Channel>())
+{
+    m_channel->events = m_box.watch().listen([this](const lodex::BoxEvent&) { m_channel->items.add(liveItems()); });
+}
+
+KnowledgeRepositoryImpl::~KnowledgeRepositoryImpl() = default;
+
+QList<KnowledgeItem> KnowledgeRepositoryImpl::liveItems() const
+{
+    try {
+        std::vector<KnowledgeItem> items;
+        for (const auto& record : m_box.values()) {
+            if (record && !record->isDeleted) {
+                items.push_back(record->toEntity());
+            }
+        }
+        std::vector<std::pair<qint64, std::size_t>> order;
+        order.reserve(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            order.emplace_back(items[i].sortOrder ? qint64(*items[i].sortOrder) : std::numeric_limits<qint64>::max(), i);
+        }
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<KnowledgeItem> sorted;
+        sorted.reserve(static_cast<qsizetype>(items.size()));
+        for (const auto& [key, index] : order) {
+            sorted.push_back(std::move(items[index]));
+        }
+        return sorted;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QCoro::Task<Result<QList<KnowledgeItem>>> KnowledgeRepositoryImpl::getItems()
+{
+    try {
+        co_return liveItems();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("getting knowledge items", errorText(e), QStringLiteral("Не удалось загрузить записи"));
+    }
+}
+
+lodex::Stream<Result<QList<KnowledgeItem>>> KnowledgeRepositoryImpl::watchItems()
+{
+    QTimer::singleShot(0, m_context.get(), [this] { m_channel->items.add(liveItems()); });
+    return m_channel->items.stream();
+}
+
+QCoro::Task<Result<void>> KnowledgeRepositoryImpl::addItem(KnowledgeItem item)
+{
+    try {
+        const KnowledgeItem stamped = item.copyWith({.updatedAt = m_clock->now()});
+        auto task = write(m_box, item.id, KnowledgeItemModel::fromEntity(stamped));
+        co_await task;
+        co_return Result<void>();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("adding knowledge item", errorText(e), QStringLiteral("Не удалось добавить запись"));
+    }
+}
+
+QCoro::Task<Result<void>> KnowledgeRepositoryImpl::updateItem(KnowledgeItem item)
+{
+    try {
+        const auto stored = m_box.get(item.id);
+        if (!stored) {
+            co_return DatabaseFailure(kNotFound);
+        }
+        const KnowledgeItemModelChanges changes{
+                                                                        .title = item.title,
+                                                                        .content = item.content,
+                                                                        .iconName = item.iconName,
+                                                                        .tagIds = item.tagIds,
+                                                                        .sortOrder = item.sortOrder,
+                                                                        .isFavorite = item.isFavorite,
+                                                                        .isFullWidth = item.isFullWidth,
+                                                                    };
+        auto task = write(m_box, item.id, stored->copyWith(m_clock->now(), changes));
+        co_await task;
+        co_return Result<void>();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("updating knowledge item", errorText(e), QStringLiteral("Не удалось обновить запись"));
+    }
+}
+
+QCoro::Task<Result<void>> KnowledgeRepositoryImpl::deleteItem(QString id)
+{
+    try {
+        const auto stored = m_box.get(id);
+        if (!stored) {
+            co_return DatabaseFailure(kNotFound);
+        }
+        auto record = stored->copyWith(m_clock->now(), {.isDeleted = true});
+        auto task = write(m_box, id, std::move(record));
+        co_await task;
+        co_return Result<void>();
+    } catch (const std::exception& e) {
+        co_return databaseFailure("deleting knowledge item", errorText(e), QStringLiteral("Не удалось удалить запись"));
+    }
+}
+
+QCoro::Task<Result<void>> KnowledgeRepositoryImpl::reorderItems(QList<KnowledgeItem> items)
+{
+    // Every put is started in list order before any is awaited; the ones
+    // that succeed stay even when another fails.
+    std::vector<QCoro::Task<void>> writes;
+    std::optional<QString> firstError;
+    try {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const auto stored = m_box.get(items[i].id);
+            if (!stored) {
+                continue;
+            }
+            auto record = stored->copyWith(m_clock->now(), {.sortOrder = int(i)});
+            writes.push_back(m_box.put(items[i].id, record));
+        }
+    } catch (const std::exception& e) {
+        firstError = errorText(e);
+    }
+    for (auto& write : writes) {
+        try {
+            co_await write;
+        } catch (const std::exception& e) {
+            if (!firstError) {
+                firstError = errorText(e);
+            }
+        }
+    }
+    if (firstError) {
+        co_return databaseFailure("reordering knowledge items", *firstError,
+                                  QStringLiteral("Не удалось изменить порядок записей"));
+    }
+    co_return Result<void>();
+}
+
+} // namespace orvane

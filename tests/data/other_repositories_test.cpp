@@ -1,0 +1,226 @@
+#include "record_bytes.h"
+#include "store_fixture.h"
+
+#include "features/knowledge_base/data/repositories/knowledge_repository_impl.h"
+#include "features/settings/data/migration/settings_migration.h"
+#include "features/settings/data/repositories/settings_repository_impl.h"
+#include "features/tags/data/repositories/tags_repository_impl.h"
+#include "lodex/lodex_error.h"
+
+namespace orvane {
+namespace {
+
+using test::await;
+using test::settle;
+
+QDateTime at(int h)
+{
+    return QDateTime(QDate(2026, 12, 1), QTime(h, 0));
+}
+
+class DataKnowledgeRepository : public test::StoreTest {
+protected:
+    KnowledgeItem item(QString id, std::optional<int> sortOrder = std::nullopt)
+    {
+        return KnowledgeItem{.id = id, .title = "t" + id, .content = "[]", .createdAt = at(8), .sortOrder = sortOrder};
+    }
+};
+
+TEST_F(DataKnowledgeRepository, OrderUpdateDeleteAndReorder)
+{
+    auto box = open<KnowledgeItemModel>(BoxNames::kKnowledge);
+    KnowledgeRepositoryImpl repo(box, m_clock);
+    for (const auto& i : {item("a", 3), item("b"), item("c", 1)}) {
+        ASSERT_TRUE(await(repo.addItem(i)).isSuccess());
+    }
+    auto ids = [&] {
+        QStringList out;
+        for (const auto& i : await(repo.getItems()).value()) {
+            out << i.id;
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(), (QStringList{"c", "a", "b"}));
+
+    // Older data: free-text tags and a category stay as stored.
+    auto stored = std::make_shared<KnowledgeItemModel>(*box.get("a"));
+    stored->tags = {"old"};
+    stored->categoryId = "cat";
+    stored->iconName = "book";
+    await(box.put("a", stored));
+    KnowledgeItem changed = item("a");
+    changed.isFullWidth = true;
+    changed.title = "new";
+    m_clock.advanceMs(1000);
+    ASSERT_TRUE(await(repo.updateItem(changed)).isSuccess());
+    const auto after = box.get("a");
+    EXPECT_TRUE(after->isFullWidth);
+    EXPECT_EQ(after->title, "new");
+    EXPECT_EQ(after->tags, QStringList{"old"});
+    EXPECT_EQ(after->categoryId, "cat");
+    EXPECT_EQ(after->iconName, "book") << "an absent icon keeps the stored one";
+    EXPECT_EQ(after->sortOrder, 3) << "an absent sortOrder keeps the stored one";
+    EXPECT_EQ(after->updatedAt, m_clock.now());
+
+    EXPECT_EQ(await(repo.updateItem(item("zz"))).failure(), DatabaseFailure("Запись не найдена"));
+    EXPECT_EQ(await(repo.deleteItem("zz")).failure(), DatabaseFailure("Запись не найдена"));
+
+    settle();
+    test::Recorder<Result<QList<KnowledgeItem>>> lists(repo.watchItems());
+    settle();
+    ASSERT_TRUE(await(repo.reorderItems({item("b"), item("missing"), item("c")})).isSuccess());
+    settle();
+    EXPECT_EQ(box.get("b")->sortOrder, 0);
+    EXPECT_EQ(box.get("c")->sortOrder, 2);
+    EXPECT_EQ(lists.values.size(), 1u + 2u);
+
+    ASSERT_TRUE(await(repo.deleteItem("a")).isSuccess());
+    EXPECT_TRUE(box.get("a")->isDeleted);
+    EXPECT_EQ(ids(), (QStringList{"b", "c"}));
+}
+
+class DataTagsRepository : public test::StoreTest { };
+
+TEST_F(DataTagsRepository, OrderWritesAndWatch)
+{
+    auto box = open<TagModel>(BoxNames::kTags);
+    TagsRepositoryImpl repo(box, m_clock);
+    test::Recorder<QList<Tag>> lists(repo.watchTags());
+    settle();
+    EXPECT_TRUE(lists.values.empty()) << "nothing on subscription";
+
+    const Tag a{"a", "A", 1, QStringLiteral("work"), 2, at(7), std::nullopt};
+    const Tag b{"b", "B", 1, std::nullopt, std::nullopt, at(9), std::nullopt};
+    const Tag c{"c", "C", 1, std::nullopt, 1, at(7), std::nullopt};
+    const Tag d{"d", "D", 1, std::nullopt, std::nullopt, at(8), std::nullopt};
+    for (const auto& t : {a, b, c, d}) {
+        const auto added = await(repo.addTag(t));
+        EXPECT_EQ(added.value().updatedAt, m_clock.now());
+    }
+    settle();
+    EXPECT_EQ(lists.values.size(), 4u);
+    QStringList ids;
+    for (const auto& t : await(repo.getTags()).value()) {
+        ids << t.id;
+    }
+    EXPECT_EQ(ids, (QStringList{"c", "a", "d", "b"}));
+
+    m_clock.advanceMs(1000);
+    Tag renamed = a;
+    renamed.name = "AA";
+    renamed.iconName.reset();
+    const auto updated = await(repo.updateTag(renamed));
+    EXPECT_EQ(updated.value().updatedAt, m_clock.now());
+    EXPECT_EQ(box.get("a")->iconName, "work");
+    EXPECT_EQ(box.get("a")->name, "AA");
+    EXPECT_EQ(await(repo.updateTag(Tag{.id = "zz"})).failure(), CacheFailure("Tag not found"));
+
+    settle();
+    const auto before = lists.values.size();
+    EXPECT_TRUE(await(repo.deleteTag("zz")).isSuccess());
+    settle();
+    EXPECT_EQ(lists.values.size(), before) << "deleting an unknown id writes nothing";
+    EXPECT_TRUE(await(repo.deleteTag("a")).isSuccess());
+    settle();
+    EXPECT_TRUE(box.get("a")->isDeleted);
+    EXPECT_EQ(lists.values.back().size(), 3);
+}
+
+class DataSettingsRepository : public test::StoreTest {
+protected:
+    void openBoxes()
+    {
+        settings = open<SettingsModel>(BoxNames::kSettings);
+        preferences = open<UserPreferencesModel>(BoxNames::kPreferences);
+    }
+    lodex::Box<SettingsModel> settings;
+    lodex::Box<UserPreferencesModel> preferences;
+};
+
+TEST_F(DataSettingsRepository, FirstStartStoresTheDefaultsAtOnce)
+{
+    openBoxes();
+    SettingsRepositoryImpl repo(settings, preferences, m_clock);
+    // The migration's put is in the index before the constructor returns.
+    ASSERT_TRUE(settings.get(Settings::kId));
+    EXPECT_EQ(settings.get(Settings::kId)->toEntity(), Settings::defaults(m_clock));
+    settle();
+
+    test::Recorder<Settings> changes(repo.watchSettings());
+    const auto got = await(repo.getSettings());
+    EXPECT_EQ(got.value(), Settings::defaults(m_clock));
+    settle();
+    EXPECT_TRUE(changes.values.empty()) << "nothing on subscription, no second write";
+    EXPECT_TRUE(repo.migrationRan());
+
+    // Any id is stored as the one record.
+    m_clock.advanceMs(1000);
+    Settings other = Settings::defaults(m_clock);
+    other.id = "other";
+    other.uiScale = 1.5;
+    const auto stored = await(repo.updateSettings(other));
+    EXPECT_EQ(stored.value().updatedAt, m_clock.now());
+    EXPECT_EQ(settings.length(), 1);
+    EXPECT_EQ(settings.get(Settings::kId)->uiScale, 1.5);
+    settle();
+    ASSERT_EQ(changes.values.size(), 1u);
+    EXPECT_EQ(changes.values[0].uiScale, 1.5);
+
+    // A removed record is watched as the defaults, not stored again.
+    await(settings.deleteKey(Settings::kId));
+    settle();
+    ASSERT_EQ(changes.values.size(), 2u);
+    EXPECT_EQ(changes.values[1], Settings::defaults(m_clock));
+    EXPECT_FALSE(settings.containsKey(Settings::kId));
+}
+
+TEST_F(DataSettingsRepository, MigrationMapsTheLegacyRecord)
+{
+    struct Case {
+        qint64 theme, navPosition, leftStyle, animation;
+        std::optional<QString> locale;
+        const char *themeMode, *placement, *style, *animationStyle, *expectedLocale;
+    };
+    const Case cases[] = {
+        {3, 1, 0, 1, std::nullopt, "amoledBlack", "bottom", "floatingCompact", "singleArc", "ru"},
+        {0, 0, 1, 0, QStringLiteral("en"), "system", "left", "fullHeightCompact", "candyCane", "en"},
+        {1, 5, 2, 7, std::nullopt, "light", "bottom", "fullHeightWide", "singleArc", "ru"},
+        {2, 0, 9, 0, std::nullopt, "dark", "left", "fullHeightCompact", "candyCane", "ru"},
+        {8, 0, -1, 0, std::nullopt, "system", "left", "fullHeightCompact", "candyCane", "ru"},
+    };
+    openBoxes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.themeMode);
+        await(settings.clear());
+        auto legacy = std::make_shared<UserPreferencesModel>(c.theme);
+        legacy->locale = c.locale;
+        legacy->desktopNavPosition = c.navPosition;
+        legacy->desktopLeftNavStyle = c.leftStyle;
+        legacy->inProgressAnimationStyle = c.animation;
+        legacy->uiScale = 1.1;
+        legacy->desktopNavPinned = false;
+        legacy->showTagsButton = false;
+        await(preferences.put(UserPreferencesModel::kKey, legacy));
+
+        SettingsMigration migration(preferences, settings, m_clock);
+        EXPECT_TRUE(await(migration.migrateIfNeeded()).value());
+        const Settings s = settings.get(Settings::kId)->toEntity();
+        EXPECT_EQ(s.id, "app_settings");
+        EXPECT_EQ(s.themeMode, c.themeMode);
+        EXPECT_EQ(s.desktopNavPlacement, c.placement);
+        EXPECT_EQ(s.desktopLeftNavStyle, c.style);
+        EXPECT_EQ(s.inProgressAnimationStyle, c.animationStyle);
+        EXPECT_EQ(s.locale, c.expectedLocale);
+        EXPECT_EQ(s.uiScale, 1.1);
+        EXPECT_FALSE(s.desktopNavPinned);
+        EXPECT_FALSE(s.showTagsButton);
+        EXPECT_EQ(s.createdAt, m_clock.now());
+        EXPECT_FALSE(s.updatedAt.has_value());
+        EXPECT_TRUE(preferences.containsKey(UserPreferencesModel::kKey)) << "the legacy record stays";
+
+        EXPECT_FALSE(await(migration.migrateIfNeeded()).value()) << "a stored record ends it";
+    }
+}
+
+} // namespace
+} // namespace orvane
