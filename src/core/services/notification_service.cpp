@@ -282,11 +282,14 @@ QCoro::Task<> NotificationService::initializeNotifications()
                           + QStringLiteral(", using UTC: unknown time zone"));
             m_zone = QTimeZone::utc();
         }
-        co_await m_platform.initialize([this](const QString& payload) {
+        // Every task is built in a local before it is awaited: g++ 12
+        // destroys temporaries made inside a co_await operand twice.
+        auto initializing = m_platform.initialize([this](const QString& payload) {
             if (m_tapObserver) {
                 m_tapObserver(payload);
             }
         });
+        co_await initializing;
         m_initialized = true;
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to initialize NotificationService: ") + errorText(e));
@@ -343,7 +346,8 @@ QCoro::Task<> NotificationService::scheduleActivityNotification(Activity activit
     try {
         if (activity.periodicity != ActivityPeriodicity::none) {
             const auto exceptions = co_await loadExceptions();
-            co_await scheduleRecurring(activity, exceptions, kSingleActivityWindowDays);
+            auto scheduling = scheduleRecurring(activity, exceptions, kSingleActivityWindowDays);
+            co_await scheduling;
         } else {
             co_await scheduleOneOff(activity);
         }
@@ -369,7 +373,8 @@ QCoro::Task<> NotificationService::scheduleOneOff(const Activity& activity)
         co_return;
     }
     try {
-        co_await m_platform.schedule(requestFor(activity, ReminderIds::oneOff(activity.id), *when));
+        auto scheduling = m_platform.schedule(requestFor(activity, ReminderIds::oneOff(activity.id), *when));
+        co_await scheduling;
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to schedule notification: ") + errorText(e), errorText(e));
     }
@@ -385,7 +390,8 @@ QCoro::Task<> NotificationService::scheduleRecurring(const Activity& activity,
     }
     for (const auto& request : reminders) {
         try {
-            co_await m_platform.schedule(request);
+            auto scheduling = m_platform.schedule(request);
+            co_await scheduling;
         } catch (const std::exception& e) {
             m_log.error(QStringLiteral("Failed to schedule notification: ") + errorText(e));
         }
@@ -544,7 +550,8 @@ QCoro::Task<> NotificationService::scheduleTestNotification()
         request.channel = testChannel();
         request.color = 0xFF2196F3u;
         request.when = now().addSecs(10);
-        co_await m_platform.schedule(request);
+        auto scheduling = m_platform.schedule(request);
+        co_await scheduling;
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to schedule test notification: ") + errorText(e), errorText(e));
     }
@@ -569,7 +576,8 @@ QCoro::Task<> NotificationService::showImmediateNotification()
         request.channel = testChannel();
         request.color = 0xFF2196F3u;
         request.when = now();
-        co_await m_platform.show(request);
+        auto showing = m_platform.show(request);
+        co_await showing;
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to show immediate notification: ") + errorText(e), errorText(e));
     }

@@ -132,7 +132,8 @@ QCoro::Task<> ReminderScheduler::schedule(NotificationRequest request)
 
 QCoro::Task<> ReminderScheduler::show(NotificationRequest request)
 {
-    co_await m_delivery.show(std::move(request));
+    auto showing = m_delivery.show(std::move(request));
+    co_await showing;
 }
 
 QCoro::Task<> ReminderScheduler::cancel(int id)
@@ -182,7 +183,8 @@ void ReminderScheduler::deliver(NotificationRequest request)
 {
     [](ReminderScheduler* self, NotificationRequest r) -> QCoro::Task<> {
         try {
-            co_await self->m_delivery.show(r);
+            auto showing = self->m_delivery.show(r);
+            co_await showing;
         } catch (const std::exception& e) {
             self->m_log.error(QStringLiteral("Failed to show reminder ") + QString::number(r.id), e);
         }
