@@ -72,6 +72,17 @@ QString wireId(const nlohmann::ordered_json& element)
     return it != element.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
+// Whether a server element is the form we sent, apart from what the server
+// stamps on it.
+bool sameContent(nlohmann::ordered_json sent, nlohmann::ordered_json received)
+{
+    for (const char* key : {"version", "created_at"}) {
+        sent.erase(key);
+        received.erase(key);
+    }
+    return sent == received;
+}
+
 std::optional<int> toIntVersion(const std::optional<qint64>& v)
 {
     return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
@@ -281,12 +292,7 @@ QCoro::Task<void> SyncService::init()
         m_subscriptions.push_back(m_boxes.queue.watch().listen([this](const lodex::BoxEvent& event) {
             // Entries removed by anyone drop out of the index.
             if (event.deleted || event.value.isNull()) {
-                for (auto it = m_queueIndex.begin(); it != m_queueIndex.end(); ++it) {
-                    if (it.value() == event.key.toString()) {
-                        m_queueIndex.erase(it);
-                        break;
-                    }
-                }
+                forgetQueueKey(event.key.toString());
             }
         }));
     }
@@ -309,15 +315,29 @@ void SyncService::watchBox(const QString& type, lodex::Stream<lodex::BoxEvent> e
     }));
 }
 
+void SyncService::forgetQueueKey(const QString& key)
+{
+    const auto it = m_queueIndexKeyOf.find(key);
+    if (it == m_queueIndexKeyOf.end()) {
+        return;
+    }
+    if (m_queueIndex.value(*it) == key) {
+        m_queueIndex.remove(*it);
+    }
+    m_queueIndexKeyOf.erase(it);
+}
+
 void SyncService::rebuildQueueIndex()
 {
     m_queueIndex.clear();
+    m_queueIndexKeyOf.clear();
     for (const auto& [key, entry] : m_boxes.queue.toMap()) {
         if (entry) {
             const QString k = queueKey(entry->type, entry->entityId);
             // The first entry in key order wins, as a scan would find it.
             if (!m_queueIndex.contains(k)) {
                 m_queueIndex.insert(k, key.toString());
+                m_queueIndexKeyOf.insert(key.toString(), k);
             }
         }
     }
@@ -327,6 +347,24 @@ void SyncService::rebuildQueueIndex()
 bool SyncService::isQueued(const QString& type, const QString& entityId) const
 {
     return m_queueIndex.contains(queueKey(type, entityId));
+}
+
+bool SyncService::hasUnsentChange(const QString& type, const QString& entityId) const
+{
+    const auto it = m_queueIndex.constFind(queueKey(type, entityId));
+    if (it == m_queueIndex.constEnd()) {
+        return false;
+    }
+    if (!m_inFlight) {
+        return true;
+    }
+    const auto current = m_boxes.queue.get(*it);
+    for (const auto& [key, snapshot] : m_inFlight->processed) {
+        if (key == *it) {
+            return current != snapshot;
+        }
+    }
+    return true;
 }
 
 std::shared_ptr<SyncQueueEntry> SyncService::makeQueueEntry(const QString& type, const QString& entityId)
@@ -345,6 +383,7 @@ std::shared_ptr<SyncQueueEntry> SyncService::makeQueueEntry(const QString& type,
     }
     const QString id = it != m_queueIndex.end() ? *it : QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_queueIndex.insert(k, id);
+    m_queueIndexKeyOf.insert(id, k);
     return std::make_shared<SyncQueueEntry>(id, type, entityId, m_clock.now());
 }
 
@@ -542,7 +581,25 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
                     continue;
                 }
             }
-            model = ModelTraits<Model>::convert(element, m_clock, local, merge);
+            if (skipIfLocalNewer && local && hasUnsentChange(type, id)) {
+                // The user changed this record after the request was built (or
+                // since the last synchronisation): overwriting it would lose the
+                // change. The echo of our own last push only brings its version;
+                // anything else waits for the next push, where the server sees
+                // the versions and reports a conflict.
+                const auto sent = m_sentForms.constFind(queueKey(type, id));
+                const auto incoming = wireVersion(element);
+                if (sent != m_sentForms.constEnd() && incoming && sameContent(*sent, element)) {
+                    auto updated = std::make_shared<Model>(*local);
+                    updated->version = *incoming;
+                    model = std::move(updated);
+                } else {
+                    m_logger.warning(QStringLiteral("Keeping the unsent local change of %1 %2").arg(type, id));
+                    continue;
+                }
+            } else {
+                model = ModelTraits<Model>::convert(element, m_clock, local, merge);
+            }
             id = model->id;
         } catch (const std::exception& e) {
             // One bad element must not hold back the rest of the reply.
@@ -587,6 +644,9 @@ QCoro::Task<void> SyncService::clearProcessedQueueEntries(const LocalChanges& lo
         // server has not seen: it stays for the next synchronisation.
         if (m_boxes.queue.get(key) == snapshot) {
             keys.emplace_back(key);
+            // At once, not when the deletion events arrive: the purge that
+            // follows asks whether a deletion is still queued.
+            forgetQueueKey(key);
         }
     }
     if (!keys.empty()) {
@@ -713,10 +773,30 @@ QCoro::Task<void> SyncService::syncAll(bool force)
             if (!reply.data) {
                 throw std::runtime_error("Sync reply has no data object");
             }
-            co_await applyServerData(*reply.data, true, true);
+            m_sentForms.clear();
+            for (const auto& [listKey, type] : {std::pair{"tags", kTypeTag}, std::pair{"activities", kTypeActivity},
+                                                std::pair{"knowledge", kTypeKnowledge}}) {
+                if (const auto list = local.changes.find(listKey); list != local.changes.end()) {
+                    for (const Json& form : *list) {
+                        m_sentForms.insert(queueKey(type, wireId(form)), form);
+                    }
+                }
+            }
+            m_inFlight = &local;
+            try {
+                co_await applyServerData(*reply.data, true, true);
+            } catch (...) {
+                if (self) {
+                    m_inFlight = nullptr;
+                    m_sentForms.clear();
+                }
+                throw;
+            }
             if (!self) {
                 co_return;
             }
+            m_inFlight = nullptr;
+            m_sentForms.clear();
             // The server's clock is the cursor: it is what the server compares
             // its change times with, and the client's clock may be off.
             m_lastSyncAt = reply.serverTime.value_or(start);

@@ -123,7 +123,11 @@ private:
     QCoro::Task<void> clearProcessedQueueEntries(const LocalChanges& local);
     QCoro::Task<void> purgeLocalDeleted();
     bool isQueued(const QString& type, const QString& entityId) const;
+    // A local change the server has not seen yet: queued, and not carried
+    // unchanged by the request whose reply is being applied.
+    bool hasUnsentChange(const QString& type, const QString& entityId) const;
     void rebuildQueueIndex();
+    void forgetQueueKey(const QString& key);
     void watchBox(const QString& type, lodex::Stream<lodex::BoxEvent> events);
     void endSync(bool succeeded);
     void markApplied();
@@ -153,6 +157,10 @@ private:
     QTimer* m_autoSyncTimer;
     // Runs the synchronisation that the guard refused, once the guard ends.
     QTimer* m_guardTimer;
+    // The forms posted by the running synchronisation, by queue key, and the
+    // queue entries as they were when it was posted.
+    QHash<QString, Json> m_sentForms;
+    const LocalChanges* m_inFlight = nullptr;
     QSet<QString> m_applyingTagIds;
     QSet<QString> m_applyingActivityIds;
     QSet<QString> m_applyingKnowledgeIds;
@@ -161,6 +169,8 @@ private:
     lodex::StreamController<std::monostate> m_dataApplied;
     // (type, entity id) → queue key, so queueing is a lookup, not a scan.
     QHash<QString, QString> m_queueIndex;
+    // queue key → (type, entity id) key of m_queueIndex, for removals.
+    QHash<QString, QString> m_queueIndexKeyOf;
     bool m_queueIndexBuilt = false;
 };
 

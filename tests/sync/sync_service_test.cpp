@@ -1,0 +1,519 @@
+#include "sync_fixture.h"
+
+#include "core/services/sync/sync_wire_format.h"
+
+namespace orvane::test {
+namespace {
+
+const QString kTags = QStringLiteral("tags");
+const QString kActivities = QStringLiteral("activities");
+const QString kKnowledge = QStringLiteral("knowledge");
+
+TEST_F(SyncTest, SyncTwoClientsEditSyncAndConverge)
+{
+    auto a = quietClient();
+    auto b = quietClient();
+    ASSERT_NE(a->deviceId(), b->deviceId());
+
+    a->putTag("t1", "Work");
+    a->putActivity("a1", "Run");
+    a->putKnowledge("k1", "Notes");
+    a->syncNow();
+    ASSERT_TRUE(a->errors.isEmpty()) << a->errors.join('\n').toStdString();
+    EXPECT_EQ(a->completed, 1);
+    EXPECT_TRUE(a->boxes.queue.isEmpty());
+    EXPECT_EQ(serverText(kTags, "t1", "name"), "Work");
+    EXPECT_EQ(serverText(kActivities, "a1", "title"), "Run");
+    EXPECT_EQ(serverText(kKnowledge, "k1", "title"), "Notes");
+
+    b->syncNow();
+    EXPECT_EQ(b->boxes.tags.get("t1")->name, "Work");
+    EXPECT_EQ(b->activityTitle("a1"), "Run");
+    EXPECT_EQ(b->boxes.knowledge.get("k1")->title, "Notes");
+    EXPECT_GE(b->appliedCount, 1);
+
+    b->putActivity("a1", "Run 5 km");
+    b->putKnowledge("k1", "Notes", /*deleted=*/true);
+    b->putTag("t1", "Work", /*deleted=*/true);
+    b->syncNow();
+    EXPECT_EQ(serverText(kActivities, "a1", "title"), "Run 5 km");
+    EXPECT_TRUE(serverRecord(kKnowledge, "k1")->at("is_deleted").get<bool>());
+    EXPECT_TRUE(serverRecord(kTags, "t1")->at("is_deleted").get<bool>());
+    EXPECT_FALSE(b->boxes.knowledge.containsKey("k1")); // purged after the deletion went out
+    EXPECT_FALSE(b->boxes.tags.containsKey("t1"));
+
+    a->syncNow();
+    EXPECT_EQ(a->activityTitle("a1"), "Run 5 km");
+    EXPECT_FALSE(a->boxes.knowledge.containsKey("k1"));
+    EXPECT_FALSE(a->boxes.tags.containsKey("t1"));
+    EXPECT_TRUE(a->boxes.queue.isEmpty());
+    EXPECT_TRUE(b->boxes.queue.isEmpty());
+}
+
+TEST_F(SyncTest, SyncQueueKeepsOneEntryPerRecordWithItsFirstKey)
+{
+    auto a = quietClient();
+    QCoro::waitFor(a->sync->setSyncEnabled(false)); // the queue fills anyway
+    a->putActivity("a1", "One");
+    QTest::qWait(5);
+    ASSERT_EQ(a->boxes.queue.length(), 1);
+    const auto first = a->boxes.queue.values().front();
+    a->putActivity("a1", "Two");
+    QTest::qWait(5);
+    a->putActivity("a1", "Three");
+    a->putTag("a1", "Same id, other type");
+    QTest::qWait(5);
+    ASSERT_EQ(a->boxes.queue.length(), 2);
+    const auto entry = a->boxes.queue.get(first->id);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->entityId, "a1");
+    EXPECT_EQ(entry->type, "activity");
+    EXPECT_GE(entry->addedAt, first->addedAt);
+    EXPECT_EQ(a->queued("tag"), QStringList{"a1"});
+
+    // Nothing is posted while synchronisation is off, except a forced run.
+    a->syncNow();
+    EXPECT_EQ(syncRequests(), 0);
+    a->syncNow(/*force=*/true);
+    EXPECT_EQ(syncRequests(), 1);
+    EXPECT_TRUE(a->boxes.queue.isEmpty());
+}
+
+TEST_F(SyncTest, SyncForcedWithEmptyBoxesSendsNoChangesAndNoCursor)
+{
+    auto a = quietClient();
+    a->syncNow(/*force=*/true);
+    const auto requests = server.requests(QStringLiteral("/sync/all"));
+    ASSERT_EQ(requests.size(), 1);
+    const Json body = requests.front().json();
+    EXPECT_TRUE(body.at("lastSyncAt").is_null());
+    EXPECT_EQ(body.at("changes"), Json::object());
+    EXPECT_EQ(QString::fromStdString(body.at("deviceId").get<std::string>()), a->deviceId());
+}
+
+TEST_F(SyncTest, SyncConflictGoesToTheCallbackAndIsResolved)
+{
+    auto a = quietClient();
+    auto b = quietClient();
+    a->putActivity("a1", "Original");
+    a->syncNow();
+    b->syncNow();
+    b->putActivity("a1", "From B");
+    b->syncNow(); // server version 2
+    a->putActivity("a1", "From A"); // still at version 1
+    QTest::qWait(5);
+
+    QList<SyncConflict> conflicts;
+    a->sync->onConflicts = [&conflicts](const QList<SyncConflict>& list) { conflicts = list; };
+    a->syncNow();
+    ASSERT_EQ(conflicts.size(), 1);
+    EXPECT_EQ(conflicts.front().type, "activity");
+    EXPECT_EQ(conflicts.front().id, "a1");
+    EXPECT_TRUE(logged(QStringLiteral("Sync conflicts detected: 1")));
+    EXPECT_EQ(a->activityTitle("a1"), "From A"); // nothing applied
+    EXPECT_EQ(a->queued("activity"), QStringList{"a1"}); // queue untouched
+    EXPECT_EQ(a->completed, 1);
+
+    QCoro::waitFor(a->sync->resolveConflict(conflicts.front(), /*useLocal=*/true));
+    QTest::qWait(5);
+    EXPECT_EQ(serverText(kActivities, "a1", "title"), "From A");
+    EXPECT_EQ(a->activityTitle("a1"), "From A");
+    b->syncNow();
+    EXPECT_EQ(b->activityTitle("a1"), "From A");
+}
+
+TEST_F(SyncTest, SyncConflictWithoutCallbackLetsTheServerWin)
+{
+    auto a = quietClient();
+    auto b = quietClient();
+    a->putActivity("a1", "Original");
+    a->syncNow();
+    b->syncNow();
+    b->putActivity("a1", "From B");
+    b->syncNow();
+    a->putActivity("a1", "From A");
+    QTest::qWait(5);
+    a->syncNow();
+    EXPECT_TRUE(logged(QStringLiteral("Auto-resolving 1 conflict(s) — server wins")));
+    EXPECT_EQ(a->activityTitle("a1"), "From B");
+}
+
+TEST_F(SyncTest, SyncResolvingWithTheServerVersionWritesItAndSyncs)
+{
+    auto a = quietClient();
+    a->putTag("t1", "Mine");
+    QTest::qWait(5);
+    SyncConflict conflict{"tag", "t1", Json::object(),
+                          Json{{"id", "t1"}, {"name", "Theirs"}, {"color", "#112233"}, {"version", 4}}, "newer"};
+    QCoro::waitFor(a->sync->resolveConflict(conflict, /*useLocal=*/false));
+    QTest::qWait(5);
+    EXPECT_EQ(serverText(kTags, "t1", "name"), "Theirs");
+    EXPECT_EQ(a->boxes.tags.get("t1")->name, "Theirs");
+}
+
+TEST_F(SyncTest, SyncPullReplacesLocalRecordsAndKeepsTheQueue)
+{
+    auto a = quietClient();
+    auto b = quietClient();
+    b->putActivity("a1", "Server copy");
+    b->syncNow();
+    a->syncNow();
+    // A local edit with a higher version than the server's.
+    auto local = std::make_shared<ActivityModel>(*a->boxes.activities.get("a1"));
+    local->title = QStringLiteral("Local copy");
+    local->version = 99;
+    local->monthlyPattern = 2;
+    QCoro::waitFor(a->boxes.activities.put("a1", local));
+    QTest::qWait(5);
+    ASSERT_EQ(a->queued("activity"), QStringList{"a1"});
+
+    QCoro::waitFor(a->sync->pullFromServer());
+    QTest::qWait(5);
+    EXPECT_EQ(a->activityTitle("a1"), "Server copy");
+    EXPECT_EQ(a->boxes.activities.get("a1")->monthlyPattern, 2); // not on the wire: kept
+    EXPECT_EQ(a->queued("activity"), QStringList{"a1"});
+    const auto pull = server.requests(QStringLiteral("/sync/all")).back().json();
+    EXPECT_TRUE(pull.at("lastSyncAt").is_null());
+    EXPECT_EQ(pull.at("changes"), Json::object());
+    ASSERT_TRUE(a->sync->lastSyncAt());
+}
+
+TEST_F(SyncTest, SyncWebSocketUpdateFromTheOtherDeviceIsAppliedAtOnce)
+{
+    auto a = signedInClient();
+    auto b = signedInClient();
+    a->socket.connect();
+    b->socket.connect();
+    ASSERT_TRUE(waitFor([&] { return server.authenticatedSocketCount(kEmail) == 2; }));
+    // Let the syncs started on connect settle.
+    ASSERT_TRUE(waitFor([&] { return a->completed >= 1 && b->completed >= 1; }));
+    const QByteArray aDevice = a->deviceId().toUtf8();
+    auto requestsOfA = [&] {
+        int n = 0;
+        for (const auto& r : server.requests(QStringLiteral("/sync/all"))) {
+            n += r.header("X-Device-ID") == aDevice ? 1 : 0;
+        }
+        return n;
+    };
+    const int aRequests = requestsOfA();
+    const int aApplied = a->appliedCount;
+
+    b->putActivity("a1", "Pushed");
+    b->putTag("t1", "Pushed tag");
+    QCoro::waitFor(b->sync->flushSync());
+    ASSERT_TRUE(waitFor([&] { return a->activityTitle("a1") == "Pushed"; }));
+    ASSERT_TRUE(waitFor([&] { return a->boxes.tags.containsKey("t1"); }));
+    EXPECT_EQ(requestsOfA(), aRequests); // applied from the socket, not fetched
+    EXPECT_TRUE(waitFor([&] { return a->appliedCount > aApplied; }));
+    QTest::qWait(20);
+    EXPECT_TRUE(a->boxes.queue.isEmpty()); // applied records are not queued again
+
+    // The echo of a device's own change is ignored by that device only.
+    Json data{{"activities", Json::array({*server.record(kEmail, kActivities, "a1")})}};
+    data["activities"][0]["title"] = "Echo";
+    data["activities"][0]["version"] = 50;
+    server.pushToAccount(kEmail, Json{{"type", "data_update"}, {"deviceId", a->deviceId().toStdString()}, {"data", data}});
+    ASSERT_TRUE(waitFor([&] { return b->activityTitle("a1") == "Echo"; }));
+    QTest::qWait(30);
+    EXPECT_EQ(a->activityTitle("a1"), "Pushed");
+}
+
+TEST_F(SyncTest, SyncRequiredFromTheOtherDeviceStartsASynchronisation)
+{
+    auto a = signedInClient();
+    a->socket.connect();
+    ASSERT_TRUE(waitFor([&] { return a->completed == 1; })); // the one started on connect
+    QTest::qWait(10);
+    const int before = syncRequests();
+    QTest::qWait(2100 * 0 + 5);
+    server.pushToAccount(kEmail, Json{{"type", "sync_required"}, {"deviceId", "someone-else"}});
+    ASSERT_TRUE(waitFor([&] { return syncRequests() > before; }));
+    ASSERT_TRUE(waitFor([&] { return a->completed == 2; }));
+}
+
+TEST_F(SyncTest, SyncWebSocketDataDuringASyncWaitsAndOnlyTheLastIsApplied)
+{
+    auto a = quietClient();
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.delay = std::chrono::milliseconds(150)});
+    auto task = a->sync->syncAll();
+    ASSERT_TRUE(waitFor([&] { return a->sync->isSyncing() && !server.requests(QStringLiteral("/sync/all")).isEmpty(); }));
+    auto tagData = [](const char* name) {
+        return Json{{"tags", Json::array({Json{{"id", "t1"}, {"name", name}, {"color", "#123456"}}})}};
+    };
+    QCoro::waitFor(a->sync->handleIncomingWsData(tagData("First")));
+    QCoro::waitFor(a->sync->handleIncomingWsData(tagData("Second")));
+    EXPECT_TRUE(a->sync->hasPendingWsData());
+    EXPECT_FALSE(a->boxes.tags.containsKey("t1"));
+    QCoro::waitFor(std::move(task));
+    ASSERT_TRUE(waitFor([&] { return a->boxes.tags.containsKey("t1"); }));
+    EXPECT_EQ(a->boxes.tags.get("t1")->name, "Second");
+    EXPECT_FALSE(a->sync->hasPendingWsData());
+}
+
+TEST_F(SyncTest, SyncVersionRuleSkipsOnlyOlderNonDeletions)
+{
+    auto a = quietClient();
+    struct Case {
+        const char* name;
+        std::optional<qint64> local;
+        Json incomingVersion;
+        bool deleted;
+        bool applied;
+    };
+    const std::vector<Case> cases{
+        {"older", 5, 3, false, false},
+        {"older deletion", 5, 3, true, true},
+        {"equal", 5, 5, false, true},
+        {"newer", 5, 6, false, true},
+        {"no local version", std::nullopt, 3, false, true},
+        {"no incoming version", 5, nullptr, false, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString id = QStringLiteral("v%1").arg(++n);
+        a->putTag(id, "Local");
+        auto m = std::make_shared<TagModel>(*a->boxes.tags.get(id));
+        m->version = c.local;
+        QCoro::waitFor(a->boxes.tags.put(id, m));
+        QTest::qWait(2);
+        QCoro::waitFor(a->boxes.queue.clear());
+        QTest::qWait(2);
+        Json element{{"id", id.toStdString()}, {"name", "Server"}, {"is_deleted", c.deleted}, {"version", c.incomingVersion}};
+        QCoro::waitFor(a->sync->applyServerData(Json{{"tags", Json::array({element})}}, true, true));
+        EXPECT_EQ(a->boxes.tags.get(id)->name == "Server", c.applied) << c.name;
+    }
+}
+
+TEST_F(SyncTest, SyncMergeKeepsLocalFieldsTheServerLeftEmpty)
+{
+    auto a = quietClient();
+    auto local = std::make_shared<ActivityModel>();
+    local->id = QStringLiteral("a1");
+    local->title = QStringLiteral("Local");
+    local->createdAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0));
+    local->dueTime = QDateTime(QDate(2026, 1, 1), QTime(9, 30));
+    local->repeatDays = {1, 3, 5};
+    local->monthlyPattern = 1;
+    local->weekOfMonth = 2;
+    local->colorValue = 0xFF112233;
+    QCoro::waitFor(a->boxes.activities.put("a1", local));
+    QTest::qWait(2);
+    QCoro::waitFor(a->boxes.queue.clear());
+    QTest::qWait(2);
+    const Json element{{"id", "a1"}, {"title", "Server"}, {"created_at", "2026-01-01T08:00:00.000"},
+                       {"updated_at", "2026-01-03T08:00:00.000"}, {"repeat_days", Json::array()}};
+    QCoro::waitFor(a->sync->applyServerData(Json{{"activities", Json::array({element})}}, true, true));
+    const auto merged = a->boxes.activities.get("a1");
+    EXPECT_EQ(merged->title, "Server");
+    EXPECT_EQ(merged->dueTime, local->dueTime);
+    EXPECT_EQ(merged->repeatDays, (QList<int>{1, 3, 5}));
+    EXPECT_EQ(merged->monthlyPattern, 1);
+    EXPECT_EQ(merged->weekOfMonth, 2);
+    EXPECT_EQ(merged->colorValue, 0xFF112233);
+}
+
+TEST_F(SyncTest, SyncMalformedRecordsAreSkippedAndTheRestApplied)
+{
+    auto a = quietClient();
+    auto b = quietClient();
+    server.putRecord(kEmail, kActivities, Json{{"id", "bad"}, {"title", 42}, {"updated_at", "2026-01-01T00:00:00"}}, {}, false);
+    server.putRecord(kEmail, kTags, Json{{"id", "bad-tag"}, {"name", "x"}, {"is_deleted", "yes"}}, {}, false);
+    b->putActivity("good", "Good one");
+    b->putTag("t-good", "Fine");
+    b->syncNow();
+    a->syncNow();
+    EXPECT_TRUE(a->errors.isEmpty()) << a->errors.join('\n').toStdString();
+    EXPECT_EQ(a->completed, 1);
+    EXPECT_EQ(a->activityTitle("good"), "Good one");
+    EXPECT_TRUE(a->boxes.tags.containsKey("t-good"));
+    EXPECT_FALSE(a->boxes.activities.containsKey("bad"));
+    EXPECT_FALSE(a->boxes.tags.containsKey("bad-tag"));
+    EXPECT_TRUE(logged(QStringLiteral("Skipping malformed activity record bad")));
+    EXPECT_TRUE(logged(QStringLiteral("Skipping malformed tag record bad-tag")));
+
+    // The same over the WebSocket path.
+    const Json data{{"activities", Json::array({Json{{"id", "x"}}, Json{{"id", "ws-good"}, {"title", "Via socket"},
+                                                                        {"created_at", "2026-01-01T00:00:00"},
+                                                                        {"updated_at", "2026-01-01T00:00:00"}}})}};
+    QCoro::waitFor(a->sync->handleIncomingWsData(data));
+    EXPECT_EQ(a->activityTitle("ws-good"), "Via socket");
+}
+
+TEST_F(SyncTest, SyncUserEditWhileServerDataIsAppliedIsQueued)
+{
+    auto a = signedInClient();
+    QCoro::waitFor(a->sync->setSyncEnabled(false));
+    Json tags = Json::array();
+    for (int i = 0; i < 20; ++i) {
+        tags.push_back(Json{{"id", QStringLiteral("s%1").arg(i).toStdString()}, {"name", "Server"}});
+    }
+    auto applying = a->sync->applyServerData(Json{{"tags", tags}, {"knowledge", Json::array()}}, true, true);
+    ASSERT_TRUE(a->sync->isApplying());
+    // The user edits another tag and a knowledge item in the meantime.
+    a->putTag("mine", "Mine");
+    a->putKnowledge("k-mine", "Mine");
+    QCoro::waitFor(std::move(applying));
+    QTest::qWait(10);
+    EXPECT_EQ(a->queued("tag"), QStringList{"mine"});
+    EXPECT_EQ(a->queued("knowledge"), QStringList{"k-mine"});
+    EXPECT_TRUE(a->sync->applyingIds("tag").isEmpty());
+}
+
+TEST_F(SyncTest, SyncEditDuringASyncStaysQueuedAndIsSentNext)
+{
+    auto a = signedInClient();
+    a->putActivity("a1", "Before");
+    a->putTag("t1", "Tag");
+    QTest::qWait(5);
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.delay = std::chrono::milliseconds(150)});
+    auto task = a->sync->syncAll();
+    ASSERT_TRUE(waitFor([&] { return !server.requests(QStringLiteral("/sync/all")).isEmpty(); }));
+    a->putActivity("a1", "During");  // touched again while the request is out
+    a->putTag("t1", "Tag", true);    // a deletion made meanwhile
+    QCoro::waitFor(std::move(task));
+    QTest::qWait(5);
+    EXPECT_EQ(serverText(kActivities, "a1", "title"), "Before");
+    EXPECT_EQ(a->queued("activity"), QStringList{"a1"});
+    EXPECT_EQ(a->queued("tag"), QStringList{"t1"});
+    EXPECT_TRUE(a->boxes.tags.containsKey("t1")); // not purged before it is sent
+    EXPECT_EQ(a->activityTitle("a1"), "During"); // the echo of the first push does not undo it
+
+    // The follow-up runs by itself once the guard has passed.
+    ASSERT_TRUE(waitFor([&] { return serverText(kActivities, "a1", "title") == "During"; }));
+    ASSERT_TRUE(waitFor([&] { return a->boxes.queue.isEmpty(); }));
+    EXPECT_TRUE(serverRecord(kTags, "t1")->at("is_deleted").get<bool>());
+    EXPECT_TRUE(waitFor([&] { return !a->boxes.tags.containsKey("t1"); })); // purged once sent
+}
+
+TEST_F(SyncTest, SyncCursorIsTheServersClock)
+{
+    // The client's clock runs four years ahead of the server's.
+    FakeClock clock(QDateTime(QDate(2030, 6, 1), QTime(12, 0)));
+    auto a = signedInClient(clock);
+    auto b = signedInClient();
+    a->syncNow();
+    const auto first = server.requests(QStringLiteral("/sync/all")).back();
+    Q_UNUSED(first);
+    ASSERT_TRUE(a->sync->lastSyncAt());
+    EXPECT_LT(a->sync->lastSyncAt()->date().year(), 2030);
+    b->putActivity("a1", "Later change");
+    b->syncNow();
+    a->syncNow();
+    EXPECT_EQ(a->activityTitle("a1"), "Later change");
+    EXPECT_EQ(a->storage.value(SecureStorage::kLastSyncAt),
+              SyncWireFormat::formatDateTime(*a->sync->lastSyncAt()));
+}
+
+TEST_F(SyncTest, SyncGuardDefersTheTriggerInsteadOfDroppingIt)
+{
+    FakeClock clock;
+    auto a = signedInClient(clock);
+    a->syncNow();
+    ASSERT_EQ(syncRequests(), 1);
+
+    clock.advanceMs(1999);
+    QCoro::waitFor(a->sync->scheduleAutoSync());
+    EXPECT_FALSE(a->sync->isAutoSyncArmed());
+    EXPECT_TRUE(a->sync->isGuardRetryArmed());
+    ASSERT_TRUE(waitFor([&] { return a->completed == 2; })); // runs when the guard ends
+    EXPECT_EQ(syncRequests(), 2);
+
+    clock.advanceMs(2000);
+    QCoro::waitFor(a->sync->scheduleAutoSync());
+    EXPECT_TRUE(a->sync->isAutoSyncArmed());
+    EXPECT_FALSE(a->sync->isGuardRetryArmed());
+    ASSERT_TRUE(waitFor([&] { return syncRequests() == 3; }));
+}
+
+TEST_F(SyncTest, SyncGuestNeverPostsItsData)
+{
+    SyncClient guest(server);
+    ASSERT_TRUE(QCoro::waitFor(guest.auth.setGuestMode()).ok());
+    guest.enableSync();
+    guest.putActivity("a1", "Private");
+    QTest::qWait(20);
+    guest.syncNow(true);
+    QCoro::waitFor(guest.sync->pullFromServer());
+    EXPECT_EQ(syncRequests(), 0);
+    EXPECT_EQ(guest.started, 0);
+    EXPECT_EQ(guest.queued("activity"), QStringList{"a1"});
+}
+
+TEST_F(SyncTest, SyncStopsWhenOfflineOrSignedOut)
+{
+    auto a = signedInClient();
+    a->connectivity.setOnline(false);
+    a->syncNow();
+    QCoro::waitFor(a->sync->pullFromServer());
+    EXPECT_EQ(a->errors, (QStringList{"Нет подключения к интернету", "Нет подключения к интернету"}));
+    EXPECT_TRUE(logged(QStringLiteral("No internet connection")));
+
+    SyncClient nobody(server);
+    nobody.enableSync();
+    nobody.syncNow();
+    EXPECT_TRUE(logged(QStringLiteral("User not authenticated")));
+    EXPECT_EQ(syncRequests(), 0);
+}
+
+TEST_F(SyncTest, SyncOtherSuccessStatusIsReportedAsAnError)
+{
+    auto a = quietClient();
+    a->putTag("t1", "Tag");
+    QTest::qWait(5);
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.status = 202, .body = "{\"queued\":true}"});
+    a->syncNow();
+    ASSERT_EQ(a->errors.size(), 1);
+    EXPECT_TRUE(a->errors.front().startsWith(QStringLiteral("Ошибка синхронизации [202]"))) << a->errors.front().toStdString();
+    EXPECT_EQ(a->completed, 0);
+    EXPECT_EQ(a->queued("tag"), QStringList{"t1"});
+    EXPECT_FALSE(a->sync->isSyncing());
+}
+
+// Every fault of the server leaves the edits queued; the next good
+// synchronisation delivers all of them.
+TEST_F(SyncTest, SyncNothingIsLostUnderServerFaults)
+{
+    auto a = quietClient();
+    struct Fault {
+        const char* name;
+        TestSyncServer::Script script;
+        const char* message;
+    };
+    const std::vector<Fault> faults{
+        {"dropped", TestSyncServer::Script{.dropConnection = true, .times = -1}, "Ошибка синхронизации"},
+        {"500", TestSyncServer::Script{.status = 500, .times = -1}, "Ошибка синхронизации [500]"},
+        {"malformed", TestSyncServer::Script{.malformedJson = true, .times = -1}, "Ошибка синхронизации"},
+        {"hang", TestSyncServer::Script{.hang = true, .times = -1}, "Ошибка синхронизации"},
+    };
+    int edits = 0;
+    for (const auto& fault : faults) {
+        for (int i = 0; i < 3; ++i, ++edits) {
+            a->putActivity(QStringLiteral("a%1").arg(edits), QStringLiteral("Edit %1").arg(edits));
+            a->putTag(QStringLiteral("t%1").arg(edits), QStringLiteral("Tag %1").arg(edits));
+            a->putKnowledge(QStringLiteral("k%1").arg(edits), QStringLiteral("Note %1").arg(edits));
+        }
+        QTest::qWait(5);
+        a->errors.clear();
+        server.script(QStringLiteral("/sync/all"), fault.script);
+        a->syncNow();
+        ASSERT_EQ(a->errors.size(), 1) << fault.name;
+        EXPECT_TRUE(a->errors.front().startsWith(QString::fromUtf8(fault.message))) << fault.name;
+        EXPECT_EQ(a->boxes.queue.length(), 3 * edits) << fault.name;
+        EXPECT_FALSE(a->sync->isSyncing());
+        EXPECT_TRUE(logged(QStringLiteral("Sync failed")));
+        server.clearScripts();
+    }
+    a->errors.clear();
+    a->syncNow();
+    ASSERT_TRUE(a->errors.isEmpty()) << a->errors.join('\n').toStdString();
+    EXPECT_TRUE(a->boxes.queue.isEmpty());
+    EXPECT_EQ(server.records(kEmail, kActivities).size(), edits);
+    EXPECT_EQ(server.records(kEmail, kTags).size(), edits);
+    EXPECT_EQ(server.records(kEmail, kKnowledge).size(), edits);
+    for (int i = 0; i < edits; ++i) {
+        EXPECT_EQ(serverText(kActivities, QStringLiteral("a%1").arg(i), "title"), QStringLiteral("Edit %1").arg(i));
+    }
+}
+
+} // namespace
+} // namespace orvane::test
