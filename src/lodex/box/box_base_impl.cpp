@@ -144,7 +144,8 @@ QCoro::Task<void> BoxBaseImpl::writeBatch(std::vector<std::shared_ptr<Frame>> fr
     std::exception_ptr failure;
     std::vector<std::int64_t> offsets;
     try {
-        offsets = co_await m_backend->writeFrames(writer.toBytes(), std::move(metas));
+        auto write = m_backend->writeFrames(writer.toBytes(), std::move(metas));
+        offsets = co_await write;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -4,7 +4,7 @@
 #include "lodex/engine/storage_backend_vm.h"
 #include "lodex/lodex_error.h"
 
-#include <QDir>
+#include <QCoreApplication>
 
 namespace lodex {
 
@@ -65,11 +65,16 @@ LodexImpl::~LodexImpl()
 {
     // Let running file tasks finish before the object that their completions
     // are delivered to goes away.
-    for (auto& [name, box] : m_boxes) {
-        box->backend().waitIdle();
-    }
-    for (auto& box : m_closed) {
-        box->backend().waitIdle();
+    // Completions already posted are delivered now, so that closings in
+    // progress finish instead of being dropped with the context.
+    for (int round = 0; round < 4; ++round) {
+        for (auto& [name, box] : m_boxes) {
+            box->backend().waitIdle();
+        }
+        for (auto& box : m_closed) {
+            box->backend().waitIdle();
+        }
+        QCoreApplication::sendPostedEvents(m_context.get());
     }
     if (globalListBoxResolver() == this) {
         setGlobalListBoxResolver(nullptr);
@@ -127,7 +132,8 @@ QCoro::Task<void> LodexImpl::openBoxImpl(QString name, std::type_index type, QSt
         if (!m_backendManager) {
             throw LodexError(QStringLiteral("You need to initialize Lodex or provide a path to store the box."));
         }
-        auto backend = co_await m_backendManager->open(name, m_homePath);
+        auto backendOpening = m_backendManager->open(name, m_homePath);
+        auto backend = co_await backendOpening;
         created = std::make_shared<BoxBaseImpl>(name, this, m_strategy, backend, type, typeName, m_context.get());
         created->attach();
         co_await backend->initialize(*this, created->keystore());

@@ -30,7 +30,10 @@ public:
     template <typename T>
     QCoro::Task<Box<T>> openBox(QString name)
     {
-        co_await openBoxImpl(name, std::type_index(typeid(T)), Box<T>::recordTypeName());
+        // Arguments built inside a co_await operand are destroyed twice by
+        // GCC 12; keep the task in a local.
+        auto opening = openBoxImpl(name, std::type_index(typeid(T)), Box<T>::recordTypeName());
+        co_await opening;
         co_return box<T>(name);
     }
 

@@ -42,7 +42,7 @@ StorageBackendVm::~StorageBackendVm() = default;
 
 QCoro::Task<void> StorageBackendVm::open()
 {
-    co_await m_sync.syncReadWrite<bool>([fs = m_fs, io = m_io, f = m_files] {
+    auto task = std::function<bool()>([fs = m_fs, io = m_io, f = m_files] {
         fs->createDirectories(f.folder);
         // Lock first: an interrupted compaction's copy may only be cleaned up
         // by the process that owns the box.
@@ -71,6 +71,8 @@ QCoro::Task<void> StorageBackendVm::open()
         }
         return true;
     });
+    auto call = m_sync.syncReadWrite<bool>(std::move(task));
+    co_await call;
 }
 
 QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore)
@@ -79,13 +81,15 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
         QByteArray bytes;
         std::int64_t soundEnd = 0;
     };
-    const Image image = co_await m_sync.syncReadWrite<Image>([fs = m_fs, io = m_io, f = m_files] {
+    auto task = std::function<Image()>([fs = m_fs, io = m_io, f = m_files] {
         Image out;
         out.bytes = fs->readAll(f.boxFile);
         io->disk.clear();
         out.soundEnd = FrameHelper::scanFrames(out.bytes, io->disk);
         return out;
     });
+    auto call = m_sync.syncReadWrite<Image>(std::move(task));
+    const Image image = co_await call;
 
     // Decoding runs here: values and records belong to the UI thread. A frame
     // that decodes badly fails the opening and leaves the file as it is.
@@ -94,7 +98,7 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
         co_return;
     }
     consoleNotice("Recovering corrupted box.");
-    m_damagedTailFile = co_await m_sync.syncReadWrite<QString>(
+    auto recoverTask = std::function<QString()>(
         [fs = m_fs, io = m_io, f = m_files, bytes = image.bytes, damagedAt] {
             // Keep the dropped bytes beside the box before cutting them off.
             QString kept = f.folder + QLatin1Char('/') + f.name + QStringLiteral(".damaged");
@@ -110,11 +114,13 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
             io->writeOffset = damagedAt;
             return kept;
         });
+    auto recoverCall = m_sync.syncReadWrite<QString>(std::move(recoverTask));
+    m_damagedTailFile = co_await recoverCall;
 }
 
 QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray bytes, std::vector<FrameMeta> frames)
 {
-    co_return co_await m_sync.syncWrite<std::vector<std::int64_t>>(
+    auto task = std::function<std::vector<std::int64_t>()>(
         [io = m_io, bytes = std::move(bytes), frames = std::move(frames), path = m_files.boxFile] {
             if (!io->brokenReason.isEmpty()) {
                 throw IoError(io->brokenReason);
@@ -149,6 +155,8 @@ QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray 
             }
             return offsets;
         });
+    auto call = m_sync.syncWrite<std::vector<std::int64_t>>(std::move(task));
+    co_return co_await call;
 }
 
 QCoro::Task<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> StorageBackendVm::compact()
@@ -161,7 +169,7 @@ QCoro::Task<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> Stora
     // The live frames are taken from what is on disk when the task runs: every
     // key's last frame in the file. A frame that a failed later batch brings
     // back in memory is then in the new file as well.
-    Moves moves = co_await m_sync.syncReadWrite<Moves>([fs = m_fs, io = m_io, f = m_files] {
+    auto task = std::function<Moves()>([fs = m_fs, io = m_io, f = m_files] {
         if (!io->writer) {
             throw LodexError(QStringLiteral("Box has already been closed."));
         }
@@ -218,13 +226,15 @@ QCoro::Task<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> Stora
         }
         return out;
     });
+    auto call = m_sync.syncReadWrite<Moves>(std::move(task));
+    Moves moves = co_await call;
     m_compactionScheduled = false;
     co_return moves;
 }
 
 QCoro::Task<void> StorageBackendVm::clear()
 {
-    co_await m_sync.syncReadWrite<bool>([io = m_io] {
+    auto task = std::function<bool()>([io = m_io] {
         if (!io->writer) {
             throw LodexError(QStringLiteral("Box has already been closed."));
         }
@@ -235,11 +245,13 @@ QCoro::Task<void> StorageBackendVm::clear()
         io->brokenReason.clear();
         return true;
     });
+    auto call = m_sync.syncReadWrite<bool>(std::move(task));
+    co_await call;
 }
 
 QCoro::Task<void> StorageBackendVm::close()
 {
-    co_await m_sync.syncReadWrite<bool>([fs = m_fs, io = m_io, f = m_files] {
+    auto task = std::function<bool()>([fs = m_fs, io = m_io, f = m_files] {
         io->writer.reset();
         io->reader.reset();
         io->disk.clear();
@@ -255,6 +267,8 @@ QCoro::Task<void> StorageBackendVm::close()
         }
         return true;
     });
+    auto call = m_sync.syncReadWrite<bool>(std::move(task));
+    co_await call;
 }
 
 } // namespace lodex

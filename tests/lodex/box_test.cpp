@@ -1,0 +1,296 @@
+// Box operations, the key index with its undo of failed batches, change
+// events and the binding of stored objects, on real files.
+#include "store_fixture.h"
+
+using namespace lodex;
+using namespace lodex::test;
+
+namespace {
+
+struct Recorder {
+    std::vector<BoxEvent> events;
+    bool done = false;
+    Subscription subscription;
+    explicit Recorder(const Stream<BoxEvent>& stream)
+        : subscription(stream.listen([this](const BoxEvent& e) { events.push_back(e); }, [this] { done = true; }))
+    {
+    }
+};
+
+} // namespace
+
+using LodexBox = StoreTest;
+
+TEST_F(LodexBox, PutIsInTheIndexAtOnceAndItsEventArrivesLater)
+{
+    auto box = open();
+    Recorder recorder(box.watch());
+    auto task = box.put("a", 1);
+    EXPECT_EQ(box.get("a"), Value(1)) << "visible before the write completes";
+    EXPECT_TRUE(recorder.events.empty()) << "no listener runs inside the put";
+    await(std::move(task));
+    processEvents();
+    ASSERT_EQ(recorder.events.size(), 1U);
+    EXPECT_EQ(recorder.events[0], (BoxEvent{Key("a"), Value(1)}));
+    EXPECT_EQ(sizeOf("box.lodex"), 20);
+}
+
+TEST_F(LodexBox, EventsComeInOrderOnlyToListenersPresentWhenEmitted)
+{
+    auto box = open();
+    Recorder all(box.watch());
+    Recorder onlyB(box.watch(Key("b")));
+    auto t1 = box.put("a", 1);
+    Recorder late(box.watch());
+    auto t2 = box.put("b", 2);
+    auto t3 = box.deleteKey("a");
+    await(std::move(t1));
+    await(std::move(t2));
+    await(std::move(t3));
+    processEvents();
+    ASSERT_EQ(all.events.size(), 3U);
+    EXPECT_EQ(all.events[0].key, Key("a"));
+    EXPECT_EQ(all.events[1].key, Key("b"));
+    EXPECT_TRUE(all.events[2].deleted);
+    ASSERT_EQ(onlyB.events.size(), 1U);
+    EXPECT_EQ(late.events.size(), 2U) << "a later listener misses the earlier event";
+}
+
+TEST_F(LodexBox, WritesThatChangeNothing)
+{
+    auto box = open();
+    await(box.put("x", 1));
+    const auto size = sizeOf("box.lodex");
+    Recorder recorder(box.watch());
+
+    auto absent = box.deleteKey("missing");
+    EXPECT_TRUE(absent.isReady()) << "deleting an absent key completes at once";
+    await(std::move(absent));
+    await(box.putAll({}));
+    processEvents();
+    EXPECT_EQ(sizeOf("box.lodex"), size);
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST_F(LodexBox, OverwritesDuplicateDeletesAndNulls)
+{
+    auto box = open();
+    await(box.put("k", 1));
+    Recorder recorder(box.watch());
+
+    await(box.put("k", 1));
+    EXPECT_EQ(box.deletedEntries(), 1) << "an equal value still supersedes a frame";
+    EXPECT_EQ(sizeOf("box.lodex"), 40);
+
+    const auto before = sizeOf("box.lodex");
+    await(box.deleteAll({Key("k"), Key("k")}));
+    EXPECT_EQ(sizeOf("box.lodex"), before + 2 * 11) << "two deletion frames";
+
+    await(box.put("n", Value()));
+    EXPECT_TRUE(box.containsKey("n"));
+    EXPECT_TRUE(box.get("n").isNull());
+    processEvents();
+    ASSERT_EQ(recorder.events.size(), 3U) << "put, one delete event, put of null";
+    EXPECT_TRUE(recorder.events[1].value.isNull());
+    EXPECT_TRUE(recorder.events[2].value.isNull());
+    EXPECT_FALSE(recorder.events[2].deleted);
+
+    auto again = reopen();
+    EXPECT_FALSE(again.containsKey("k"));
+    EXPECT_TRUE(again.containsKey("n"));
+}
+
+TEST_F(LodexBox, FailedWriteIsUndoneWithEvents)
+{
+    auto box = open();
+    await(box.put("k", QStringLiteral("old")));
+    Recorder recorder(box.watch());
+
+    m_fs->failAppendsToBox = 1;
+    EXPECT_EQ(failureOf(box.deleteKey("k")), QStringLiteral("injected write failure"));
+    EXPECT_EQ(box.get("k"), Value(QStringLiteral("old")));
+    processEvents();
+    ASSERT_EQ(recorder.events.size(), 2U);
+    EXPECT_TRUE(recorder.events[0].deleted);
+    EXPECT_EQ(recorder.events[1].value, Value(QStringLiteral("old")));
+
+    m_fs->failAppendsToBox = 1;
+    EXPECT_FALSE(failureOf(box.put("new", 1)).isEmpty());
+    EXPECT_FALSE(box.containsKey("new"));
+}
+
+TEST_F(LodexBox, FailedBatchHandsItsUndoToTheNextPendingBatch)
+{
+    struct Case {
+        const char* name;
+        int failing; // appends that fail, of the two queued puts
+        Value expected;
+    };
+    const std::vector<Case> cases = {
+        {"first of two fails", 1, Value(3)},
+        {"both fail", 2, Value(1)},
+    };
+    for (const auto& c : cases) {
+        auto box = open(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+        await(box.put("k", 1));
+        m_fs->failAppendsToBox = c.failing;
+        auto first = box.put("k", 2);
+        auto second = box.put("k", 3);
+        EXPECT_EQ(box.get("k"), Value(3));
+        EXPECT_FALSE(failureOf(std::move(first)).isEmpty()) << c.name;
+        if (c.failing == 1) {
+            EXPECT_EQ(box.get("k"), Value(3)) << c.name << ": the second value stays";
+        }
+        failureOf(std::move(second));
+        EXPECT_EQ(box.get("k"), c.expected) << c.name;
+        EXPECT_EQ(box.impl().keystore().pendingTransactions(), 0U);
+    }
+}
+
+TEST_F(LodexBox, KeyOrderIntegersFirstThenStringsByCodeUnits)
+{
+    auto box = open();
+    await(box.putAll({{"b", 1}, {"a", 2}, {"ab", 3}, {Key(10), 4}, {Key(2), 5}, {"B", 6}, {"я", 7}, {"😀", 8}, {"ﬀ", 9}}));
+    std::vector<Key> expected = {Key(2), Key(10), "B", "a", "ab", "b", "я", "😀", "ﬀ"};
+    EXPECT_EQ(box.keys(), expected);
+    const auto map = box.toMap();
+    ASSERT_EQ(map.size(), expected.size());
+    EXPECT_EQ(map[2].first, Key("B"));
+    EXPECT_EQ(box.values().front(), Value(5));
+}
+
+TEST_F(LodexBox, ClearRemovesEverythingAfterTheFileIsEmptied)
+{
+    auto box = open();
+    await(box.putAll({{"a", 1}, {"b", 2}, {"c", 3}}));
+    Recorder recorder(box.watch());
+    EXPECT_EQ(await(box.clear()), 3);
+    EXPECT_EQ(sizeOf("box.lodex"), 0);
+    EXPECT_EQ(box.length(), 0);
+    EXPECT_EQ(box.deletedEntries(), 0);
+    processEvents();
+    ASSERT_EQ(recorder.events.size(), 3U);
+    for (const auto& e : recorder.events) {
+        EXPECT_TRUE(e.value.isNull());
+    }
+}
+
+TEST_F(LodexBox, PutMadeAfterClearWasCalledSurvives)
+{
+    auto box = open();
+    await(box.putAll({{"a", 1}, {"b", 2}}));
+    auto clearing = box.clear();
+    auto put = box.put("a", 10);
+    EXPECT_EQ(await(std::move(clearing)), 1) << "only b is removed: a was put again after the call";
+    await(std::move(put));
+    EXPECT_EQ(box.get("a"), Value(10));
+    EXPECT_FALSE(box.containsKey("b"));
+    auto again = reopen();
+    EXPECT_EQ(again.get("a"), Value(10));
+    EXPECT_EQ(again.length(), 1);
+}
+
+TEST_F(LodexBox, StoredObjectsAreBoundToOneBoxAndKey)
+{
+    auto records = await(m_engine->openBox<TestRecord>(QStringLiteral("records")));
+    auto others = await(m_engine->openBox<TestRecord>(QStringLiteral("others")));
+    auto r = std::make_shared<TestRecord>(QStringLiteral("1"), QStringLiteral("t"));
+    await(records.put("1", r));
+    EXPECT_EQ(r->key(), std::optional<Key>(Key("1")));
+    EXPECT_EQ(records.get("1"), r);
+
+    EXPECT_EQ(failureOf(others.put("1", r)),
+              QStringLiteral("The same instance of an LodexObject cannot be stored in two different boxes."));
+    EXPECT_EQ(failureOf(records.put("2", r)),
+              QStringLiteral("The same instance of an LodexObject cannot be stored with two different keys "
+                             "(\"1\" and \"2\")."));
+    EXPECT_FALSE(records.containsKey("2"));
+
+    // A batch that fails the check applies none of its frames.
+    auto fresh = std::make_shared<TestRecord>(QStringLiteral("3"), QStringLiteral("t"));
+    EXPECT_FALSE(failureOf(records.putAll({{"3", fresh}, {"4", fresh}})).isEmpty());
+    EXPECT_FALSE(records.containsKey("3"));
+
+    // Replacing detaches the old object; a read object from one box cannot go
+    // into another.
+    await(records.put("1", std::make_shared<TestRecord>(QStringLiteral("1"), QStringLiteral("u"))));
+    EXPECT_FALSE(r->isInBox());
+    await(records.close());
+    auto reread = await(m_engine->openBox<TestRecord>(QStringLiteral("records")));
+    auto read = reread.get("1");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->title, QStringLiteral("u"));
+    EXPECT_TRUE(read->isInBox());
+    EXPECT_EQ(failureOf(others.put("1", read)),
+              QStringLiteral("The same instance of an LodexObject cannot be stored in two different boxes."));
+}
+
+TEST_F(LodexBox, EveryOperationFailsAfterClose)
+{
+    auto box = open();
+    await(box.put("a", 1));
+    Recorder recorder(box.watch());
+    await(box.close());
+    processEvents();
+    EXPECT_TRUE(recorder.done) << "close ends the event stream";
+    EXPECT_FALSE(QFileInfo::exists(file("box.lock")));
+    const QString closed = QStringLiteral("Box has already been closed.");
+    EXPECT_EQ(errorOf([&] { box.get("a"); }), closed);
+    EXPECT_EQ(errorOf([&] { box.containsKey("a"); }), closed);
+    EXPECT_EQ(errorOf([&] { box.values(); }), closed);
+    EXPECT_EQ(errorOf([&] { box.length(); }), closed);
+    EXPECT_EQ(errorOf([&] { box.toMap(); }), closed);
+    EXPECT_EQ(errorOf([&] { (void)box.watch(); }), closed);
+    EXPECT_EQ(failureOf(box.put("a", 2)), closed);
+    EXPECT_EQ(failureOf(box.putAll({{"a", 2}})), closed);
+    EXPECT_EQ(failureOf(box.deleteKey("a")), closed);
+    EXPECT_EQ(failureOf(box.deleteAll({Key("a")})), closed);
+    EXPECT_EQ(failureOf(box.clear()), closed);
+    EXPECT_EQ(failureOf(box.compact()), closed);
+    EXPECT_TRUE(failureOf(box.close()).isEmpty()) << "a second close completes quietly";
+    EXPECT_FALSE(m_engine->isBoxOpen(QStringLiteral("box")));
+}
+
+TEST_F(LodexBox, ValuesTheFileCannotHoldAreRefusedBeforeAnythingChanges)
+{
+    auto box = open();
+    Recorder recorder(box.watch());
+    EXPECT_FALSE(failureOf(box.put(QString(300, QLatin1Char('k')), 1)).isEmpty());
+    EXPECT_FALSE(failureOf(box.put(Key(-1), 1)).isEmpty());
+    EXPECT_FALSE(failureOf(box.put("big", Value(std::int64_t{1} << 60))).isEmpty());
+    EXPECT_EQ(failureOf(box.put("f", Value::object(2.5f))),
+              QStringLiteral("Cannot write, unknown type: float. Did you forget to register an adapter?"));
+    EXPECT_EQ(box.length(), 0);
+    EXPECT_EQ(sizeOf("box.lodex"), 0);
+    processEvents();
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST(LodexSkipList, KeepsOrderThroughInsertsAndDeletes)
+{
+    IndexableSkipList<Key, int, KeyComparator> list;
+    std::map<int, int> reference;
+    std::mt19937 random(7);
+    for (int i = 0; i < 5000; ++i) {
+        const int k = static_cast<int>(random() % 700);
+        if (random() % 3 == 0) {
+            EXPECT_EQ(list.remove(Key(k)).has_value(), reference.erase(k) == 1);
+        } else {
+            const auto old = list.insert(Key(k), i);
+            EXPECT_EQ(old.has_value(), reference.count(k) == 1);
+            reference[k] = i;
+        }
+        ASSERT_LE(list.height(), 12);
+    }
+    EXPECT_EQ(list.length(), reference.size());
+    auto it = reference.begin();
+    list.forEach([&](const Key& k, int v) {
+        ASSERT_NE(it, reference.end());
+        EXPECT_EQ(k, Key(it->first));
+        EXPECT_EQ(v, it->second);
+        ++it;
+    });
+    list.clear();
+    EXPECT_EQ(list.length(), 0U);
+    EXPECT_EQ(list.height(), 1);
+}

@@ -1,0 +1,306 @@
+// Opening, replay and recovery, compaction, clearing and locking of box
+// files, including the faults injected through the file system.
+#include "store_fixture.h"
+
+#include "lodex/format/binary_writer_impl.h"
+
+#include <QProcess>
+
+using namespace lodex;
+using namespace lodex::test;
+
+namespace {
+
+QByteArray frames(const std::vector<std::pair<Key, Value>>& entries)
+{
+    BinaryWriterImpl writer(nullptr);
+    for (const auto& [k, v] : entries) {
+        writer.writeFrame(Frame(k, v));
+    }
+    return writer.toBytes();
+}
+
+} // namespace
+
+using LodexEngine = StoreTest;
+
+TEST_F(LodexEngine, NamesAreLowerCasedAndConcurrentOpeningsShareOne)
+{
+    auto first = m_engine->openBox<Value>(QStringLiteral("Activities"));
+    auto second = m_engine->openBox<Value>(QStringLiteral("activities"));
+    auto a = await(std::move(first));
+    auto b = await(std::move(second));
+    EXPECT_EQ(&a.impl(), &b.impl());
+    EXPECT_EQ(a.name(), QStringLiteral("activities"));
+    EXPECT_TRUE(QFileInfo::exists(file("activities.lodex")));
+    EXPECT_TRUE(QFileInfo::exists(file("activities.lock")));
+    EXPECT_TRUE(m_engine->isBoxOpen(QStringLiteral("ACTIVITIES")));
+}
+
+TEST_F(LodexEngine, BoxLookupErrors)
+{
+    EXPECT_EQ(errorOf([&] { m_engine->box<Value>(QStringLiteral("nothing")); }),
+              QStringLiteral("Box not found. Did you forget to call Lodex.openBox()?"));
+    await(m_engine->openBox<TestRecord>(QStringLiteral("Records")));
+    EXPECT_EQ(errorOf([&] { m_engine->box<Value>(QStringLiteral("records")); }),
+              QStringLiteral("The box \"records\" is already open and of type Box<TestRecord>."));
+    EXPECT_EQ(failureOf(m_engine->openBox<Value>(QStringLiteral("RECORDS"))),
+              QStringLiteral("The box \"records\" is already open and of type Box<TestRecord>."));
+    LodexImpl uninitialised(m_fs);
+    EXPECT_EQ(failureOf(uninitialised.openBox<Value>(QStringLiteral("x"))),
+              QStringLiteral("You need to initialize Lodex or provide a path to store the box."));
+}
+
+TEST_F(LodexEngine, ReplaysFramesAndCountsSupersededOnes)
+{
+    writeFile("box.lodex", frames({{"a", 1}, {"b", 2}, {"a", 3}}) + frames({{"c", 1}}));
+    ConsoleCapture console;
+    auto box = open();
+    EXPECT_EQ(console.take(), QString());
+    EXPECT_EQ(box.get("a"), Value(3));
+    EXPECT_EQ(box.length(), 3);
+    EXPECT_EQ(box.deletedEntries(), 1);
+}
+
+TEST_F(LodexEngine, EmptyFileOpensQuietly)
+{
+    writeFile("box.lodex", {});
+    ConsoleCapture console;
+    auto box = open();
+    EXPECT_EQ(console.take(), QString());
+    EXPECT_EQ(box.length(), 0);
+}
+
+TEST_F(LodexEngine, HalfWrittenTailIsKeptAsideAndCutOff)
+{
+    const auto good = frames({{"a", 1}, {"b", 2}});
+    const auto torn = frames({{"c", 3}}).left(9);
+    writeFile("box.lodex", good + torn);
+    ConsoleCapture console;
+    auto box = open();
+    EXPECT_EQ(console.take(), QStringLiteral("Recovering corrupted box.\n"));
+    EXPECT_EQ(box.length(), 2);
+    EXPECT_EQ(sizeOf("box.lodex"), good.size());
+    EXPECT_EQ(bytesOf("box.damaged"), torn) << "the dropped bytes are kept";
+    await(box.put("d", 4));
+    EXPECT_EQ(bytesOf("box.lodex").left(good.size()), good);
+    EXPECT_EQ(reopen().get("d"), Value(4)) << "the next put is appended after the good frames";
+}
+
+TEST_F(LodexEngine, FrameThatDecodesBadlyFailsTheOpeningAndLeavesTheFile)
+{
+    // Good checksum, but type byte 37 has no adapter in a fresh engine.
+    auto bytes = frames({{"a", 1}});
+    BinaryWriterImpl writer(m_engine.get());
+    writer.writeFrame(Frame("r", Value::object(std::make_shared<TestRecord>(QStringLiteral("r"), QString()))));
+    bytes += writer.toBytes();
+    writeFile("box.lodex", bytes);
+    m_engine = std::make_unique<LodexImpl>(m_fs);
+    m_engine->init(m_dir.path());
+    EXPECT_EQ(failureOf(m_engine->openBox<Value>(QStringLiteral("box"))),
+              QStringLiteral("Cannot read, unknown typeId: 37. Did you forget to register an adapter?"));
+    processEvents();
+    m_engine.reset(); // lets the half-open box release its lock
+    EXPECT_EQ(bytesOf("box.lodex"), bytes);
+    makeEngine();
+    EXPECT_EQ(open().length(), 2) << "with the adapter registered the same file opens";
+}
+
+TEST_F(LodexEngine, InterruptedCompactionFiles)
+{
+    writeFile("tags.lodexc", frames({{"t", 1}}));
+    ConsoleCapture console;
+    auto tags = open(QStringLiteral("tags"));
+    EXPECT_EQ(console.take(), QStringLiteral("Restoring compacted file.\n"));
+    EXPECT_EQ(tags.get("t"), Value(1));
+    EXPECT_FALSE(QFileInfo::exists(file("tags.lodexc")));
+
+    writeFile("both.lodex", frames({{"old", 1}}));
+    writeFile("both.lodexc", frames({{"copy", 1}}));
+    auto both = open(QStringLiteral("both"));
+    EXPECT_TRUE(both.containsKey("old"));
+    EXPECT_FALSE(QFileInfo::exists(file("both.lodexc")));
+}
+
+TEST_F(LodexEngine, CompactionThresholds)
+{
+    struct Case {
+        int keys;
+        int overwrites;
+        bool compacts;
+    };
+    const std::vector<Case> cases = {{1, 60, false}, {1, 61, true}, {100, 61, true}, {1000, 61, false}, {1000, 151, true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto name = QStringLiteral("c%1").arg(n++);
+        auto box = open(name);
+        std::vector<std::pair<Key, Value>> initial;
+        for (int i = 0; i < c.keys; ++i) {
+            initial.emplace_back(QStringLiteral("k%1").arg(i), i);
+        }
+        await(box.putAll(initial));
+        for (int i = 0; i < c.overwrites; ++i) {
+            await(box.put(QStringLiteral("k%1").arg(i % c.keys), i));
+        }
+        const auto frameSize = 1 + 4 + 9 + 1 + 8 + 4; // "kN" keys vary; compare against a rewrite
+        (void)frameSize;
+        if (c.compacts) {
+            EXPECT_EQ(box.deletedEntries(), 0) << c.keys << "/" << c.overwrites;
+            std::int64_t live = 0;
+            for (const auto& f : box.impl().keystore().frames()) {
+                live += f->length;
+            }
+            EXPECT_EQ(sizeOf(name + QStringLiteral(".lodex")), live) << "only the live frames remain";
+        } else {
+            EXPECT_EQ(box.deletedEntries(), c.overwrites) << c.keys << "/" << c.overwrites;
+        }
+        auto again = reopen(name);
+        EXPECT_EQ(again.length(), c.keys);
+        EXPECT_EQ(again.get(QStringLiteral("k%1").arg((c.overwrites - 1) % c.keys)), Value(c.overwrites - 1));
+    }
+}
+
+TEST_F(LodexEngine, PutDuringCompactionIsAppendedToTheNewFile)
+{
+    auto box = open();
+    for (int i = 0; i < 10; ++i) {
+        await(box.put("k", i));
+    }
+    auto compaction = box.compact();
+    auto put = box.put("p", 1);
+    EXPECT_EQ(box.get("p"), Value(1));
+    await(std::move(compaction));
+    await(std::move(put));
+    EXPECT_EQ(sizeOf("box.lodex"), 2 * 20);
+    auto again = reopen();
+    EXPECT_EQ(again.get("k"), Value(9));
+    EXPECT_EQ(again.get("p"), Value(1));
+}
+
+TEST_F(LodexEngine, CancelledPutAfterCompactionLeavesItsOldFrameOnDisk)
+{
+    auto box = open();
+    await(box.put("k", QStringLiteral("kept")));
+    await(box.put("other", 1));
+    await(box.put("other", 2));
+    auto compaction = box.compact();
+    m_fs->failAppendsToBox = 1;
+    auto put = box.put("k", QStringLiteral("lost"));
+    await(std::move(compaction));
+    EXPECT_FALSE(failureOf(std::move(put)).isEmpty());
+    EXPECT_EQ(box.get("k"), Value(QStringLiteral("kept")));
+    EXPECT_EQ(reopen().get("k"), Value(QStringLiteral("kept"))) << "the restored value is in the compacted file";
+}
+
+TEST_F(LodexEngine, FailedAppendIsCutBackOrFurtherWritesAreRefused)
+{
+    auto box = open();
+    await(box.put("a", 1));
+    const auto size = sizeOf("box.lodex");
+    m_fs->appendHalfBeforeFailing = true;
+    m_fs->failAppendsToBox = 1;
+    EXPECT_FALSE(failureOf(box.putAll({{"b", 2}, {"c", 3}})).isEmpty());
+    EXPECT_EQ(sizeOf("box.lodex"), size) << "the partial batch is cut off";
+    await(box.put("d", 4));
+    {
+        ConsoleCapture console;
+        auto again = reopen();
+        EXPECT_EQ(console.take(), QString()) << "no damage in the file";
+        EXPECT_EQ(again.length(), 2);
+    }
+
+    auto box2 = m_engine->box<Value>(QStringLiteral("box"));
+    m_fs->failAppendsToBox = 1;
+    m_fs->failTruncates = 1;
+    EXPECT_FALSE(failureOf(box2.put("e", 5)).isEmpty());
+    const auto refused = failureOf(box2.put("f", 6));
+    EXPECT_TRUE(refused.contains(QStringLiteral("Writes to"))) << refused;
+    EXPECT_FALSE(box2.containsKey("f"));
+    EXPECT_EQ(reopen().length(), 2) << "the damaged tail is dropped at the next opening";
+}
+
+TEST_F(LodexEngine, FailedRenameOrReopenKeepsTheOldFile)
+{
+    for (int failure = 0; failure < 3; ++failure) {
+        const auto name = QStringLiteral("r%1").arg(failure);
+        auto box = open(name);
+        for (int i = 0; i < 5; ++i) {
+            await(box.put("k", i));
+        }
+        if (failure == 0) {
+            m_fs->failRenames = 1;
+        } else if (failure == 1) {
+            m_fs->failOpenAppendOfCopy = 1;
+        } else {
+            m_fs->failCreateCopy = 1;
+        }
+        EXPECT_FALSE(failureOf(box.compact()).isEmpty());
+        if (failure < 2) {
+            EXPECT_FALSE(QFileInfo::exists(file(name + QStringLiteral(".lodexc")))) << "the copy is deleted";
+        }
+        await(box.put("after", 1));
+        auto again = reopen(name);
+        EXPECT_EQ(again.get("k"), Value(4));
+        EXPECT_EQ(again.get("after"), Value(1));
+    }
+}
+
+TEST_F(LodexEngine, CompactionFailureDoesNotFailTheBatchThatTriggeredIt)
+{
+    auto box = open();
+    for (int i = 0; i < 60; ++i) {
+        await(box.put("k", i));
+    }
+    m_fs->failRenames = 1;
+    EXPECT_TRUE(failureOf(box.put("k", 60)).isEmpty());
+    EXPECT_EQ(reopen().get("k"), Value(60));
+}
+
+TEST_F(LodexEngine, CompactedCopyIsFlushedBeforeItReplacesTheBoxFile)
+{
+    auto box = open();
+    for (int i = 0; i < 5; ++i) {
+        await(box.put("k", i));
+    }
+    await(box.compact());
+    const auto log = m_fs->log();
+    const auto at = [&](const QString& prefix) {
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            if (log[i].startsWith(prefix)) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const int sync = at(QStringLiteral("sync ") + file("box.lodexc"));
+    const int rename = at(QStringLiteral("rename "));
+    const int dirSync = at(QStringLiteral("syncDirectory"));
+    ASSERT_GE(sync, 0);
+    EXPECT_LT(sync, rename);
+    EXPECT_LT(rename, dirSync);
+}
+
+TEST_F(LodexEngine, LockExcludesASecondProcess)
+{
+    QProcess holder;
+    holder.start(QStringLiteral(LODEX_TEST_HELPER), {QStringLiteral("hold"), m_dir.path(), QStringLiteral("shared")});
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("open"));
+
+    EXPECT_FALSE(failureOf(m_engine->openBox<Value>(QStringLiteral("shared"))).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(file("shared.lock"))) << "the holder's lock file stays";
+    EXPECT_FALSE(failureOf(m_engine->openBox<Value>(QStringLiteral("shared"))).isEmpty())
+        << "and keeps excluding";
+
+    QProcess second;
+    second.start(QStringLiteral(LODEX_TEST_HELPER), {QStringLiteral("hold"), m_dir.path(), QStringLiteral("shared")});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_TRUE(second.readAll().startsWith("failed"));
+
+    holder.write("\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(20000));
+    EXPECT_FALSE(QFileInfo::exists(file("shared.lock"))) << "closing deletes the lock file";
+    auto box = open(QStringLiteral("shared"));
+    EXPECT_TRUE(box.isOpen());
+}
