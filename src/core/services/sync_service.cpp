@@ -355,16 +355,11 @@ bool SyncService::hasUnsentChange(const QString& type, const QString& entityId) 
     if (it == m_queueIndex.constEnd()) {
         return false;
     }
-    if (!m_inFlight) {
+    if (!m_hasInFlight) {
         return true;
     }
-    const auto current = m_boxes.queue.get(*it);
-    for (const auto& [key, snapshot] : m_inFlight->processed) {
-        if (key == *it) {
-            return current != snapshot;
-        }
-    }
-    return true;
+    const auto snapshot = m_inFlight.constFind(*it);
+    return snapshot == m_inFlight.constEnd() || m_boxes.queue.get(*it) != *snapshot;
 }
 
 std::shared_ptr<SyncQueueEntry> SyncService::makeQueueEntry(const QString& type, const QString& entityId)
@@ -782,12 +777,18 @@ QCoro::Task<void> SyncService::syncAll(bool force)
                     }
                 }
             }
-            m_inFlight = &local;
+            m_inFlight.clear();
+            m_inFlight.reserve(static_cast<qsizetype>(local.processed.size()));
+            for (const auto& [key, snapshot] : local.processed) {
+                m_inFlight.insert(key, snapshot);
+            }
+            m_hasInFlight = true;
             try {
                 co_await applyServerData(*reply.data, true, true);
             } catch (...) {
                 if (self) {
-                    m_inFlight = nullptr;
+                    m_hasInFlight = false;
+                    m_inFlight.clear();
                     m_sentForms.clear();
                 }
                 throw;
@@ -795,7 +796,8 @@ QCoro::Task<void> SyncService::syncAll(bool force)
             if (!self) {
                 co_return;
             }
-            m_inFlight = nullptr;
+            m_hasInFlight = false;
+            m_inFlight.clear();
             m_sentForms.clear();
             // The server's clock is the cursor: it is what the server compares
             // its change times with, and the client's clock may be off.

@@ -160,7 +160,8 @@ private:
     // The forms posted by the running synchronisation, by queue key, and the
     // queue entries as they were when it was posted.
     QHash<QString, Json> m_sentForms;
-    const LocalChanges* m_inFlight = nullptr;
+    QHash<QString, std::shared_ptr<SyncQueueEntry>> m_inFlight;
+    bool m_hasInFlight = false;
     QSet<QString> m_applyingTagIds;
     QSet<QString> m_applyingActivityIds;
     QSet<QString> m_applyingKnowledgeIds;

@@ -1,0 +1,177 @@
+// Forced synchronisation of 1,000 and 10,000 records against the test
+// server, and its parts: queueing every record, building the request, and
+// applying a reply of the same size.
+#include "core/data/record_adapters.h"
+#include "core/network/api_client.h"
+#include "core/network/memory_secure_storage.h"
+#include "core/services/auth_service.h"
+#include "core/services/connectivity_fake.h"
+#include "core/services/sync/sync_wire_format.h"
+#include "core/services/sync_service.h"
+#include "core/utils/clock.h"
+#include "core/utils/logger.h"
+#include "lodex/lodex.h"
+#include "server/test_sync_server.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace orvane {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// One signed-in installation over a temporary store, with N activities.
+struct Env {
+    explicit Env(int records)
+    {
+        server.start();
+        server.addAccount(QStringLiteral("bench@example.org"), QStringLiteral("Bench-Pass-1"));
+        api = std::make_unique<ApiClient>(auth, ApiClient::Options{server.url(), std::chrono::milliseconds(120'000)});
+        engine.init(dir.path());
+        registerRecordAdapters(engine);
+        boxes = SyncService::Boxes{
+            QCoro::waitFor(engine.openBox<ActivityModel>(BoxNames::kActivities)),
+            QCoro::waitFor(engine.openBox<KnowledgeItemModel>(BoxNames::kKnowledge)),
+            QCoro::waitFor(engine.openBox<TagModel>(BoxNames::kTags)),
+            QCoro::waitFor(engine.openBox<SyncQueueEntry>(BoxNames::kSyncQueue)),
+        };
+        std::vector<std::pair<lodex::Key, std::shared_ptr<ActivityModel>>> batch;
+        for (int i = 0; i < records; ++i) {
+            auto m = std::make_shared<ActivityModel>();
+            m->id = QStringLiteral("activity-%1").arg(i, 6, 10, QLatin1Char('0'));
+            m->title = QStringLiteral("Activity %1").arg(i);
+            m->description = QStringLiteral("A description of a typical length for one activity.");
+            m->createdAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0));
+            m->updatedAt = QDateTime(QDate(2026, 1, 2), QTime(8, 0));
+            m->tagIds = {QStringLiteral("tag-1"), QStringLiteral("tag-2")};
+            batch.emplace_back(m->id, m);
+        }
+        QCoro::waitFor(boxes.activities.putAll(batch));
+        if (!QCoro::waitFor(auth.login(QStringLiteral("bench@example.org"), QStringLiteral("Bench-Pass-1"))).ok()) {
+            qFatal("sign-in failed");
+        }
+        // Quiet timers: only the benchmark starts synchronisations.
+        sync = std::make_unique<SyncService>(
+            SyncService::Dependencies{api->httpClient(), auth, storage, connectivity, SystemClock::instance()}, boxes,
+            SyncService::Options{1000.0});
+        QCoro::waitFor(sync->init());
+        QCoro::waitFor(sync->setSyncEnabled(false));
+        settle();
+    }
+    ~Env()
+    {
+        sync.reset();
+        api.reset();
+        QCoro::waitFor(engine.close());
+    }
+
+    void clearQueue()
+    {
+        QCoro::waitFor(boxes.queue.clear());
+        settle();
+    }
+
+    test::TestSyncServer server;
+    QTemporaryDir dir;
+    lodex::LodexImpl engine;
+    SyncService::Boxes boxes;
+    MemorySecureStorage storage;
+    AuthService auth{storage};
+    std::unique_ptr<ApiClient> api;
+    FakeConnectivity connectivity;
+    std::unique_ptr<SyncService> sync;
+};
+
+void BM_QueueEveryRecord(benchmark::State& state)
+{
+    Env env(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        env.sync->queueEverything();
+        state.PauseTiming();
+        settle();
+        env.clearQueue();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_BuildRequest(benchmark::State& state)
+{
+    Env env(static_cast<int>(state.range(0)));
+    env.sync->queueEverything();
+    settle();
+    for (auto _ : state) {
+        auto local = env.sync->prepareLocalChanges();
+        const Json request = SyncWireFormat::syncAllRequest(std::nullopt, QStringLiteral("device"), SyncChanges{});
+        std::string body = local.changes.dump();
+        benchmark::DoNotOptimize(body);
+        benchmark::DoNotOptimize(request);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ApplyReply(benchmark::State& state)
+{
+    Env env(static_cast<int>(state.range(0)));
+    Json activities = Json::array();
+    for (const auto& m : env.boxes.activities.values()) {
+        Json form = SyncWireFormat::activityToJson(WireActivity{m->toEntity(), false, 2});
+        form["created_at"] = "2026-01-01T08:00:00.000";
+        activities.push_back(std::move(form));
+    }
+    const Json data{{"activities", activities}};
+    for (auto _ : state) {
+        QCoro::waitFor(env.sync->applyServerData(data, true, true));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ForcedSyncAgainstServer(benchmark::State& state)
+{
+    Env env(static_cast<int>(state.range(0)));
+    int completed = 0;
+    env.sync->onSyncComplete = [&completed] { ++completed; };
+    QString error;
+    env.sync->onSyncError = [&error](const QString& message) { error = message; };
+    for (auto _ : state) {
+        QCoro::waitFor(env.sync->syncAll(true));
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+    if (completed != static_cast<int>(state.iterations())) {
+        state.SkipWithError(("a synchronisation did not complete: " + error.left(300)).toStdString().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_QueueEveryRecord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildRequest)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyReply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ForcedSyncAgainstServer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace orvane
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    orvane::Logger::setSink([](const QString&) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
