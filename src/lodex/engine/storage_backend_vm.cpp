@@ -173,9 +173,12 @@ QCoro::Task<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> Stora
         if (!io->writer) {
             throw LodexError(QStringLiteral("Box has already been closed."));
         }
-        std::vector<std::pair<Key, DiskEntry>> live(io->disk.begin(), io->disk.end());
-        std::sort(live.begin(), live.end(),
-                  [](const auto& a, const auto& b) { return a.second.offset < b.second.offset; });
+        std::vector<DiskEntry> live;
+        live.reserve(io->disk.size());
+        for (const auto& [key, entry] : io->disk) {
+            live.push_back(entry);
+        }
+        std::sort(live.begin(), live.end(), [](const DiskEntry& a, const DiskEntry& b) { return a.offset < b.offset; });
 
         Moves out;
         std::int64_t total = 0;
@@ -183,7 +186,7 @@ QCoro::Task<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> Stora
             BufferedFileReader reader(*io->reader);
             auto copy = fs->createEmpty(f.compactionFile);
             BufferedFileWriter writer(*copy);
-            for (const auto& [key, entry] : live) {
+            for (const auto& entry : live) {
                 reader.skipTo(entry.offset);
                 if (reader.loadBytes(entry.length) < entry.length) {
                     throw LodexError(QStringLiteral("Could not compact box: Unexpected EOF."));
