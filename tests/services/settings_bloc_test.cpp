@@ -1,0 +1,87 @@
+#include "features/settings/presentation/bloc/settings_bloc.h"
+#include "log_capture.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+class FakeSettingsRepository final : public SettingsRepository {
+public:
+    std::optional<Failure> failGet;
+    std::optional<Failure> failUpdate;
+    lodex::StreamController<Settings> changes;
+
+    QCoro::Task<Result<Settings>> getSettings() override
+    {
+        if (failGet) {
+            co_return Failure(*failGet);
+        }
+        co_return Settings{};
+    }
+    lodex::Stream<Settings> watchSettings() override { return changes.stream(); }
+    QCoro::Task<Result<Settings>> updateSettings(Settings s) override
+    {
+        if (failUpdate) {
+            co_return Failure(*failUpdate);
+        }
+        co_return Settings(s);
+    }
+};
+
+class ServicesSettingsBloc : public ::testing::Test {
+protected:
+    test::FakeClock clock;
+    FakeSettingsRepository repository;
+    GetSettings get{repository};
+    UpdateSettings update{repository};
+    WatchSettings watch{repository};
+    SettingsBloc bloc{get, update, watch, clock};
+    test::LogCapture log;
+};
+
+Settings scaled(double scale)
+{
+    Settings s;
+    s.uiScale = scale;
+    return s;
+}
+
+TEST_F(ServicesSettingsBloc, LoadsThenFollowsTheStoredRecordAndDropsEarlyUpdates)
+{
+    bloc.add(UpdateSettingsEvent{scaled(2.0)}); // before the first load: dropped
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsInitial{}));
+    bloc.add(WatchSettingsStarted{});
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsLoaded{Settings{}}));
+    repository.changes.add(scaled(1.5));
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsLoaded{scaled(1.5)}));
+
+    bloc.add(UpdateSettingsEvent{scaled(1.25)});
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsLoaded{scaled(1.25)}));
+
+    repository.failUpdate = DatabaseFailure("boom");
+    bloc.add(UpdateSettingsEvent{scaled(1.1)});
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsError{"Unexpected error"}));
+    bloc.add(UpdateSettingsEvent{scaled(1.2)}); // dropped while in error
+    repository.changes.add(scaled(1.3));       // the next stored change recovers
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsLoaded{scaled(1.3)}));
+
+    repository.failUpdate = CacheFailure("Failed to update settings: locked");
+    bloc.add(UpdateSettingsEvent{scaled(1.4)});
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsError{"Failed to update settings: locked"}));
+
+    bloc.close();
+    EXPECT_FALSE(repository.changes.hasListeners());
+}
+
+TEST_F(ServicesSettingsBloc, FailedLoadFallsBackToDefaultsAndLogs)
+{
+    repository.failGet = CacheFailure("Failed to load settings: damaged");
+    bloc.add(WatchSettingsStarted{});
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsLoaded{Settings::defaults(clock)}));
+    EXPECT_TRUE(log.contains("Failed to load settings, using defaults: Failed to load settings: damaged"));
+}
+
+} // namespace
+} // namespace orvane
