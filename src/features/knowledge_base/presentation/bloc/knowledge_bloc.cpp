@@ -1,0 +1,75 @@
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+
+namespace orvane {
+
+KnowledgeBloc::KnowledgeBloc(AddKnowledgeItem& add, UpdateKnowledgeItem& update, DeleteKnowledgeItem& remove,
+                             GetKnowledgeItems& get, WatchKnowledgeItems& watch, ReorderKnowledgeItems& reorder,
+                             QObject* parent)
+    : Bloc<KnowledgeState>(KnowledgeInitial{}, parent),
+      m_add(add),
+      m_update(update),
+      m_delete(remove),
+      m_get(get),
+      m_watch(watch),
+      m_reorder(reorder)
+{
+    on<WatchKnowledgeItemsEvent>([this](WatchKnowledgeItemsEvent) -> QCoro::Task<> {
+        m_subscription.cancel();
+        emitState(KnowledgeLoading{});
+        if (isClosed()) {
+            co_return;
+        }
+        m_subscription = m_watch.call(NoParams{}).listen([this](const Result<QList<KnowledgeItem>>& r) {
+            if (r.isSuccess()) {
+                this->add(KnowledgeItemsUpdatedEvent{r.value(), std::nullopt});
+            } else {
+                this->add(KnowledgeItemsUpdatedEvent{{}, r.failure().message()});
+            }
+        });
+        co_return;
+    });
+    on<KnowledgeItemsUpdatedEvent>([this](KnowledgeItemsUpdatedEvent e) -> QCoro::Task<> {
+        if (e.error) {
+            emitState(KnowledgeError{*e.error});
+        } else {
+            emitState(KnowledgeLoaded{e.items, e.items});
+        }
+        co_return;
+    });
+    on<AddKnowledgeItemEvent>([this](AddKnowledgeItemEvent e) -> QCoro::Task<> {
+        auto adding = m_add.call({e.item});
+        emitResult(co_await adding);
+    });
+    on<UpdateKnowledgeItemEvent>([this](UpdateKnowledgeItemEvent e) -> QCoro::Task<> {
+        auto updating = m_update.call({e.item});
+        emitResult(co_await updating);
+    });
+    on<DeleteKnowledgeItemEvent>([this](DeleteKnowledgeItemEvent e) -> QCoro::Task<> {
+        auto deleting = m_delete.call({e.itemId});
+        emitResult(co_await deleting);
+    });
+    on<ReorderKnowledgeItemsEvent>([this](ReorderKnowledgeItemsEvent e) -> QCoro::Task<> {
+        if (!isLoaded()) {
+            co_return;
+        }
+        auto reordering = m_reorder.call(e.items);
+        const auto result = co_await reordering; // a failed reorder is not shown
+        (void)result;
+    });
+    on<KnowledgeSyncDataAppliedEvent>([this](KnowledgeSyncDataAppliedEvent) -> QCoro::Task<> {
+        auto loading = m_get.call(NoParams{});
+        const auto result = co_await loading;
+        if (result.isSuccess()) {
+            emitState(KnowledgeLoaded{result.value(), result.value()});
+        }
+    });
+}
+
+void KnowledgeBloc::emitResult(const Result<void>& result)
+{
+    if (result.isFailure()) {
+        emitState(KnowledgeError{result.failure().message()});
+    }
+}
+
+} // namespace orvane

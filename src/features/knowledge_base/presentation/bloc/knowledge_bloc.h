@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/bloc/bloc.h"
+#include "features/knowledge_base/domain/usecases/knowledge_usecases.h"
+
+#include <optional>
+#include <variant>
+
+namespace orvane {
+
+struct KnowledgeInitial {
+    friend bool operator==(const KnowledgeInitial&, const KnowledgeInitial&) = default;
+};
+struct KnowledgeLoading {
+    friend bool operator==(const KnowledgeLoading&, const KnowledgeLoading&) = default;
+};
+struct KnowledgeLoaded {
+    QList<KnowledgeItem> items;
+    QList<KnowledgeItem> filteredItems; // always the same list as items
+    friend bool operator==(const KnowledgeLoaded&, const KnowledgeLoaded&) = default;
+};
+struct KnowledgeError {
+    QString message;
+    friend bool operator==(const KnowledgeError&, const KnowledgeError&) = default;
+};
+using KnowledgeState = std::variant<KnowledgeInitial, KnowledgeLoading, KnowledgeLoaded, KnowledgeError>;
+
+struct WatchKnowledgeItemsEvent { };
+struct AddKnowledgeItemEvent {
+    KnowledgeItem item;
+};
+struct UpdateKnowledgeItemEvent {
+    KnowledgeItem item;
+};
+struct DeleteKnowledgeItemEvent {
+    QString itemId;
+};
+struct ReorderKnowledgeItemsEvent {
+    QList<KnowledgeItem> items;
+};
+struct KnowledgeSyncDataAppliedEvent { };
+struct KnowledgeItemsUpdatedEvent {
+    QList<KnowledgeItem> items;
+    std::optional<QString> error;
+};
+
+// The live knowledge items. After a change it waits for the repository's
+// watch stream to bring the new list; it never edits the list itself.
+class KnowledgeBloc final : public Bloc<KnowledgeState> {
+    Q_OBJECT
+    Q_PROPERTY(bool loaded READ isLoaded NOTIFY stateChanged)
+
+public:
+    KnowledgeBloc(AddKnowledgeItem& add, UpdateKnowledgeItem& update, DeleteKnowledgeItem& remove,
+                  GetKnowledgeItems& get, WatchKnowledgeItems& watch, ReorderKnowledgeItems& reorder,
+                  QObject* parent = nullptr);
+
+    bool isLoaded() const { return std::holds_alternative<KnowledgeLoaded>(state()); }
+
+protected:
+    void onClose() override { m_subscription.cancel(); }
+
+private:
+    void emitResult(const Result<void>& result);
+
+    AddKnowledgeItem& m_add;
+    UpdateKnowledgeItem& m_update;
+    DeleteKnowledgeItem& m_delete;
+    GetKnowledgeItems& m_get;
+    WatchKnowledgeItems& m_watch;
+    ReorderKnowledgeItems& m_reorder;
+    lodex::Subscription m_subscription;
+};
+
+} // namespace orvane
