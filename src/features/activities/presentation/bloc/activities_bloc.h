@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/bloc/bloc.h"
+#include "features/activities/domain/usecases/activity_usecases.h"
+
+#include <optional>
+#include <variant>
+
+namespace orvane {
+
+struct ActivitiesInitial {
+    friend bool operator==(const ActivitiesInitial&, const ActivitiesInitial&) = default;
+};
+struct ActivitiesLoading {
+    friend bool operator==(const ActivitiesLoading&, const ActivitiesLoading&) = default;
+};
+struct ActivitiesLoaded {
+    QList<Activity> activities;
+    QList<Activity> filteredActivities; // always the same list as activities
+    QList<ActivityException> exceptions;
+    friend bool operator==(const ActivitiesLoaded&, const ActivitiesLoaded&) = default;
+};
+struct ActivitiesError {
+    QString message;
+    // Kept so that the loaded state after an error still has the
+    // occurrence overrides (moved and deleted occurrences stay right).
+    QList<ActivityException> exceptions;
+    friend bool operator==(const ActivitiesError& a, const ActivitiesError& b) { return a.message == b.message; }
+};
+using ActivitiesState = std::variant<ActivitiesInitial, ActivitiesLoading, ActivitiesLoaded, ActivitiesError>;
+
+struct WatchActivitiesEvent { };
+struct WatchActivityExceptionsEvent { };
+struct AddActivityEvent {
+    Activity activity;
+};
+struct UpdateActivityEvent {
+    Activity activity;
+};
+struct DeleteActivityEvent {
+    QString activityId;
+};
+struct ReorderActivitiesEvent {
+    QList<Activity> activities;
+};
+struct BatchUpdateActivitiesEvent {
+    QList<Activity> activities;
+};
+struct SaveActivityExceptionEvent {
+    ActivityException exception;
+};
+struct DeleteActivityExceptionEvent {
+    QString exceptionId;
+};
+struct ActivitiesSyncDataAppliedEvent { };
+struct ActivitiesUpdatedEvent {
+    QList<Activity> activities;
+    std::optional<QString> error;
+};
+struct ActivityExceptionsUpdatedEvent {
+    QList<ActivityException> exceptions;
+};
+
+struct ActivityUseCases {
+    GetActivities& getActivities;
+    AddActivity& addActivity;
+    UpdateActivity& updateActivity;
+    DeleteActivity& deleteActivity;
+    WatchActivities& watchActivities;
+    ReorderActivities& reorderActivities;
+    SaveActivityException& saveException;
+    DeleteActivityException& deleteException;
+    WatchActivityExceptions& watchExceptions;
+};
+
+// The one holder of activities and their occurrence overrides. After a
+// change it waits for the watch streams to bring the new lists.
+class ActivitiesBloc final : public Bloc<ActivitiesState> {
+    Q_OBJECT
+    Q_PROPERTY(bool loaded READ isLoaded NOTIFY stateChanged)
+
+public:
+    explicit ActivitiesBloc(ActivityUseCases useCases, QObject* parent = nullptr);
+
+    bool isLoaded() const { return std::holds_alternative<ActivitiesLoaded>(state()); }
+
+protected:
+    void onClose() override
+    {
+        m_activitiesSubscription.cancel();
+        m_exceptionsSubscription.cancel();
+    }
+
+private:
+    void emitFailure(const Failure& failure);
+    void emitList(const QList<Activity>& activities);
+
+    ActivityUseCases m_useCases;
+    lodex::Subscription m_activitiesSubscription;
+    lodex::Subscription m_exceptionsSubscription;
+};
+
+} // namespace orvane
