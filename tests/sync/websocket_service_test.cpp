@@ -119,13 +119,17 @@ TEST_F(WebSocketLinkTest, SyncLinkDispatchesMessagesAndDropsItsOwnEcho)
         {"unknown type", Json{{"type", "party"}}, 0, 0},
         {"no type", Json{{"deviceId", "other"}}, 0, 0},
     };
+    int marker = 0;
     for (const auto& c : cases) {
         updates.clear();
         syncNeeded = 0;
         server.pushToAccount(kEmail, c.message);
-        // A ping round trip orders the check after the pushed message.
-        server.pushToAccount(kEmail, Json{{"type", "pong"}});
-        QTest::qWait(30);
+        // Messages arrive in order: once a marker update is in, the case's
+        // message has been handled.
+        const Json markerData{{"marker", ++marker}};
+        server.pushToAccount(kEmail, Json{{"type", "data_update"}, {"deviceId", "other"}, {"data", markerData}});
+        ASSERT_TRUE(waitFor([&] { return !updates.isEmpty() && updates.back() == markerData; })) << c.name;
+        updates.removeLast();
         EXPECT_EQ(updates.size(), c.updates) << c.name;
         EXPECT_EQ(syncNeeded, c.syncNeeded) << c.name;
         if (c.updates == 1 && !updates.isEmpty()) {
