@@ -18,6 +18,19 @@ set(_orvane_ui_qml_files
   TagChip.qml
   UndoOverlay.qml
   UniversalActivityCard.qml
+  # The program's window and the shell.
+  AnimatedNavIcon.qml
+  AppWindow.qml
+  DesktopBottomNavBar.qml
+  FloatingNavBar.qml
+  MainPage.qml
+  NavBarActionIcon.qml
+  NavBarContainer.qml
+  NavBarDivider.qml
+  NavBarIconButton.qml
+  SectionPage.qml
+  SideNavBar.qml
+  SideNavEntry.qml
 )
 list(TRANSFORM _orvane_ui_qml_files PREPEND "${_orvane_ui_dir}/" OUTPUT_VARIABLE _orvane_ui_qml_paths)
 foreach(_file IN LISTS _orvane_ui_qml_files)

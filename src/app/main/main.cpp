@@ -1,0 +1,11 @@
+#include "app/main/program.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv)
+{
+    // The program reads no command-line arguments: Qt gets the program name only.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QGuiApplication app(qtArgc, argv);
+    return orvane::runProgram(app);
+}

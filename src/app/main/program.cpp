@@ -1,0 +1,263 @@
+#include "app/main/program.h"
+
+#include "app/di/init_dependencies.h"
+#include "app/di/service_locator.h"
+#include "app/di/startup_sequence.h"
+#include "app/main/quit_on_signal.h"
+#include "app/router/app_router.h"
+#include "app/router/router.h"
+#include "app/shell/main_page_controller.h"
+#include "app/ui/qml_module.h"
+#include "core/services/auth_service.h"
+#include "lodex/lodex.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <stdexcept>
+
+namespace orvane {
+
+namespace {
+
+// What the running program holds between start-up and exit.
+struct ProgramState {
+    std::unique_ptr<Router> router;
+    std::unique_ptr<MainPageController> controller;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::optional<QCoro::Task<>> routerStart;
+    bool windowFailed = false;
+};
+
+// The services these steps need are not registered yet; failing them keeps
+// the start-up log honest ("Failed to initialize notifications" and so on)
+// instead of pretending they ran.
+[[noreturn]] void notRegistered(const char* service)
+{
+    throw std::runtime_error(std::string(service) + " is not registered");
+}
+
+QCoro::Task<> nothing()
+{
+    co_return;
+}
+
+QCoro::Task<> initStore()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    lodex::Lodex().init(documents);
+    co_return;
+}
+
+QCoro::Task<> closeStore()
+{
+    auto closing = lodex::Lodex().close();
+    co_await closing;
+}
+
+QCoro::Task<> registerDependencies()
+{
+    auto registering = initDependencies(lodex::Lodex(), sl);
+    co_await registering;
+}
+
+QCoro::Task<bool> isAuthenticated()
+{
+    auto asking = sl.ref<AuthService>().isAuthenticated();
+    co_return co_await asking;
+}
+
+QCoro::Task<bool> isGuestMode()
+{
+    auto asking = sl.ref<AuthService>().isGuestMode();
+    co_return co_await asking;
+}
+
+void runApp(ProgramState& state)
+{
+    state.router = AppRouter::create(AppRouter::signInStateFromRegistry(sl));
+    state.controller = std::make_unique<MainPageController>();
+    // No settings holder feeds the shell yet: it starts with the defaults.
+    state.controller->setSettingsLoaded(true);
+    state.engine = std::make_unique<QQmlApplicationEngine>();
+    if (!loadAppWindow(*state.engine, *state.router, *state.controller)) {
+        state.windowFailed = true;
+        return;
+    }
+    state.routerStart.emplace(state.router->start());
+}
+
+StartupSteps makeSteps(ProgramState& state)
+{
+    StartupSteps steps;
+    steps.initToolkit = [] { };
+    // A desktop window has no orientations to prefer.
+    steps.preferPortraitOrientations = nothing;
+    // The Russian date formatter is built in; there is nothing to load.
+    steps.loadDateFormatting = nothing;
+    steps.initStore = initStore;
+    steps.closeOpenBoxes = closeStore;
+    steps.initDependencies = registerDependencies;
+    steps.loadSeedData = nothing;
+    steps.ensureNotificationsInitialized = []() -> QCoro::Task<> {
+        notRegistered("NotificationService");
+        co_return;
+    };
+    steps.requestNotificationPermissions = []() -> QCoro::Task<bool> {
+        notRegistered("NotificationService");
+        co_return false;
+    };
+    steps.getActivities = []() -> QCoro::Task<Result<QList<Activity>>> {
+        notRegistered("ActivitiesRepository");
+        co_return QList<Activity>();
+    };
+    steps.rescheduleRemindersIfNeeded = [](QList<Activity>) -> QCoro::Task<> { co_return; };
+    steps.initSync = []() -> QCoro::Task<> {
+        notRegistered("SyncService");
+        co_return;
+    };
+    steps.isAuthenticated = isAuthenticated;
+    steps.isGuestMode = isGuestMode;
+    steps.isSyncEnabled = []() -> QCoro::Task<bool> {
+        notRegistered("SyncService");
+        co_return false;
+    };
+    steps.wireWebSocketCallbacks = [] { };
+    steps.connectWebSocket = [] { };
+    steps.startOrdinarySync = [] { };
+    steps.runApp = [&state] { runApp(state); };
+    return steps;
+}
+
+QCoro::Task<> startProgram(ProgramState& state, std::exception_ptr& failure)
+{
+    try {
+        auto starting = runStartup(makeSteps(state));
+        co_await starting;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+}
+
+// A plain window with the message and a close button; it does not depend on
+// the application's theme, which may be what failed.
+int showFailure(QGuiApplication& app, const QString& message)
+{
+    static const char kQml[] = R"(
+import QtQuick
+Window {
+    id: window
+    required property string message
+    width: 480
+    height: 220
+    visible: true
+    title: "Orvane"
+    color: "#FFFFFF"
+    Text {
+        objectName: "failureMessage"
+        anchors.fill: parent
+        anchors.margins: 24
+        anchors.bottomMargin: 80
+        text: window.message
+        wrapMode: Text.Wrap
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 15
+        color: "#1D1D1F"
+    }
+    Rectangle {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        width: 120
+        height: 40
+        radius: 10
+        color: "#5E5CE6"
+        Text {
+            anchors.centerIn: parent
+            text: "Закрыть"
+            color: "#FFFFFF"
+            font.pixelSize: 15
+        }
+        TapHandler {
+            onTapped: window.close()
+        }
+    }
+}
+)";
+    QQmlApplicationEngine engine;
+    engine.setInitialProperties({{QStringLiteral("message"), message}});
+    engine.loadData(QByteArray(kQml), QUrl(QStringLiteral("qrc:/startup_failure.qml")));
+    if (!engine.rootObjects().isEmpty()) {
+        app.exec();
+    }
+    return 1;
+}
+
+} // namespace
+
+QString startupFailureMessage(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const lodex::IoError& error) {
+        if (error.message().startsWith(QStringLiteral("lock failed"))) {
+            return QStringLiteral("Приложение уже запущено. Закройте другое окно Orvane и откройте "
+                                  "приложение снова. Ваши данные не изменены.");
+        }
+        return QStringLiteral("Не удалось открыть данные приложения: %1").arg(error.message());
+    } catch (const std::exception& error) {
+        return QStringLiteral("Не удалось запустить приложение: %1").arg(QString::fromUtf8(error.what()));
+    } catch (...) {
+        return QStringLiteral("Не удалось запустить приложение.");
+    }
+}
+
+bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller)
+{
+    prepareEngine(engine);
+    engine.setInitialProperties({
+        {QStringLiteral("router"), QVariant::fromValue(static_cast<QObject*>(&router))},
+        {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
+    });
+    engine.load(QUrl(QStringLiteral("qrc:/Orvane/AppWindow.qml")));
+    return !engine.rootObjects().isEmpty();
+}
+
+int runProgram(QGuiApplication& app)
+{
+    QuitOnSignal quitOnSignal;
+    QObject::connect(&quitOnSignal, &QuitOnSignal::signalled, &app, &QCoreApplication::quit);
+
+    ProgramState state;
+    std::exception_ptr failure;
+    QCoro::waitFor(startProgram(state, failure));
+
+    int code = 0;
+    if (failure) {
+        const QString message = startupFailureMessage(failure);
+        qCritical().noquote() << message;
+        code = showFailure(app, message);
+    } else if (state.windowFailed) {
+        qCritical().noquote() << "The window could not be created";
+        code = 1;
+    } else {
+        app.exec();
+    }
+    // The window goes first, then every box is flushed and unlocked.
+    state.engine.reset();
+    state.controller.reset();
+    state.routerStart.reset();
+    state.router.reset();
+    QCoro::waitFor(closeStore());
+    return code;
+}
+
+} // namespace orvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QGuiApplication;
+class QQmlApplicationEngine;
+
+namespace orvane {
+
+class MainPageController;
+class Router;
+
+// The text of the window shown when start-up fails: the data is in use by
+// another running copy (its boxes are locked), or it could not be opened.
+QString startupFailureMessage(const std::exception_ptr& failure);
+
+// Loads the program's window into `engine` with the router and the shell's
+// controller; false when it could not be created.
+bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller);
+
+// Runs the whole program on `app`: start-up, the window, and on exit the
+// boxes closed. Returns the exit code: 0 after a clean quit, 1 when start-up
+// failed (after its message window was closed).
+int runProgram(QGuiApplication& app);
+
+} // namespace orvane

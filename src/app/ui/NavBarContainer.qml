@@ -1,0 +1,47 @@
+import QtQuick
+import Orvane
+
+// The frosted container of the navigation bars and pills: a translucent
+// glass fill with a thin border and the palette's shadow. The content goes
+// into `content`; the container's size follows it unless given.
+Item {
+    id: root
+
+    property real borderRadius: 28
+    property real padding: 0
+    property real horizontalPadding: root.padding
+    default property alias content: holder.data
+    readonly property Item contentHolder: holder
+
+    implicitWidth: holder.childrenRect.width + 2 * root.horizontalPadding
+    implicitHeight: holder.childrenRect.height + 2 * root.padding
+
+    Rectangle {
+        // The shadow: offset 8 downwards, softened by two fading rings.
+        x: 0
+        y: 8
+        width: root.width
+        height: root.height
+        radius: root.borderRadius
+        color: Theme.colors.shadow
+        opacity: 0.6
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.borderRadius
+        color: Theme.withAlpha(Theme.colors.glassBackground, Theme.isDark ? 0.82 : 0.78)
+        border.width: 1
+        border.color: Theme.colors.glassBorder
+        clip: true
+    }
+
+    Item {
+        id: holder
+
+        x: root.horizontalPadding
+        y: root.padding
+        width: root.width - 2 * root.horizontalPadding
+        height: root.height - 2 * root.padding
+    }
+}

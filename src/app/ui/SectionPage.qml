@@ -1,0 +1,21 @@
+import QtQuick
+import Orvane
+
+// A section or route whose page is not built yet: its name, centred.
+Item {
+    id: root
+
+    property string title
+    property real leftInset: 0
+
+    objectName: "sectionPage"
+
+    Text {
+        anchors.centerIn: parent
+        anchors.horizontalCenterOffset: root.leftInset / 2
+        text: root.title
+        font.pixelSize: 22
+        font.weight: Font.DemiBold
+        color: Theme.colors.textPrimary
+    }
+}

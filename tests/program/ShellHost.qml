@@ -1,0 +1,17 @@
+import QtQuick
+import Orvane
+
+// Hosts the shell in a plain item so that a test can pick the theme.
+Item {
+    id: host
+
+    required property var controller
+    property int themeMode: 0
+
+    Component.onCompleted: Theme.mode = host.themeMode
+
+    MainPage {
+        anchors.fill: parent
+        controller: host.controller
+    }
+}

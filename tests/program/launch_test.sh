@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Starts the program under a virtual X server with a fresh HOME: it must open
+# its window, create the seven box files in ~/Documents and quit cleanly on
+# SIGTERM. A second copy started beside it must show its message, exit with a
+# failure and leave the first copy's files as they were.
+# Usage: launch_test.sh <orvane binary> first|second
+set -euo pipefail
+
+bin=$1
+mode=$2
+
+if [ -z "${ORVANE_LAUNCH_INNER:-}" ]; then
+  export ORVANE_LAUNCH_INNER=1
+  exec xvfb-run -a bash "$0" "$@"
+fi
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home
+export XDG_RUNTIME_DIR=$home/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+# Under X the GL driver is loaded and unloaded at run time; the leak checker
+# then reports its blocks from an unknown module. Leaks of our own code are
+# checked by the unit tests, which run without X.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+boxes=(activities activity_exceptions knowledge preferences tags settings sync_queue)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+wait_for_boxes() {
+  for _ in $(seq 1 150); do
+    local all=1
+    for b in "${boxes[@]}"; do [ -f "$home/Documents/$b.lodex" ] || all=0; done
+    [ $all = 1 ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+wait_for_window() { # the window title of the given process appears on the X server
+  for _ in $(seq 1 100); do
+    if xwininfo -root -tree 2>/dev/null | grep -q '"Orvane"'; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+stop() { # pid; its exit code goes to $rc
+  kill -TERM "$1"
+  rc=0
+  wait "$1" || rc=$?
+}
+
+"$bin" >"$home/first.log" 2>&1 &
+first=$!
+wait_for_boxes || { cat "$home/first.log" >&2; fail "the seven box files were not created"; }
+wait_for_window || fail "no window appeared"
+grep -qi "qml\|warning: " "$home/first.log" && grep -i "qml" "$home/first.log" >&2 && fail "QML warnings"
+
+if [ "$mode" = second ]; then
+  before=$(cd "$home/Documents" && sha256sum ./*.lodex)
+  "$bin" >"$home/second.log" 2>&1 &
+  second=$!
+  for _ in $(seq 1 100); do grep -q "уже запущено" "$home/second.log" && break; sleep 0.2; done
+  grep -q "уже запущено" "$home/second.log" || { cat "$home/second.log" >&2; fail "no message from the second copy"; }
+  sleep 1
+  kill -0 "$second" 2>/dev/null || fail "the second copy did not keep its message window open"
+  stop "$second"
+  [ "$rc" != 0 ] || fail "the second copy exited with 0"
+  after=$(cd "$home/Documents" && sha256sum ./*.lodex)
+  [ "$before" = "$after" ] || fail "the second copy changed the box files"
+  kill -0 "$first" 2>/dev/null || fail "the first copy died"
+fi
+
+stop "$first"
+[ "$rc" = 0 ] || { cat "$home/first.log" >&2; fail "the program exited with $rc after SIGTERM"; }
+for b in "${boxes[@]}"; do [ -f "$home/Documents/$b.lodex" ] || fail "$b.lodex is gone"; done
+echo "ok: $mode"

@@ -1,0 +1,206 @@
+// The shell's window content at the widths around the desktop threshold, in
+// light and dark, unscaled and at 1.2: each is rendered offscreen to
+// <build>/program-shots/shell-<width>-<theme>-<scale>.png for people to look
+// at, and checked for the layout it shows and for QML warnings.
+#include "app/main/program.h"
+#include "app/router/app_router.h"
+#include "app/router/router.h"
+#include "app/shell/main_page_controller.h"
+#include "app/ui/qml_module.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace orvane {
+namespace {
+
+int g_warnings = 0;
+
+void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        ++g_warnings;
+        std::fprintf(stderr, "warning: %s\n", qPrintable(message));
+    }
+}
+
+class ShellView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool software = [] {
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            return true;
+        }();
+        (void)software;
+        g_warnings = 0;
+        m_previous = qInstallMessageHandler(countWarnings);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_previous);
+        EXPECT_EQ(g_warnings, 0);
+    }
+
+    // Shows the shell at the given size and theme, letting animations settle.
+    std::unique_ptr<QQuickView> show(MainPageController& controller, int width, int height, int themeMode)
+    {
+        auto view = std::make_unique<QQuickView>();
+        prepareEngine(*view->engine());
+        view->setInitialProperties({
+            {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
+            {QStringLiteral("themeMode"), themeMode},
+        });
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_SHELL_HOST_QML)));
+        EXPECT_EQ(view->status(), QQuickView::Ready);
+        view->resize(width, height);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QTest::qWait(700);
+        return view;
+    }
+
+    // Repeater delegates are visual children only, so the search walks the
+    // item tree.
+    static QQuickItem* findItem(QQuickItem* from, const QString& name)
+    {
+        if (from->objectName() == name) {
+            return from;
+        }
+        for (QQuickItem* child : from->childItems()) {
+            if (QQuickItem* found = findItem(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    static bool visibleItem(QQuickView& view, const char* name)
+    {
+        auto* item = findItem(view.rootObject(), QLatin1String(name));
+        return item != nullptr && item->isVisible();
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(ShellView, RendersEachWidthThemeAndScale)
+{
+    const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+    QDir().mkpath(dir);
+    const std::pair<int, const char*> themes[] = {{0, "light"}, {1, "dark"}};
+    for (const int width : {599, 600, 1000}) {
+        for (const auto& [mode, themeName] : themes) {
+            for (const double scale : {1.0, 1.2}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(width).arg(QLatin1String(themeName)).arg(scale).toStdString());
+                MainPageController controller;
+                controller.setUiScale(scale);
+                controller.setSettingsLoaded(true);
+                auto view = show(controller, width, 720, mode);
+                EXPECT_EQ(controller.windowWidth(), width);
+                EXPECT_EQ(visibleItem(*view, "narrowBar"), width < 600);
+                EXPECT_EQ(visibleItem(*view, "desktopBottomBar"), width >= 600);
+                EXPECT_TRUE(visibleItem(*view, "activitiesPage"));
+                EXPECT_FALSE(visibleItem(*view, "knowledgeBasePage"));
+                const auto* box = findItem(view->rootObject(), QStringLiteral("scaleBox"));
+                ASSERT_NE(box, nullptr);
+                // The scaled box fills the window exactly.
+                EXPECT_NEAR(box->width() * box->scale(), width, 0.01);
+                const QImage image = view->grabWindow();
+                ASSERT_FALSE(image.isNull());
+                const QString path = QStringLiteral("%1/shell-%2-%3-%4.png")
+                                         .arg(dir)
+                                         .arg(width)
+                                         .arg(QLatin1String(themeName))
+                                         .arg(scale == 1.0 ? QStringLiteral("1.0") : QStringLiteral("1.2"));
+                EXPECT_TRUE(image.save(path)) << qPrintable(path);
+            }
+        }
+    }
+}
+
+TEST_F(ShellView, LeftLayoutsAndSectionTaps)
+{
+    const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+    QDir().mkpath(dir);
+    const std::pair<const char*, const char*> styles[] = {
+        {"floatingCompact", "floatingLeftNav"},
+        {"fullHeightCompact", "sideNavBar"},
+        {"fullHeightWide", "sideNavBar"},
+    };
+    for (const auto& [style, barName] : styles) {
+        SCOPED_TRACE(style);
+        MainPageController controller;
+        controller.setDesktopNavPlacement(QStringLiteral("left"));
+        controller.setDesktopLeftNavStyle(QLatin1String(style));
+        controller.setDesktopNavPinned(true);
+        controller.setSettingsLoaded(true);
+        auto view = show(controller, 1000, 720, 0);
+        EXPECT_TRUE(visibleItem(*view, barName));
+        EXPECT_FALSE(visibleItem(*view, "desktopBottomBar"));
+        EXPECT_TRUE(view->grabWindow().save(QStringLiteral("%1/shell-1000-light-left-%2.png").arg(dir, QLatin1String(style))));
+    }
+
+    // A tap on the narrow bar's knowledge entry switches the section.
+    MainPageController controller;
+    controller.setSettingsLoaded(true);
+    auto view = show(controller, 420, 720, 0);
+    auto* entry = findItem(view->rootObject(), QStringLiteral("floatingNavItem1"));
+    ASSERT_NE(entry, nullptr);
+    const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+    QTest::qWait(100);
+    EXPECT_EQ(controller.currentIndex(), 1);
+    EXPECT_TRUE(visibleItem(*view, "knowledgeBasePage"));
+    EXPECT_FALSE(visibleItem(*view, "activitiesPage"));
+}
+
+TEST_F(ShellView, ShowsOnlyTheIndicatorUntilTheSettingsAreLoaded)
+{
+    MainPageController controller;
+    auto view = show(controller, 1000, 720, 0);
+    EXPECT_TRUE(visibleItem(*view, "loadingIndicator"));
+    EXPECT_FALSE(visibleItem(*view, "scaleBox"));
+}
+
+// The program's window follows the router: the shell at "/" for a signed-in
+// user, the sign-in route's page for nobody signed in.
+TEST_F(ShellView, TheWindowShowsThePageOfTheRoute)
+{
+    const std::pair<SignInState, const char*> cases[] = {
+        {SignInState{true, false}, "mainPage"},
+        {SignInState{false, false}, "sectionPage"},
+    };
+    for (const auto& [state, pageName] : cases) {
+        SCOPED_TRACE(pageName);
+        const SignInState answer = state;
+        auto router = AppRouter::create([answer]() -> QCoro::Task<SignInState> { co_return answer; });
+        MainPageController controller;
+        controller.setSettingsLoaded(true);
+        QQmlApplicationEngine engine;
+        ASSERT_TRUE(loadAppWindow(engine, *router, controller));
+        QCoro::waitFor(router->start());
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(200);
+        auto* page = findItem(window->contentItem(), QLatin1String(pageName));
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(router->depth(), 1);
+    }
+}
+
+} // namespace
+} // namespace orvane
