@@ -65,6 +65,8 @@ if [ "$mode" = second ]; then
   for _ in $(seq 1 100); do grep -q "уже запущено" "$home/second.log" && break; sleep 0.2; done
   grep -q "уже запущено" "$home/second.log" || { cat "$home/second.log" >&2; fail "no message from the second copy"; }
   sleep 1
+  windows=$(xwininfo -root -tree 2>/dev/null | grep -c '"Orvane"' || true)
+  [ "$windows" -ge 2 ] || fail "the second copy shows no window of its own"
   kill -0 "$second" 2>/dev/null || fail "the second copy did not keep its message window open"
   stop "$second"
   [ "$rc" != 0 ] || fail "the second copy exited with 0"
