@@ -1,0 +1,367 @@
+#include "core/services/backup_file_dialogs_fake.h"
+#include "core/services/backup_service.h"
+#include "core/services/notification_service.h"
+#include "core/services/notifications/reminder_ids.h"
+#include "fake_notification_platform.h"
+#include "features/activities/data/models/activity_model.h"
+#include "features/knowledge_base/data/models/knowledge_item_model.h"
+#include "store_test.h"
+#include "support/fake_clock.h"
+
+#include <QFile>
+
+#include <nlohmann/json.hpp>
+
+namespace orvane {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QDateTime local(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2026, 12, day), QTime(hour, minute));
+}
+
+std::shared_ptr<ActivityModel> fullActivity(const QString& id)
+{
+    auto m = std::make_shared<ActivityModel>();
+    m->id = id;
+    m->title = QStringLiteral("Пробежка «утро»");
+    m->description = QStringLiteral("5 км\nпо парку");
+    m->type = 1;
+    m->status = 2;
+    m->priority = 3;
+    m->periodicity = 2;
+    m->dueDate = local(16, 0);
+    m->dueTime = local(16, 7, 30);
+    m->endDate = local(20, 0);
+    m->endTime = local(16, 8, 15);
+    m->iconName = QStringLiteral("run");
+    m->createdAt = QDateTime(QDate(2026, 11, 1), QTime(10, 11, 12, 345));
+    m->updatedAt = local(2, 9);
+    m->lastCompletedOn = local(14, 7);
+    m->sortOrder = 4;
+    m->tagIds = {QStringLiteral("t1"), QStringLiteral("t2")};
+    m->knowledgeItemIds = {QStringLiteral("k1")};
+    m->repeatDays = {1, 3, 5};
+    m->repeatEndDate = local(31, 0);
+    m->repeatInterval = 2;
+    m->repeatCount = 10;
+    m->monthlyPattern = 1;
+    m->weekOfMonth = 2;
+    m->pinnedToTimeline = true;
+    m->showOnTimeline = false;
+    m->showInList = false;
+    m->showInCategories = false;
+    m->completedDates = {local(12, 7), local(14, 7)};
+    m->colorValue = 0xFF112233;
+    m->notificationMinutesBefore = 10;
+    m->version = 7;
+    m->rootSeriesId = QStringLiteral("root");
+    m->originalDueDate = local(15, 0);
+    m->overrideDueTime = local(16, 7, 45);
+    m->overrideEndTime = local(16, 8, 30);
+    m->overrideNotificationMinutesBefore = 5;
+    m->overrideTitle = QStringLiteral("Другой заголовок");
+    m->overrideIconName = QStringLiteral("walk");
+    return m;
+}
+
+std::shared_ptr<ActivityModel> plainActivity(const QString& id, const QString& title)
+{
+    auto m = std::make_shared<ActivityModel>();
+    m->id = id;
+    m->title = title;
+    m->createdAt = local(1, 8);
+    return m;
+}
+
+std::shared_ptr<ActivityModel> remindable(const QString& id, int day)
+{
+    auto m = plainActivity(id, QStringLiteral("Созвон"));
+    m->dueDate = local(day, 0);
+    m->dueTime = local(day, 18);
+    m->notificationMinutesBefore = 15;
+    return m;
+}
+
+std::shared_ptr<KnowledgeItemModel> item(const QString& id)
+{
+    auto m = std::make_shared<KnowledgeItemModel>();
+    m->id = id;
+    m->title = QStringLiteral("Рецепт");
+    m->content = QStringLiteral("{\"ops\":[]}");
+    m->tags = {QStringLiteral("еда")};
+    m->categoryId = QStringLiteral("c1");
+    m->iconName = QStringLiteral("book");
+    m->tagIds = {QStringLiteral("t3")};
+    m->createdAt = local(3, 12);
+    m->updatedAt = local(4, 12);
+    m->sortOrder = 1;
+    m->isFavorite = true;
+    m->isFullWidth = true;
+    m->version = 3;
+    return m;
+}
+
+// QCoro::waitFor never returns from a task that throws.
+QCoro::Task<QString> clearCatching(BackupService& service)
+{
+    try {
+        auto clearing = service.clearAllData();
+        co_await clearing;
+    } catch (const std::exception& e) {
+        co_return QString::fromUtf8(e.what());
+    }
+    co_return QString();
+}
+
+class ServicesBackup : public test::ServicesStoreTest {
+protected:
+    void SetUp() override
+    {
+        test::ServicesStoreTest::SetUp();
+        platform.zoneName = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+        activities = open<ActivityModel>(BoxNames::kActivities);
+        knowledge = open<KnowledgeItemModel>(BoxNames::kKnowledge);
+        m_service = std::make_unique<BackupService>(*m_engine, notifications, dialogs, clock);
+    }
+    BackupService& service() { return *m_service; }
+
+    void store(const std::shared_ptr<ActivityModel>& m) { QCoro::waitFor(activities.put(m->id, m)); }
+    void store(const std::shared_ptr<KnowledgeItemModel>& m) { QCoro::waitFor(knowledge.put(m->id, m)); }
+
+    BackupResult exportBackup() { return QCoro::waitFor(service().exportBackup()); }
+    BackupResult importBytes(const QByteArray& bytes)
+    {
+        dialogs.openContent = bytes;
+        return QCoro::waitFor(service().importBackup());
+    }
+    QByteArray exportedBytes()
+    {
+        dialogs.savePath = m_dir.filePath(QStringLiteral("out.json"));
+        const auto result = exportBackup();
+        EXPECT_TRUE(result.success) << result.message.value_or(QString()).toStdString();
+        QFile file(*dialogs.savePath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    QStringList activityKeys() const
+    {
+        QStringList out;
+        for (const auto& k : activities.keys()) {
+            out.append(k.toString());
+        }
+        return out;
+    }
+    QStringList knowledgeKeys() const
+    {
+        QStringList out;
+        for (const auto& k : knowledge.keys()) {
+            out.append(k.toString());
+        }
+        return out;
+    }
+
+    test::FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 5))};
+    test::FakeNotificationPlatform platform;
+    NotificationService notifications{platform, clock};
+    FakeBackupFileDialogs dialogs;
+    lodex::Box<ActivityModel> activities;
+    lodex::Box<KnowledgeItemModel> knowledge;
+    std::unique_ptr<BackupService> m_service; // needs the store, made in SetUp
+};
+
+TEST_F(ServicesBackup, EmptyExportWritesTheDocumentIndentedByTwoSpaces)
+{
+    dialogs.savePath = m_dir.filePath(QStringLiteral("empty.json"));
+    const auto result = exportBackup();
+    ASSERT_TRUE(result.success);
+    EXPECT_FALSE(result.message.has_value());
+    EXPECT_EQ(result.filePath, dialogs.savePath);
+    EXPECT_EQ(dialogs.lastTitle, QStringLiteral("Сохранить резервную копию"));
+    EXPECT_EQ(dialogs.lastSuggestedName, QStringLiteral("orvane_backup_2026-12-15_09-05.json"));
+    EXPECT_EQ(dialogs.lastExtensions, QStringList{QStringLiteral("json")});
+
+    QFile file(*dialogs.savePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString expected = QStringLiteral("{\n  \"version\": 1,\n  \"exportedAt\": \"%1\",\n"
+                                            "  \"activities\": [],\n  \"knowledgeItems\": []\n}")
+                                 .arg(clock.now().toUTC().toString(Qt::ISODateWithMs));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), expected);
+    EXPECT_TRUE(expected.contains(QLatin1String("Z\"")));
+}
+
+TEST_F(ServicesBackup, CancelledDialogsReportAndChangeNothing)
+{
+    store(plainActivity(QStringLiteral("a1"), QStringLiteral("Оставить")));
+    const auto exported = exportBackup();
+    EXPECT_FALSE(exported.success);
+    EXPECT_EQ(exported.message, QStringLiteral("Экспорт отменён"));
+
+    dialogs.openContent.reset();
+    const auto imported = QCoro::waitFor(service().importBackup());
+    EXPECT_FALSE(imported.success);
+    EXPECT_EQ(imported.message, QStringLiteral("Импорт отменён"));
+    EXPECT_EQ(dialogs.lastTitle, QStringLiteral("Выбрать резервную копию"));
+    EXPECT_EQ(activityKeys(), QStringList{QStringLiteral("a1")});
+}
+
+TEST_F(ServicesBackup, UnwritablePathReportsTheExportError)
+{
+    dialogs.savePath = m_dir.filePath(QStringLiteral("missing/dir/out.json"));
+    const auto result = exportBackup();
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.message->startsWith(QStringLiteral("Ошибка экспорта: "))) << result.message->toStdString();
+}
+
+TEST_F(ServicesBackup, ExportThenImportGivesBackEveryLiveRecordField)
+{
+    const auto full = fullActivity(QStringLiteral("a1"));
+    const auto plain = plainActivity(QStringLiteral("a2"), QStringLiteral("Простая"));
+    auto gone = plainActivity(QStringLiteral("a3"), QStringLiteral("Удалённая"));
+    gone->isDeleted = true;
+    const auto note = item(QStringLiteral("k1"));
+    auto goneNote = item(QStringLiteral("k2"));
+    goneNote->isDeleted = true;
+    store(full);
+    store(plain);
+    store(gone);
+    store(note);
+    store(goneNote);
+
+    const QByteArray bytes = exportedBytes();
+    const Json document = Json::parse(bytes.toStdString());
+    ASSERT_EQ(document["activities"].size(), 2u) << "soft-deleted records stay out of a backup";
+    ASSERT_EQ(document["knowledgeItems"].size(), 1u);
+    // The documented keys come first, in their order.
+    const std::vector<std::string> firstKeys{"id", "title", "description", "type", "status", "priority",
+                                             "periodicity", "dueDate", "endDate", "dueTime", "endTime",
+                                             "iconName", "tagIds", "knowledgeItemIds", "createdAt",
+                                             "updatedAt", "lastCompletedOn", "sortOrder"};
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : document["activities"][0].items()) {
+        keys.push_back(k);
+    }
+    keys.resize(firstKeys.size());
+    EXPECT_EQ(keys, firstKeys);
+
+    // Replace the data, then restore.
+    QCoro::waitFor(activities.clear());
+    store(plainActivity(QStringLiteral("x"), QStringLiteral("Лишняя")));
+    const auto result = importBytes(bytes);
+    ASSERT_TRUE(result.success) << result.message.value_or(QString()).toStdString();
+    EXPECT_EQ(result.message, QStringLiteral("Данные восстановлены"));
+
+    EXPECT_EQ(activityKeys(), (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
+    EXPECT_TRUE(activities.get(QStringLiteral("a1"))->sameFields(*full));
+    EXPECT_TRUE(activities.get(QStringLiteral("a2"))->sameFields(*plain));
+    EXPECT_EQ(knowledgeKeys(), QStringList{QStringLiteral("k1")});
+    EXPECT_TRUE(knowledge.get(QStringLiteral("k1"))->sameFields(*note));
+
+    // And the same once the store is read back from its files.
+    activities = {};
+    knowledge = {};
+    makeEngine();
+    activities = open<ActivityModel>(BoxNames::kActivities);
+    knowledge = open<KnowledgeItemModel>(BoxNames::kKnowledge);
+    EXPECT_TRUE(activities.get(QStringLiteral("a1"))->sameFields(*full));
+    EXPECT_TRUE(knowledge.get(QStringLiteral("k1"))->sameFields(*note));
+}
+
+TEST_F(ServicesBackup, OlderBackupWithOnlyTheDocumentedKeysTakesTheDefaults)
+{
+    const QByteArray bytes = R"({"version": 1, "exportedAt": "2025-03-07T06:30:00.000Z",
+      "activities": [{"id": "a1", "title": "Старая", "createdAt": "2025-03-01T10:00:00.000",
+                      "dueTime": null, "sortOrder": 2}],
+      "knowledgeItems": [{"id": "k1", "title": "Заметка", "createdAt": "2025-03-01T10:00:00.000"}]})";
+    const auto result = importBytes(bytes);
+    ASSERT_TRUE(result.success) << result.message.value_or(QString()).toStdString();
+
+    auto expected = plainActivity(QStringLiteral("a1"), QStringLiteral("Старая"));
+    expected->createdAt = QDateTime(QDate(2025, 3, 1), QTime(10, 0));
+    expected->sortOrder = 2;
+    EXPECT_TRUE(activities.get(QStringLiteral("a1"))->sameFields(*expected));
+    KnowledgeItemModel note;
+    note.id = QStringLiteral("k1");
+    note.title = QStringLiteral("Заметка");
+    note.createdAt = QDateTime(QDate(2025, 3, 1), QTime(10, 0));
+    EXPECT_TRUE(knowledge.get(QStringLiteral("k1"))->sameFields(note));
+}
+
+TEST_F(ServicesBackup, RejectedFilesLeaveTheBoxesAsTheyWere)
+{
+    store(plainActivity(QStringLiteral("keep"), QStringLiteral("Оставить")));
+    store(item(QStringLiteral("keepNote")));
+    dialogs.savePath = m_dir.filePath(QStringLiteral("good.json"));
+    const QByteArray good = exportedBytes();
+
+    const QByteArray versionTwo = QByteArray(good).replace("\"version\": 1", "\"version\": 2");
+    const QByteArray noVersion = QByteArray(good).replace("\"version\": 1,", "");
+    const QByteArray badLastItem = R"({"version": 1, "activities": [
+      {"id": "n1", "title": "Новая", "createdAt": "2026-12-01T08:00:00.000"}],
+      "knowledgeItems": [{"id": "n2", "createdAt": "2026-12-01T08:00:00.000"}]})";
+    const QByteArray badDate = R"({"version": 1, "activities": [
+      {"id": "n1", "title": "Новая", "createdAt": "вчера"}]})";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message; // exact, or a prefix when it ends with ": "
+    } cases[] = {
+        {"version 2", versionTwo, QStringLiteral("Неподдерживаемая версия резервной копии: 2")},
+        {"no version", noVersion, QStringLiteral("Неподдерживаемая версия резервной копии: 0")},
+        {"truncated", good.left(good.size() / 2), QStringLiteral("Ошибка импорта: ")},
+        {"not an object", "[1, 2]", QStringLiteral("Ошибка импорта: ")},
+        {"text version", R"({"version": "1"})", QStringLiteral("Ошибка импорта: ")},
+        {"not UTF-8", "{\"version\": 1, \"activities\": [{\"id\": \"\xff\"}]}", QStringLiteral("Ошибка импорта: ")},
+        {"last item lacks its title", badLastItem, QStringLiteral("Ошибка импорта: ")},
+        {"unreadable date", badDate, QStringLiteral("Ошибка импорта: ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = importBytes(c.bytes);
+        EXPECT_FALSE(result.success);
+        ASSERT_TRUE(result.message.has_value());
+        if (c.message.endsWith(QStringLiteral(": "))) {
+            EXPECT_TRUE(result.message->startsWith(c.message)) << result.message->toStdString();
+            EXPECT_GT(result.message->size(), c.message.size());
+        } else {
+            EXPECT_EQ(*result.message, c.message);
+        }
+        EXPECT_EQ(activityKeys(), QStringList{QStringLiteral("keep")});
+        EXPECT_EQ(knowledgeKeys(), QStringList{QStringLiteral("keepNote")});
+    }
+}
+
+TEST_F(ServicesBackup, ClearAndImportKeepRemindersInStepWithTheActivities)
+{
+    const auto old = remindable(QStringLiteral("old"), 16);
+    store(old);
+    QCoro::waitFor(notifications.scheduleActivityNotification(old->toEntity()));
+    const int oldId = ReminderIds::oneOff(QStringLiteral("old"));
+    ASSERT_EQ(platform.pending.size(), 1);
+    ASSERT_EQ(platform.pending.front().id, oldId);
+
+    // Import replaces "old" by "new": the old reminder goes, the new one comes.
+    const QByteArray bytes = QStringLiteral(R"({"version": 1, "activities": [
+      {"id": "new", "title": "Созвон", "createdAt": "2026-12-01T08:00:00.000",
+       "dueDate": "2026-12-17T00:00:00.000", "dueTime": "2026-12-17T18:00:00.000",
+       "notificationMinutesBefore": 15}]})")
+                                 .toUtf8();
+    const auto result = importBytes(bytes);
+    ASSERT_TRUE(result.success) << result.message.value_or(QString()).toStdString();
+    const int newId = ReminderIds::oneOff(QStringLiteral("new"));
+    ASSERT_EQ(platform.pending.size(), 1);
+    EXPECT_EQ(platform.pending.front().id, newId);
+    EXPECT_TRUE(platform.calls.contains(QStringLiteral("cancel %1").arg(oldId)));
+
+    // Clearing takes the remaining reminder with it.
+    store(item(QStringLiteral("k1")));
+    EXPECT_EQ(QCoro::waitFor(clearCatching(service())), QString());
+    EXPECT_TRUE(platform.pending.isEmpty());
+    EXPECT_TRUE(activityKeys().isEmpty());
+    EXPECT_TRUE(knowledgeKeys().isEmpty());
+}
+
+} // namespace
+} // namespace orvane
