@@ -1,18 +1,40 @@
 #include "app/di/init_dependencies.h"
 
+#include "app/di/startup_sequence.h"
+#include "app/theme/theme_cubit.h"
+
 #include "core/data/models/sync_queue_entry.h"
 #include "core/data/record_adapters.h"
 #include "core/network/http_client.h"
 #include "core/network/memory_secure_storage.h"
 #include "core/services/auth_service.h"
+#include "core/services/connectivity_fake.h"
+#include "core/services/notification_service.h"
+#include "core/services/notifications/notification_delivery.h"
+#include "core/services/sync_service.h"
+#include "core/services/websocket_service.h"
+#include "core/utils/logger.h"
+#include "features/activities/data/repositories/activities_repository_impl.h"
+#include "features/activities/domain/usecases/activity_usecases.h"
+#include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/data/models/activity_exception_model.h"
 #include "features/activities/data/models/activity_model.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
+#include "features/knowledge_base/domain/usecases/knowledge_usecases.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/settings/data/models/settings_model.h"
 #include "features/settings/data/models/user_preferences_model.h"
+#include "features/settings/domain/usecases/settings_usecases.h"
+#include "features/settings/presentation/bloc/settings_bloc.h"
 #include "features/tags/data/models/tag_model.h"
+#include "features/tags/domain/usecases/tag_usecases.h"
+#include "features/tags/presentation/bloc/tags_bloc.h"
 #include "lodex/lodex.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <QCoroTask>
@@ -38,24 +60,57 @@ std::exception_ptr run(QCoro::Task<> task)
     return failure;
 }
 
+// Records what would be shown on the desktop.
+class RecordingDelivery final : public NotificationDelivery {
+public:
+    QCoro::Task<> show(NotificationRequest request) override
+    {
+        shown.append(request.id);
+        co_return;
+    }
+    void close(int) override { }
+    void setTapHandler(TapHandler) override { }
+
+    QList<int> shown;
+};
+
 class AppInitDependenciesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(dataDir.isValid());
         store.init(dir.path());
         options.makeSecureStorage = [this] {
             ++secureStoresMade;
             return std::make_shared<MemorySecureStorage>();
         };
+        options.appDataPath = dataDir.path();
+        options.makeNotificationDelivery = [] { return std::make_shared<RecordingDelivery>(); };
+        options.makeConnectivity = [] { return std::make_shared<FakeConnectivity>(false); };
     }
     void TearDown() override
     {
+        // Lets the work the services started on creation (reminder set-up,
+        // the settings migration) finish before they go.
+        QCoreApplication::processEvents();
         locator.reset();
         QCoro::waitFor(store.close());
     }
 
+    // Resolves T twice: present, and the same object both times.
+    template <typename T>
+    void expectOne(QStringList& resolved, const char* name)
+    {
+        SCOPED_TRACE(name);
+        std::shared_ptr<T> first = locator.get<T>();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(locator.get<T>(), first);
+        resolved.append(QString::fromLatin1(name));
+    }
+
     QTemporaryDir dir;
+    QTemporaryDir dataDir;
     lodex::LodexImpl store;
     ServiceLocator locator;
     DependencyOptions options;
@@ -121,6 +176,120 @@ TEST_F(AppInitDependenciesTest, ABoxHeldByAnotherStoreFailsTheStep)
     EXPECT_THROW(std::rethrow_exception(failure), lodex::IoError);
     EXPECT_FALSE(locator.isRegistered<lodex::Box<ActivityModel>>()) << "no box is registered after a failed open";
     EXPECT_FALSE(locator.isRegistered<AuthService>());
+    QCoro::waitFor(other.close());
+}
+
+TEST_F(AppInitDependenciesTest, EveryRegisteredTypeResolvesInRegistrationOrder)
+{
+    ASSERT_FALSE(run(initDependencies(store, locator, options)));
+
+    QStringList resolved;
+    expectOne<SecureStorage>(resolved, "SecureStorage");
+    expectOne<AuthService>(resolved, "AuthService");
+    expectOne<ApiClient>(resolved, "ApiClient");
+    expectOne<NotificationPlatform>(resolved, "NotificationPlatform");
+    expectOne<NotificationService>(resolved, "NotificationService");
+    expectOne<SyncService>(resolved, "SyncService");
+    expectOne<WebSocketService>(resolved, "WebSocketService");
+    expectOne<Connectivity>(resolved, "Connectivity");
+    expectOne<TagsRepository>(resolved, "TagsRepository");
+    expectOne<ActivitiesRepository>(resolved, "ActivitiesRepository");
+    expectOne<KnowledgeRepository>(resolved, "KnowledgeRepository");
+    expectOne<SettingsRepository>(resolved, "SettingsRepository");
+    expectOne<GetSettings>(resolved, "GetSettings");
+    expectOne<UpdateSettings>(resolved, "UpdateSettings");
+    expectOne<WatchSettings>(resolved, "WatchSettings");
+    expectOne<GetTags>(resolved, "GetTags");
+    expectOne<AddTag>(resolved, "AddTag");
+    expectOne<UpdateTag>(resolved, "UpdateTag");
+    expectOne<DeleteTag>(resolved, "DeleteTag");
+    expectOne<WatchTags>(resolved, "WatchTags");
+    expectOne<GetActivities>(resolved, "GetActivities");
+    expectOne<AddActivity>(resolved, "AddActivity");
+    expectOne<UpdateActivity>(resolved, "UpdateActivity");
+    expectOne<DeleteActivity>(resolved, "DeleteActivity");
+    expectOne<WatchActivities>(resolved, "WatchActivities");
+    expectOne<ReorderActivities>(resolved, "ReorderActivities");
+    expectOne<SaveActivityException>(resolved, "SaveActivityException");
+    expectOne<DeleteActivityException>(resolved, "DeleteActivityException");
+    expectOne<WatchActivityExceptions>(resolved, "WatchActivityExceptions");
+    expectOne<GetKnowledgeItems>(resolved, "GetKnowledgeItems");
+    expectOne<AddKnowledgeItem>(resolved, "AddKnowledgeItem");
+    expectOne<UpdateKnowledgeItem>(resolved, "UpdateKnowledgeItem");
+    expectOne<DeleteKnowledgeItem>(resolved, "DeleteKnowledgeItem");
+    expectOne<WatchKnowledgeItems>(resolved, "WatchKnowledgeItems");
+    expectOne<ReorderKnowledgeItems>(resolved, "ReorderKnowledgeItems");
+    expectOne<ThemeCubit>(resolved, "ThemeCubit");
+    expectOne<TagsBloc>(resolved, "TagsBloc");
+    expectOne<ActivitiesBloc>(resolved, "ActivitiesBloc");
+    expectOne<KnowledgeBloc>(resolved, "KnowledgeBloc");
+    expectOne<SettingsBloc>(resolved, "SettingsBloc");
+
+    // The seven boxes and the list above are everything that was registered.
+    EXPECT_EQ(locator.size(), std::size_t(7 + resolved.size()));
+    EXPECT_EQ(secureStoresMade, 1);
+
+    // The client made on the way to the sync service is the sign-in one.
+    EXPECT_EQ(locator.ref<AuthService>().httpClient(), &locator.ref<ApiClient>().httpClient());
+}
+
+TEST_F(AppInitDependenciesTest, SyncServiceFirstBringsTheClientAlong)
+{
+    ASSERT_FALSE(run(initDependencies(store, locator, options)));
+    ASSERT_TRUE(locator.get<SyncService>());
+    AuthService& auth = locator.ref<AuthService>();
+    ASSERT_NE(auth.httpClient(), nullptr) << "creating the sync service created the client";
+    EXPECT_EQ(auth.httpClient(), &locator.ref<ApiClient>().httpClient());
+}
+
+TEST_F(AppInitDependenciesTest, RemindersLiveInTheGivenDataFolder)
+{
+    ASSERT_FALSE(run(initDependencies(store, locator, options)));
+    NotificationService& notifications = locator.ref<NotificationService>();
+    QCoro::waitFor(notifications.ensureInitialized());
+    EXPECT_TRUE(notifications.isInitialized());
+    QCoro::waitFor(notifications.scheduleTestNotification());
+
+    const QString file = QDir(dataDir.path()).filePath(QString::fromLatin1(kPendingRemindersFileName));
+    EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QString::fromLatin1(kPendingRemindersFileName))));
+}
+
+TEST_F(AppInitDependenciesTest, FailedRegistrationEndsStartUpWithTheErrorLine)
+{
+    lodex::LodexImpl other;
+    other.init(dir.path());
+    registerRecordAdapters(other);
+    QCoro::waitFor(other.openBox<SyncQueueEntry>(BoxNames::kSyncQueue));
+
+    QStringList log;
+    Logger::setSink([&log](const QString& line) { log.append(line); });
+    QStringList trace;
+    auto step = [&trace](QString name) {
+        return [&trace, name]() -> QCoro::Task<> {
+            trace.append(name);
+            co_return;
+        };
+    };
+    StartupSteps steps;
+    steps.initToolkit = [&trace] { trace.append(QStringLiteral("initToolkit")); };
+    steps.preferPortraitOrientations = step(QStringLiteral("preferPortraitOrientations"));
+    steps.loadDateFormatting = step(QStringLiteral("loadDateFormatting"));
+    steps.initStore = step(QStringLiteral("initStore"));
+    steps.closeOpenBoxes = step(QStringLiteral("closeOpenBoxes"));
+    steps.initDependencies = [this]() { return initDependencies(store, locator, options); };
+    steps.loadSeedData = step(QStringLiteral("loadSeedData"));
+    steps.runApp = [&trace] { trace.append(QStringLiteral("runApp")); };
+
+    const std::exception_ptr failure = run(runStartup(std::move(steps)));
+    Logger::resetSink();
+
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), lodex::IoError);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.first(), QStringLiteral("\u274C [Main] Failed to initialize dependencies"));
+    EXPECT_EQ(trace.last(), QStringLiteral("closeOpenBoxes")) << "nothing after registration runs";
+    EXPECT_FALSE(trace.contains(QStringLiteral("runApp")));
     QCoro::waitFor(other.close());
 }
 

@@ -1,17 +1,42 @@
 #include "app/di/init_dependencies.h"
 
+#include "app/theme/theme_cubit.h"
+
 #include "core/data/models/sync_queue_entry.h"
 #include "core/data/record_adapters.h"
 #include "core/network/keychain_secure_storage.h"
 #include "core/services/auth_service.h"
+#include "core/services/connectivity_monitor.h"
+#include "core/services/notification_service.h"
+#include "core/services/notifications/dbus_notification_delivery.h"
+#include "core/services/notifications/reminder_scheduler.h"
+#include "core/services/notifications/scheduler_timer.h"
 #include "core/services/secure_storage.h"
+#include "core/services/sync_service.h"
+#include "core/services/websocket_service.h"
+#include "core/utils/clock.h"
 #include "features/activities/data/models/activity_exception_model.h"
 #include "features/activities/data/models/activity_model.h"
+#include "features/activities/data/repositories/activities_repository_impl.h"
+#include "features/activities/domain/usecases/activity_usecases.h"
+#include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
+#include "features/knowledge_base/data/repositories/knowledge_repository_impl.h"
+#include "features/knowledge_base/domain/usecases/knowledge_usecases.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/settings/data/models/settings_model.h"
 #include "features/settings/data/models/user_preferences_model.h"
+#include "features/settings/data/repositories/settings_repository_impl.h"
+#include "features/settings/domain/usecases/settings_usecases.h"
+#include "features/settings/presentation/bloc/settings_bloc.h"
 #include "features/tags/data/models/tag_model.h"
+#include "features/tags/data/repositories/tags_repository_impl.h"
+#include "features/tags/domain/usecases/tag_usecases.h"
+#include "features/tags/presentation/bloc/tags_bloc.h"
 #include "lodex/lodex.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 #include <exception>
 #include <optional>
@@ -39,6 +64,56 @@ template <typename T>
 void registerBox(ServiceLocator& locator, const lodex::Box<T>& box)
 {
     locator.registerSingleton(std::make_shared<lodex::Box<T>>(box));
+}
+
+template <typename T>
+lodex::Box<T> boxOf(ServiceLocator& locator)
+{
+    return locator.ref<lodex::Box<T>>();
+}
+
+// The desktop notification stack: the delivery and the scheduler that hands
+// due reminders to it, kept alive together behind the platform interface.
+struct NotificationStack {
+    std::shared_ptr<NotificationDelivery> delivery;
+    std::unique_ptr<ReminderScheduler> scheduler;
+};
+
+// Every stored activity exception, for the reminders of recurring
+// activities. The registry's repository is the one made below; any other
+// implementation has no list to give.
+QCoro::Task<QList<ActivityException>> allExceptions(ServiceLocator* locator)
+{
+    auto* repository = dynamic_cast<ActivitiesRepositoryImpl*>(&locator->ref<ActivitiesRepository>());
+    QList<ActivityException> exceptions;
+    if (repository) {
+        exceptions = repository->exceptionList();
+    }
+    co_return exceptions;
+}
+
+template <typename T>
+void registerByRepository(ServiceLocator& locator)
+{
+    if constexpr (std::is_constructible_v<T, TagsRepository&>) {
+        locator.registerLazySingleton<T>([](ServiceLocator& l) { return std::make_shared<T>(l.ref<TagsRepository>()); });
+    } else if constexpr (std::is_constructible_v<T, ActivitiesRepository&>) {
+        locator.registerLazySingleton<T>(
+            [](ServiceLocator& l) { return std::make_shared<T>(l.ref<ActivitiesRepository>()); });
+    } else if constexpr (std::is_constructible_v<T, KnowledgeRepository&>) {
+        locator.registerLazySingleton<T>(
+            [](ServiceLocator& l) { return std::make_shared<T>(l.ref<KnowledgeRepository>()); });
+    } else {
+        static_assert(std::is_constructible_v<T, SettingsRepository&>);
+        locator.registerLazySingleton<T>(
+            [](ServiceLocator& l) { return std::make_shared<T>(l.ref<SettingsRepository>()); });
+    }
+}
+
+template <typename... T>
+void registerAllByRepository(ServiceLocator& locator)
+{
+    (registerByRepository<T>(locator), ...);
 }
 
 } // namespace
@@ -88,6 +163,108 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
     // The client hands its HTTP client to AuthService as it is made.
     locator.registerLazySingleton<ApiClient>([api = options.api](ServiceLocator& l) {
         return std::make_shared<ApiClient>(l.ref<AuthService>(), api);
+    });
+
+    std::shared_ptr<const Clock> clockHolder = options.clock;
+    if (!clockHolder) {
+        clockHolder = std::shared_ptr<const Clock>(&SystemClock::instance(), [](const Clock*) { });
+    }
+
+    // Reminders: the scheduler keeps its pending list in the data folder.
+    QString dataPath = options.appDataPath;
+    if (dataPath.isEmpty()) {
+        dataPath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+    const QString reminderFile = QDir(dataPath).filePath(QString::fromLatin1(kPendingRemindersFileName));
+    locator.registerLazySingleton<NotificationPlatform>(
+        [makeDelivery = options.makeNotificationDelivery, reminderFile, clockHolder](ServiceLocator&) {
+            auto stack = std::make_shared<NotificationStack>();
+            stack->delivery = makeDelivery ? makeDelivery() : std::make_shared<DBusNotificationDelivery>();
+            stack->scheduler = std::make_unique<ReminderScheduler>(*stack->delivery, *clockHolder,
+                                                                   std::make_unique<QtSchedulerTimer>(), reminderFile);
+            return std::shared_ptr<NotificationPlatform>(stack, stack->scheduler.get());
+        });
+    locator.registerLazySingleton<NotificationService>([clockHolder](ServiceLocator& l) {
+        ServiceLocator* registry = &l;
+        NotificationService::ExceptionsLoader loader = [registry] { return allExceptions(registry); };
+        auto service = std::make_shared<NotificationService>(l.ref<NotificationPlatform>(), *clockHolder,
+                                                              std::move(loader));
+        service->startInitialization();
+        return service;
+    });
+
+    // Synchronisation and the socket link.
+    locator.registerLazySingleton<SyncService>([clockHolder](ServiceLocator& l) {
+        HttpClient& http = l.ref<ApiClient>().httpClient();
+        SyncService::Dependencies deps{http, l.ref<AuthService>(), l.ref<SecureStorage>(), l.ref<Connectivity>(),
+                                       *clockHolder};
+        SyncService::Boxes boxes{boxOf<ActivityModel>(l), boxOf<KnowledgeItemModel>(l), boxOf<TagModel>(l),
+                                 boxOf<SyncQueueEntry>(l)};
+        return std::make_shared<SyncService>(deps, std::move(boxes));
+    });
+    locator.registerLazySingleton<WebSocketService>(
+        [](ServiceLocator& l) { return std::make_shared<WebSocketService>(l.ref<AuthService>()); });
+    locator.registerLazySingleton<Connectivity>([makeConnectivity = options.makeConnectivity](ServiceLocator&) {
+        return makeConnectivity ? makeConnectivity() : std::make_shared<ConnectivityMonitor>();
+    });
+
+    // Repositories, under their abstract types.
+    locator.registerLazySingleton<TagsRepository>([clockHolder](ServiceLocator& l) {
+        return std::make_shared<TagsRepositoryImpl>(boxOf<TagModel>(l), *clockHolder);
+    });
+    locator.registerLazySingleton<ActivitiesRepository>([clockHolder](ServiceLocator& l) {
+        return std::make_shared<ActivitiesRepositoryImpl>(boxOf<ActivityModel>(l), boxOf<ActivityExceptionModel>(l),
+                                                          *clockHolder);
+    });
+    locator.registerLazySingleton<KnowledgeRepository>([clockHolder](ServiceLocator& l) {
+        return std::make_shared<KnowledgeRepositoryImpl>(boxOf<KnowledgeItemModel>(l), *clockHolder);
+    });
+    locator.registerLazySingleton<SettingsRepository>([clockHolder](ServiceLocator& l) {
+        return std::make_shared<SettingsRepositoryImpl>(boxOf<SettingsModel>(l), boxOf<UserPreferencesModel>(l),
+                                                        *clockHolder);
+    });
+
+    // Use cases.
+    registerAllByRepository<GetSettings, UpdateSettings, WatchSettings>(locator);
+    registerAllByRepository<GetTags, AddTag, UpdateTag, DeleteTag, WatchTags>(locator);
+    registerAllByRepository<GetActivities>(locator);
+    locator.registerLazySingleton<AddActivity>([](ServiceLocator& l) {
+        return std::make_shared<AddActivity>(l.ref<ActivitiesRepository>(), l.ref<NotificationService>());
+    });
+    locator.registerLazySingleton<UpdateActivity>([clockHolder](ServiceLocator& l) {
+        return std::make_shared<UpdateActivity>(l.ref<ActivitiesRepository>(), l.ref<NotificationService>(), *clockHolder);
+    });
+    locator.registerLazySingleton<DeleteActivity>([](ServiceLocator& l) {
+        return std::make_shared<DeleteActivity>(l.ref<ActivitiesRepository>(), l.ref<NotificationService>());
+    });
+    registerAllByRepository<WatchActivities, ReorderActivities, SaveActivityException, DeleteActivityException,
+                            WatchActivityExceptions>(locator);
+    registerAllByRepository<GetKnowledgeItems, AddKnowledgeItem, UpdateKnowledgeItem, DeleteKnowledgeItem,
+                            WatchKnowledgeItems, ReorderKnowledgeItems>(locator);
+
+    // State holders.
+    locator.registerLazySingleton<ThemeCubit>(
+        [](ServiceLocator& l) { return std::make_shared<ThemeCubit>(boxOf<UserPreferencesModel>(l)); });
+    locator.registerLazySingleton<TagsBloc>([](ServiceLocator& l) {
+        return std::make_shared<TagsBloc>(l.ref<GetTags>(), l.ref<AddTag>(), l.ref<UpdateTag>(), l.ref<DeleteTag>(),
+                                          l.ref<WatchTags>());
+    });
+    locator.registerLazySingleton<ActivitiesBloc>([](ServiceLocator& l) {
+        ActivityUseCases useCases{l.ref<GetActivities>(),         l.ref<AddActivity>(),
+                                  l.ref<UpdateActivity>(),        l.ref<DeleteActivity>(),
+                                  l.ref<WatchActivities>(),       l.ref<ReorderActivities>(),
+                                  l.ref<SaveActivityException>(), l.ref<DeleteActivityException>(),
+                                  l.ref<WatchActivityExceptions>()};
+        return std::make_shared<ActivitiesBloc>(useCases);
+    });
+    locator.registerLazySingleton<KnowledgeBloc>([](ServiceLocator& l) {
+        return std::make_shared<KnowledgeBloc>(l.ref<AddKnowledgeItem>(), l.ref<UpdateKnowledgeItem>(),
+                                               l.ref<DeleteKnowledgeItem>(), l.ref<GetKnowledgeItems>(),
+                                               l.ref<WatchKnowledgeItems>(), l.ref<ReorderKnowledgeItems>());
+    });
+    locator.registerLazySingleton<SettingsBloc>([clockHolder](ServiceLocator& l) {
+        return std::make_shared<SettingsBloc>(l.ref<GetSettings>(), l.ref<UpdateSettings>(), l.ref<WatchSettings>(),
+                                              *clockHolder);
     });
 }
 
