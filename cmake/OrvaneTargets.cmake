@@ -5,7 +5,10 @@
 function(orvane_target_defaults target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Werror
-    -Wno-error=deprecated-declarations)
+    -Wno-error=deprecated-declarations
+    # g++ 12's optimiser reports false maybe-uninitialized warnings on
+    # std::optional and std::pair members; keep them visible, not fatal.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=maybe-uninitialized>)
   if(ORVANE_SANITIZE)
     # Keep sanitised test runs fast enough without losing useful stacks.
     target_compile_options(${target} PRIVATE -O1)

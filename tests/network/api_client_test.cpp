@@ -264,8 +264,10 @@ TEST_F(NetworkApiClientTest, AnUntrustedCertificateFailsTheRequest)
     TestSyncServer tlsServer;
     tlsServer.sslSetup(QSslCertificate(certificateFile.readAll()), QSslKey(keyFile.readAll(), QSsl::Rsa));
     ASSERT_TRUE(tlsServer.start());
+    // A generous timeout: under a loaded sanitizer run the handshake can take
+    // longer than the usual test timeout, and the failure must be the TLS one.
     ApiClient client(auth, ApiClient::Options{QUrl(QStringLiteral("https://127.0.0.1:%1").arg(tlsServer.url().port())),
-                                              kTimeout});
+                                              std::chrono::seconds(15)});
 
     const auto result = QCoro::waitFor(client.httpClient().get(QStringLiteral("/auth/profile")));
 

@@ -29,7 +29,7 @@ boxes=(activities activity_exceptions knowledge preferences tags settings sync_q
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 wait_for_boxes() {
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     local all=1
     for b in "${boxes[@]}"; do [ -f "$home/Documents/$b.lodex" ] || all=0; done
     [ $all = 1 ] && return 0

@@ -7,6 +7,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <utility>
+
 namespace orvane::test {
 
 namespace {
@@ -548,10 +550,16 @@ TestSyncServer::Reply TestSyncServer::handleSyncAll(Account& account, const Toke
             if (id.isEmpty()) {
                 return error(400, QStringLiteral("a change has no id"));
             }
-            const auto& existing = account.records.value(type);
-            const auto current = existing.constFind(id);
+            // Look the record up in place: a copy of the type's records would
+            // be detached by store() below, once per record.
+            const StoredRecord* current = nullptr;
+            if (const auto typeIt = std::as_const(account.records).find(type); typeIt != account.records.cend()) {
+                if (const auto found = typeIt->constFind(id); found != typeIt->cend()) {
+                    current = &*found;
+                }
+            }
             const bool hasVersion = incoming.contains("version") && incoming.at("version").is_number_integer();
-            if (current != existing.constEnd() && hasVersion
+            if (current && hasVersion
                 && incoming.at("version").get<int>() < current->version) {
                 conflicts.push_back(Json{{"type", conflictType(type).toStdString()},
                                          {"id", id.toStdString()},
