@@ -8,6 +8,8 @@
 #include "core/network/http_client.h"
 #include "core/network/memory_secure_storage.h"
 #include "core/services/auth_service.h"
+#include "core/services/backup_file_dialogs_fake.h"
+#include "core/services/backup_service.h"
 #include "core/services/connectivity_fake.h"
 #include "core/services/notification_service.h"
 #include "core/services/notifications/notification_delivery.h"
@@ -181,6 +183,7 @@ TEST_F(AppInitDependenciesTest, ABoxHeldByAnotherStoreFailsTheStep)
 
 TEST_F(AppInitDependenciesTest, EveryRegisteredTypeResolvesInRegistrationOrder)
 {
+    options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
     ASSERT_FALSE(run(initDependencies(store, locator, options)));
 
     QStringList resolved;
@@ -191,6 +194,7 @@ TEST_F(AppInitDependenciesTest, EveryRegisteredTypeResolvesInRegistrationOrder)
     expectOne<NotificationService>(resolved, "NotificationService");
     expectOne<SyncService>(resolved, "SyncService");
     expectOne<WebSocketService>(resolved, "WebSocketService");
+    expectOne<BackupService>(resolved, "BackupService");
     expectOne<Connectivity>(resolved, "Connectivity");
     expectOne<TagsRepository>(resolved, "TagsRepository");
     expectOne<ActivitiesRepository>(resolved, "ActivitiesRepository");
@@ -240,6 +244,12 @@ TEST_F(AppInitDependenciesTest, SyncServiceFirstBringsTheClientAlong)
     AuthService& auth = locator.ref<AuthService>();
     ASSERT_NE(auth.httpClient(), nullptr) << "creating the sync service created the client";
     EXPECT_EQ(auth.httpClient(), &locator.ref<ApiClient>().httpClient());
+}
+
+TEST_F(AppInitDependenciesTest, BackupServiceWithoutFileDialogsIsRefused)
+{
+    ASSERT_FALSE(run(initDependencies(store, locator, options)));
+    EXPECT_THROW(locator.get<BackupService>(), ServiceLocatorError);
 }
 
 TEST_F(AppInitDependenciesTest, RemindersLiveInTheGivenDataFolder)

@@ -6,6 +6,8 @@
 #include "core/data/record_adapters.h"
 #include "core/network/keychain_secure_storage.h"
 #include "core/services/auth_service.h"
+#include "core/services/backup_file_dialogs.h"
+#include "core/services/backup_service.h"
 #include "core/services/connectivity_monitor.h"
 #include "core/services/notification_service.h"
 #include "core/services/notifications/dbus_notification_delivery.h"
@@ -204,6 +206,21 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
     });
     locator.registerLazySingleton<WebSocketService>(
         [](ServiceLocator& l) { return std::make_shared<WebSocketService>(l.ref<AuthService>()); });
+    // Backup export and import, with the pickers it shows kept beside it.
+    locator.registerLazySingleton<BackupService>(
+        [&store, makeDialogs = options.makeBackupFileDialogs, clockHolder](ServiceLocator& l) {
+            std::shared_ptr<BackupFileDialogs> dialogs = makeDialogs ? makeDialogs() : nullptr;
+            if (!dialogs) {
+                throw ServiceLocatorError("ServiceLocator: BackupService needs the backup file dialogs");
+            }
+            struct Holder {
+                std::shared_ptr<BackupFileDialogs> dialogs;
+                BackupService service;
+            };
+            auto holder = std::make_shared<Holder>(
+                Holder{dialogs, BackupService(store, l.ref<NotificationService>(), *dialogs, *clockHolder)});
+            return std::shared_ptr<BackupService>(holder, &holder->service);
+        });
     locator.registerLazySingleton<Connectivity>([makeConnectivity = options.makeConnectivity](ServiceLocator&) {
         return makeConnectivity ? makeConnectivity() : std::make_shared<ConnectivityMonitor>();
     });

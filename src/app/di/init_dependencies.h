@@ -16,6 +16,7 @@ class LodexImpl;
 
 namespace orvane {
 
+class BackupFileDialogs;
 class Clock;
 class Connectivity;
 class NotificationDelivery;
@@ -33,6 +34,9 @@ struct DependencyOptions {
     std::function<std::shared_ptr<NotificationDelivery>()> makeNotificationDelivery;
     // Reachability; the system's network information when none is given.
     std::function<std::shared_ptr<Connectivity>()> makeConnectivity;
+    // The file pickers of the backup service, which the UI brings; looking
+    // the service up fails while none is given.
+    std::function<std::shared_ptr<BackupFileDialogs>()> makeBackupFileDialogs;
     // The clock of every rule that reads "now"; the system clock when none.
     std::shared_ptr<const Clock> clock;
 };
