@@ -21,6 +21,7 @@
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/data/models/activity_exception_model.h"
 #include "features/activities/data/models/activity_model.h"
+#include "features/auth/presentation/bloc/auth_bloc.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "features/knowledge_base/domain/usecases/knowledge_usecases.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
@@ -223,6 +224,13 @@ TEST_F(AppInitDependenciesTest, EveryRegisteredTypeResolvesInRegistrationOrder)
     expectOne<DeleteKnowledgeItem>(resolved, "DeleteKnowledgeItem");
     expectOne<WatchKnowledgeItems>(resolved, "WatchKnowledgeItems");
     expectOne<ReorderKnowledgeItems>(resolved, "ReorderKnowledgeItems");
+    {
+        // A factory: each sign-in screen gets a holder of its own.
+        std::shared_ptr<AuthBloc> first = locator.get<AuthBloc>();
+        ASSERT_TRUE(first);
+        EXPECT_NE(locator.get<AuthBloc>(), first);
+        resolved.append(QStringLiteral("AuthBloc"));
+    }
     expectOne<ThemeCubit>(resolved, "ThemeCubit");
     expectOne<TagsBloc>(resolved, "TagsBloc");
     expectOne<ActivitiesBloc>(resolved, "ActivitiesBloc");

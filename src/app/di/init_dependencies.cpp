@@ -22,6 +22,7 @@
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "features/activities/domain/usecases/activity_usecases.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/auth/presentation/bloc/auth_bloc.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "features/knowledge_base/data/repositories/knowledge_repository_impl.h"
 #include "features/knowledge_base/domain/usecases/knowledge_usecases.h"
@@ -259,7 +260,10 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
     registerAllByRepository<GetKnowledgeItems, AddKnowledgeItem, UpdateKnowledgeItem, DeleteKnowledgeItem,
                             WatchKnowledgeItems, ReorderKnowledgeItems>(locator);
 
-    // State holders.
+    // State holders; every sign-in screen makes its own.
+    locator.registerFactory<AuthBloc>([](ServiceLocator& l) {
+        return std::make_shared<AuthBloc>(l.ref<AuthService>(), l.ref<SyncService>(), l.ref<WebSocketService>());
+    });
     locator.registerLazySingleton<ThemeCubit>(
         [](ServiceLocator& l) { return std::make_shared<ThemeCubit>(boxOf<UserPreferencesModel>(l)); });
     locator.registerLazySingleton<TagsBloc>([](ServiceLocator& l) {
