@@ -12,6 +12,7 @@ namespace {
 
 using test::await;
 using test::settle;
+using test::settleUntil;
 
 QDateTime at(int h)
 {
@@ -151,7 +152,7 @@ TEST_F(DataSettingsRepository, FirstStartStoresTheDefaultsAtOnce)
     EXPECT_EQ(got.value(), Settings::defaults(m_clock));
     settle();
     EXPECT_TRUE(changes.values.empty()) << "nothing on subscription, no second write";
-    EXPECT_TRUE(repo.migrationRan());
+    EXPECT_TRUE(settleUntil([&] { return repo.migrationRan(); }));
 
     // Any id is stored as the one record.
     m_clock.advanceMs(1000);

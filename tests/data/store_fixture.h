@@ -6,6 +6,8 @@
 #include "lodex/lodex.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QStringList>
@@ -33,6 +35,19 @@ inline void settle()
     for (int i = 0; i < 4; ++i) {
         QCoreApplication::processEvents();
     }
+}
+
+// Runs the event loop until the condition holds, for work that finishes on
+// the store's I/O thread; gives up after the timeout.
+template <typename Condition>
+bool settleUntil(Condition condition, int timeoutMs = 10000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return condition();
 }
 
 // Collects the debug lines and log lines written while it lives.
