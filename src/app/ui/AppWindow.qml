@@ -43,6 +43,14 @@ Window {
         anchors.fill: parent
     }
 
+    // Dialogs, sheets, menus and snack bars, over every page.
+    OverlayLayer {
+        id: overlays
+
+        objectName: "overlays"
+        anchors.fill: parent
+    }
+
     Connections {
         target: window.router
         function onReplaced(page) {

@@ -69,7 +69,7 @@ OverlayHost {
                 id: centredSlot
                 visible: !slot.isSheet
                 x: slot.isMenu ? slot.entry.menuRect.x : (slot.isFree ? 0 : (slot.areaWidth - width) / 2)
-                y: slot.isMenu ? slot.entry.menuRect.y : (slot.isFree ? 0 : (slot.areaHeight - height) / 2)
+                y: slot.isMenu ? slot.entry.menuRect.y : (slot.isFree ? 0 : (slot.areaHeight - height) * (1 + slot.entry.verticalAlignment) / 2)
                 width: slot.isMenu ? slot.entry.menuRect.width : (slot.isFree ? slot.areaWidth : (slot.content ? slot.content.width : 0))
                 height: slot.isMenu ? slot.entry.menuRect.height : (slot.isFree ? slot.areaHeight : (slot.content ? slot.content.height : 0))
                 opacity: Transitions.overlayOpacity(slot.kind, slot.progress)

@@ -16,6 +16,7 @@ class OverlayEntry : public orvane::HostedEntry {
     Q_PROPERTY(int kind READ kind CONSTANT)
     Q_PROPERTY(QColor barrierColor READ barrierColor CONSTANT)
     Q_PROPERTY(bool barrierDismissible READ barrierDismissible CONSTANT)
+    Q_PROPERTY(double verticalAlignment READ verticalAlignment CONSTANT)
     Q_PROPERTY(double maxHeightFraction READ maxHeightFraction CONSTANT)
     Q_PROPERTY(double topRadius READ topRadius CONSTANT)
     Q_PROPERTY(QColor sheetColor READ sheetColor CONSTANT)
@@ -36,6 +37,9 @@ public:
         Kind kind = Dialog;
         QColor barrierColor = QColor::fromRgbF(0, 0, 0, 0.54f);
         bool barrierDismissible = true;
+        // Where a dialog sits vertically: -1 at the top, 0 centred, 1 at the
+        // bottom of the free space.
+        double verticalAlignment = 0;
         double maxHeightFraction = 9.0 / 16.0;
         double topRadius = 0;
         QColor sheetColor = Qt::transparent;
@@ -49,6 +53,7 @@ public:
     int kind() const { return m_options.kind; }
     QColor barrierColor() const { return m_options.barrierColor; }
     bool barrierDismissible() const { return m_options.barrierDismissible; }
+    double verticalAlignment() const { return m_options.verticalAlignment; }
     double maxHeightFraction() const { return m_options.maxHeightFraction; }
     double topRadius() const { return m_options.topRadius; }
     QColor sheetColor() const { return m_options.sheetColor; }

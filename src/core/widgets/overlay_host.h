@@ -44,7 +44,8 @@ public:
 
     // For QML: content is a url or a Component.
     Q_INVOKABLE orvane::OverlayEntry* openDialog(const QVariant& content, const QVariantMap& properties = {},
-        const QColor& barrierColor = QColor::fromRgbF(0, 0, 0, 0.54f), bool barrierDismissible = true);
+        const QColor& barrierColor = QColor::fromRgbF(0, 0, 0, 0.54f), bool barrierDismissible = true,
+        double verticalAlignment = 0);
     Q_INVOKABLE orvane::OverlayEntry* openPremiumDialog(const QVariant& content, const QVariantMap& properties = {});
     Q_INVOKABLE orvane::OverlayEntry* openSheet(const QVariant& content, const QVariantMap& properties = {},
         double maxHeightFraction = 9.0 / 16.0, double topRadius = 20, const QColor& color = Qt::transparent);

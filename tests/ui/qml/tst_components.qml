@@ -219,6 +219,20 @@ Item {
             tryCompare(overlays.entries, "count", 0, 1000)
         }
 
+        function test_dialogSitsAtItsVerticalAlignment() {
+            const cases = [[0, 0.5], [-0.15, 0.425], [-1, 0], [1, 1], [-3, 0]]
+            for (const [alignment, share] of cases) {
+                const entry = overlays.openDialog(dialogComponent, {}, Qt.rgba(0, 0, 0, 0.45), true, alignment)
+                tryVerify(() => entry.contentItem !== null)
+                const content = entry.contentItem
+                // Once the entry has grown in, its top is where the alignment puts it.
+                tryVerify(() => Math.abs(content.mapToItem(root, 0, 0).y - (root.height - content.height) * share) < 1,
+                          1000, "alignment " + alignment)
+                entry.close(0)
+                tryCompare(overlays.entries, "count", 0, 1000)
+            }
+        }
+
         function test_sheetTakesAtMostItsShareOfTheHeight() {
             const entry = overlays.openSheet("qrc:/Orvane/IconMenuSheetView.qml", { selectedName: "work" }, 1.0, 20)
             tryVerify(() => entry.contentItem !== null)
