@@ -89,6 +89,33 @@ TEST(AppLifecycleTest, ApplicationStatesMap)
     EXPECT_EQ(AppLifecycle::fromApplicationState(Qt::ApplicationInactive), State::inactive);
 }
 
+TEST(AppLifecycleTest, MinimisingPausesAndRestoringResumesOnce)
+{
+    FakeServices fake;
+    AppLifecycle lifecycle(fake.services());
+    lifecycle.windowVisibilityChanged(QWindow::Maximized);
+    lifecycle.applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(fake.calls.isEmpty()) << "the program starts resumed";
+
+    lifecycle.windowVisibilityChanged(QWindow::Minimized);
+    lifecycle.applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(fake.calls, (QStringList{"flushSync"}));
+
+    lifecycle.windowVisibilityChanged(QWindow::Windowed);
+    lifecycle.applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(settle(fake.calls, 4));
+    EXPECT_EQ(fake.calls, (QStringList{"flushSync", "scheduleAutoSync", "getActivities", "reschedule 2"}))
+        << "restoring also activates the application: one resume";
+
+    // Losing and regaining focus is inactive then resumed, as on any desktop.
+    lifecycle.applicationStateChanged(Qt::ApplicationInactive);
+    lifecycle.windowVisibilityChanged(QWindow::Maximized);
+    EXPECT_EQ(fake.calls.size(), 4) << "a resize of a shown window is no resume";
+    lifecycle.applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(settle(fake.calls, 7));
+    EXPECT_EQ(fake.calls.mid(4), (QStringList{"scheduleAutoSync", "getActivities", "reschedule 2"}));
+}
+
 TEST(AppLifecycleTest, ResumeFailuresAreOnlyWarnings)
 {
     {

@@ -1,6 +1,8 @@
 #include "app/di/init_dependencies.h"
 
+#include "app/di/registry_startup.h"
 #include "app/di/startup_sequence.h"
+#include "app/shell/bloc_providers.h"
 #include "app/theme/theme_cubit.h"
 
 #include "core/data/models/sync_queue_entry.h"
@@ -39,6 +41,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <QCoroTask>
 
@@ -309,6 +312,107 @@ TEST_F(AppInitDependenciesTest, FailedRegistrationEndsStartUpWithTheErrorLine)
     EXPECT_EQ(trace.last(), QStringLiteral("closeOpenBoxes")) << "nothing after registration runs";
     EXPECT_FALSE(trace.contains(QStringLiteral("runApp")));
     QCoro::waitFor(other.close());
+}
+
+
+// Start-up with the steps that reach services taken from the registry: who
+// the stored user is decides whether the socket is wired and started.
+TEST_F(AppInitDependenciesTest, ServiceStepsFollowTheStoredUser)
+{
+    struct Case {
+        const char* name;
+        QHash<QString, QString> stored;
+        bool socketStarted;
+    };
+    const Case cases[] = {
+        {"nobody", {}, false},
+        {"guest", {{SecureStorage::kGuestMode, "true"}}, false},
+        {"signed in, sync off", {{SecureStorage::kAccessToken, "t"}, {SecureStorage::kSyncEnabled, "false"}}, false},
+        {"signed in, sync on", {{SecureStorage::kAccessToken, "t"}, {SecureStorage::kSyncEnabled, "true"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto storage = std::make_shared<MemorySecureStorage>();
+        for (auto it = c.stored.cbegin(); it != c.stored.cend(); ++it) {
+            storage->setValue(it.key(), it.value());
+        }
+        options.makeSecureStorage = [storage] { return storage; };
+
+        QStringList log;
+        Logger::setSink([&log](const QString& line) { log.append(line); });
+        QStringList started;
+        auto nothing = []() -> QCoro::Task<> { co_return; };
+        StartupSteps steps;
+        steps.initToolkit = [] { };
+        steps.preferPortraitOrientations = nothing;
+        steps.loadDateFormatting = nothing;
+        steps.initStore = nothing;
+        steps.closeOpenBoxes = nothing;
+        steps.initDependencies = [this]() { return initDependencies(store, locator, options); };
+        steps.loadSeedData = nothing;
+        fillServiceSteps(steps, locator);
+        // The compiled-in server is not reachable from a test.
+        steps.connectWebSocket = [&started] { started.append("connect"); };
+        steps.startOrdinarySync = [&started] { started.append("sync"); };
+        steps.runApp = [&started] { started.append("runApp"); };
+
+        const std::exception_ptr failure = run(runStartup(std::move(steps)));
+        QCoreApplication::processEvents();
+        Logger::resetSink();
+
+        EXPECT_FALSE(failure);
+        EXPECT_EQ(log.filter("[Main]"), QStringList()) << "no step failed";
+        EXPECT_EQ(started, (c.socketStarted ? QStringList{"connect", "sync", "runApp"} : QStringList{"runApp"}));
+        WebSocketService& socket = locator.ref<WebSocketService>();
+        EXPECT_EQ(static_cast<bool>(socket.onConnected), c.socketStarted);
+        EXPECT_EQ(static_cast<bool>(socket.onSyncNeeded), c.socketStarted);
+        EXPECT_EQ(static_cast<bool>(socket.onDataUpdate), c.socketStarted);
+        EXPECT_TRUE(locator.isCreated<NotificationService>());
+        EXPECT_TRUE(locator.isCreated<SyncService>());
+
+        QCoreApplication::processEvents();
+        locator.reset();
+        QCoro::waitFor(store.close());
+        store.init(dir.path());
+    }
+}
+
+// The providers hand out the registry's holders, sending each its first
+// events on the first read only; every data-applied event reloads three.
+TEST_F(AppInitDependenciesTest, ProvidersStartHoldersOnFirstReadAndReloadThree)
+{
+    ASSERT_FALSE(run(initDependencies(store, locator, options)));
+    lodex::StreamController<std::monostate> applied;
+    const AppLifecycle::Services reloads = lifecycleServices(locator);
+    int reloadsRun = 0;
+    BlocProviders providers(locator, applied.stream(), [&] {
+        ++reloadsRun;
+        reloads.reloadActivities();
+        reloads.reloadKnowledge();
+        reloads.reloadTags();
+    });
+    EXPECT_FALSE(locator.isCreated<SettingsBloc>()) << "nothing is taken before it is read";
+
+    SettingsBloc* settings = providers.settingsBloc();
+    ASSERT_EQ(settings, locator.get<SettingsBloc>().get());
+    ASSERT_TRUE(QTest::qWaitFor([settings] { return settings->isLoaded(); }, 5000));
+    ActivitiesBloc* activities = providers.activitiesBloc();
+    KnowledgeBloc* knowledge = providers.knowledgeBloc();
+    TagsBloc* tags = providers.tagsBloc();
+    EXPECT_EQ(providers.activitiesBloc(), activities);
+    EXPECT_EQ(providers.themeCubit(), locator.get<ThemeCubit>().get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activities->isLoaded() && knowledge->isLoaded(); }, 5000));
+
+    QStringList seen;
+    QObject::connect(activities, &StateHolder::stateChanged, [&] { seen.append("activities"); });
+    QObject::connect(knowledge, &StateHolder::stateChanged, [&] { seen.append("knowledge"); });
+    QObject::connect(tags, &StateHolder::stateChanged, [&] { seen.append("tags"); });
+    QObject::connect(settings, &StateHolder::stateChanged, [&] { seen.append("settings"); });
+    applied.add(std::monostate{});
+    EXPECT_EQ(reloadsRun, 1);
+    QTest::qWait(200);
+    EXPECT_FALSE(seen.contains("settings")) << "the settings holder is not reloaded";
+    EXPECT_TRUE(locator.get<ActivitiesBloc>()->isLoaded());
 }
 
 } // namespace

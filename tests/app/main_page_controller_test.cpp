@@ -91,6 +91,28 @@ TEST(AppShellLayoutTest, SettingsRecordDrivesTheLayoutInOneChange)
     EXPECT_EQ(changed.count(), 1) << "an equal record changes nothing";
 }
 
+TEST(AppShellLayoutTest, OnlyTheLoadedSettingsStateShowsTheShell)
+{
+    MainPageController c;
+    c.setWindowSize(1000, 800);
+    Settings settings;
+    settings.desktopNavPlacement = "left";
+    settings.desktopNavPinned = true;
+    c.showSettingsState(SettingsLoaded{settings});
+    EXPECT_EQ(c.layout(), Layout::desktopLeft);
+    c.navigateTo(2);
+
+    const SettingsState notLoaded[] = {SettingsInitial{}, SettingsLoading{}, SettingsError{"boom"}};
+    for (const SettingsState& state : notLoaded) {
+        SCOPED_TRACE(state.index());
+        c.showSettingsState(state);
+        EXPECT_EQ(c.layout(), Layout::loading);
+        c.showSettingsState(SettingsLoaded{settings});
+        EXPECT_EQ(c.layout(), Layout::desktopLeft) << "the record is applied again";
+    }
+    EXPECT_EQ(c.currentIndex(), 2) << "a settings change never resets the page";
+}
+
 TEST(AppShellLayoutTest, WidthTestUsesTheRealWindowWidthNotTheScaledBox)
 {
     Shell shell(640);

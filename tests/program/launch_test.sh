@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the program under a virtual X server with a fresh HOME: it must open
 # its window, create the seven box files in ~/Documents and quit cleanly on
-# SIGTERM. A second copy started beside it must show its message, exit with a
-# failure and leave the first copy's files as they were.
-# Usage: launch_test.sh <orvane binary> first|second
+# SIGTERM, or on its window being closed (after being minimised and restored).
+# A second copy started beside it must show its message, exit with a failure
+# and leave the first copy's files as they were.
+# Usage: launch_test.sh <orvane binary> first|second|close
 set -euo pipefail
 
 bin=$1
@@ -75,7 +76,21 @@ if [ "$mode" = second ]; then
   kill -0 "$first" 2>/dev/null || fail "the first copy died"
 fi
 
-stop "$first"
+if [ "$mode" = close ]; then
+  here=$(dirname "$0")
+  python3 "$here/close_window.py" minimise Orvane
+  sleep 0.5
+  python3 "$here/close_window.py" restore Orvane
+  sleep 0.5
+  kill -0 "$first" 2>/dev/null || { cat "$home/first.log" >&2; fail "the program died when minimised"; }
+  python3 "$here/close_window.py" close Orvane
+  rc=0
+  for _ in $(seq 1 100); do kill -0 "$first" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$first" 2>/dev/null && fail "the program is still running after its window was closed"
+  wait "$first" || rc=$?
+else
+  stop "$first"
+fi
 [ "$rc" = 0 ] || { cat "$home/first.log" >&2; fail "the program exited with $rc after SIGTERM"; }
 for b in "${boxes[@]}"; do [ -f "$home/Documents/$b.lodex" ] || fail "$b.lodex is gone"; done
 echo "ok: $mode"

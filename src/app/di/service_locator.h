@@ -74,6 +74,15 @@ public:
         return m_entries.contains(std::type_index(typeid(T)));
     }
 
+    // Whether a singleton of T exists yet (a lazy one after its first
+    // lookup); never true for a factory.
+    template <typename T>
+    bool isCreated() const
+    {
+        const auto it = m_entries.find(std::type_index(typeid(T)));
+        return it != m_entries.end() && it->second.instance != nullptr;
+    }
+
     // The registered object; for a factory a new one that the caller owns
     // alone. Throws ServiceLocatorError for an unregistered type.
     template <typename T>

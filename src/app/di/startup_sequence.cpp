@@ -44,7 +44,8 @@ QCoro::Task<> socketForSignedInUser(StartupSteps& steps)
     if (!authenticated || guest) {
         co_return;
     }
-    if (!co_await steps.isSyncEnabled()) {
+    const bool syncEnabled = co_await steps.isSyncEnabled();
+    if (!syncEnabled) {
         co_return;
     }
     steps.wireWebSocketCallbacks();

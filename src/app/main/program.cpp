@@ -1,20 +1,28 @@
 #include "app/main/program.h"
 
 #include "app/di/init_dependencies.h"
+#include "app/di/registry_startup.h"
 #include "app/di/service_locator.h"
 #include "app/di/startup_sequence.h"
 #include "app/main/quit_on_signal.h"
 #include "app/router/app_router.h"
 #include "app/router/router.h"
+#include "app/shell/app_lifecycle.h"
+#include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
+#include "app/theme/theme_binding.h"
+#include "app/theme/theme_cubit.h"
+#include "app/theme/ui_theme.h"
 #include "app/ui/qml_module.h"
-#include "core/services/auth_service.h"
+#include "core/services/sync_service.h"
 #include "lodex/lodex.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlEngine>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -29,20 +37,15 @@ namespace {
 
 // What the running program holds between start-up and exit.
 struct ProgramState {
+    std::unique_ptr<AppLifecycle> lifecycle;
+    std::unique_ptr<BlocProviders> providers;
     std::unique_ptr<Router> router;
     std::unique_ptr<MainPageController> controller;
     std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<ThemeBinding> theme;
     std::optional<QCoro::Task<>> routerStart;
     bool windowFailed = false;
 };
-
-// The services these steps need are not registered yet; failing them keeps
-// the start-up log honest ("Failed to initialize notifications" and so on)
-// instead of pretending they ran.
-[[noreturn]] void notRegistered(const char* service)
-{
-    throw std::runtime_error(std::string(service) + " is not registered");
-}
 
 QCoro::Task<> nothing()
 {
@@ -69,28 +72,39 @@ QCoro::Task<> registerDependencies()
     co_await registering;
 }
 
-QCoro::Task<bool> isAuthenticated()
+UiTheme* themeOf(QQmlEngine& engine)
 {
-    auto asking = sl.ref<AuthService>().isAuthenticated();
-    co_return co_await asking;
+    const int type = qmlTypeId("Orvane", 1, 0, "Theme");
+    return type < 0 ? nullptr : engine.singletonInstance<UiTheme*>(type);
 }
 
-QCoro::Task<bool> isGuestMode()
-{
-    auto asking = sl.ref<AuthService>().isGuestMode();
-    co_return co_await asking;
-}
-
+// The root application object: the holders handed to the views, the window
+// following the router, its theme following the theme holder, and the
+// lifecycle of the window and the application.
 void runApp(ProgramState& state)
 {
+    state.lifecycle = std::make_unique<AppLifecycle>(lifecycleServices(sl));
+    AppLifecycle* lifecycle = state.lifecycle.get();
+    state.providers = std::make_unique<BlocProviders>(sl, sl.ref<SyncService>().dataApplied(),
+                                                      [lifecycle] { lifecycle->dataApplied(); });
     state.router = AppRouter::create(AppRouter::signInStateFromRegistry(sl));
     state.controller = std::make_unique<MainPageController>();
-    // No settings holder feeds the shell yet: it starts with the defaults.
-    state.controller->setSettingsLoaded(true);
+    // The shell reads the settings in its first build.
+    state.controller->followSettings(*state.providers->settingsBloc());
     state.engine = std::make_unique<QQmlApplicationEngine>();
-    if (!loadAppWindow(*state.engine, *state.router, *state.controller)) {
+    prepareEngine(*state.engine);
+    UiTheme* theme = themeOf(*state.engine);
+    if (theme) {
+        state.theme = std::make_unique<ThemeBinding>(
+            *state.providers->themeCubit(), ThemeBinding::applicationPaletteIsDark,
+            [theme](UiTheme::Mode mode) { theme->setMode(mode); });
+    }
+    if (!theme || !loadAppWindow(*state.engine, *state.router, *state.controller, state.providers.get())) {
         state.windowFailed = true;
         return;
+    }
+    if (auto* window = qobject_cast<QWindow*>(state.engine->rootObjects().constFirst())) {
+        state.lifecycle->watch(*qGuiApp, *window);
     }
     state.routerStart.emplace(state.router->start());
 }
@@ -107,32 +121,7 @@ StartupSteps makeSteps(ProgramState& state)
     steps.closeOpenBoxes = closeStore;
     steps.initDependencies = registerDependencies;
     steps.loadSeedData = nothing;
-    steps.ensureNotificationsInitialized = []() -> QCoro::Task<> {
-        notRegistered("NotificationService");
-        co_return;
-    };
-    steps.requestNotificationPermissions = []() -> QCoro::Task<bool> {
-        notRegistered("NotificationService");
-        co_return false;
-    };
-    steps.getActivities = []() -> QCoro::Task<Result<QList<Activity>>> {
-        notRegistered("ActivitiesRepository");
-        co_return QList<Activity>();
-    };
-    steps.rescheduleRemindersIfNeeded = [](QList<Activity>) -> QCoro::Task<> { co_return; };
-    steps.initSync = []() -> QCoro::Task<> {
-        notRegistered("SyncService");
-        co_return;
-    };
-    steps.isAuthenticated = isAuthenticated;
-    steps.isGuestMode = isGuestMode;
-    steps.isSyncEnabled = []() -> QCoro::Task<bool> {
-        notRegistered("SyncService");
-        co_return false;
-    };
-    steps.wireWebSocketCallbacks = [] { };
-    steps.connectWebSocket = [] { };
-    steps.startOrdinarySync = [] { };
+    fillServiceSteps(steps, sl);
     steps.runApp = [&state] { runApp(state); };
     return steps;
 }
@@ -220,12 +209,14 @@ QString startupFailureMessage(const std::exception_ptr& failure)
     }
 }
 
-bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller)
+bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller,
+                   BlocProviders* providers)
 {
     prepareEngine(engine);
     engine.setInitialProperties({
         {QStringLiteral("router"), QVariant::fromValue(static_cast<QObject*>(&router))},
         {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
+        {QStringLiteral("providers"), QVariant::fromValue(static_cast<QObject*>(providers))},
     });
     engine.load(QUrl(QStringLiteral("qrc:/Orvane/AppWindow.qml")));
     return !engine.rootObjects().isEmpty();
@@ -253,9 +244,12 @@ int runProgram(QGuiApplication& app)
     }
     // The window goes first, then every box is flushed and unlocked.
     state.engine.reset();
+    state.theme.reset();
     state.controller.reset();
     state.routerStart.reset();
     state.router.reset();
+    state.providers.reset();
+    state.lifecycle.reset();
     QCoro::waitFor(closeStore());
     return code;
 }

@@ -9,6 +9,7 @@ class QQmlApplicationEngine;
 
 namespace orvane {
 
+class BlocProviders;
 class MainPageController;
 class Router;
 
@@ -16,9 +17,11 @@ class Router;
 // another running copy (its boxes are locked), or it could not be opened.
 QString startupFailureMessage(const std::exception_ptr& failure);
 
-// Loads the program's window into `engine` with the router and the shell's
-// controller; false when it could not be created.
-bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller);
+// Loads the program's window into `engine` with the router, the shell's
+// controller and the state holders (none in tests of the bare shell); false
+// when it could not be created.
+bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller,
+                   BlocProviders* providers = nullptr);
 
 // Runs the whole program on `app`: start-up, the window, and on exit the
 // boxes closed. Returns the exit code: 0 after a clean quit, 1 when start-up

@@ -2,6 +2,8 @@
 
 #include "app/di/reminder_renewal.h"
 
+#include <QGuiApplication>
+
 #include <exception>
 
 namespace orvane {
@@ -41,6 +43,46 @@ void AppLifecycle::stateChanged(State state)
     case State::detached:
         break;
     }
+}
+
+void AppLifecycle::applicationStateChanged(Qt::ApplicationState state)
+{
+    report(fromApplicationState(state));
+}
+
+void AppLifecycle::windowVisibilityChanged(QWindow::Visibility visibility)
+{
+    switch (visibility) {
+    case QWindow::Minimized:
+        report(State::paused);
+        break;
+    case QWindow::Hidden:
+        break;
+    case QWindow::AutomaticVisibility:
+    case QWindow::Windowed:
+    case QWindow::Maximized:
+    case QWindow::FullScreen:
+        if (m_reported == State::paused) {
+            report(State::resumed);
+        }
+        break;
+    }
+}
+
+void AppLifecycle::watch(QGuiApplication& application, QWindow& window)
+{
+    connect(&application, &QGuiApplication::applicationStateChanged, this,
+            &AppLifecycle::applicationStateChanged);
+    connect(&window, &QWindow::visibilityChanged, this, &AppLifecycle::windowVisibilityChanged);
+}
+
+void AppLifecycle::report(State state)
+{
+    if (state == m_reported) {
+        return;
+    }
+    m_reported = state;
+    stateChanged(state);
 }
 
 QCoro::Task<> AppLifecycle::rescheduleNotificationsIfNeeded()

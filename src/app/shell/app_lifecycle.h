@@ -5,10 +5,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QWindow>
 
 #include <QCoroTask>
 
 #include <functional>
+
+class QGuiApplication;
 
 namespace orvane {
 
@@ -47,10 +50,15 @@ public:
     // waiting for it; paused: flush the pending synchronisation; any other
     // state: nothing.
     void stateChanged(State state);
-    Q_INVOKABLE void applicationStateChanged(Qt::ApplicationState state)
-    {
-        stateChanged(fromApplicationState(state));
-    }
+
+    // What the program's window and application report. A desktop window
+    // is never suspended: minimising it pauses, restoring it resumes. A
+    // state reported twice in a row (restoring also activates the
+    // application) acts once.
+    void applicationStateChanged(Qt::ApplicationState state);
+    void windowVisibilityChanged(QWindow::Visibility visibility);
+    // Follows both from now on.
+    void watch(QGuiApplication& application, QWindow& window);
 
     // Reads the activities and starts the renewal; a failure, or an error
     // while reading, is a warning of the "Main" logger and nothing else.
@@ -60,7 +68,11 @@ public:
     void dataApplied();
 
 private:
+    void report(State state);
+
     Services m_services;
+    // The program starts in the foreground.
+    State m_reported = State::resumed;
 };
 
 } // namespace orvane

@@ -164,6 +164,22 @@ void MainPageController::applySettings(const Settings& settings)
     inputChanged();
 }
 
+void MainPageController::showSettingsState(const SettingsState& state)
+{
+    if (const auto* loaded = std::get_if<SettingsLoaded>(&state)) {
+        applySettings(loaded->settings);
+    } else {
+        setSettingsLoaded(false);
+    }
+}
+
+void MainPageController::followSettings(SettingsBloc& settings)
+{
+    connect(&settings, &StateHolder::stateChanged, this,
+            [this, holder = &settings] { showSettingsState(holder->state()); });
+    showSettingsState(settings.state());
+}
+
 void MainPageController::inputChanged()
 {
     emit layoutChanged();

@@ -2,6 +2,7 @@
 
 #include "app/navigation/nav_item.h"
 #include "app/navigation/navigation_enums.h"
+#include "features/settings/presentation/bloc/settings_bloc.h"
 #include "features/search/domain/search_context.h"
 
 #include <QObject>
@@ -13,7 +14,7 @@
 
 namespace orvane {
 
-struct Settings;
+class SettingsBloc;
 
 // The logic of the main page (the shell): which layout the window and the
 // settings call for, the interface scale box, the insets and offsets of the
@@ -121,6 +122,11 @@ public:
     // The settings holder's loaded record: the four fields the shell reads,
     // in one change. The full-width flag of the bottom bar is not read.
     void applySettings(const Settings& settings);
+    // The settings holder's state: loaded applies its record; every other
+    // state (initial, loading, error) shows only the progress indicator.
+    void showSettingsState(const SettingsState& state);
+    // Follows the holder from now on, starting with its current state.
+    void followSettings(SettingsBloc& settings);
 
     bool isDesktop() const { return m_windowWidth >= kDesktopMinWidth; }
     Layout layout() const;

@@ -9,6 +9,9 @@ Window {
     // The router (Router) and the shell's controller (MainPageController).
     required property var router
     required property var controller
+    // The state holders (BlocProviders); none when a test shows the bare
+    // shell.
+    property var providers: null
 
     width: 1000
     height: 700
