@@ -2,6 +2,10 @@
 // light and dark, unscaled and at 1.2: each is rendered offscreen to
 // <build>/program-shots/shell-<width>-<theme>-<scale>.png for people to look
 // at, and checked for the layout it shows and for QML warnings.
+//
+// With ORVANE_SHOTS_GPU set (the xvfb ctest entry) the same tests run on the
+// platform's default scene graph backend, where the glass blur is drawn, and
+// write to <build>/program-shots/xvfb.
 #include "app/main/program.h"
 #include "app/router/app_router.h"
 #include "app/router/router.h"
@@ -11,6 +15,8 @@
 #include <QDir>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QQuickItem>
@@ -19,12 +25,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace orvane {
 namespace {
 
 int g_warnings = 0;
+
+// The shader-capable run under a virtual X server.
+bool gpuRun()
+{
+    return !qEnvironmentVariableIsEmpty("ORVANE_SHOTS_GPU");
+}
+
+QString shotsDir()
+{
+    return gpuRun() ? QStringLiteral(ORVANE_SHOTS_DIR "/xvfb") : QStringLiteral(ORVANE_SHOTS_DIR);
+}
 
 void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -39,7 +58,9 @@ protected:
     void SetUp() override
     {
         static const bool software = [] {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            if (!gpuRun()) {
+                QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            }
             return true;
         }();
         (void)software;
@@ -97,7 +118,7 @@ protected:
 
 TEST_F(ShellView, RendersEachWidthThemeAndScale)
 {
-    const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+    const QString dir = shotsDir();
     QDir().mkpath(dir);
     const std::pair<int, const char*> themes[] = {{0, "light"}, {1, "dark"}};
     for (const int width : {599, 600, 1000}) {
@@ -132,7 +153,7 @@ TEST_F(ShellView, RendersEachWidthThemeAndScale)
 
 TEST_F(ShellView, LeftLayoutsAndSectionTaps)
 {
-    const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+    const QString dir = shotsDir();
     QDir().mkpath(dir);
     const std::pair<const char*, const char*> styles[] = {
         {"floatingCompact", "floatingLeftNav"},
@@ -164,6 +185,65 @@ TEST_F(ShellView, LeftLayoutsAndSectionTaps)
     EXPECT_EQ(controller.currentIndex(), 1);
     EXPECT_TRUE(visibleItem(*view, "knowledgeBasePage"));
     EXPECT_FALSE(visibleItem(*view, "activitiesPage"));
+}
+
+// Red and blue stripes 6 wide behind the desktop bottom bar: through the
+// glass they blur into an even violet where shaders run, and show sharp
+// where they do not (the offscreen software renderer).
+TEST_F(ShellView, TheGlassBlursWhatLiesBehindIt)
+{
+    MainPageController controller;
+    controller.setSettingsLoaded(true);
+    auto view = show(controller, 1000, 720, 0);
+    auto* switcher = findItem(view->rootObject(), QStringLiteral("sectionSwitcher"));
+    ASSERT_NE(switcher, nullptr);
+    QQmlComponent stripes(view->engine());
+    stripes.setData(R"(
+        import QtQuick
+        Row {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 160
+            Repeater {
+                model: 200
+                Rectangle { required property int index; width: 6; height: 160; color: index % 2 ? "#0000ff" : "#ff0000" }
+            }
+        })", QUrl());
+    auto* fixture = qobject_cast<QQuickItem*>(stripes.createWithInitialProperties(
+        {{QStringLiteral("parent"), QVariant::fromValue(switcher)}}, qmlContext(switcher)));
+    ASSERT_NE(fixture, nullptr) << qPrintable(stripes.errorString());
+    QTest::qWait(300);
+
+    auto* bar = findItem(view->rootObject(), QStringLiteral("desktopBottomNavBar"));
+    ASSERT_NE(bar, nullptr);
+    const QRectF rect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    const QImage image = view->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QStringLiteral("%1/shell-1000-light-glass.png").arg(shotsDir())));
+
+    // The largest change between neighbouring pixels along a row.
+    const auto roughness = [&image](int y, int fromX, int toX) {
+        int largest = 0;
+        for (int x = fromX; x < toX; ++x) {
+            const QColor a = image.pixelColor(x, y);
+            const QColor b = image.pixelColor(x + 1, y);
+            largest = std::max({largest, std::abs(a.red() - b.red()), std::abs(a.blue() - b.blue())});
+        }
+        return largest;
+    };
+    // Just inside the top border, above the icons.
+    const int y = static_cast<int>(rect.top()) + 4;
+    const int inside = roughness(y, static_cast<int>(rect.left()) + 30, static_cast<int>(rect.left()) + 120);
+    const int outside = roughness(y, 10, 100);
+    EXPECT_GT(outside, 200);
+    if (gpuRun()) {
+        EXPECT_LT(inside, 40);
+    } else {
+        // The fill's translucency lets about a fifth of each stripe through.
+        EXPECT_GT(inside, 40);
+    }
+    delete fixture;
 }
 
 TEST_F(ShellView, ShowsOnlyTheIndicatorUntilTheSettingsAreLoaded)

@@ -241,6 +241,7 @@ Item {
                     FloatingNavBar {
                         id: floatingBar
 
+                        backdrop: switcher
                         anchors.left: parent.left
                         anchors.bottom: parent.bottom
                         width: implicitWidth
@@ -254,6 +255,7 @@ Item {
                     ActionsPill {
                         id: mobilePill
 
+                        backdrop: switcher
                         objectName: "mobileActionsPill"
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
@@ -313,6 +315,7 @@ Item {
                 }
 
                 DesktopBottomNavBar {
+                    backdrop: switcher
                     width: implicitWidth
                     height: 54
                     currentIndex: root.currentIndex
@@ -321,6 +324,7 @@ Item {
                     onTapped: index => root.controller.navigateTo(index)
                 }
                 ActionsPill {
+                    backdrop: switcher
                     objectName: "desktopActionsPill"
                     width: implicitWidth
                     height: 54
@@ -328,6 +332,7 @@ Item {
                     onSearchTapped: root.controller.openSearch()
                 }
                 SettingsCircle {
+                    backdrop: switcher
                     onTapped: root.controller.openSettings()
                 }
             }
@@ -350,6 +355,7 @@ Item {
                 }
 
                 NavBarContainer {
+                    backdrop: switcher
                     width: 54
                     height: verticalNav.height
 
@@ -397,6 +403,7 @@ Item {
                     }
                 }
                 ActionsPill {
+                    backdrop: switcher
                     vertical: true
                     width: 54
                     height: implicitHeight
@@ -406,6 +413,7 @@ Item {
                     onSearchTapped: root.controller.openSearch()
                 }
                 SettingsCircle {
+                    backdrop: switcher
                     onTapped: root.controller.openSettings()
                 }
             }
@@ -429,6 +437,7 @@ Item {
             }
 
             SideNavBar {
+                backdrop: switcher
                 visible: root.layout === root.layoutDesktopLeft
                          && root.controller.leftNavStyle !== root.styleFloatingCompact
                 x: 10 + root.controller.leftNavOffset

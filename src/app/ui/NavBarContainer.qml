@@ -1,15 +1,18 @@
 import QtQuick
 import Orvane
 
-// The frosted container of the navigation bars and pills: a translucent
-// glass fill with a thin border and the palette's shadow. The content goes
-// into `content`; the container's size follows it unless given.
+// The frosted container of the navigation bars and pills: what lies behind
+// it (`backdrop`) blurred, under a translucent glass fill with a thin border
+// and the palette's shadow. The content goes into `content`; the container's
+// size follows it unless given.
 Item {
     id: root
 
     property real borderRadius: 28
     property real padding: 0
     property real horizontalPadding: root.padding
+    // The item drawn behind the container, blurred through the glass.
+    property Item backdrop: null
     default property alias content: holder.data
     readonly property Item contentHolder: holder
 
@@ -25,6 +28,13 @@ Item {
         radius: root.borderRadius
         color: Theme.colors.shadow
         opacity: 0.6
+    }
+
+    BackdropBlur {
+        anchors.fill: parent
+        backdrop: root.backdrop
+        radius: root.borderRadius
+        sigma: 20
     }
 
     Rectangle {
