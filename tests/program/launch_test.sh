@@ -4,7 +4,9 @@
 # SIGTERM, or on its window being closed (after being minimised and restored).
 # A second copy started beside it must show its message, exit with a failure
 # and leave the first copy's files as they were.
-# Usage: launch_test.sh <orvane binary> first|second|close
+# Usage: launch_test.sh <orvane binary, or scripts/run> first|second|close
+# ORVANE_LAUNCH_WAIT: seconds to wait for the box files (a build by
+# scripts/run comes first), 60 by default.
 set -euo pipefail
 
 bin=$1
@@ -30,7 +32,7 @@ boxes=(activities activity_exceptions knowledge preferences tags settings sync_q
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 wait_for_boxes() {
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 $(( ${ORVANE_LAUNCH_WAIT:-60} * 5 ))); do
     local all=1
     for b in "${boxes[@]}"; do [ -f "$home/Documents/$b.lodex" ] || all=0; done
     [ $all = 1 ] && return 0

@@ -5,6 +5,7 @@
 #include "app/di/service_locator.h"
 #include "app/di/startup_sequence.h"
 #include "app/main/quit_on_signal.h"
+#include "app/main/toolkit_locale.h"
 #include "app/router/app_router.h"
 #include "app/router/router.h"
 #include "app/shell/app_lifecycle.h"
@@ -224,6 +225,7 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
 
 int runProgram(QGuiApplication& app)
 {
+    installToolkitTranslations(app, chooseAppLocale(QLocale::system()));
     QuitOnSignal quitOnSignal;
     QObject::connect(&quitOnSignal, &QuitOnSignal::signalled, &app, &QCoreApplication::quit);
 

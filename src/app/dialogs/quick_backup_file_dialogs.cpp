@@ -1,0 +1,300 @@
+#include "app/dialogs/quick_backup_file_dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <coroutine>
+#include <stdexcept>
+
+namespace orvane {
+namespace {
+
+const char kSaveDialog[] = "saveDialog";
+const char kOpenDialog[] = "openDialog";
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+// What a request sets on its dialog before opening it.
+struct DialogSetup {
+    QString title;
+    QStringList nameFilters;
+    QString defaultSuffix;
+    QUrl folder;
+    // The suggested file; left as the dialog has it when empty.
+    QUrl file;
+};
+
+// One showing of a dialog, awaited by the request that opened it. It
+// resumes the request once, when the dialog is accepted, rejected or
+// destroyed (the window was closed), and from the event loop rather than
+// inside the dialog's own signal, so that the request may go on to open a
+// dialog again.
+class DialogRun final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Outcome { Pending, Accepted, Rejected, Closed };
+
+    // False when the object is not a dialog that reports its answer. The
+    // dialog's class is private to Qt, so its signals are connected by name.
+    bool watch(QObject* dialog)
+    {
+        m_dialog = dialog;
+        const QMetaObject* meta = dialog->metaObject();
+        if (meta->indexOfSignal("accepted()") < 0 || meta->indexOfSignal("rejected()") < 0) {
+            return false;
+        }
+        const bool connected = connect(dialog, SIGNAL(accepted()), this, SLOT(onAccepted()))
+                               && connect(dialog, SIGNAL(rejected()), this, SLOT(onRejected()));
+        connect(dialog, &QObject::destroyed, this, &DialogRun::onDestroyed);
+        return connected;
+    }
+
+    QUrl selectedFile() const { return m_selectedFile; }
+
+    // What the request co_awaits: resumes it with the outcome.
+    struct Answer {
+        DialogRun* run;
+        bool await_ready() const noexcept { return run->m_outcome != Outcome::Pending; }
+        void await_suspend(std::coroutine_handle<> waiter) const noexcept { run->m_waiter = waiter; }
+        Outcome await_resume() const noexcept { return run->m_outcome; }
+    };
+    Answer answer() { return Answer{this}; }
+
+private slots:
+    void onAccepted()
+    {
+        // Read now: the dialog may be gone by the time the request resumes.
+        m_selectedFile = m_dialog ? m_dialog->property("selectedFile").toUrl() : QUrl();
+        finish(Outcome::Accepted);
+    }
+    void onRejected() { finish(Outcome::Rejected); }
+    void onDestroyed() { finish(Outcome::Closed); }
+
+private:
+    void finish(Outcome outcome)
+    {
+        if (m_outcome != Outcome::Pending) {
+            return;
+        }
+        m_outcome = outcome;
+        if (m_dialog) {
+            disconnect(m_dialog, nullptr, this, nullptr);
+        }
+        if (m_waiter) {
+            const std::coroutine_handle<> waiter = m_waiter;
+            QMetaObject::invokeMethod(this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        }
+    }
+
+    QPointer<QObject> m_dialog;
+    Outcome m_outcome = Outcome::Pending;
+    QUrl m_selectedFile;
+    std::coroutine_handle<> m_waiter;
+};
+
+// Marks the dialogs open for as long as it lives.
+class OpenMark {
+public:
+    explicit OpenMark(std::shared_ptr<bool> open) : m_open(std::move(open)) { *m_open = true; }
+    ~OpenMark() { *m_open = false; }
+    OpenMark(const OpenMark&) = delete;
+    OpenMark& operator=(const OpenMark&) = delete;
+
+private:
+    std::shared_ptr<bool> m_open;
+};
+
+// One filter of every extension, e.g. "JSON (*.json)".
+QStringList nameFiltersFor(const QStringList& extensions)
+{
+    if (extensions.isEmpty()) {
+        return {};
+    }
+    QStringList labels;
+    QStringList patterns;
+    for (const QString& extension : extensions) {
+        labels.append(extension.toUpper());
+        patterns.append(QStringLiteral("*.") + extension);
+    }
+    return {QStringLiteral("%1 (%2)").arg(labels.join(QStringLiteral(", ")), patterns.join(QLatin1Char(' ')))};
+}
+
+QString withExtension(const QString& path, const QStringList& extensions)
+{
+    if (extensions.isEmpty()) {
+        return path;
+    }
+    const QString suffix = QFileInfo(path).suffix();
+    for (const QString& extension : extensions) {
+        if (suffix.compare(extension, Qt::CaseInsensitive) == 0) {
+            return path;
+        }
+    }
+    return path + QLatin1Char('.') + extensions.first();
+}
+
+QString localPathOf(const QUrl& file)
+{
+    if (!file.isLocalFile() || file.toLocalFile().isEmpty()) {
+        fail(QStringLiteral("the chosen file is not a file on this computer: %1").arg(file.toDisplayString()));
+    }
+    return file.toLocalFile();
+}
+
+QObject* dialogOf(QObject* host, const char* which)
+{
+    if (host == nullptr) {
+        fail(QStringLiteral("the file dialog cannot be shown: the window is not open"));
+    }
+    auto* dialog = host->property(which).value<QObject*>();
+    if (dialog == nullptr) {
+        fail(QStringLiteral("the file dialog cannot be shown: the window has no %1").arg(QLatin1String(which)));
+    }
+    return dialog;
+}
+
+void setUp(QObject& dialog, const DialogSetup& setup)
+{
+    bool ok = dialog.setProperty("title", setup.title) && dialog.setProperty("nameFilters", setup.nameFilters)
+              && dialog.setProperty("defaultSuffix", setup.defaultSuffix)
+              && dialog.setProperty("currentFolder", setup.folder);
+    if (ok && !setup.file.isEmpty()) {
+        ok = dialog.setProperty("selectedFile", setup.file);
+    }
+    if (!ok) {
+        fail(QStringLiteral("the file dialog cannot be set up"));
+    }
+}
+
+// Shows the dialog and waits for it: the chosen file, or none when the user
+// cancelled. Touches nothing of the dialogs object, which may be gone by
+// the time the user answers.
+QCoro::Task<std::optional<QUrl>> show(QPointer<QObject> dialog, DialogSetup setup, std::shared_ptr<bool> open)
+{
+    const OpenMark mark(open);
+    setUp(*dialog, setup);
+    DialogRun run;
+    if (!run.watch(dialog)) {
+        fail(QStringLiteral("the file dialog cannot report the user's choice"));
+    }
+    auto answering = run.answer();
+    // A dialog whose implementation cannot be loaded stays hidden and would
+    // never answer.
+    if (!QMetaObject::invokeMethod(dialog, "open")
+        || (!answering.await_ready() && !(dialog && dialog->property("visible").toBool()))) {
+        fail(QStringLiteral("the file dialog cannot be shown"));
+    }
+    const DialogRun::Outcome outcome = co_await answering;
+    switch (outcome) {
+    case DialogRun::Outcome::Accepted:
+        if (run.selectedFile().isEmpty()) {
+            fail(QStringLiteral("the file dialog was closed without a file"));
+        }
+        co_return run.selectedFile();
+    case DialogRun::Outcome::Rejected:
+        co_return std::nullopt;
+    case DialogRun::Outcome::Closed:
+    case DialogRun::Outcome::Pending:
+        break;
+    }
+    fail(QStringLiteral("the window was closed while the file dialog was open"));
+}
+
+// Refuses a request while a dialog is open, without touching that dialog.
+QPointer<QObject> freeDialog(const QuickBackupFileDialogs::HostFinder& findHost, const char* which, bool open)
+{
+    if (open) {
+        fail(QStringLiteral("another file dialog is already open"));
+    }
+    QObject* dialog = dialogOf(findHost ? findHost() : nullptr, which);
+    if (dialog->property("visible").toBool()) {
+        fail(QStringLiteral("another file dialog is already open"));
+    }
+    return dialog;
+}
+
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        fail(QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    return content;
+}
+
+} // namespace
+
+QuickBackupFileDialogs::QuickBackupFileDialogs(HostFinder findHost, QString startFolder)
+    : m_findHost(std::move(findHost)), m_startFolder(std::move(startFolder))
+{
+    if (m_startFolder.isEmpty()) {
+        m_startFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+}
+
+QCoro::Task<std::optional<QString>> QuickBackupFileDialogs::saveFile(QString title, QString suggestedName,
+                                                                     QStringList extensions)
+{
+    const QPointer<QObject> dialog = freeDialog(m_findHost, kSaveDialog, *m_open);
+    const QUrl folder = QUrl::fromLocalFile(m_startFolder);
+    DialogSetup setup{title, nameFiltersFor(extensions), extensions.value(0), folder,
+                      suggestedName.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir(m_startFolder).filePath(suggestedName))};
+    auto showing = show(dialog, std::move(setup), m_open);
+    const std::optional<QUrl> chosen = co_await showing;
+    if (!chosen) {
+        co_return std::nullopt;
+    }
+    co_return withExtension(localPathOf(*chosen), extensions);
+}
+
+QCoro::Task<std::optional<QByteArray>> QuickBackupFileDialogs::openFile(QString title, QStringList extensions)
+{
+    const QPointer<QObject> dialog = freeDialog(m_findHost, kOpenDialog, *m_open);
+    DialogSetup setup{title, nameFiltersFor(extensions), QString(), QUrl::fromLocalFile(m_startFolder), QUrl()};
+    auto showing = show(dialog, std::move(setup), m_open);
+    const std::optional<QUrl> chosen = co_await showing;
+    if (!chosen) {
+        co_return std::nullopt;
+    }
+    co_return readWhole(localPathOf(*chosen));
+}
+
+QObject* QuickBackupFileDialogs::findHost(const QQmlApplicationEngine& engine)
+{
+    const QString name = QString::fromLatin1(kHostObjectName);
+    for (QObject* root : engine.rootObjects()) {
+        if (root->objectName() == name) {
+            return root;
+        }
+        if (auto* found = root->findChild<QObject*>(name)) {
+            return found;
+        }
+        // Items declared in a window belong to its content item.
+        if (auto* window = qobject_cast<QQuickWindow*>(root)) {
+            if (auto* found = window->contentItem()->findChild<QObject*>(name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace orvane
+
+#include "quick_backup_file_dialogs.moc"

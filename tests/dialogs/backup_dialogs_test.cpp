@@ -1,0 +1,411 @@
+// The backup file pickers on the QtQuick.Dialogs FileDialogs of the dialog
+// host, in a real window offscreen (which shows Qt's own Quick dialogs). The
+// tests answer a dialog the way the dialog itself does: set its selected
+// file, then accept() or reject(). Any QML warning fails the test.
+#include "app/dialogs/quick_backup_file_dialogs.h"
+#include "app/ui/qml_module.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace orvane {
+namespace {
+
+int g_warnings = 0;
+
+void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        ++g_warnings;
+        std::fprintf(stderr, "warning: %s\n", qPrintable(message));
+    }
+}
+
+const char kWindowQml[] = R"(
+import QtQuick
+import Orvane
+Window {
+    width: 800
+    height: 600
+    visible: true
+    BackupFileDialogHost {}
+}
+)";
+
+const QString kJson = QStringLiteral("json");
+
+template <typename T>
+struct Answer {
+    bool done = false;
+    std::optional<T> value;
+    QString error;
+};
+
+// Keeps what the request gave, or its error (QCoro::waitFor would never
+// return for a task that throws).
+template <typename T>
+QCoro::Task<> capture(QCoro::Task<std::optional<T>> request, std::shared_ptr<Answer<T>> answer)
+{
+    try {
+        const std::optional<T> value = co_await request;
+        answer->value = value;
+    } catch (const std::exception& e) {
+        answer->error = QString::fromUtf8(e.what());
+    }
+    answer->done = true;
+}
+
+class BackupDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool software = [] {
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            return true;
+        }();
+        (void)software;
+        g_warnings = 0;
+        m_previous = qInstallMessageHandler(countWarnings);
+        ASSERT_TRUE(m_dir.isValid());
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        prepareEngine(*m_engine);
+        m_engine->loadData(QByteArray(kWindowQml), QUrl(QStringLiteral("qrc:/backup_dialogs_window.qml")));
+        ASSERT_EQ(m_engine->rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NE(host(), nullptr);
+    }
+    void TearDown() override
+    {
+        m_engine.reset();
+        QCoreApplication::processEvents();
+        qInstallMessageHandler(m_previous);
+        EXPECT_EQ(g_warnings, 0);
+    }
+
+    QObject* host() const { return m_engine ? QuickBackupFileDialogs::findHost(*m_engine) : nullptr; }
+    QObject* saveDialog() const { return host()->property("saveDialog").value<QObject*>(); }
+    QObject* openDialog() const { return host()->property("openDialog").value<QObject*>(); }
+
+    QuickBackupFileDialogs makeDialogs()
+    {
+        return QuickBackupFileDialogs([this] { return host(); }, m_dir.path());
+    }
+
+    static bool waitVisible(QObject* dialog, bool visible = true)
+    {
+        return QTest::qWaitFor([&] { return dialog->property("visible").toBool() == visible; }, 5000);
+    }
+    template <typename T>
+    static bool waitDone(const Answer<T>& answer)
+    {
+        return QTest::qWaitFor([&] { return answer.done; }, 5000);
+    }
+    // The shown Quick dialog (the popup that stands in for a native one):
+    // accept() takes the file selected there.
+    QObject* shownPopup() const
+    {
+        auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+        QList<QObject*> all = window->findChildren<QObject*>();
+        all += window->contentItem()->findChildren<QObject*>();
+        for (QObject* object : all) {
+            if (object->inherits("QQuickFileDialogImpl") && object->property("visible").toBool()) {
+                return object;
+            }
+        }
+        return nullptr;
+    }
+    void choose(QObject* dialog, const QString& path, const std::function<void()>& beforeAccept = {}) const
+    {
+        QObject* popup = shownPopup();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->setProperty("selectedFile", QUrl::fromLocalFile(path)));
+        if (beforeAccept) {
+            beforeAccept();
+        }
+        ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accept"));
+    }
+    static void cancel(QObject* dialog) { ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject")); }
+
+    QString writeFile(const QString& name, const QByteArray& content) const
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    // Starts a request; its answer outlives the test, since a request still
+    // open at the end resumes when the window goes.
+    template <typename T>
+    std::shared_ptr<Answer<T>> start(QCoro::Task<std::optional<T>> request)
+    {
+        auto answer = std::make_shared<Answer<T>>();
+        m_running.push_back(capture(std::move(request), answer));
+        return answer;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::vector<QCoro::Task<>> m_running;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(BackupDialogs, SaveDialogIsSetUpFromTheRequest)
+{
+    auto dialogs = makeDialogs();
+    const auto answer = start(dialogs.saveFile(QStringLiteral("Сохранить резервную копию"),
+                                               QStringLiteral("orvane_backup_2026-12-15_09-05.json"), {kJson}));
+    QObject* dialog = saveDialog();
+    ASSERT_TRUE(waitVisible(dialog));
+    EXPECT_TRUE(dialogs.isOpen());
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Сохранить резервную копию"));
+    EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{QStringLiteral("JSON (*.json)")});
+    EXPECT_EQ(dialog->property("defaultSuffix").toString(), kJson);
+    EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(m_dir.path()));
+    EXPECT_EQ(dialog->property("selectedFile").toUrl(),
+              QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("orvane_backup_2026-12-15_09-05.json"))));
+
+    // Accepted as suggested: the suggested path comes back unchanged.
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accept"));
+    ASSERT_TRUE(waitDone(*answer));
+    EXPECT_EQ(answer->error, QString());
+    EXPECT_EQ(answer->value, m_dir.filePath(QStringLiteral("orvane_backup_2026-12-15_09-05.json")));
+    EXPECT_FALSE(dialogs.isOpen());
+    EXPECT_FALSE(dialog->property("visible").toBool());
+}
+
+TEST_F(BackupDialogs, AcceptedSavePathAlwaysEndsWithAnAllowedExtension)
+{
+    const struct {
+        const char* typed;
+        const char* returned;
+    } cases[] = {
+        {"backup", "backup.json"},
+        {"backup.json", "backup.json"},
+        {"Backup.JSON", "Backup.JSON"},
+        {"backup.txt", "backup.txt.json"},
+        {"my.backup", "my.backup.json"},
+    };
+    auto dialogs = makeDialogs();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto answer = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
+        ASSERT_TRUE(waitVisible(saveDialog()));
+        ASSERT_NO_FATAL_FAILURE(choose(saveDialog(), m_dir.filePath(QLatin1String(c.typed))));
+        ASSERT_TRUE(waitDone(*answer));
+        EXPECT_EQ(answer->error, QString());
+        EXPECT_EQ(answer->value, m_dir.filePath(QLatin1String(c.returned)));
+    }
+}
+
+TEST_F(BackupDialogs, CancelledDialogsGiveNothing)
+{
+    auto dialogs = makeDialogs();
+    const auto saved = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
+    ASSERT_TRUE(waitVisible(saveDialog()));
+    cancel(saveDialog());
+    ASSERT_TRUE(waitDone(*saved));
+    EXPECT_EQ(saved->error, QString());
+    EXPECT_FALSE(saved->value.has_value());
+
+    const auto opened = start(dialogs.openFile(QStringLiteral("Выбрать"), {kJson}));
+    ASSERT_TRUE(waitVisible(openDialog()));
+    cancel(openDialog());
+    ASSERT_TRUE(waitDone(*opened));
+    EXPECT_EQ(opened->error, QString());
+    EXPECT_FALSE(opened->value.has_value());
+    EXPECT_FALSE(dialogs.isOpen());
+}
+
+TEST_F(BackupDialogs, OpenGivesTheChosenFilesBytes)
+{
+    // Not UTF-8 and with a zero byte: the picker hands over bytes, untouched.
+    const QByteArray content("{\"version\": 1}\n\0\xff\xfe", 18);
+    const QString path = writeFile(QStringLiteral("backup.json"), content);
+    auto dialogs = makeDialogs();
+    const auto answer = start(dialogs.openFile(QStringLiteral("Выбрать резервную копию"), {kJson}));
+    QObject* dialog = openDialog();
+    ASSERT_TRUE(waitVisible(dialog));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Выбрать резервную копию"));
+    EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{QStringLiteral("JSON (*.json)")});
+    EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(m_dir.path()));
+    ASSERT_NO_FATAL_FAILURE(choose(dialog, path));
+    ASSERT_TRUE(waitDone(*answer));
+    EXPECT_EQ(answer->error, QString());
+    EXPECT_EQ(answer->value, content);
+}
+
+TEST_F(BackupDialogs, UnreadableChosenFileIsAnError)
+{
+    // Removed after it was chosen, and a folder named like a backup.
+    const QString missing = writeFile(QStringLiteral("gone.json"), "{}");
+    const QString folder = m_dir.filePath(QStringLiteral("folder.json"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto dialogs = makeDialogs();
+    for (const QString& path : {missing, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        const auto answer = start(dialogs.openFile(QStringLiteral("Выбрать"), {kJson}));
+        ASSERT_TRUE(waitVisible(openDialog()));
+        if (path == missing) {
+            ASSERT_NO_FATAL_FAILURE(choose(openDialog(), path, [&] { QFile::remove(path); }));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(choose(openDialog(), path));
+        }
+        ASSERT_TRUE(waitDone(*answer));
+        EXPECT_FALSE(answer->value.has_value());
+        EXPECT_TRUE(answer->error.startsWith(QStringLiteral("cannot read ") + QDir::toNativeSeparators(path)))
+            << answer->error.toStdString();
+        EXPECT_FALSE(dialogs.isOpen());
+    }
+}
+
+TEST_F(BackupDialogs, WithoutAHostRequestsFailAtOnce)
+{
+    QObject bare; // a host without the two dialogs
+    const struct {
+        const char* name;
+        QObject* host;
+        const char* error;
+    } cases[] = {
+        {"no window", nullptr, "the file dialog cannot be shown: the window is not open"},
+        {"no dialogs", &bare, "the file dialog cannot be shown: the window has no "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuickBackupFileDialogs dialogs([&c] { return c.host; }, m_dir.path());
+        const auto saved = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
+        const auto opened = start(dialogs.openFile(QStringLiteral("Выбрать"), {kJson}));
+        // Failed before any event loop ran: nothing waits for a dialog.
+        ASSERT_TRUE(saved->done);
+        ASSERT_TRUE(opened->done);
+        EXPECT_TRUE(saved->error.startsWith(QLatin1String(c.error))) << saved->error.toStdString();
+        EXPECT_TRUE(opened->error.startsWith(QLatin1String(c.error))) << opened->error.toStdString();
+        EXPECT_FALSE(dialogs.isOpen());
+    }
+    QuickBackupFileDialogs noFinder({}, m_dir.path());
+    const auto saved = start(noFinder.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
+    ASSERT_TRUE(saved->done);
+    EXPECT_TRUE(saved->error.startsWith(QLatin1String(cases[0].error))) << saved->error.toStdString();
+}
+
+TEST_F(BackupDialogs, DialogsThatCannotAnswerFailInsteadOfWaiting)
+{
+    // Stand-ins for a FileDialog whose implementation did not load (it
+    // stays hidden) and for an object that is no dialog at all.
+    const struct {
+        const char* name;
+        const char* dialogQml;
+        const char* error;
+    } cases[] = {
+        {"never shown",
+         "QtObject { property string title; property var nameFilters; property string defaultSuffix;"
+         " property url currentFolder; property url selectedFile; property bool visible: false;"
+         " signal accepted(); signal rejected(); function open() {} }",
+         "the file dialog cannot be shown"},
+        {"no answer signals",
+         "QtObject { property string title; property var nameFilters; property string defaultSuffix;"
+         " property url currentFolder; property url selectedFile; property bool visible: false;"
+         " function open() { visible = true } }",
+         "the file dialog cannot report the user's choice"},
+        {"no such properties", "QtObject { function open() {} }", "the file dialog cannot be set up"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        const QByteArray qml = QByteArray("import QtQml\nQtObject {\n property QtObject saveDialog: ") + c.dialogQml
+                               + "\n property QtObject openDialog: " + c.dialogQml + "\n}\n";
+        component.setData(qml, QUrl(QStringLiteral("qrc:/fake_host.qml")));
+        std::unique_ptr<QObject> fakeHost(component.create());
+        ASSERT_NE(fakeHost, nullptr) << component.errorString().toStdString();
+        QuickBackupFileDialogs dialogs([&fakeHost] { return fakeHost.get(); }, m_dir.path());
+        const auto saved = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
+        const auto opened = start(dialogs.openFile(QStringLiteral("Выбрать"), {kJson}));
+        ASSERT_TRUE(saved->done);
+        ASSERT_TRUE(opened->done);
+        EXPECT_EQ(saved->error, QLatin1String(c.error));
+        EXPECT_EQ(opened->error, QLatin1String(c.error));
+        EXPECT_FALSE(dialogs.isOpen());
+    }
+}
+
+TEST_F(BackupDialogs, SecondRequestWhileOneIsOpenIsRefusedAndLeavesTheFirstAlone)
+{
+    auto dialogs = makeDialogs();
+    const auto first = start(dialogs.saveFile(QStringLiteral("Первый"), QStringLiteral("first.json"), {kJson}));
+    ASSERT_TRUE(waitVisible(saveDialog()));
+
+    const auto opened = start(dialogs.openFile(QStringLiteral("Второй"), {kJson}));
+    const auto saved = start(dialogs.saveFile(QStringLiteral("Третий"), QStringLiteral("third.json"), {kJson}));
+    ASSERT_TRUE(opened->done);
+    ASSERT_TRUE(saved->done);
+    EXPECT_EQ(opened->error, QStringLiteral("another file dialog is already open"));
+    EXPECT_EQ(saved->error, QStringLiteral("another file dialog is already open"));
+    EXPECT_FALSE(openDialog()->property("visible").toBool());
+    EXPECT_EQ(saveDialog()->property("title").toString(), QStringLiteral("Первый"));
+    EXPECT_EQ(saveDialog()->property("selectedFile").toUrl(),
+              QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("first.json"))));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(saveDialog(), "accept"));
+    ASSERT_TRUE(waitDone(*first));
+    EXPECT_EQ(first->value, m_dir.filePath(QStringLiteral("first.json")));
+
+    // Once the first is answered, the next request is served.
+    const QString path = writeFile(QStringLiteral("next.json"), "{}");
+    const auto next = start(dialogs.openFile(QStringLiteral("Выбрать"), {kJson}));
+    ASSERT_TRUE(waitVisible(openDialog()));
+    ASSERT_NO_FATAL_FAILURE(choose(openDialog(), path));
+    ASSERT_TRUE(waitDone(*next));
+    EXPECT_EQ(next->value, QByteArray("{}"));
+}
+
+TEST_F(BackupDialogs, ClosingTheWindowFailsTheOpenRequest)
+{
+    auto dialogs = makeDialogs();
+    const auto answer = start(dialogs.openFile(QStringLiteral("Выбрать"), {kJson}));
+    ASSERT_TRUE(waitVisible(openDialog()));
+    m_engine.reset();
+    ASSERT_TRUE(waitDone(*answer));
+    EXPECT_FALSE(answer->value.has_value());
+    EXPECT_EQ(answer->error, QStringLiteral("the window was closed while the file dialog was open"));
+    EXPECT_FALSE(dialogs.isOpen());
+
+    // No window now: the next request fails at once.
+    const auto saved = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
+    ASSERT_TRUE(saved->done);
+    EXPECT_FALSE(saved->error.isEmpty());
+}
+
+TEST_F(BackupDialogs, DialogsStartInTheDocumentsFolderByDefault)
+{
+    QuickBackupFileDialogs dialogs([this] { return host(); });
+    const auto answer = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
+    ASSERT_TRUE(waitVisible(saveDialog()));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(saveDialog()->property("currentFolder").toUrl(), QUrl::fromLocalFile(documents));
+    EXPECT_EQ(saveDialog()->property("selectedFile").toUrl(),
+              QUrl::fromLocalFile(QDir(documents).filePath(QStringLiteral("x.json"))));
+    cancel(saveDialog());
+    ASSERT_TRUE(waitDone(*answer));
+    EXPECT_FALSE(answer->value.has_value());
+}
+
+} // namespace
+} // namespace orvane
