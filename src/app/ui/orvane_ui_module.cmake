@@ -21,6 +21,7 @@ set(_orvane_ui_qml_files
   # The program's window and the shell.
   AnimatedNavIcon.qml
   AppWindow.qml
+  BackdropBlur.qml
   BackupFileDialogHost.qml
   DesktopBottomNavBar.qml
   FloatingNavBar.qml
