@@ -1,6 +1,7 @@
 #include "app/theme/app_colors.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/ui_theme.h"
+#include "support/fake_timers.h"
 
 #include <QMetaProperty>
 
@@ -210,9 +211,111 @@ TEST(UiTheme, ModeSelectsTheThemeAndTheHighlight)
     EXPECT_FALSE(theme.isDark());
     EXPECT_EQ(argb(theme.highlightColor()), "12000000");
     theme.setMode(UiTheme::AmoledBlack);
+    // The colours move over 200 ms (ThemeAnimation below); the end is the mode's.
+    theme.finishAnimation();
     EXPECT_EQ(theme.colors(), AppColors::amoledBlack());
     EXPECT_EQ(argb(theme.highlightColor()), "14FFFFFF");
     EXPECT_EQ(argb(UiTheme::mix(QColor(Qt::black), QColor(Qt::white), 0.5)), "FF7F7F7F");
+}
+
+// A mode change on a fake clock: the theme shown moves from the old colours
+// to the new ones over 200 ms.
+class ThemeAnimation : public ::testing::Test {
+protected:
+    test::FakeClock m_clock;
+    test::FakeTimerFactory m_timers{m_clock};
+    UiTheme m_theme{m_clock, m_timers};
+    int m_changes = 0;
+    QMetaObject::Connection m_counter = QObject::connect(&m_theme, &UiTheme::changed, [this] { ++m_changes; });
+};
+
+TEST_F(ThemeAnimation, ColoursMoveFromTheOldThemeToTheNewOne)
+{
+    m_theme.setMode(UiTheme::Dark);
+    // The mode and brightness switch at once; the colours start where they were.
+    EXPECT_EQ(m_theme.mode(), UiTheme::Dark);
+    EXPECT_TRUE(m_theme.isDark());
+    EXPECT_TRUE(m_theme.isAnimating());
+    EXPECT_EQ(m_theme.colors(), AppColors::light());
+    EXPECT_EQ(m_theme.theme().scaffoldBackground, AppThemeData::lightTheme().scaffoldBackground);
+
+    m_timers.advance(100);
+    // Halfway: each channel midway, FF and 42 give A0 (160.5 cut).
+    EXPECT_EQ(argb(m_theme.colors().surface()), "FFA0A0A0");
+    EXPECT_EQ(m_theme.colors(), AppColors::light().lerp(AppColors::dark(), 0.5));
+    EXPECT_EQ(m_theme.theme().colors(), m_theme.colors());
+    EXPECT_EQ(argb(m_theme.theme().scaffoldBackground), "FF8C8C8C");
+    EXPECT_EQ(m_theme.theme().titleLarge.color, lerpColor(AppColors::light().textPrimary(), AppColors::dark().textPrimary(), 0.5));
+    // Light cards have no side, dark ones a side 1 wide.
+    EXPECT_DOUBLE_EQ(m_theme.theme().card.borderWidth, 0.5);
+    EXPECT_TRUE(m_theme.theme().isDark());
+
+    m_timers.advance(100);
+    EXPECT_FALSE(m_theme.isAnimating());
+    EXPECT_EQ(m_theme.colors(), AppColors::dark());
+    EXPECT_EQ(m_theme.theme().scaffoldBackground, AppThemeData::darkTheme().scaffoldBackground);
+    EXPECT_EQ(m_theme.theme().card.borderWidth, AppThemeData::darkTheme().card.borderWidth);
+    EXPECT_EQ(m_timers.activeCount(), 0);
+    // One signal for the mode, one per step.
+    EXPECT_EQ(m_changes, 1 + 200 / UiTheme::kFrameMs);
+}
+
+TEST_F(ThemeAnimation, ASecondChangeMidwayStartsFromTheColoursShown)
+{
+    m_theme.setMode(UiTheme::Dark);
+    m_timers.advance(100);
+    const AppColors midway = m_theme.colors();
+    m_theme.setMode(UiTheme::Light);
+    EXPECT_FALSE(m_theme.isDark());
+    EXPECT_EQ(m_theme.colors(), midway);
+    m_timers.advance(100);
+    // A0 halfway back to FF gives CF (207.5 cut).
+    EXPECT_EQ(argb(m_theme.colors().surface()), "FFCFCFCF");
+    EXPECT_EQ(m_theme.colors(), midway.lerp(AppColors::light(), 0.5));
+    m_timers.advance(100);
+    EXPECT_EQ(m_theme.colors(), AppColors::light());
+    EXPECT_FALSE(m_theme.isAnimating());
+}
+
+TEST_F(ThemeAnimation, DarkToBlackMovesOnlyTheBackground)
+{
+    m_theme.setAnimationMs(0);
+    m_theme.setMode(UiTheme::Dark);
+    m_theme.setAnimationMs(UiTheme::kAnimationMs);
+    m_theme.setMode(UiTheme::AmoledBlack);
+    m_timers.advance(100);
+    const AppColors shown = m_theme.colors();
+    for (int i = 0; i < AppColors::kRoleCount; ++i) {
+        if (std::string_view(AppColors::roleName(i)) != "background") {
+            EXPECT_EQ(shown.role(i), AppColors::dark().role(i)) << AppColors::roleName(i);
+        }
+    }
+    EXPECT_EQ(argb(shown.background()), "FF0D0D0D");
+}
+
+TEST_F(ThemeAnimation, TestsCanSkipOrEndTheChange)
+{
+    m_theme.setAnimationMs(0);
+    m_theme.setMode(UiTheme::Dark);
+    EXPECT_FALSE(m_theme.isAnimating());
+    EXPECT_EQ(m_theme.colors(), AppColors::dark());
+    EXPECT_EQ(m_changes, 1);
+
+    m_theme.setAnimationMs(UiTheme::kAnimationMs);
+    m_theme.setMode(UiTheme::Light);
+    m_timers.advance(40);
+    m_theme.finishAnimation();
+    EXPECT_EQ(m_theme.colors(), AppColors::light());
+    EXPECT_EQ(m_timers.activeCount(), 0);
+    // Setting the length to 0 mid-way also lands on the new theme.
+    m_theme.setMode(UiTheme::Dark);
+    m_timers.advance(40);
+    m_theme.setAnimationMs(0);
+    EXPECT_EQ(m_theme.colors(), AppColors::dark());
+    // The same mode again changes nothing.
+    const auto before = m_changes;
+    m_theme.setMode(UiTheme::Dark);
+    EXPECT_EQ(m_changes, before);
 }
 
 } // namespace
