@@ -1,36 +1,8 @@
 #include "features/activities/data/models/activity_exception_model.h"
 
-#include <algorithm>
+#include "core/data/models/model_field_helpers.h"
 
 namespace orvane {
-
-namespace {
-
-template <typename E>
-bool inRange(const std::optional<qint64>& index)
-{
-    return !index || (*index >= 0 && *index < enumCount<E>());
-}
-
-template <typename E>
-std::optional<E> clamped(const std::optional<qint64>& index)
-{
-    if (!index) {
-        return std::nullopt;
-    }
-    return static_cast<E>(std::clamp<qint64>(*index, 0, enumCount<E>() - 1));
-}
-
-template <typename E>
-std::optional<qint64> indexOf(const std::optional<E>& value)
-{
-    if (!value) {
-        return std::nullopt;
-    }
-    return enumIndex(*value);
-}
-
-} // namespace
 
 std::shared_ptr<ActivityExceptionModel> ActivityExceptionModel::fromEntity(const ActivityException& e)
 {
@@ -38,26 +10,16 @@ std::shared_ptr<ActivityExceptionModel> ActivityExceptionModel::fromEntity(const
     m->id = e.id;
     m->activityId = e.activityId;
     m->originalDate = e.originalDate;
-    m->overrideDueTime = e.overrideDueTime;
-    m->overrideEndTime = e.overrideEndTime;
-    m->overrideNotificationMinutesBefore = e.overrideNotificationMinutesBefore;
-    m->overrideTitle = e.overrideTitle;
-    m->overrideIconName = e.overrideIconName;
     m->isDeleted = e.isDeleted;
     m->createdAt = e.createdAt;
     m->updatedAt = e.updatedAt;
-    m->overrideDescription = e.overrideDescription;
-    m->overrideType = indexOf(e.overrideType);
-    m->overridePriority = indexOf(e.overridePriority);
-    m->overrideColorValue = e.overrideColorValue;
-    m->overrideTagIds = e.overrideTagIds;
-    m->overrideKnowledgeItemIds = e.overrideKnowledgeItemIds;
+    copyOccurrenceOverrides(*m, e);
     return m;
 }
 
 bool ActivityExceptionModel::hasOutOfRangeIndex() const
 {
-    return !inRange<ActivityType>(overrideType) || !inRange<ActivityPriority>(overridePriority);
+    return !enumIndexInRange<ActivityType>(overrideType) || !enumIndexInRange<ActivityPriority>(overridePriority);
 }
 
 ActivityException ActivityExceptionModel::toEntity() const
@@ -72,8 +34,8 @@ ActivityException ActivityExceptionModel::toEntity() const
         .overrideTitle = overrideTitle,
         .overrideIconName = overrideIconName,
         .overrideDescription = overrideDescription,
-        .overrideType = clamped<ActivityType>(overrideType),
-        .overridePriority = clamped<ActivityPriority>(overridePriority),
+        .overrideType = clampedEnum<ActivityType>(overrideType),
+        .overridePriority = clampedEnum<ActivityPriority>(overridePriority),
         .overrideColorValue = overrideColorValue,
         .overrideTagIds = overrideTagIds,
         .overrideKnowledgeItemIds = overrideKnowledgeItemIds,

@@ -1,5 +1,6 @@
 #include "features/activities/data/models/activity_exception_model_adapter.h"
 
+#include "core/data/models/model_field_helpers.h"
 #include "core/data/record_fields.h"
 
 namespace orvane {
@@ -13,8 +14,7 @@ std::shared_ptr<ActivityExceptionModel> ActivityExceptionModelAdapter::read(lode
     m->originalDate = f.requiredDateTime(2);
     m->overrideDueTime = f.optionalDateTime(3);
     m->overrideEndTime = f.optionalDateTime(4);
-    const auto minutes = f.optionalInt(5);
-    m->overrideNotificationMinutesBefore = minutes ? std::optional<int>(static_cast<int>(*minutes)) : std::nullopt;
+    m->overrideNotificationMinutesBefore = narrowedToInt(f.optionalInt(5));
     m->overrideTitle = f.optionalString(6);
     m->overrideIconName = f.optionalString(7);
     m->isDeleted = f.boolOr(8, false);

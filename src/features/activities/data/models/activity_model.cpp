@@ -1,12 +1,9 @@
 #include "features/activities/data/models/activity_model.h"
 
+#include "core/data/models/model_field_helpers.h"
 #include "features/activities/domain/entities/day_math.h"
 
-#include <algorithm>
-
 namespace orvane {
-
-namespace {
 
 // The fields a copy may replace: all but id, createdAt and version.
 #define ORVANE_ACTIVITY_MODEL_SETTABLE(X)                                                              \
@@ -18,48 +15,6 @@ namespace {
     X(originalDueDate) X(overrideDueTime) X(overrideEndTime) X(overrideNotificationMinutesBefore)      \
     X(overrideTitle) X(overrideIconName) X(overrideDescription) X(overrideType) X(overridePriority)    \
     X(overrideColorValue) X(overrideTagIds) X(overrideKnowledgeItemIds)
-
-template <typename T>
-void take(T& field, const std::optional<T>& given)
-{
-    if (given) {
-        field = *given;
-    }
-}
-
-template <typename T>
-void take(std::optional<T>& field, const std::optional<T>& given)
-{
-    if (given) {
-        field = given;
-    }
-}
-
-template <typename E>
-E clampedEnum(qint64 index)
-{
-    return static_cast<E>(std::clamp<qint64>(index, 0, enumCount<E>() - 1));
-}
-
-template <typename E>
-std::optional<E> clampedEnum(const std::optional<qint64>& index)
-{
-    if (!index) {
-        return std::nullopt;
-    }
-    return clampedEnum<E>(*index);
-}
-
-template <typename E>
-std::optional<qint64> indexOf(const std::optional<E>& value)
-{
-    if (!value) {
-        return std::nullopt;
-    }
-    return enumIndex(*value);
-}
-
-} // namespace
 
 std::shared_ptr<ActivityModel> ActivityModel::fromEntity(const Activity& a)
 {
@@ -94,22 +49,12 @@ std::shared_ptr<ActivityModel> ActivityModel::fromEntity(const Activity& a)
     m->colorValue = a.colorValue;
     m->notificationMinutesBefore = a.notificationMinutesBefore;
     m->repeatCount = a.repeatCount;
-    m->monthlyPattern = indexOf(a.monthlyPattern);
+    m->monthlyPattern = storedIndexOf(a.monthlyPattern);
     m->weekOfMonth = a.weekOfMonth;
     m->version = std::nullopt;
     m->rootSeriesId = a.rootSeriesId;
     m->originalDueDate = a.originalDueDate;
-    m->overrideDueTime = a.overrideDueTime;
-    m->overrideEndTime = a.overrideEndTime;
-    m->overrideNotificationMinutesBefore = a.overrideNotificationMinutesBefore;
-    m->overrideTitle = a.overrideTitle;
-    m->overrideIconName = a.overrideIconName;
-    m->overrideDescription = a.overrideDescription;
-    m->overrideType = indexOf(a.overrideType);
-    m->overridePriority = indexOf(a.overridePriority);
-    m->overrideColorValue = a.overrideColorValue;
-    m->overrideTagIds = a.overrideTagIds;
-    m->overrideKnowledgeItemIds = a.overrideKnowledgeItemIds;
+    copyOccurrenceOverrides(*m, a);
     return m;
 }
 
@@ -178,7 +123,7 @@ Activity ActivityModel::toEntity() const
 std::shared_ptr<ActivityModel> ActivityModel::copyWith(const ActivityModelChanges& c) const
 {
     auto m = std::make_shared<ActivityModel>(*this);
-#define ORVANE_TAKE(name) take(m->name, c.name);
+#define ORVANE_TAKE(name) takeIfGiven(m->name, c.name);
     ORVANE_ACTIVITY_MODEL_SETTABLE(ORVANE_TAKE)
 #undef ORVANE_TAKE
     return m;

@@ -1,5 +1,6 @@
 #include "features/activities/data/models/activity_model_adapter.h"
 
+#include "core/data/models/model_field_helpers.h"
 #include "core/data/record_fields.h"
 
 namespace orvane {
@@ -24,8 +25,7 @@ std::shared_ptr<ActivityModel> ActivityModelAdapter::read(lodex::BinaryReader& r
     m->endTime = f.optionalDateTime(15);
     m->knowledgeItemIds = f.stringListOrEmpty(16);
     m->lastCompletedOn = f.optionalDateTime(18);
-    const auto sortOrder = f.optionalInt(19);
-    m->sortOrder = sortOrder ? std::optional<int>(static_cast<int>(*sortOrder)) : std::nullopt;
+    m->sortOrder = narrowedToInt(f.optionalInt(19));
     m->tagIds = f.stringListOrEmpty(20);
     m->repeatDays = f.intListOrEmpty(21);
     m->repeatEndDate = f.optionalDateTime(22);
@@ -38,19 +38,15 @@ std::shared_ptr<ActivityModel> ActivityModelAdapter::read(lodex::BinaryReader& r
     m->showInCategories = f.boolOr(29, true);
     m->colorValue = f.optionalInt(30);
     m->version = f.optionalInt(31);
-    auto optInt = [&f](int index) -> std::optional<int> {
-        const auto v = f.optionalInt(index);
-        return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
-    };
-    m->notificationMinutesBefore = optInt(32);
-    m->repeatCount = optInt(33);
+    m->notificationMinutesBefore = narrowedToInt(f.optionalInt(32));
+    m->repeatCount = narrowedToInt(f.optionalInt(33));
     m->monthlyPattern = f.optionalInt(34);
-    m->weekOfMonth = optInt(35);
+    m->weekOfMonth = narrowedToInt(f.optionalInt(35));
     m->rootSeriesId = f.optionalString(36);
     m->originalDueDate = f.optionalDateTime(37);
     m->overrideDueTime = f.optionalDateTime(38);
     m->overrideEndTime = f.optionalDateTime(39);
-    m->overrideNotificationMinutesBefore = optInt(40);
+    m->overrideNotificationMinutesBefore = narrowedToInt(f.optionalInt(40));
     m->overrideTitle = f.optionalString(41);
     m->overrideIconName = f.optionalString(42);
     return m;

@@ -1,5 +1,7 @@
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 
+#include "core/data/models/model_field_helpers.h"
+
 namespace orvane {
 
 std::shared_ptr<KnowledgeItemModel> KnowledgeItemModel::fromEntity(const KnowledgeItem& item)
@@ -43,30 +45,14 @@ std::shared_ptr<KnowledgeItemModel> KnowledgeItemModel::copyWith(const QDateTime
 {
     auto m = std::make_shared<KnowledgeItemModel>(*this);
     m->updatedAt = newUpdatedAt;
-    if (c.title) {
-        m->title = *c.title;
-    }
-    if (c.content) {
-        m->content = *c.content;
-    }
-    if (c.iconName) {
-        m->iconName = c.iconName;
-    }
-    if (c.tagIds) {
-        m->tagIds = *c.tagIds;
-    }
-    if (c.sortOrder) {
-        m->sortOrder = c.sortOrder;
-    }
-    if (c.isFavorite) {
-        m->isFavorite = *c.isFavorite;
-    }
-    if (c.isFullWidth) {
-        m->isFullWidth = *c.isFullWidth;
-    }
-    if (c.isDeleted) {
-        m->isDeleted = *c.isDeleted;
-    }
+    takeIfGiven(m->title, c.title);
+    takeIfGiven(m->content, c.content);
+    takeIfGiven(m->iconName, c.iconName);
+    takeIfGiven(m->tagIds, c.tagIds);
+    takeIfGiven(m->sortOrder, c.sortOrder);
+    takeIfGiven(m->isFavorite, c.isFavorite);
+    takeIfGiven(m->isFullWidth, c.isFullWidth);
+    takeIfGiven(m->isDeleted, c.isDeleted);
     return m;
 }
 

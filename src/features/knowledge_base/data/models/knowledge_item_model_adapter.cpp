@@ -1,5 +1,6 @@
 #include "features/knowledge_base/data/models/knowledge_item_model_adapter.h"
 
+#include "core/data/models/model_field_helpers.h"
 #include "core/data/record_fields.h"
 
 namespace orvane {
@@ -16,8 +17,7 @@ std::shared_ptr<KnowledgeItemModel> KnowledgeItemModelAdapter::read(lodex::Binar
     m->createdAt = f.requiredDateTime(6);
     m->updatedAt = f.optionalDateTime(7);
     m->iconName = f.optionalString(8);
-    const auto sortOrder = f.optionalInt(9);
-    m->sortOrder = sortOrder ? std::optional<int>(static_cast<int>(*sortOrder)) : std::nullopt;
+    m->sortOrder = narrowedToInt(f.optionalInt(9));
     m->tagIds = f.stringListOrEmpty(10);
     m->isFavorite = f.boolOr(11, false);
     m->isDeleted = f.boolOr(12, false);

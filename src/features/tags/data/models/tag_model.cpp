@@ -1,5 +1,7 @@
 #include "features/tags/data/models/tag_model.h"
 
+#include "core/data/models/model_field_helpers.h"
+
 namespace orvane {
 
 std::shared_ptr<TagModel> TagModel::fromEntity(const Tag& tag)
@@ -32,21 +34,11 @@ std::shared_ptr<TagModel> TagModel::copyWith(const QDateTime& newUpdatedAt, cons
 {
     auto m = std::make_shared<TagModel>(*this);
     m->updatedAt = newUpdatedAt;
-    if (c.name) {
-        m->name = *c.name;
-    }
-    if (c.color) {
-        m->color = *c.color;
-    }
-    if (c.iconName) {
-        m->iconName = c.iconName;
-    }
-    if (c.sortOrder) {
-        m->sortOrder = c.sortOrder;
-    }
-    if (c.isDeleted) {
-        m->isDeleted = *c.isDeleted;
-    }
+    takeIfGiven(m->name, c.name);
+    takeIfGiven(m->color, c.color);
+    takeIfGiven(m->iconName, c.iconName);
+    takeIfGiven(m->sortOrder, c.sortOrder);
+    takeIfGiven(m->isDeleted, c.isDeleted);
     return m;
 }
 

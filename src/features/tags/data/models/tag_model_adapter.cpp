@@ -1,5 +1,6 @@
 #include "features/tags/data/models/tag_model_adapter.h"
 
+#include "core/data/models/model_field_helpers.h"
 #include "core/data/record_fields.h"
 
 namespace orvane {
@@ -12,8 +13,7 @@ std::shared_ptr<TagModel> TagModelAdapter::read(lodex::BinaryReader& reader)
     m->name = f.requiredString(1);
     m->color = f.requiredInt(2);
     m->iconName = f.optionalString(3);
-    const auto sortOrder = f.optionalInt(4);
-    m->sortOrder = sortOrder ? std::optional<int>(static_cast<int>(*sortOrder)) : std::nullopt;
+    m->sortOrder = narrowedToInt(f.optionalInt(4));
     m->createdAt = f.requiredDateTime(5);
     m->updatedAt = f.optionalDateTime(6);
     m->isDeleted = f.boolOr(7, false);
