@@ -33,6 +33,17 @@ set(_orvane_ui_qml_files
   SectionPage.qml
   SideNavBar.qml
   SideNavEntry.qml
+  # The global search.
+  SearchActivityTile.qml
+  SearchBadge.qml
+  SearchDialog.qml
+  SearchEmptyResults.qml
+  SearchField.qml
+  SearchKnowledgeTile.qml
+  SearchOverlay.qml
+  SearchResultsList.qml
+  SearchRowButton.qml
+  SearchSheet.qml
 )
 list(TRANSFORM _orvane_ui_qml_files PREPEND "${_orvane_ui_dir}/" OUTPUT_VARIABLE _orvane_ui_qml_paths)
 foreach(_file IN LISTS _orvane_ui_qml_files)

@@ -1,0 +1,191 @@
+#include "features/search/presentation/widgets/search_overlay_controller.h"
+
+#include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QRectF>
+
+namespace orvane {
+
+using search::SearchContext;
+
+namespace {
+
+// The results with the controller as one more role, so that a row's tile
+// reaches its actions through its own model data.
+class ResultRows final : public QIdentityProxyModel {
+public:
+    static constexpr int kControllerRole = Qt::UserRole + 100;
+
+    ResultRows(SearchResultsModel* source, QObject* controller)
+        : m_controller(controller)
+    {
+        setSourceModel(source);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == kControllerRole) {
+            return index.isValid() ? QVariant::fromValue(m_controller) : QVariant();
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    QHash<int, QByteArray> roleNames() const override
+    {
+        QHash<int, QByteArray> names = QIdentityProxyModel::roleNames();
+        names.insert(kControllerRole, "controller");
+        return names;
+    }
+
+private:
+    QObject* m_controller;
+};
+
+} // namespace
+
+SearchOverlayController::SearchOverlayController(QObject* parent)
+    : QObject(parent)
+    , m_model([this] { return sourceActivities(); }, [this] { return sourceKnowledgeItems(); }, this)
+    , m_rows(std::make_unique<ResultRows>(&m_model, this))
+{
+    if (QInputMethod* input = QGuiApplication::inputMethod()) {
+        connect(input, &QInputMethod::visibleChanged, this, &SearchOverlayController::keyboardInsetChanged);
+        connect(input, &QInputMethod::keyboardRectangleChanged, this,
+                &SearchOverlayController::keyboardInsetChanged);
+    }
+    connect(&m_model, &SearchResultsModel::contextChanged, this, &SearchOverlayController::contextChanged);
+    connect(&m_model, &SearchResultsModel::queryChanged, this, &SearchOverlayController::queryChanged);
+    connect(&m_model, &SearchResultsModel::countChanged, this, &SearchOverlayController::resultsChanged);
+    connect(&m_model, &SearchResultsModel::emptyTextChanged, this, &SearchOverlayController::resultsChanged);
+}
+
+void SearchOverlayController::setActivitiesBloc(QObject* bloc)
+{
+    if (bloc == m_activitiesBloc) {
+        return;
+    }
+    m_activitiesBloc = bloc;
+    emit activitiesBlocChanged();
+}
+
+void SearchOverlayController::setKnowledgeBloc(QObject* bloc)
+{
+    if (bloc == m_knowledgeBloc) {
+        return;
+    }
+    m_knowledgeBloc = bloc;
+    emit knowledgeBlocChanged();
+}
+
+QAbstractItemModel* SearchOverlayController::results()
+{
+    return m_rows.get();
+}
+
+double SearchOverlayController::keyboardInset() const
+{
+    const QInputMethod* input = QGuiApplication::inputMethod();
+    return input != nullptr && input->isVisible() ? input->keyboardRectangle().height() : 0.0;
+}
+
+void SearchOverlayController::setQuery(const QString& query)
+{
+    m_model.setQuery(query);
+}
+
+QList<Activity> SearchOverlayController::sourceActivities() const
+{
+    const auto* bloc = qobject_cast<const ActivitiesBloc*>(m_activitiesBloc.data());
+    if (bloc == nullptr) {
+        return {};
+    }
+    const auto* loaded = std::get_if<ActivitiesLoaded>(&bloc->state());
+    return loaded != nullptr ? loaded->activities : QList<Activity>();
+}
+
+QList<KnowledgeItem> SearchOverlayController::sourceKnowledgeItems() const
+{
+    const auto* bloc = qobject_cast<const KnowledgeBloc*>(m_knowledgeBloc.data());
+    if (bloc == nullptr) {
+        return {};
+    }
+    const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc->state());
+    return loaded != nullptr ? loaded->items : QList<KnowledgeItem>();
+}
+
+void SearchOverlayController::start(int context, bool wide)
+{
+    if (wide != m_wide) {
+        m_wide = wide;
+        emit wideChanged();
+    }
+    const SearchContext kind = context == static_cast<int>(SearchContext::activities)
+        ? SearchContext::activities
+        : SearchContext::knowledge;
+    // Each opening starts from an empty query over the lists as they are
+    // now (the model reads them again only when something changed).
+    m_model.setContext(kind);
+    m_model.setQuery(QString());
+    m_model.refresh();
+}
+
+const Activity* SearchOverlayController::activityAt(int row) const
+{
+    if (m_model.context() != SearchContext::activities || row < 0 || row >= m_model.activities().size()) {
+        return nullptr;
+    }
+    return &m_model.activities().at(row);
+}
+
+void SearchOverlayController::selectActivity(int row)
+{
+    if (SearchResultsModel::activitySelectAction(m_wide) == SearchResultsModel::ActivityRowAction::openDetail) {
+        openActivity(row);
+    } else {
+        locateActivity(row);
+    }
+}
+
+void SearchOverlayController::locateActivity(int row)
+{
+    const Activity* activity = activityAt(row);
+    if (activity == nullptr) {
+        return;
+    }
+    // Copies: whoever hears closeRequested may change the results.
+    const QVariant value = QVariant::fromValue(*activity);
+    const QString id = activity->id;
+    emit closeRequested();
+    emit activitySelected(value, id);
+}
+
+void SearchOverlayController::openActivity(int row)
+{
+    const Activity* activity = activityAt(row);
+    if (activity == nullptr) {
+        return;
+    }
+    // Copies: whoever hears closeRequested may change the results.
+    const QVariant value = QVariant::fromValue(*activity);
+    const QString id = activity->id;
+    emit closeRequested();
+    emit activityOpenRequested(value, id);
+}
+
+void SearchOverlayController::openKnowledgeItem(int row)
+{
+    if (m_model.context() != SearchContext::knowledge || row < 0 || row >= m_model.knowledgeItems().size()) {
+        return;
+    }
+    const KnowledgeItem& item = m_model.knowledgeItems().at(row);
+    // Copies: whoever hears closeRequested may change the results.
+    const QVariant value = QVariant::fromValue(item);
+    const QString id = item.id;
+    emit closeRequested();
+    emit knowledgeItemOpenRequested(value, id);
+}
+
+} // namespace orvane
