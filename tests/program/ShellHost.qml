@@ -1,7 +1,8 @@
 import QtQuick
 import Orvane
 
-// Hosts the shell in a plain item so that a test can pick the theme.
+// Hosts the shell in a plain item so that a test can pick the theme, with
+// an overlay host over it, as the program's window has.
 Item {
     id: host
 
@@ -13,5 +14,13 @@ Item {
     MainPage {
         anchors.fill: parent
         controller: host.controller
+        overlayHost: overlays
+    }
+
+    OverlayLayer {
+        id: overlays
+
+        objectName: "overlays"
+        anchors.fill: parent
     }
 }

@@ -10,6 +10,7 @@
 #include "app/router/app_router.h"
 #include "app/router/router.h"
 #include "app/shell/main_page_controller.h"
+#include "app/theme/ui_theme.h"
 #include "app/ui/qml_module.h"
 
 #include <QDir>
@@ -244,6 +245,61 @@ TEST_F(ShellView, TheGlassBlursWhatLiesBehindIt)
         EXPECT_GT(inside, 40);
     }
     delete fixture;
+}
+
+// The settings on a desktop window: a dialog 560 wide and 65 % of the
+// window high, centred across and at -0.15 down, over a 45 % black barrier,
+// drawn at scale 1 whatever the interface scale; narrower windows get the
+// page instead.
+TEST_F(ShellView, SettingsOpenAsAnUnscaledDialogOnDesktopWindows)
+{
+    const QString dir = shotsDir();
+    QDir().mkpath(dir);
+    const std::pair<int, const char*> themes[] = {{0, "light"}, {1, "dark"}};
+    for (const auto& [mode, themeName] : themes) {
+        for (const double scale : {1.0, 1.25}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(themeName)).arg(scale).toStdString());
+            MainPageController controller;
+            controller.setUiScale(scale);
+            controller.setSettingsLoaded(true);
+            auto view = show(controller, 1000, 800, mode);
+            int pageRequests = 0;
+            QObject::connect(&controller, &MainPageController::settingsPageRequested, [&] { ++pageRequests; });
+            controller.openSettings();
+            QTest::qWait(600);
+            EXPECT_EQ(pageRequests, 0);
+            auto* dialog = findItem(view->rootObject(), QStringLiteral("settingsDialog"));
+            ASSERT_NE(dialog, nullptr);
+            const QRectF rect = dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height()));
+            EXPECT_NEAR(rect.width(), 560, 0.5);
+            EXPECT_NEAR(rect.height(), 800 * 0.65, 0.5);
+            EXPECT_NEAR(rect.left(), (1000 - 560) / 2.0, 0.5);
+            EXPECT_NEAR(rect.top(), (800 - 800 * 0.65) * (1 - 0.15) / 2, 0.5);
+            EXPECT_TRUE(visibleItem(*view, "settingsPage"));
+            const QImage image = view->grabWindow();
+            ASSERT_FALSE(image.isNull());
+            // The barrier darkens the shell's white (light) page to 55 %.
+            if (mode == 0) {
+                EXPECT_NEAR(image.pixelColor(5, 5).red(), 255 * 0.55, 3);
+            }
+            // The panel's fill, away from the page's title.
+            const QColor fill = image.pixelColor(static_cast<int>(rect.left()) + 40, static_cast<int>(rect.top()) + 40);
+            EXPECT_EQ(fill.rgb(), UiTheme::themeFor(static_cast<UiTheme::Mode>(mode)).colors().surfaceElevated().rgb());
+            const QString path = QStringLiteral("%1/shell-1000-%2-%3-settings.png")
+                                     .arg(dir, QLatin1String(themeName), scale == 1.0 ? QStringLiteral("1.0") : QStringLiteral("1.25"));
+            EXPECT_TRUE(image.save(path)) << qPrintable(path);
+        }
+    }
+
+    MainPageController controller;
+    controller.setSettingsLoaded(true);
+    auto view = show(controller, 599, 800, 0);
+    int pageRequests = 0;
+    QObject::connect(&controller, &MainPageController::settingsPageRequested, [&] { ++pageRequests; });
+    controller.openSettings();
+    QTest::qWait(300);
+    EXPECT_EQ(pageRequests, 1);
+    EXPECT_EQ(findItem(view->rootObject(), QStringLiteral("settingsDialog")), nullptr);
 }
 
 TEST_F(ShellView, ShowsOnlyTheIndicatorUntilTheSettingsAreLoaded)

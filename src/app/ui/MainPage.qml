@@ -10,6 +10,9 @@ Item {
 
     // A MainPageController.
     required property var controller
+    // The window's overlay host for the settings dialog; when none is given,
+    // the one laid over the window ("overlays") is used.
+    property OverlayHost overlayHost: null
 
     // MainPageController.Layout and navigation::DesktopLeftNavStyle values.
     readonly property int layoutLoading: 0
@@ -92,6 +95,36 @@ Item {
             width: 54
             height: 54
             onTapped: circle.tapped()
+        }
+    }
+
+    function windowOverlayHost() {
+        if (root.overlayHost !== null)
+            return root.overlayHost;
+        const content = root.Window.contentItem;
+        const children = content ? content.children : [];
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i].objectName === "overlays")
+                return children[i];
+        }
+        return null;
+    }
+
+    Component {
+        id: settingsDialog
+
+        SettingsDialog {}
+    }
+
+    // Desktop windows open the settings as a dialog over the blurred shell:
+    // black barrier at 45 %, slightly above the middle. The host sits
+    // outside the scale box, so the dialog is drawn unscaled.
+    Connections {
+        target: root.controller
+        function onSettingsDialogRequested() {
+            const host = root.windowOverlayHost();
+            if (host !== null)
+                host.openDialog(settingsDialog, { backdrop: root }, Qt.rgba(0, 0, 0, 0.45), true, -0.15);
         }
     }
 

@@ -33,6 +33,8 @@ set(_orvane_ui_qml_files
   SectionPage.qml
   SideNavBar.qml
   SideNavEntry.qml
+  SettingsDialog.qml
+  SettingsPage.qml
   # The global search.
   SearchActivityTile.qml
   SearchBadge.qml
