@@ -188,64 +188,83 @@ Item {
         scale: root.controller.scale
         transformOrigin: Item.TopLeft
 
+        // What the glass of the bars blurs: the page background and the
+        // sections, without the bars themselves.
+        Item {
+            id: shellBackdrop
+
+            objectName: "shellBackdrop"
+            anchors.fill: parent
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.colors.background
+            }
+
+            Item {
+                anchors.fill: parent
+                anchors.topMargin: root.layout === root.layoutNarrow ? 0 : root.controller.desktopTopInset
+
+                // The section switcher: all three pages stay built; a change of
+                // section grows the stack from 0.96 over 450 ms.
+                Item {
+                    id: switcher
+
+                    property real switchScale: 1.0
+
+                    objectName: "sectionSwitcher"
+                    anchors.fill: parent
+                    anchors.leftMargin: root.controller.contentLeftOffset
+                    scale: switcher.switchScale
+
+                    SectionPage {
+                        objectName: root.sectionNames[0]
+                        anchors.fill: parent
+                        visible: root.currentIndex === 0
+                        title: root.sectionTitles[0]
+                        leftInset: root.controller.pageLeftInset
+                    }
+                    SectionPage {
+                        objectName: root.sectionNames[1]
+                        anchors.fill: parent
+                        visible: root.currentIndex === 1
+                        title: root.sectionTitles[1]
+                        leftInset: root.controller.pageLeftInset
+                    }
+                    SectionPage {
+                        objectName: root.sectionNames[2]
+                        anchors.fill: parent
+                        visible: root.currentIndex === 2
+                        title: root.sectionTitles[2]
+                        leftInset: root.controller.pageLeftInset
+                    }
+
+                    NumberAnimation {
+                        id: switchAnimation
+
+                        target: switcher
+                        property: "switchScale"
+                        from: 0.96
+                        to: 1.0
+                        duration: 450
+                        easing.type: Easing.OutBack
+                    }
+
+                    Connections {
+                        target: root.controller
+                        function onCurrentIndexChanged() {
+                            switchAnimation.restart();
+                        }
+                    }
+                }
+            }
+        }
+
         Item {
             id: stackArea
 
             anchors.fill: parent
             anchors.topMargin: root.layout === root.layoutNarrow ? 0 : root.controller.desktopTopInset
-
-            // The section switcher: all three pages stay built; a change of
-            // section grows the stack from 0.96 over 450 ms.
-            Item {
-                id: switcher
-
-                property real switchScale: 1.0
-
-                objectName: "sectionSwitcher"
-                anchors.fill: parent
-                anchors.leftMargin: root.controller.contentLeftOffset
-                scale: switcher.switchScale
-
-                SectionPage {
-                    objectName: root.sectionNames[0]
-                    anchors.fill: parent
-                    visible: root.currentIndex === 0
-                    title: root.sectionTitles[0]
-                    leftInset: root.controller.pageLeftInset
-                }
-                SectionPage {
-                    objectName: root.sectionNames[1]
-                    anchors.fill: parent
-                    visible: root.currentIndex === 1
-                    title: root.sectionTitles[1]
-                    leftInset: root.controller.pageLeftInset
-                }
-                SectionPage {
-                    objectName: root.sectionNames[2]
-                    anchors.fill: parent
-                    visible: root.currentIndex === 2
-                    title: root.sectionTitles[2]
-                    leftInset: root.controller.pageLeftInset
-                }
-
-                NumberAnimation {
-                    id: switchAnimation
-
-                    target: switcher
-                    property: "switchScale"
-                    from: 0.96
-                    to: 1.0
-                    duration: 450
-                    easing.type: Easing.OutBack
-                }
-
-                Connections {
-                    target: root.controller
-                    function onCurrentIndexChanged() {
-                        switchAnimation.restart();
-                    }
-                }
-            }
 
             // Narrow layout: the floating bar and the actions pill.
             Item {
@@ -274,7 +293,7 @@ Item {
                     FloatingNavBar {
                         id: floatingBar
 
-                        backdrop: switcher
+                        backdrop: shellBackdrop
                         anchors.left: parent.left
                         anchors.bottom: parent.bottom
                         width: implicitWidth
@@ -288,7 +307,7 @@ Item {
                     ActionsPill {
                         id: mobilePill
 
-                        backdrop: switcher
+                        backdrop: shellBackdrop
                         objectName: "mobileActionsPill"
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
@@ -348,7 +367,7 @@ Item {
                 }
 
                 DesktopBottomNavBar {
-                    backdrop: switcher
+                    backdrop: shellBackdrop
                     width: implicitWidth
                     height: 54
                     currentIndex: root.currentIndex
@@ -357,7 +376,7 @@ Item {
                     onTapped: index => root.controller.navigateTo(index)
                 }
                 ActionsPill {
-                    backdrop: switcher
+                    backdrop: shellBackdrop
                     objectName: "desktopActionsPill"
                     width: implicitWidth
                     height: 54
@@ -365,7 +384,7 @@ Item {
                     onSearchTapped: root.controller.openSearch()
                 }
                 SettingsCircle {
-                    backdrop: switcher
+                    backdrop: shellBackdrop
                     onTapped: root.controller.openSettings()
                 }
             }
@@ -388,7 +407,7 @@ Item {
                 }
 
                 NavBarContainer {
-                    backdrop: switcher
+                    backdrop: shellBackdrop
                     width: 54
                     height: verticalNav.height
 
@@ -436,7 +455,7 @@ Item {
                     }
                 }
                 ActionsPill {
-                    backdrop: switcher
+                    backdrop: shellBackdrop
                     vertical: true
                     width: 54
                     height: implicitHeight
@@ -446,7 +465,7 @@ Item {
                     onSearchTapped: root.controller.openSearch()
                 }
                 SettingsCircle {
-                    backdrop: switcher
+                    backdrop: shellBackdrop
                     onTapped: root.controller.openSettings()
                 }
             }
@@ -470,7 +489,7 @@ Item {
             }
 
             SideNavBar {
-                backdrop: switcher
+                backdrop: shellBackdrop
                 visible: root.layout === root.layoutDesktopLeft
                          && root.controller.leftNavStyle !== root.styleFloatingCompact
                 x: 10 + root.controller.leftNavOffset

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Orvane
 
 // The frosted container of the navigation bars and pills: what lies behind
@@ -19,8 +20,12 @@ Item {
     implicitWidth: holder.childrenRect.width + 2 * root.horizontalPadding
     implicitHeight: holder.childrenRect.height + 2 * root.padding
 
+    readonly property bool shaders: GraphicsInfo.shaderType === GraphicsInfo.RhiShader
+
+    // The shadow, offset 8 downwards: softened over 20 where shaders run,
+    // else a plain faint copy of the shape.
     Rectangle {
-        // The shadow: offset 8 downwards, softened by two fading rings.
+        visible: !root.shaders
         x: 0
         y: 8
         width: root.width
@@ -28,6 +33,42 @@ Item {
         radius: root.borderRadius
         color: Theme.colors.shadow
         opacity: 0.6
+    }
+
+    component SoftShadow: RectangularGlow {
+        glowRadius: 20
+        spread: 0
+    }
+
+    Component {
+        id: softShadow
+
+        SoftShadow {}
+    }
+
+    Loader {
+        id: shadowLoader
+
+        active: root.shaders
+        x: 0
+        y: 8
+        width: root.width
+        height: root.height
+        sourceComponent: softShadow
+    }
+
+    Binding {
+        target: shadowLoader.item
+        property: "color"
+        value: Theme.colors.shadow
+        when: shadowLoader.item !== null
+    }
+
+    Binding {
+        target: shadowLoader.item
+        property: "cornerRadius"
+        value: root.borderRadius + 20
+        when: shadowLoader.item !== null
     }
 
     BackdropBlur {
