@@ -3,6 +3,7 @@
 // QML warning fails the test. Light-theme pictures of both forms go to
 // <build>/ui-gallery/search-*.png for people to look at.
 #include "../services/fake_notification_platform.h"
+#include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
@@ -167,13 +168,26 @@ Window {
     // The search must be closed by the time the shell hears of a choice.
     property int choicesWhileShown: 0
 
+    // The shell's controller, when a test wires the search to it as the
+    // program's window does.
+    property QtObject shell: null
+
+    Connections {
+        target: window.shell
+        function onSearchRequested(context) { search.show(context) }
+    }
+
     // What the shell would hand the router.
     property string lastLocation
     property var lastExtra
 
     Connections {
         target: search
-        function onActivitySelected() { window.noteChoice() }
+        function onActivitySelected(activity) {
+            window.noteChoice()
+            if (window.shell)
+                window.shell.showActivityFromSearch(activity)
+        }
         function onActivityOpenRequested(activity, id) {
             window.noteChoice()
             window.lastLocation = "/activities/" + id
@@ -622,6 +636,34 @@ TEST_F(SearchOverlayView, KnowledgeRowsOpenTheItem)
         window->close();
         window.reset();
     }
+}
+
+TEST_F(SearchOverlayView, ShellOpensTheKindOfItsSectionAndShowsThePickedActivity)
+{
+    load(numbered(3, QStringLiteral("Дело")));
+    openWindow(420, 800);
+    MainPageController shell;
+    window->setProperty("shell", QVariant::fromValue(static_cast<QObject*>(&shell)));
+    QSignalSpy scroll(&shell, &MainPageController::scrollToActivityRequested);
+
+    for (const int section : {1, 2}) {
+        shell.navigateTo(section);
+        shell.openSearch();
+        QTRY_VERIFY(search->property("shown").toBool());
+        QTRY_COMPARE(textOf(root(), "searchHint"), QStringLiteral("Поиск в базе знаний..."));
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        expectClosed();
+    }
+    shell.navigateTo(0);
+    shell.openSearch();
+    QTRY_VERIFY(search->property("shown").toBool());
+    QTRY_COMPARE(textOf(root(), "searchHint"), QStringLiteral("Поиск активностей..."));
+    QTest::qWait(350);
+    click(row("activityResults", QStringLiteral("activityResult_"), 1));
+    QTRY_COMPARE(scroll.count(), 1);
+    EXPECT_EQ(qvariant_cast<Activity>(scroll.first().at(0)).id, QStringLiteral("a1"));
+    EXPECT_EQ(shell.currentIndex(), 0);
+    expectClosed();
 }
 
 TEST_F(SearchOverlayView, ControllerReadsTheHoldersWhenAskedAndClosesBeforeItTells)
