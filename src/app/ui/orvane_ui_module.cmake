@@ -14,6 +14,8 @@ set(_orvane_ui_qml_files
   OverlayLayer.qml
   PageStackView.qml
   PremiumCard.qml
+  SmoothScrollBar.qml
+  SmoothScrolling.qml
   SnackbarView.qml
   TagChip.qml
   UndoOverlay.qml
