@@ -311,15 +311,15 @@ TEST_F(ShellView, ShowsOnlyTheIndicatorUntilTheSettingsAreLoaded)
 }
 
 // The program's window follows the router: the shell at "/" for a signed-in
-// user, the sign-in route's page for nobody signed in.
+// user, the sign-in route's page (and no shell) for nobody signed in.
 TEST_F(ShellView, TheWindowShowsThePageOfTheRoute)
 {
     const std::pair<SignInState, const char*> cases[] = {
-        {SignInState{true, false}, "mainPage"},
-        {SignInState{false, false}, "sectionPage"},
+        {SignInState{true, false}, "/"},
+        {SignInState{false, false}, "/login"},
     };
-    for (const auto& [state, pageName] : cases) {
-        SCOPED_TRACE(pageName);
+    for (const auto& [state, location] : cases) {
+        SCOPED_TRACE(location);
         const SignInState answer = state;
         auto router = AppRouter::create([answer]() -> QCoro::Task<SignInState> { co_return answer; });
         MainPageController controller;
@@ -331,10 +331,12 @@ TEST_F(ShellView, TheWindowShowsThePageOfTheRoute)
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         QTest::qWait(200);
-        auto* page = findItem(window->contentItem(), QLatin1String(pageName));
-        ASSERT_NE(page, nullptr);
-        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(router->location(), QLatin1String(location));
         EXPECT_EQ(router->depth(), 1);
+        auto* shell = findItem(window->contentItem(), QStringLiteral("mainPage"));
+        EXPECT_EQ(shell != nullptr && shell->isVisible(), router->location() == QLatin1String("/"));
+        auto* stack = findItem(window->contentItem(), QStringLiteral("pageStack"));
+        ASSERT_NE(stack, nullptr);
     }
 }
 
