@@ -191,6 +191,8 @@ Window {
 
     property alias list: list
     property int rows: 100
+    property bool horizontal: false
+    property int margin: 0
     property int clicked: -1
     property int clicks: 0
 
@@ -201,13 +203,18 @@ Window {
     ListView {
         id: list
         anchors.fill: parent
+        orientation: window.horizontal ? ListView.Horizontal : ListView.Vertical
+        topMargin: window.margin
+        bottomMargin: window.margin
+        leftMargin: window.margin
+        rightMargin: window.margin
         model: window.rows
 
         delegate: Rectangle {
             id: row
             required property int index
-            width: ListView.view.width
-            height: 40
+            width: window.horizontal ? 40 : ListView.view.width
+            height: window.horizontal ? ListView.view.height : 40
             color: row.index % 2 ? "white" : "lightgrey"
 
             MouseArea {
@@ -223,6 +230,7 @@ Window {
         SmoothScrolling {
             objectName: "smoothScrolling"
             flickable: list
+            orientation: list.orientation
         }
         // }
     }
@@ -254,7 +262,7 @@ protected:
         EXPECT_EQ(g_warnings, 0);
     }
 
-    void open(bool smooth = true, int rows = 100)
+    void open(bool smooth = true, int rows = 100, QVariantMap more = {})
     {
         QByteArray qml(kListQml);
         if (!smooth) {
@@ -264,7 +272,8 @@ protected:
         QQmlComponent component(&engine);
         component.setData(qml, QUrl(QStringLiteral("qrc:/scroll_host.qml")));
         ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
-        QObject* object = component.createWithInitialProperties({ { QStringLiteral("rows"), rows } });
+        more.insert(QStringLiteral("rows"), rows);
+        QObject* object = component.createWithInitialProperties(more);
         window.reset(qobject_cast<QQuickWindow*>(object));
         ASSERT_TRUE(window);
         list = window->property("list").value<QQuickItem*>();
@@ -388,6 +397,12 @@ TEST_F(UiScrollView, DraggingTheScrollbarMovesTheList)
         QTest::mouseMove(window.get(), { thumb.x(), y }, 16);
     }
     EXPECT_TRUE(bar->property("thumbShown").toBool());
+    QQuickItem* thumbItem = bar->findChild<QQuickItem*>(QStringLiteral("scrollThumb"));
+    ASSERT_NE(thumbItem, nullptr);
+    EXPECT_EQ(thumbItem->width(), 8);
+    EXPECT_EQ(thumbItem->property("radius").toDouble(), 4);
+    EXPECT_NEAR(thumbItem->height(), 0.1 * 396, 0.5);
+    QTRY_COMPARE(thumbItem->opacity(), 1.0);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, { thumb.x(), 190 }, 16);
     // 180 px of a 396-px track is close to 45 % of 4000 px.
     EXPECT_NEAR(contentY(), 180.0 / 396 * 4000, 45);
@@ -427,6 +442,45 @@ TEST_F(UiScrollView, TouchDragScrollsAndTouchTapsArrive)
     QTest::touchEvent(window.get(), touchScreen).release(0, { 150, 130 }, window.get());
     EXPECT_EQ(clicked(), 3);
     EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(UiScrollView, MarginsAndHorizontalLists)
+{
+    // The range runs from before the first row to past the last.
+    open(true, 100, { { QStringLiteral("margin"), 8 } });
+    EXPECT_EQ(contentY(), -8);
+    wheel({ 0, -120 });
+    EXPECT_EQ(contentY(), 52);
+    for (int i = 0; i < 80; ++i) {
+        wheel({ 0, -120 });
+    }
+    EXPECT_EQ(contentY(), 100 * 40 + 8 - 400);
+    touchDrag({ 150, 20 }, { 150, 390 });
+    QTRY_VERIFY(!scrolling->property("scrolling").toBool());
+    for (int i = 0; i < 80; ++i) {
+        wheel({ 0, 120 });
+    }
+    EXPECT_EQ(contentY(), -8);
+    window.reset();
+
+    open(true, 100, { { QStringLiteral("horizontal"), true } });
+    const auto contentX = [this] { return list->property("contentX").toDouble(); };
+    EXPECT_EQ(bar->property("orientation").toInt(), Qt::Horizontal);
+    EXPECT_EQ(bar->height(), 8 + 2 * 2);
+    wheel({ 0, -120 }); // a plain wheel
+    EXPECT_EQ(contentX(), 60);
+    EXPECT_EQ(contentY(), 0);
+    mouseDrag({ 250, 200 }, { 50, 200 });
+    EXPECT_EQ(contentX(), 60);
+    // Along the list, not across it.
+    touchDrag({ 150, 350 }, { 150, 50 }, false);
+    EXPECT_EQ(contentX(), 60);
+    QTest::touchEvent(window.get(), touchScreen).release(0, { 150, 50 }, window.get());
+    touchDrag({ 250, 200 }, { 100, 200 }, false);
+    EXPECT_GT(contentX(), 60 + 100);
+    QTest::touchEvent(window.get(), touchScreen).release(0, { 100, 200 }, window.get());
+    QTRY_VERIFY(!scrolling->property("scrolling").toBool());
+    EXPECT_LE(contentX(), 100 * 40 - 300);
 }
 
 TEST_F(UiScrollView, ContentThatFitsStaysPut)
