@@ -1,4 +1,6 @@
 #include "app/shell/main_page_controller.h"
+#include "features/activities/domain/entities/activity.h"
+#include "features/knowledge_base/domain/entities/knowledge_item.h"
 #include "features/settings/domain/entities/settings.h"
 
 #include <QCoreApplication>
@@ -407,6 +409,24 @@ TEST(AppShellSectionsTest, SearchKindAndPickedActivity)
     nextFrame();
     ASSERT_EQ(scrolls.count(), 1);
     EXPECT_EQ(scrolls[0][0].toString(), "activity-7");
+}
+
+TEST(AppShellSectionsTest, SearchOpensThePickedEntryFaded)
+{
+    Shell shell(1000);
+    QSignalSpy faded(&shell.c, &MainPageController::pushFadedRouteRequested);
+    Activity activity;
+    activity.id = "a7";
+    KnowledgeItem item;
+    item.id = "k3";
+    shell.c.openActivityFromSearch(QVariant::fromValue(activity));
+    shell.c.openKnowledgeItemFromSearch(QVariant::fromValue(item));
+    shell.c.openActivityFromSearch(QVariant(QStringLiteral("not an activity")));
+    ASSERT_EQ(faded.count(), 2) << "anything but an entry is ignored";
+    EXPECT_EQ(faded[0][0].toString(), "/activities/a7");
+    EXPECT_EQ(faded[0][1].toMap().value("activity").value<Activity>().id, "a7");
+    EXPECT_EQ(faded[1][0].toString(), "/knowledge/k3");
+    EXPECT_EQ(faded[1][1].toMap().value("item").value<KnowledgeItem>().id, "k3");
 }
 
 TEST(AppShellSectionsTest, NavigationItems)

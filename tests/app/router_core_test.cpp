@@ -103,6 +103,22 @@ TEST(AppRouterCoreTest, NavigationsApplyInTheOrderAsked)
     EXPECT_EQ(replaced[0][0].toMap().value("location"), "/items/3");
 }
 
+TEST(AppRouterCoreTest, AFadedPushSaysSoInItsPage)
+{
+    Router router(testRoutes(), tableRedirect({}), "/");
+    QCoro::waitFor(router.start());
+    QSignalSpy pushed(&router, &Router::pushed);
+    router.pushLocationFaded("/items/1", 7);
+    router.pushLocation("/items/2");
+    ASSERT_TRUE(settle(router));
+    ASSERT_EQ(pushed.count(), 2);
+    const QVariantMap faded = pushed[0][0].toMap();
+    EXPECT_EQ(faded.value("transition"), "fade");
+    EXPECT_EQ(faded.value("extra"), 7);
+    EXPECT_FALSE(pushed[1][0].toMap().contains("transition"));
+    EXPECT_EQ(router.depth(), 3);
+}
+
 TEST(AppRouterCoreTest, PushCompletesWhenItsPageIsPopped)
 {
     Router router(testRoutes(), tableRedirect({}), "/");

@@ -288,6 +288,17 @@ TEST_F(ShellView, SettingsOpenAsAnUnscaledDialogOnDesktopWindows)
             const QString path = QStringLiteral("%1/shell-1000-%2-%3-settings.png")
                                      .arg(dir, QLatin1String(themeName), scale == 1.0 ? QStringLiteral("1.0") : QStringLiteral("1.25"));
             EXPECT_TRUE(image.save(path)) << qPrintable(path);
+
+            // A tap on the barrier closes it; moving the shell afterwards
+            // reaches nothing of the closed dialog's glass.
+            QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::qWait(500);
+            EXPECT_EQ(findItem(view->rootObject(), QStringLiteral("settingsDialog")), nullptr);
+            auto* shell = findItem(view->rootObject(), QStringLiteral("mainPage"));
+            ASSERT_NE(shell, nullptr);
+            shell->setX(1);
+            shell->setX(0);
+            QTest::qWait(50);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "core/utils/responsive_utils.h"
 #include "core/widgets/anchored_menu.h"
 #include "core/widgets/overlay_entry.h"
+#include "core/widgets/page_stack.h"
 #include "core/widgets/premium_card_style.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,23 @@ TEST(UiPageTransitions, FadeScaleIsOpaqueAfter114MsWhileStillGrowing)
     EXPECT_GT(PageTransitions::fadeScaleScale(t114), PageTransitions::fadeScaleScale(0.1));
     EXPECT_DOUBLE_EQ(PageTransitions::fadeScaleScale(1), 1.0);
     EXPECT_EQ(PageTransitions::kFadeScaleExitMs, 280);
+}
+
+TEST(UiPageTransitions, EachPageTransitionItsDurationsAndLook)
+{
+    using T = PageTransitions;
+    EXPECT_EQ(T::pageEnterMs(PageEntry::FadeScale), 380);
+    EXPECT_EQ(T::pageExitMs(PageEntry::FadeScale), 280);
+    EXPECT_EQ(T::pageEnterMs(PageEntry::Fade), 250);
+    EXPECT_EQ(T::pageExitMs(PageEntry::Fade), 250);
+    EXPECT_EQ(T::pageEnterMs(PageEntry::Instant), 0);
+    for (double t : {0.0, 0.25, 0.5, 1.0}) {
+        EXPECT_DOUBLE_EQ(T::pageOpacity(PageEntry::Fade, t), t) << "a plain fade";
+        EXPECT_DOUBLE_EQ(T::pageScale(PageEntry::Fade, t), 1.0);
+        EXPECT_DOUBLE_EQ(T::pageOpacity(PageEntry::FadeScale, t), T::fadeScaleOpacity(t));
+        EXPECT_DOUBLE_EQ(T::pageScale(PageEntry::FadeScale, t), T::fadeScaleScale(t));
+        EXPECT_DOUBLE_EQ(T::pageOpacity(PageEntry::Instant, t), 1.0);
+    }
 }
 
 TEST(UiPageTransitions, PremiumDialogAndOverlayKinds)

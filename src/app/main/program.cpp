@@ -1,6 +1,7 @@
 #include "app/main/program.h"
 
 #include "app/di/init_dependencies.h"
+#include "app/dialogs/quick_backup_file_dialogs.h"
 #include "app/di/registry_startup.h"
 #include "app/di/service_locator.h"
 #include "app/di/startup_sequence.h"
@@ -67,9 +68,17 @@ QCoro::Task<> closeStore()
     co_await closing;
 }
 
-QCoro::Task<> registerDependencies()
+QCoro::Task<> registerDependencies(ProgramState& state)
 {
-    auto registering = initDependencies(lodex::Lodex(), sl);
+    DependencyOptions options;
+    // The pickers look the window up at each request: it is created after
+    // the services.
+    options.makeBackupFileDialogs = [&state] {
+        return std::make_shared<QuickBackupFileDialogs>([&state]() -> QObject* {
+            return state.engine ? QuickBackupFileDialogs::findHost(*state.engine) : nullptr;
+        });
+    };
+    auto registering = initDependencies(lodex::Lodex(), sl, std::move(options));
     co_await registering;
 }
 
@@ -120,7 +129,7 @@ StartupSteps makeSteps(ProgramState& state)
     steps.loadDateFormatting = nothing;
     steps.initStore = initStore;
     steps.closeOpenBoxes = closeStore;
-    steps.initDependencies = registerDependencies;
+    steps.initDependencies = [&state] { return registerDependencies(state); };
     steps.loadSeedData = nothing;
     fillServiceSteps(steps, sl);
     steps.runApp = [&state] { runApp(state); };
@@ -220,7 +229,21 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
         {QStringLiteral("providers"), QVariant::fromValue(static_cast<QObject*>(providers))},
     });
     engine.load(QUrl(QStringLiteral("qrc:/Orvane/AppWindow.qml")));
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty()) {
+        return false;
+    }
+    // The shell's navigation requests go to the router directly, so that the
+    // extra values keep their C++ types.
+    QObject* window = engine.rootObjects().constFirst();
+    QObject::connect(&controller, &MainPageController::pushRouteRequested, window,
+                     [&router](const QString& location, const QVariant& extra) { router.pushLocation(location, extra); });
+    QObject::connect(&controller, &MainPageController::pushFadedRouteRequested, window,
+                     [&router](const QString& location, const QVariant& extra) {
+                         router.pushLocationFaded(location, extra);
+                     });
+    QObject::connect(&controller, &MainPageController::settingsPageRequested, window,
+                     [&router] { router.pushLocation(QStringLiteral("/settings")); });
+    return true;
 }
 
 int runProgram(QGuiApplication& app)

@@ -141,6 +141,11 @@ void Router::pushLocation(const QString& location, const QVariant& extra)
     enqueue(Kind::push, location, extra);
 }
 
+void Router::pushLocationFaded(const QString& location, const QVariant& extra)
+{
+    enqueue(Kind::pushFaded, location, extra);
+}
+
 std::shared_ptr<Router::Completion> Router::enqueue(Kind kind, const QString& location,
                                                     const QVariant& extra,
                                                     std::shared_ptr<Completion> popped)
@@ -231,7 +236,11 @@ void Router::apply(Kind kind, RouteMatch match, std::shared_ptr<Completion> popp
         emit replaced(page);
     } else {
         m_stack.push_back(std::move(entry));
-        emit pushed(page);
+        QVariantMap shown = page;
+        if (kind == Kind::pushFaded) {
+            shown.insert(QStringLiteral("transition"), QStringLiteral("fade"));
+        }
+        emit pushed(shown);
     }
     emit stackChanged();
 }

@@ -79,6 +79,9 @@ public:
     // Fire-and-forget forms for the view.
     Q_INVOKABLE void goTo(const QString& location, const QVariant& extra = {});
     Q_INVOKABLE void pushLocation(const QString& location, const QVariant& extra = {});
+    // The same push, for a page that fades in over the current one; its
+    // page map says "transition": "fade".
+    Q_INVOKABLE void pushLocationFaded(const QString& location, const QVariant& extra = {});
 
     const std::vector<RouteDefinition>& routes() const { return m_routes; }
     QString location() const;
@@ -103,7 +106,7 @@ private:
         RouteMatch match;
         std::shared_ptr<Completion> popped;
     };
-    enum class Kind { go, push };
+    enum class Kind { go, push, pushFaded };
     struct Request {
         Kind kind;
         QString location;

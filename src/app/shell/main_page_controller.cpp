@@ -1,5 +1,7 @@
 #include "app/shell/main_page_controller.h"
 
+#include "features/activities/domain/entities/activity.h"
+#include "features/knowledge_base/domain/entities/knowledge_item.h"
 #include "features/settings/domain/entities/settings.h"
 
 #include <QTimer>
@@ -426,6 +428,24 @@ void MainPageController::showActivityFromSearch(const QVariant& activity)
 {
     navigateTo(0);
     QTimer::singleShot(0, this, [this, activity] { emit scrollToActivityRequested(activity); });
+}
+
+void MainPageController::openActivityFromSearch(const QVariant& activity)
+{
+    if (!activity.canConvert<Activity>()) {
+        return;
+    }
+    emit pushFadedRouteRequested(QStringLiteral("/activities/") + activity.value<Activity>().id,
+                                 QVariantMap{{QStringLiteral("activity"), activity}});
+}
+
+void MainPageController::openKnowledgeItemFromSearch(const QVariant& item)
+{
+    if (!item.canConvert<KnowledgeItem>()) {
+        return;
+    }
+    emit pushFadedRouteRequested(QStringLiteral("/knowledge/") + item.value<KnowledgeItem>().id,
+                                 QVariantMap{{QStringLiteral("item"), item}});
 }
 
 void MainPageController::openSettings()

@@ -187,6 +187,10 @@ public:
     // The search's activity callback: shows the activities section, then
     // after the current frame asks the activities page to scroll to it.
     Q_INVOKABLE void showActivityFromSearch(const QVariant& activity);
+    // The search's open actions: the activity's detail page, or the
+    // knowledge item in the editor, fading in over the shell.
+    Q_INVOKABLE void openActivityFromSearch(const QVariant& activity);
+    Q_INVOKABLE void openKnowledgeItemFromSearch(const QVariant& item);
     // The settings entry: a dialog on desktop windows, a page otherwise. The
     // test reads the window's real width, not the scaled one.
     Q_INVOKABLE void openSettings();
@@ -196,6 +200,7 @@ signals:
     void currentIndexChanged();
 
     void pushRouteRequested(const QString& location, const QVariant& extra);
+    void pushFadedRouteRequested(const QString& location, const QVariant& extra);
     void activityDetailOverlayRequested();
     void tagEditorRequested();
     void searchRequested(orvane::search::SearchContext context);

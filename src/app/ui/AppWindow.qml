@@ -21,10 +21,22 @@ Window {
     title: "Orvane"
     color: Theme.theme.scaffoldBackground
 
+    // The page of each route, by the route's name; a route's extra value is
+    // handed to its page as it came.
+    readonly property var routePages: ({
+        "activity-detail": activityDetailPage,
+        "tag-detail": tagDetailPage,
+        "knowledge-editor": knowledgeEditorPage,
+        "settings": settingsPage,
+        "login": loginPage,
+        "register": registerPage,
+        "sync-settings": syncSettingsPage
+    })
+
     function pageFor(page) {
         if (page.name === "main")
             return [mainPage, { controller: window.controller }];
-        return [placeholderPage, { title: page.location }];
+        return [window.routePages[page.name], { extra: page.extra }];
     }
 
     Component {
@@ -34,9 +46,45 @@ Window {
     }
 
     Component {
-        id: placeholderPage
+        id: activityDetailPage
 
-        SectionPage {}
+        ActivityDetailPage {}
+    }
+
+    Component {
+        id: tagDetailPage
+
+        TagDetailPage {}
+    }
+
+    Component {
+        id: knowledgeEditorPage
+
+        KnowledgeEditorPage {}
+    }
+
+    Component {
+        id: settingsPage
+
+        SettingsPage {}
+    }
+
+    Component {
+        id: loginPage
+
+        LoginPage {}
+    }
+
+    Component {
+        id: registerPage
+
+        RegisterPage {}
+    }
+
+    Component {
+        id: syncSettingsPage
+
+        SyncSettingsPage {}
     }
 
     PageStackView {
@@ -63,20 +111,34 @@ Window {
         }
         function onPushed(page) {
             const [component, properties] = window.pageFor(page);
-            stack.pushPage(component, properties, PageEntry.FadeScale);
+            stack.pushPage(component, properties, page.transition === "fade" ? PageEntry.Fade : PageEntry.FadeScale);
         }
         function onPopped() {
             stack.pop();
         }
     }
 
+    // The backup file pickers, found by QuickBackupFileDialogs.
+    BackupFileDialogHost {}
+
+    // The global search over the holders' lists; what the user picks goes
+    // back to the shell.
+    SearchOverlay {
+        id: search
+
+        host: overlays
+        backdrop: stack
+        activitiesBloc: window.providers ? window.providers.activitiesBloc : null
+        knowledgeBloc: window.providers ? window.providers.knowledgeBloc : null
+        onActivitySelected: activity => window.controller.showActivityFromSearch(activity)
+        onActivityOpenRequested: activity => window.controller.openActivityFromSearch(activity)
+        onKnowledgeItemOpenRequested: item => window.controller.openKnowledgeItemFromSearch(item)
+    }
+
     Connections {
         target: window.controller
-        function onPushRouteRequested(location, extra) {
-            window.router.pushLocation(location, extra);
-        }
-        function onSettingsPageRequested() {
-            window.router.pushLocation("/settings");
+        function onSearchRequested(context) {
+            search.show(context);
         }
     }
 }

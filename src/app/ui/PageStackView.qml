@@ -3,7 +3,8 @@ import Orvane
 
 // The window's page stack. Pages pushed with the fade-and-scale transition
 // fade in over the first 30 % of 380 ms while growing from 0.88; the exit
-// plays it backwards in 280 ms. The page below stays still.
+// plays it backwards in 280 ms. Faded pages fade in and out over 250 ms. The
+// page below stays still.
 PageStack {
     id: stack
 
@@ -17,15 +18,15 @@ PageStack {
 
             required property PageEntry entry
             required property int index
-            readonly property bool animated: page.entry.transition === PageEntry.FadeScale && page.index > 0
+            readonly property bool animated: page.entry.transition !== PageEntry.Instant && page.index > 0
             property real progress: page.animated ? 0 : 1
 
             objectName: "page"
             width: page.parent ? page.parent.width : 0
             height: page.parent ? page.parent.height : 0
             visible: page.entry.pagesAbove < 2 || page.entry.closing
-            opacity: Transitions.fadeScaleOpacity(page.progress)
-            scale: Transitions.fadeScaleScale(page.progress)
+            opacity: Transitions.pageOpacity(page.entry.transition, page.progress)
+            scale: Transitions.pageScale(page.entry.transition, page.progress)
 
             Rectangle {
                 anchors.fill: parent
@@ -51,7 +52,7 @@ PageStack {
                 target: page
                 property: "progress"
                 to: 1
-                duration: Transitions.fadeScaleEnterMs
+                duration: Transitions.pageEnterMs(page.entry.transition)
             }
 
             NumberAnimation {
@@ -59,7 +60,7 @@ PageStack {
                 target: page
                 property: "progress"
                 to: 0
-                duration: Transitions.fadeScaleExitMs
+                duration: Transitions.pageExitMs(page.entry.transition)
                 onFinished: page.entry.release()
             }
 

@@ -7,6 +7,8 @@ Item {
 
     property string title
     property real leftInset: 0
+    // What the route that opened the page carried; none for a section.
+    property var extra: null
 
     objectName: "sectionPage"
 

@@ -23,8 +23,8 @@ set(_orvane_ui_qml_files
   # The program's window and the shell.
   AnimatedNavIcon.qml
   AppWindow.qml
-  BackdropBlur.qml
   BackupFileDialogHost.qml
+  BackdropBlur.qml
   DesktopBottomNavBar.qml
   FloatingNavBar.qml
   MainPage.qml
@@ -37,6 +37,16 @@ set(_orvane_ui_qml_files
   SideNavEntry.qml
   SettingsDialog.qml
   SettingsPage.qml
+  # Pages built by later work, empty for now.
+  ActivitiesPage.qml
+  ActivityDetailPage.qml
+  KnowledgeBasePage.qml
+  KnowledgeEditorPage.qml
+  LoginPage.qml
+  RegisterPage.qml
+  SyncSettingsPage.qml
+  TagDetailPage.qml
+  TagsManagementPage.qml
   # The global search.
   SearchActivityTile.qml
   SearchBadge.qml

@@ -2,6 +2,7 @@
 
 #include "core/animations/curves.h"
 #include "core/widgets/overlay_entry.h"
+#include "core/widgets/page_stack.h"
 
 #include <algorithm>
 
@@ -15,6 +16,47 @@ double PageTransitions::fadeScaleOpacity(double t)
 double PageTransitions::fadeScaleScale(double t)
 {
     return 0.88 + 0.12 * Curves::easeOutBack.transform(std::clamp(t, 0.0, 1.0));
+}
+
+int PageTransitions::pageEnterMs(int transition)
+{
+    switch (transition) {
+    case PageEntry::FadeScale:
+        return kFadeScaleEnterMs;
+    case PageEntry::Fade:
+        return kFadeMs;
+    default:
+        return 0;
+    }
+}
+
+int PageTransitions::pageExitMs(int transition)
+{
+    switch (transition) {
+    case PageEntry::FadeScale:
+        return kFadeScaleExitMs;
+    case PageEntry::Fade:
+        return kFadeMs;
+    default:
+        return 0;
+    }
+}
+
+double PageTransitions::pageOpacity(int transition, double t)
+{
+    switch (transition) {
+    case PageEntry::FadeScale:
+        return fadeScaleOpacity(t);
+    case PageEntry::Fade:
+        return std::clamp(t, 0.0, 1.0); // the route animation itself, linear
+    default:
+        return 1.0;
+    }
+}
+
+double PageTransitions::pageScale(int transition, double t)
+{
+    return transition == PageEntry::FadeScale ? fadeScaleScale(t) : 1.0;
 }
 
 double PageTransitions::premiumOpacity(double t)

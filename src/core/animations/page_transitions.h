@@ -27,6 +27,7 @@ public:
     static constexpr int kFadeScaleEnterMs = 380;
     static constexpr int kFadeScaleExitMs = 280;
     static constexpr int kPremiumDialogMs = 250;
+    static constexpr int kFadeMs = 250;
     static constexpr int kDialogMs = 150;
     static constexpr int kSheetEnterMs = 250;
     static constexpr int kSheetExitMs = 200;
@@ -41,6 +42,12 @@ public:
     // over the whole run with a slight overshoot (ease-out-back).
     Q_INVOKABLE static double fadeScaleOpacity(double t);
     Q_INVOKABLE static double fadeScaleScale(double t);
+    // A page of the given transition (PageEntry::Transition) at progress t;
+    // an instant page is always fully shown.
+    Q_INVOKABLE static int pageEnterMs(int transition);
+    Q_INVOKABLE static int pageExitMs(int transition);
+    Q_INVOKABLE static double pageOpacity(int transition, double t);
+    Q_INVOKABLE static double pageScale(int transition, double t);
     // Premium dialog: both from the ease-in-out cubic curve, scale 0.7 → 1.0.
     Q_INVOKABLE static double premiumOpacity(double t);
     Q_INVOKABLE static double premiumScale(double t);

@@ -21,6 +21,7 @@ public:
     enum Transition {
         FadeScale, // 380 ms in, 280 ms out; the page below stays still
         Instant,
+        Fade, // 250 ms in and out, opacity only
     };
     Q_ENUM(Transition)
 

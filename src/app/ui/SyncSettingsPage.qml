@@ -1,0 +1,8 @@
+import QtQuick
+import Orvane
+
+// The synchronisation settings screen; empty until it is built.
+SectionPage {
+    objectName: "syncSettingsPage"
+    title: "Синхронизация"
+}
