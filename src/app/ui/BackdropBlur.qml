@@ -22,6 +22,9 @@ Item {
     // the geometry watch below.
     property rect backdropRect: Qt.rect(0, 0, 0, 0)
     property bool watching: false
+    // The items whose moves are followed; let go of when this item goes,
+    // since the connections would outlive it.
+    property var watchedItems: []
 
     function updateBackdropRect() {
         if (root.backdrop === null || root.width <= 0 || root.height <= 0)
@@ -48,11 +51,22 @@ Item {
                 watched.push(item);
         }
         for (const item of watched) {
-            item.xChanged.connect(root, root.updateBackdropRect);
-            item.yChanged.connect(root, root.updateBackdropRect);
-            item.scaleChanged.connect(root, root.updateBackdropRect);
+            item.xChanged.connect(root.updateBackdropRect);
+            item.yChanged.connect(root.updateBackdropRect);
+            item.scaleChanged.connect(root.updateBackdropRect);
         }
+        root.watchedItems = watched;
         root.updateBackdropRect();
+    }
+
+    Component.onDestruction: {
+        for (const item of root.watchedItems) {
+            if (item) {
+                item.xChanged.disconnect(root.updateBackdropRect);
+                item.yChanged.disconnect(root.updateBackdropRect);
+                item.scaleChanged.disconnect(root.updateBackdropRect);
+            }
+        }
     }
 
     onWidthChanged: root.updateBackdropRect()
