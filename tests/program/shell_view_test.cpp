@@ -348,6 +348,12 @@ TEST_F(ShellView, TheWindowShowsThePageOfTheRoute)
         EXPECT_EQ(shell != nullptr && shell->isVisible(), router->location() == QLatin1String("/"));
         auto* stack = findItem(window->contentItem(), QStringLiteral("pageStack"));
         ASSERT_NE(stack, nullptr);
+        if (shell != nullptr) {
+            // The shell finds the window's overlay host for its dialog.
+            controller.openSettings();
+            QTest::qWait(300);
+            EXPECT_NE(findItem(window->contentItem(), QStringLiteral("settingsDialog")), nullptr);
+        }
     }
 }
 
