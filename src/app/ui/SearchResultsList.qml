@@ -21,11 +21,14 @@ Item {
         topMargin: root.listPadding
         bottomMargin: root.listPadding
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
         model: root.controller.activitiesKind ? root.controller.results : null
 
         delegate: SearchActivityTile {
             width: ListView.view.width
+        }
+
+        SmoothScrolling {
+            flickable: activityList
         }
     }
 
@@ -37,11 +40,14 @@ Item {
         topMargin: root.listPadding
         bottomMargin: root.listPadding
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
         model: root.controller.activitiesKind ? null : root.controller.results
 
         delegate: SearchKnowledgeTile {
             width: ListView.view.width
+        }
+
+        SmoothScrolling {
+            flickable: knowledgeList
         }
     }
 
