@@ -11,6 +11,8 @@
 #include "features/search/presentation/widgets/search_overlay_controller.h"
 #include "support/fake_clock.h"
 
+#include "support/warning_counter.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdio>
 #include <memory>
 
@@ -31,16 +35,6 @@ namespace orvane {
 namespace {
 
 using search::SearchContext;
-
-int g_warnings = 0;
-
-void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        ++g_warnings;
-        std::fprintf(stderr, "warning: %s\n", qPrintable(message));
-    }
-}
 
 class FakeActivitiesRepository final : public ActivitiesRepository {
 public:
@@ -220,8 +214,7 @@ protected:
             return true;
         }();
         (void)software;
-        g_warnings = 0;
-        m_previous = qInstallMessageHandler(countWarnings);
+        m_warnings.emplace();
         activitiesBloc.add(WatchActivitiesEvent{});
         knowledgeBloc.add(WatchKnowledgeItemsEvent{});
         prepareEngine(engine);
@@ -234,8 +227,8 @@ protected:
             window.reset();
         }
         QCoreApplication::processEvents();
-        qInstallMessageHandler(m_previous);
-        EXPECT_EQ(g_warnings, 0);
+        EXPECT_EQ(m_warnings->count(), 0);
+        m_warnings.reset();
         activitiesBloc.close();
         knowledgeBloc.close();
     }
@@ -402,7 +395,7 @@ protected:
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     QObject* search = nullptr;
-    QtMessageHandler m_previous = nullptr;
+    std::optional<test::WarningCounter> m_warnings;
 };
 
 TEST_F(SearchOverlayView, WideDialogListsTypesFindsAndClears)

@@ -13,6 +13,8 @@
 #include "services/fake_notification_platform.h"
 #include "support/fake_clock.h"
 
+#include "support/warning_counter.h"
+
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -23,22 +25,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace orvane {
 namespace {
-
-int g_warnings = 0;
-
-void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        ++g_warnings;
-        std::fprintf(stderr, "warning: %s\n", qPrintable(message));
-    }
-}
 
 const char kWindowQml[] = R"(
 import QtQuick
@@ -72,8 +66,7 @@ protected:
             return true;
         }();
         (void)software;
-        g_warnings = 0;
-        m_previous = qInstallMessageHandler(countWarnings);
+        m_warnings.emplace();
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(m_store.mkdir(QStringLiteral("store")));
         m_engine.init(m_dir.filePath(QStringLiteral("store")));
@@ -97,8 +90,8 @@ protected:
         m_window.reset();
         QCoro::waitFor(m_engine.close());
         QCoreApplication::processEvents();
-        qInstallMessageHandler(m_previous);
-        EXPECT_EQ(g_warnings, 0);
+        EXPECT_EQ(m_warnings->count(), 0);
+        m_warnings.reset();
     }
 
     std::shared_ptr<Outcome> start(QCoro::Task<BackupResult> running)
@@ -157,7 +150,7 @@ protected:
     std::unique_ptr<QuickBackupFileDialogs> m_dialogs;
     std::unique_ptr<BackupService> m_service;
     std::vector<QCoro::Task<>> m_running;
-    QtMessageHandler m_previous = nullptr;
+    std::optional<test::WarningCounter> m_warnings;
 };
 
 TEST_F(BackupDialogsService, ExportGoesWhereTheUserSaidAndImportReadsItBack)

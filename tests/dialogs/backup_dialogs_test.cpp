@@ -5,6 +5,8 @@
 #include "app/dialogs/quick_backup_file_dialogs.h"
 #include "app/ui/qml_module.h"
 
+#include "support/warning_counter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QQmlComponent>
@@ -18,22 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace orvane {
 namespace {
-
-int g_warnings = 0;
-
-void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        ++g_warnings;
-        std::fprintf(stderr, "warning: %s\n", qPrintable(message));
-    }
-}
 
 const char kWindowQml[] = R"(
 import QtQuick
@@ -78,8 +72,7 @@ protected:
             return true;
         }();
         (void)software;
-        g_warnings = 0;
-        m_previous = qInstallMessageHandler(countWarnings);
+        m_warnings.emplace();
         ASSERT_TRUE(m_dir.isValid());
         m_engine = std::make_unique<QQmlApplicationEngine>();
         prepareEngine(*m_engine);
@@ -94,8 +87,8 @@ protected:
     {
         m_engine.reset();
         QCoreApplication::processEvents();
-        qInstallMessageHandler(m_previous);
-        EXPECT_EQ(g_warnings, 0);
+        EXPECT_EQ(m_warnings->count(), 0);
+        m_warnings.reset();
     }
 
     QObject* host() const { return m_engine ? QuickBackupFileDialogs::findHost(*m_engine) : nullptr; }
@@ -164,7 +157,7 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::vector<QCoro::Task<>> m_running;
-    QtMessageHandler m_previous = nullptr;
+    std::optional<test::WarningCounter> m_warnings;
 };
 
 TEST_F(BackupDialogs, SaveDialogIsSetUpFromTheRequest)

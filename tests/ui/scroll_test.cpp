@@ -4,6 +4,8 @@
 #include "app/ui/qml_module.h"
 #include "core/widgets/smooth_scroll_behavior.h"
 
+#include "support/warning_counter.h"
+
 #include <QPointingDevice>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,6 +15,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <cstdio>
 #include <memory>
@@ -169,16 +173,6 @@ TEST(UiScrollRules, ScrollbarFollowsTheOffsetAndBack)
     EXPECT_EQ(B::thumbColor(onSurface, true, true).rgb(), onSurface.rgb());
 }
 
-int g_warnings = 0;
-
-void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        ++g_warnings;
-        std::fprintf(stderr, "warning: %s\n", qPrintable(message));
-    }
-}
-
 // 100 rows of 40 px under a 300 × 400 window; each row counts its clicks.
 // The marked lines host SmoothScrolling; without them the list shows what
 // the same input does to a list of the toolkit's own.
@@ -246,8 +240,7 @@ protected:
             return true;
         }();
         (void)software;
-        g_warnings = 0;
-        m_previous = qInstallMessageHandler(countWarnings);
+        m_warnings.emplace();
         prepareEngine(engine);
     }
 
@@ -258,8 +251,8 @@ protected:
             window.reset();
         }
         QCoreApplication::processEvents();
-        qInstallMessageHandler(m_previous);
-        EXPECT_EQ(g_warnings, 0);
+        EXPECT_EQ(m_warnings->count(), 0);
+        m_warnings.reset();
     }
 
     void open(bool smooth = true, int rows = 100, QVariantMap more = {})
@@ -331,7 +324,7 @@ protected:
     QQuickItem* list = nullptr;
     QQuickItem* scrolling = nullptr;
     QQuickItem* bar = nullptr;
-    QtMessageHandler m_previous = nullptr;
+    std::optional<test::WarningCounter> m_warnings;
 };
 
 TEST_F(UiScrollView, MouseDragDoesNotScrollButClicksArrive)

@@ -108,6 +108,8 @@ void runApp(ProgramState& state)
         state.theme = std::make_unique<ThemeBinding>(
             *state.providers->themeCubit(), ThemeBinding::applicationPaletteIsDark,
             [theme](UiTheme::Mode mode) { theme->setMode(mode); });
+        // The first window opens in its theme; only later changes fade.
+        theme->finishAnimation();
     }
     if (!theme || !loadAppWindow(*state.engine, *state.router, *state.controller, state.providers.get())) {
         state.windowFailed = true;

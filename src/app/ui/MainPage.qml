@@ -25,8 +25,6 @@ Item {
     readonly property int layout: root.controller.layout
     readonly property int currentIndex: root.controller.currentIndex
     readonly property color sectionColor: Theme.colors[root.controller.sectionColorRole]
-    readonly property var sectionTitles: ["Активности", "База знаний", "Теги"]
-    readonly property var sectionNames: ["activitiesPage", "knowledgeBasePage", "tagsManagementPage"]
 
     objectName: "mainPage"
 
@@ -217,25 +215,19 @@ Item {
                     anchors.leftMargin: root.controller.contentLeftOffset
                     scale: switcher.switchScale
 
-                    SectionPage {
-                        objectName: root.sectionNames[0]
+                    ActivitiesPage {
                         anchors.fill: parent
                         visible: root.currentIndex === 0
-                        title: root.sectionTitles[0]
                         leftInset: root.controller.pageLeftInset
                     }
-                    SectionPage {
-                        objectName: root.sectionNames[1]
+                    KnowledgeBasePage {
                         anchors.fill: parent
                         visible: root.currentIndex === 1
-                        title: root.sectionTitles[1]
                         leftInset: root.controller.pageLeftInset
                     }
-                    SectionPage {
-                        objectName: root.sectionNames[2]
+                    TagsManagementPage {
                         anchors.fill: parent
                         visible: root.currentIndex === 2
-                        title: root.sectionTitles[2]
                         leftInset: root.controller.pageLeftInset
                     }
 

@@ -4,6 +4,8 @@
 #include "app/theme/ui_theme.h"
 #include "app/ui/qml_module.h"
 
+#include "support/warning_counter.h"
+
 #include <QDir>
 #include <QImage>
 #include <QQmlEngine>
@@ -14,25 +16,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdio>
 
 namespace orvane {
 namespace {
 
-int g_warnings = 0;
-
-void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        ++g_warnings;
-        std::fprintf(stderr, "warning: %s\n", qPrintable(message));
-    }
-}
-
 TEST(UiGallery, RendersTheComponentsInEveryTheme)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    const QtMessageHandler previous = qInstallMessageHandler(countWarnings);
+    std::optional<test::WarningCounter> warnings(std::in_place);
     QDir().mkpath(QStringLiteral(ORVANE_GALLERY_DIR));
     const std::pair<UiTheme::Mode, const char*> modes[] = {
         { UiTheme::Light, "light" },
@@ -57,8 +51,8 @@ TEST(UiGallery, RendersTheComponentsInEveryTheme)
         // The page background of the theme fills the corner.
         EXPECT_EQ(image.pixelColor(2, 2).rgb(), UiTheme::themeFor(mode).scaffoldBackground.rgb()) << name;
     }
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(g_warnings, 0);
+    EXPECT_EQ(warnings->count(), 0);
+    warnings.reset();
 }
 
 } // namespace
