@@ -13,34 +13,35 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace orvane {
 
 namespace {
 
-QCoro::Task<> ensureNotificationsInitialized(ServiceLocator& registry)
+// Looks the service up when the step runs (the first lookup creates it) and
+// holds it until its answer is in.
+template <typename Service, typename Answer, typename Question>
+QCoro::Task<Answer> ask(ServiceLocator& registry, Question question)
 {
-    // The first lookup creates the service and starts its initialisation.
-    std::shared_ptr<NotificationService> notifications = registry.get<NotificationService>();
-    auto initialising = notifications->ensureInitialized();
-    co_await initialising;
+    std::shared_ptr<Service> service = registry.get<Service>();
+    auto asking = std::invoke(question, *service);
+    Answer answer = co_await asking;
+    co_return answer;
 }
 
-QCoro::Task<bool> requestNotificationPermissions(ServiceLocator& registry)
+template <typename Service, typename Step>
+QCoro::Task<> run(ServiceLocator& registry, Step step)
 {
-    std::shared_ptr<NotificationService> notifications = registry.get<NotificationService>();
-    auto asking = notifications->requestPermissions();
-    const bool granted = co_await asking;
-    co_return granted;
+    std::shared_ptr<Service> service = registry.get<Service>();
+    auto running = std::invoke(step, *service);
+    co_await running;
 }
 
 QCoro::Task<Result<QList<Activity>>> readActivities(ServiceLocator& registry)
 {
-    std::shared_ptr<ActivitiesRepository> repository = registry.get<ActivitiesRepository>();
-    auto reading = repository->getActivities();
-    Result<QList<Activity>> activities = co_await reading;
-    co_return activities;
+    return ask<ActivitiesRepository, Result<QList<Activity>>>(registry, &ActivitiesRepository::getActivities);
 }
 
 // Holds the service for as long as the renewal runs.
@@ -54,37 +55,6 @@ QCoro::Task<> renewRemindersIfNeeded(std::shared_ptr<NotificationService> notifi
         auto renewing = notifications->rescheduleAllRecurringActivities(std::move(activities));
         co_await renewing;
     }
-}
-
-QCoro::Task<> initSync(ServiceLocator& registry)
-{
-    std::shared_ptr<SyncService> sync = registry.get<SyncService>();
-    auto initialising = sync->init();
-    co_await initialising;
-}
-
-QCoro::Task<bool> isAuthenticated(ServiceLocator& registry)
-{
-    std::shared_ptr<AuthService> auth = registry.get<AuthService>();
-    auto asking = auth->isAuthenticated();
-    const bool answer = co_await asking;
-    co_return answer;
-}
-
-QCoro::Task<bool> isGuestMode(ServiceLocator& registry)
-{
-    std::shared_ptr<AuthService> auth = registry.get<AuthService>();
-    auto asking = auth->isGuestMode();
-    const bool answer = co_await asking;
-    co_return answer;
-}
-
-QCoro::Task<bool> isSyncEnabled(ServiceLocator& registry)
-{
-    std::shared_ptr<SyncService> sync = registry.get<SyncService>();
-    auto asking = sync->isSyncEnabled();
-    const bool answer = co_await asking;
-    co_return answer;
 }
 
 } // namespace
@@ -115,16 +85,20 @@ void wireSocketToSync(ServiceLocator& registry)
 void fillServiceSteps(StartupSteps& steps, ServiceLocator& registry)
 {
     ServiceLocator* services = &registry;
-    steps.ensureNotificationsInitialized = [services] { return ensureNotificationsInitialized(*services); };
-    steps.requestNotificationPermissions = [services] { return requestNotificationPermissions(*services); };
+    steps.ensureNotificationsInitialized = [services] {
+        return run<NotificationService>(*services, &NotificationService::ensureInitialized);
+    };
+    steps.requestNotificationPermissions = [services] {
+        return ask<NotificationService, bool>(*services, &NotificationService::requestPermissions);
+    };
     steps.getActivities = [services] { return readActivities(*services); };
     steps.rescheduleRemindersIfNeeded = [services](QList<Activity> activities) {
         return renewRemindersIfNeeded(services->get<NotificationService>(), std::move(activities));
     };
-    steps.initSync = [services] { return initSync(*services); };
-    steps.isAuthenticated = [services] { return isAuthenticated(*services); };
-    steps.isGuestMode = [services] { return isGuestMode(*services); };
-    steps.isSyncEnabled = [services] { return isSyncEnabled(*services); };
+    steps.initSync = [services] { return run<SyncService>(*services, &SyncService::init); };
+    steps.isAuthenticated = [services] { return ask<AuthService, bool>(*services, &AuthService::isAuthenticated); };
+    steps.isGuestMode = [services] { return ask<AuthService, bool>(*services, &AuthService::isGuestMode); };
+    steps.isSyncEnabled = [services] { return ask<SyncService, bool>(*services, &SyncService::isSyncEnabled); };
     steps.wireWebSocketCallbacks = [services] { wireSocketToSync(*services); };
     steps.connectWebSocket = [services] { services->get<WebSocketService>()->connect(); };
     steps.startOrdinarySync = [services] { services->get<SyncService>()->syncAll(false); };
