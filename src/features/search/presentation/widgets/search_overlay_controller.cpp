@@ -151,18 +151,15 @@ void SearchOverlayController::selectActivity(int row)
 
 void SearchOverlayController::locateActivity(int row)
 {
-    const Activity* activity = activityAt(row);
-    if (activity == nullptr) {
-        return;
-    }
-    // Copies: whoever hears closeRequested may change the results.
-    const QVariant value = QVariant::fromValue(*activity);
-    const QString id = activity->id;
-    emit closeRequested();
-    emit activitySelected(value, id);
+    closeThenTell(row, &SearchOverlayController::activitySelected);
 }
 
 void SearchOverlayController::openActivity(int row)
+{
+    closeThenTell(row, &SearchOverlayController::activityOpenRequested);
+}
+
+void SearchOverlayController::closeThenTell(int row, void (SearchOverlayController::*tell)(const QVariant&, const QString&))
 {
     const Activity* activity = activityAt(row);
     if (activity == nullptr) {
@@ -172,7 +169,7 @@ void SearchOverlayController::openActivity(int row)
     const QVariant value = QVariant::fromValue(*activity);
     const QString id = activity->id;
     emit closeRequested();
-    emit activityOpenRequested(value, id);
+    emit (this->*tell)(value, id);
 }
 
 void SearchOverlayController::openKnowledgeItem(int row)

@@ -121,6 +121,8 @@ private:
     QList<Activity> sourceActivities() const;
     QList<KnowledgeItem> sourceKnowledgeItems() const;
     const Activity* activityAt(int row) const;
+    // Closes the search, then hands the row's activity to `tell`.
+    void closeThenTell(int row, void (SearchOverlayController::*tell)(const QVariant&, const QString&));
 
     QPointer<QObject> m_activitiesBloc;
     QPointer<QObject> m_knowledgeBloc;
