@@ -14,7 +14,7 @@
 #include "core/services/backup_service.h"
 #include "core/services/connectivity_fake.h"
 #include "core/services/notification_service.h"
-#include "core/services/notifications/notification_delivery.h"
+#include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/sync_service.h"
 #include "core/services/websocket_service.h"
 #include "core/utils/logger.h"
@@ -66,20 +66,6 @@ std::exception_ptr run(QCoro::Task<> task)
     return failure;
 }
 
-// Records what would be shown on the desktop.
-class RecordingDelivery final : public NotificationDelivery {
-public:
-    QCoro::Task<> show(NotificationRequest request) override
-    {
-        shown.append(request.id);
-        co_return;
-    }
-    void close(int) override { }
-    void setTapHandler(TapHandler) override { }
-
-    QList<int> shown;
-};
-
 class AppInitDependenciesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,7 +78,7 @@ protected:
             return std::make_shared<MemorySecureStorage>();
         };
         options.appDataPath = dataDir.path();
-        options.makeNotificationDelivery = [] { return std::make_shared<RecordingDelivery>(); };
+        options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
         options.makeConnectivity = [] { return std::make_shared<FakeConnectivity>(false); };
     }
     void TearDown() override

@@ -1,30 +1,22 @@
 #include "app/main/program.h"
 
 #include "app/di/init_dependencies.h"
-#include "app/dialogs/quick_backup_file_dialogs.h"
 #include "app/di/registry_startup.h"
 #include "app/di/service_locator.h"
 #include "app/di/startup_sequence.h"
+#include "app/dialogs/quick_backup_file_dialogs.h"
+#include "app/main/app_root.h"
 #include "app/main/quit_on_signal.h"
 #include "app/main/toolkit_locale.h"
-#include "app/router/app_router.h"
 #include "app/router/router.h"
-#include "app/shell/app_lifecycle.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
-#include "app/theme/theme_binding.h"
-#include "app/theme/theme_cubit.h"
-#include "app/theme/ui_theme.h"
 #include "app/ui/qml_module.h"
-#include "core/services/sync_service.h"
 #include "lodex/lodex.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QWindow>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -39,13 +31,7 @@ namespace {
 
 // What the running program holds between start-up and exit.
 struct ProgramState {
-    std::unique_ptr<AppLifecycle> lifecycle;
-    std::unique_ptr<BlocProviders> providers;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<MainPageController> controller;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    std::unique_ptr<ThemeBinding> theme;
-    std::optional<QCoro::Task<>> routerStart;
+    std::unique_ptr<AppRoot> root;
     bool windowFailed = false;
 };
 
@@ -75,50 +61,18 @@ QCoro::Task<> registerDependencies(ProgramState& state)
     // the services.
     options.makeBackupFileDialogs = [&state] {
         return std::make_shared<QuickBackupFileDialogs>([&state]() -> QObject* {
-            return state.engine ? QuickBackupFileDialogs::findHost(*state.engine) : nullptr;
+            return state.root && state.root->engine() ? QuickBackupFileDialogs::findHost(*state.root->engine())
+                                                      : nullptr;
         });
     };
     auto registering = initDependencies(lodex::Lodex(), sl, std::move(options));
     co_await registering;
 }
 
-UiTheme* themeOf(QQmlEngine& engine)
-{
-    const int type = qmlTypeId("Orvane", 1, 0, "Theme");
-    return type < 0 ? nullptr : engine.singletonInstance<UiTheme*>(type);
-}
-
-// The root application object: the holders handed to the views, the window
-// following the router, its theme following the theme holder, and the
-// lifecycle of the window and the application.
 void runApp(ProgramState& state)
 {
-    state.lifecycle = std::make_unique<AppLifecycle>(lifecycleServices(sl));
-    AppLifecycle* lifecycle = state.lifecycle.get();
-    state.providers = std::make_unique<BlocProviders>(sl, sl.ref<SyncService>().dataApplied(),
-                                                      [lifecycle] { lifecycle->dataApplied(); });
-    state.router = AppRouter::create(AppRouter::signInStateFromRegistry(sl));
-    state.controller = std::make_unique<MainPageController>();
-    // The shell reads the settings in its first build.
-    state.controller->followSettings(*state.providers->settingsBloc());
-    state.engine = std::make_unique<QQmlApplicationEngine>();
-    prepareEngine(*state.engine);
-    UiTheme* theme = themeOf(*state.engine);
-    if (theme) {
-        state.theme = std::make_unique<ThemeBinding>(
-            *state.providers->themeCubit(), ThemeBinding::applicationPaletteIsDark,
-            [theme](UiTheme::Mode mode) { theme->setMode(mode); });
-        // The first window opens in its theme; only later changes fade.
-        theme->finishAnimation();
-    }
-    if (!theme || !loadAppWindow(*state.engine, *state.router, *state.controller, state.providers.get())) {
-        state.windowFailed = true;
-        return;
-    }
-    if (auto* window = qobject_cast<QWindow*>(state.engine->rootObjects().constFirst())) {
-        state.lifecycle->watch(*qGuiApp, *window);
-    }
-    state.routerStart.emplace(state.router->start());
+    state.root = std::make_unique<AppRoot>(sl);
+    state.windowFailed = !state.root->start();
 }
 
 StartupSteps makeSteps(ProgramState& state)
@@ -270,13 +224,7 @@ int runProgram(QGuiApplication& app)
         app.exec();
     }
     // The window goes first, then every box is flushed and unlocked.
-    state.engine.reset();
-    state.theme.reset();
-    state.controller.reset();
-    state.routerStart.reset();
-    state.router.reset();
-    state.providers.reset();
-    state.lifecycle.reset();
+    state.root.reset();
     QCoro::waitFor(closeStore());
     return code;
 }

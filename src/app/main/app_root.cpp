@@ -1,0 +1,77 @@
+#include "app/main/app_root.h"
+
+#include "app/di/registry_startup.h"
+#include "app/di/service_locator.h"
+#include "app/main/program.h"
+#include "app/router/app_router.h"
+#include "app/router/router.h"
+#include "app/shell/app_lifecycle.h"
+#include "app/shell/bloc_providers.h"
+#include "app/shell/main_page_controller.h"
+#include "app/theme/theme_binding.h"
+#include "app/theme/theme_cubit.h"
+#include "app/theme/ui_theme.h"
+#include "app/ui/qml_module.h"
+#include "core/network/http_client.h"
+#include "core/services/sync_service.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QWindow>
+
+namespace orvane {
+
+namespace {
+
+UiTheme* themeOf(QQmlEngine& engine)
+{
+    const int type = qmlTypeId("Orvane", 1, 0, "Theme");
+    return type < 0 ? nullptr : engine.singletonInstance<UiTheme*>(type);
+}
+
+} // namespace
+
+AppRoot::AppRoot(ServiceLocator& registry) : m_registry(registry) { }
+
+AppRoot::~AppRoot()
+{
+    m_engine.reset();
+    m_theme.reset();
+    m_controller.reset();
+    m_routerStart.reset();
+    m_router.reset();
+    m_providers.reset();
+    m_lifecycle.reset();
+}
+
+bool AppRoot::start()
+{
+    m_lifecycle = std::make_unique<AppLifecycle>(lifecycleServices(m_registry));
+    AppLifecycle* lifecycle = m_lifecycle.get();
+    m_providers = std::make_unique<BlocProviders>(m_registry, m_registry.ref<SyncService>().dataApplied(),
+                                                  [lifecycle] { lifecycle->dataApplied(); });
+    m_router = AppRouter::create(AppRouter::signInStateFromRegistry(m_registry));
+    m_controller = std::make_unique<MainPageController>();
+    // The shell reads the settings in its first build.
+    m_controller->followSettings(*m_providers->settingsBloc());
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    prepareEngine(*m_engine);
+    UiTheme* theme = themeOf(*m_engine);
+    if (!theme) {
+        return false;
+    }
+    m_theme = std::make_unique<ThemeBinding>(*m_providers->themeCubit(), ThemeBinding::applicationPaletteIsDark,
+                                             [theme](UiTheme::Mode mode) { theme->setMode(mode); });
+    // The first window opens in its theme; only later changes fade.
+    theme->finishAnimation();
+    if (!loadAppWindow(*m_engine, *m_router, *m_controller, m_providers.get())) {
+        return false;
+    }
+    if (auto* window = qobject_cast<QWindow*>(m_engine->rootObjects().constFirst()); window && qGuiApp) {
+        m_lifecycle->watch(*qGuiApp, *window);
+    }
+    m_routerStart.emplace(m_router->start());
+    return true;
+}
+
+} // namespace orvane

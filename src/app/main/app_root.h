@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QQmlApplicationEngine;
+
+namespace orvane {
+
+class AppLifecycle;
+class BlocProviders;
+class MainPageController;
+class Router;
+class ServiceLocator;
+class ThemeBinding;
+
+// The root application object over a filled registry: the state holders
+// handed to the views, the window following the router, its theme following
+// the theme holder, and the lifecycle of the window and the application.
+class AppRoot {
+public:
+    explicit AppRoot(ServiceLocator& registry);
+    // The window goes first, then what it showed.
+    ~AppRoot();
+    AppRoot(const AppRoot&) = delete;
+    AppRoot& operator=(const AppRoot&) = delete;
+
+    // Builds the window and starts the router at "/"; false when the window
+    // could not be created.
+    bool start();
+
+    QQmlApplicationEngine* engine() const { return m_engine.get(); }
+    Router* router() const { return m_router.get(); }
+    MainPageController* controller() const { return m_controller.get(); }
+    AppLifecycle* lifecycle() const { return m_lifecycle.get(); }
+
+private:
+    ServiceLocator& m_registry;
+    std::unique_ptr<AppLifecycle> m_lifecycle;
+    std::unique_ptr<BlocProviders> m_providers;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<MainPageController> m_controller;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<ThemeBinding> m_theme;
+    std::optional<QCoro::Task<>> m_routerStart;
+};
+
+} // namespace orvane
