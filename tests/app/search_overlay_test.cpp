@@ -11,6 +11,7 @@
 #include "features/search/presentation/widgets/search_overlay_controller.h"
 #include "support/fake_clock.h"
 
+#include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
 #include <QDir>
@@ -207,13 +208,7 @@ protected:
     {
         // Offscreen has no shaders; under a real display (xvfb-run with
         // QT_QPA_PLATFORM=xcb) the blurred backdrop is drawn too.
-        static const bool software = [] {
-            if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-                QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            }
-            return true;
-        }();
-        (void)software;
+        test::useSoftwareRendererWhenOffscreen();
         m_warnings.emplace();
         activitiesBloc.add(WatchActivitiesEvent{});
         knowledgeBloc.add(WatchKnowledgeItemsEvent{});

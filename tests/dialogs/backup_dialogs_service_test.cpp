@@ -13,6 +13,7 @@
 #include "services/fake_notification_platform.h"
 #include "support/fake_clock.h"
 
+#include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
 #include <QFile>
@@ -61,11 +62,7 @@ class BackupDialogsService : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool software = [] {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            return true;
-        }();
-        (void)software;
+        test::useSoftwareRendererWhenOffscreen();
         m_warnings.emplace();
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(m_store.mkdir(QStringLiteral("store")));

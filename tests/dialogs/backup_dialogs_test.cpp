@@ -5,6 +5,7 @@
 #include "app/dialogs/quick_backup_file_dialogs.h"
 #include "app/ui/qml_module.h"
 
+#include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
 #include <QDir>
@@ -67,11 +68,7 @@ class BackupDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool software = [] {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            return true;
-        }();
-        (void)software;
+        test::useSoftwareRendererWhenOffscreen();
         m_warnings.emplace();
         ASSERT_TRUE(m_dir.isValid());
         m_engine = std::make_unique<QQmlApplicationEngine>();

@@ -16,6 +16,7 @@
 #include "core/widgets/overlay_host.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "lodex/lodex.h"
+#include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
 #include <QQmlApplicationEngine>
@@ -31,31 +32,11 @@
 namespace orvane {
 namespace {
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (root == nullptr) {
-        return nullptr;
-    }
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class ProgramAppRoot : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool software = [] {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            return true;
-        }();
-        (void)software;
+        test::useSoftwareRendererWhenOffscreen();
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(m_dataDir.isValid());
         m_store.init(m_dir.path());
@@ -120,7 +101,7 @@ TEST_F(ProgramAppRoot, AGuestOpensTheShellWhichFollowsTheStoredSettings)
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.layout() != MainPageController::Layout::loading; }, 5000))
         << "the settings holder was started by the shell's first read";
     EXPECT_EQ(m_root->router()->location(), "/");
-    QQuickItem* shell = findItem(window->contentItem(), QStringLiteral("mainPage"));
+    QQuickItem* shell = test::findItem(window->contentItem(), QStringLiteral("mainPage"));
     ASSERT_NE(shell, nullptr);
     EXPECT_TRUE(shell->isVisible());
     EXPECT_EQ(controller.layout(), MainPageController::Layout::desktopBottom);
@@ -160,7 +141,7 @@ TEST_F(ProgramAppRoot, TheSearchOpensOverTheShell)
     ASSERT_NE(host, nullptr);
     controller.openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 1; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return findItem(window->contentItem(), "searchDialog") != nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::findItem(window->contentItem(), "searchDialog") != nullptr; }, 2000));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 0; }, 2000));
 }

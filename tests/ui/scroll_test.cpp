@@ -4,6 +4,7 @@
 #include "app/ui/qml_module.h"
 #include "core/widgets/smooth_scroll_behavior.h"
 
+#include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
 #include <QPointingDevice>
@@ -235,11 +236,7 @@ class UiScrollView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool software = [] {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            return true;
-        }();
-        (void)software;
+        test::useSoftwareRendererWhenOffscreen();
         m_warnings.emplace();
         prepareEngine(engine);
     }
