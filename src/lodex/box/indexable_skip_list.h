@@ -44,14 +44,11 @@ public:
         if (found) {
             return std::exchange(found->value, std::move(value));
         }
-        int level = 0;
-        while (level < kMaxHeight - 1 && m_coin(m_random) == 0) {
-            ++level;
-        }
-        if (level >= m_height) {
-            level = m_height;
-            update[static_cast<std::size_t>(m_height)] = &m_head[static_cast<std::size_t>(m_height)];
-            ++m_height;
+        const int heightBefore = m_height;
+        const int level = drawLevel();
+        if (m_height > heightBefore) {
+            // The new top level has no link from the descent yet.
+            update[static_cast<std::size_t>(level)] = &m_head[static_cast<std::size_t>(level)];
         }
         auto* node = new Node{key, std::move(value), std::vector<Node*>(static_cast<std::size_t>(level + 1), nullptr)};
         for (int i = 0; i <= level; ++i) {
@@ -61,6 +58,29 @@ public:
         }
         ++m_length;
         return std::nullopt;
+    }
+
+    // Replaces the content by entries given in ascending key order without
+    // repeated keys, in linear time: each new node goes behind the last node
+    // of every level it has. Levels are drawn as insert draws them.
+    void assignSorted(std::vector<std::pair<K, V>> entries)
+    {
+        clear();
+        std::array<Node**, kMaxHeight> tails{};
+        for (int i = 0; i < kMaxHeight; ++i) {
+            tails[static_cast<std::size_t>(i)] = &m_head[static_cast<std::size_t>(i)];
+        }
+        for (auto& [key, value] : entries) {
+            const int level = drawLevel();
+            auto* node = new Node{std::move(key), std::move(value),
+                                  std::vector<Node*>(static_cast<std::size_t>(level + 1), nullptr)};
+            for (int i = 0; i <= level; ++i) {
+                const auto l = static_cast<std::size_t>(i);
+                *tails[l] = node;
+                tails[l] = &node->next[l];
+            }
+            ++m_length;
+        }
     }
 
     // Returns the removed value, if the key was present.
@@ -114,6 +134,21 @@ private:
         V value;
         std::vector<Node*> next;
     };
+
+    // A coin-flip level; a level at or above `height` becomes `height`, which
+    // then grows by one.
+    int drawLevel()
+    {
+        int level = 0;
+        while (level < kMaxHeight - 1 && m_coin(m_random) == 0) {
+            ++level;
+        }
+        if (level >= m_height) {
+            level = m_height;
+            ++m_height;
+        }
+        return level;
+    }
 
     const Node* findNode(const K& key) const
     {

@@ -4,6 +4,7 @@
 #include "lodex/lodex_error.h"
 #include "lodex/lodex_object.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace lodex {
@@ -90,6 +91,22 @@ void Keystore::checkBindings(const std::vector<FramePtr>& frames) const
     }
 }
 
+std::shared_ptr<LodexObject> Keystore::bindObject(const Frame& frame, const std::shared_ptr<ListBox>& box)
+{
+    auto object = frame.value.lodexObject();
+    if (!object) {
+        return object;
+    }
+    if (object->isInBox() && !object->isInBox(box.get())) {
+        throw LodexError(QStringLiteral("The same instance of an LodexObject cannot be stored in two different boxes."));
+    }
+    if (object->key() && *object->key() != frame.key) {
+        throw LodexError(twoKeysError(*object->key(), frame.key));
+    }
+    object->bind(box, frame.key);
+    return object;
+}
+
 Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify)
 {
     FramePtr replaced;
@@ -99,18 +116,7 @@ Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify)
             replaced = std::move(*removed);
         }
     } else {
-        object = frame->value.lodexObject();
-        if (object) {
-            const auto box = m_box.lock();
-            if (object->isInBox() && !object->isInBox(box.get())) {
-                throw LodexError(
-                    QStringLiteral("The same instance of an LodexObject cannot be stored in two different boxes."));
-            }
-            if (object->key() && *object->key() != frame->key) {
-                throw LodexError(twoKeysError(*object->key(), frame->key));
-            }
-            object->bind(box, frame->key);
-        }
+        object = bindObject(*frame, m_box.lock());
         if (auto old = m_index.insert(frame->key, frame)) {
             replaced = std::move(*old);
         }
@@ -123,6 +129,57 @@ Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify)
         emitEvent(frame->key, frame->deleted ? Value() : frame->value, frame->deleted);
     }
     return replaced;
+}
+
+void Keystore::replay(const std::vector<FramePtr>& frames)
+{
+    if (m_index.length() != 0) {
+        for (const auto& f : frames) {
+            insert(f, false);
+        }
+        return;
+    }
+    // Inserting a file's frames one by one into the skip list costs a
+    // descent of string comparisons each; a hash map takes the file order
+    // and one sort gives the key order.
+    const auto box = m_box.lock();
+    std::unordered_map<Key, FramePtr, KeyHash> live;
+    live.reserve(frames.size());
+    for (const auto& f : frames) {
+        FramePtr replaced;
+        std::shared_ptr<LodexObject> object;
+        if (f->deleted) {
+            if (auto it = live.find(f->key); it != live.end()) {
+                replaced = std::move(it->second);
+                live.erase(it);
+            }
+        } else {
+            object = bindObject(*f, box);
+            auto [it, added] = live.try_emplace(f->key, f);
+            if (!added) {
+                replaced = std::exchange(it->second, f);
+            }
+        }
+        if (replaced) {
+            ++m_deletedEntries;
+            detach(replaced, object.get());
+        }
+    }
+    // Sorting the frame pointers moves less than sorting key-frame pairs.
+    std::vector<FramePtr> sorted;
+    sorted.reserve(live.size());
+    for (auto& [key, frame] : live) {
+        sorted.push_back(std::move(frame));
+    }
+    live.clear();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const FramePtr& a, const FramePtr& b) { return Key::compare(a->key, b->key) < 0; });
+    std::vector<std::pair<Key, FramePtr>> entries;
+    entries.reserve(sorted.size());
+    for (auto& frame : sorted) {
+        entries.emplace_back(frame->key, std::move(frame));
+    }
+    m_index.assignSorted(std::move(entries));
 }
 
 bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)

@@ -44,6 +44,10 @@ public:
 
     // Returns the frame replaced or removed, if any.
     FramePtr insert(const FramePtr& frame, bool notify = true);
+    // The frames of a box file in file order, each as insert without events
+    // would take it (binding, superseded frames counted and detached), with
+    // the index built once at the end instead of frame by frame.
+    void replay(const std::vector<FramePtr>& frames);
     // Throws the binding error a frame of the batch would raise, before any
     // frame is applied.
     void checkBindings(const std::vector<FramePtr>& frames) const;
@@ -69,6 +73,9 @@ public:
 
 private:
     void detach(const FramePtr& frame, const LodexObject* keep);
+    // Checks that the frame's object may be stored under its key here and
+    // binds it; returns the object, or null when the value holds none.
+    std::shared_ptr<LodexObject> bindObject(const Frame& frame, const std::shared_ptr<ListBox>& box);
     void emitEvent(const Key& key, const Value& value, bool deleted);
 
     ChangeNotifier m_notifier;

@@ -2,7 +2,6 @@
 
 #include "lodex/box/keystore.h"
 #include "lodex/format/binary_reader_impl.h"
-#include "lodex/format/format_constants.h"
 
 namespace lodex {
 
@@ -10,42 +9,29 @@ std::int64_t FrameHelper::framesFromBytes(const QByteArray& bytes, Keystore& key
 {
     BinaryReaderImpl reader(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                             static_cast<std::size_t>(bytes.size()), &registry);
+    std::vector<std::shared_ptr<Frame>> frames;
+    std::int64_t damagedAt = -1;
     while (reader.offset() != reader.size()) {
         const auto start = reader.offset();
         auto frame = reader.readFrame();
         if (!frame) {
-            return static_cast<std::int64_t>(start);
-        }
-        keystore.insert(std::make_shared<Frame>(std::move(*frame)), false);
-    }
-    return -1;
-}
-
-std::int64_t FrameHelper::scanFrames(const QByteArray& bytes, DiskMap& disk)
-{
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    const auto size = static_cast<std::size_t>(bytes.size());
-    std::size_t offset = 0;
-    while (offset < size) {
-        const auto length = BinaryReaderImpl::frameLengthAt(data, size, offset);
-        if (length == 0) {
+            damagedAt = static_cast<std::int64_t>(start);
             break;
         }
-        // Keys only: the body is bounded by the frame.
-        BinaryReaderImpl reader(data + offset + 4, length - static_cast<std::size_t>(format::kFrameOverhead), nullptr);
-        try {
-            Key key = reader.readKey();
-            if (reader.availableBytes() == 0) {
-                disk.erase(key);
-            } else {
-                disk[key] = DiskEntry{static_cast<std::int64_t>(offset), static_cast<std::int64_t>(length)};
-            }
-        } catch (...) {
-            // A frame that decodes badly fails the opening on the UI side.
-        }
-        offset += length;
+        frames.push_back(std::make_shared<Frame>(std::move(*frame)));
     }
-    return static_cast<std::int64_t>(offset);
+    keystore.replay(frames);
+    return damagedAt;
+}
+
+DiskMap FrameHelper::diskEntries(const Keystore& keystore)
+{
+    DiskMap disk;
+    disk.reserve(static_cast<std::size_t>(keystore.length()));
+    for (const auto& frame : keystore.frames()) {
+        disk.emplace(frame->key, DiskEntry{frame->offset, frame->length});
+    }
+    return disk;
 }
 
 } // namespace lodex

@@ -77,29 +77,31 @@ QCoro::Task<void> StorageBackendVm::open()
 
 QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore)
 {
-    struct Image {
-        QByteArray bytes;
-        std::int64_t soundEnd = 0;
-    };
-    auto task = std::function<Image()>([fs = m_fs, io = m_io, f = m_files] {
-        Image out;
-        out.bytes = fs->readAll(f.boxFile);
-        io->disk.clear();
-        out.soundEnd = FrameHelper::scanFrames(out.bytes, io->disk);
-        return out;
-    });
-    auto call = m_sync.syncReadWrite<Image>(std::move(task));
-    const Image image = co_await call;
+    auto readTask = std::function<QByteArray()>([fs = m_fs, f = m_files] { return fs->readAll(f.boxFile); });
+    auto readCall = m_sync.syncReadWrite<QByteArray>(std::move(readTask));
+    const QByteArray bytes = co_await readCall;
 
-    // Decoding runs here: values and records belong to the UI thread. A frame
-    // that decodes badly fails the opening and leaves the file as it is.
-    const auto damagedAt = FrameHelper::framesFromBytes(image.bytes, keystore, registry);
+    // Checking and decoding run here, in one pass: values and records belong
+    // to the UI thread. A frame that decodes badly fails the opening and
+    // leaves the file as it is.
+    const auto damagedAt = FrameHelper::framesFromBytes(bytes, keystore, registry);
+
+    // The I/O side learns where the live frames lie from the index: they are
+    // the frames read before any damage, which is all that stays in the file.
+    // Held by pointer: the awaited call may copy its task.
+    auto disk = std::make_shared<DiskMap>(FrameHelper::diskEntries(keystore));
+    auto diskTask = std::function<bool()>([io = m_io, disk] {
+        io->disk = std::move(*disk);
+        return true;
+    });
+    auto diskCall = m_sync.syncReadWrite<bool>(std::move(diskTask));
+    co_await diskCall;
     if (damagedAt < 0) {
         co_return;
     }
     consoleNotice("Recovering corrupted box.");
     auto recoverTask = std::function<QString()>(
-        [fs = m_fs, io = m_io, f = m_files, bytes = image.bytes, damagedAt] {
+        [fs = m_fs, io = m_io, f = m_files, bytes, damagedAt] {
             // Keep the dropped bytes beside the box before cutting them off.
             QString kept = f.folder + QLatin1Char('/') + f.name + QStringLiteral(".damaged");
             for (int n = 2; fs->exists(kept); ++n) {

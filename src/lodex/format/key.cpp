@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <string_view>
+
 namespace lodex {
 
 QString Key::toString() const
@@ -51,9 +53,13 @@ int Key::compare(const Key& a, const Key& b)
         const auto y = std::get<std::int64_t>(b.m_value);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    // Case-sensitive QString comparison orders by UTF-16 code units, a proper
-    // prefix first.
-    const int c = QString::compare(std::get<QString>(a.m_value), std::get<QString>(b.m_value), Qt::CaseSensitive);
+    // By UTF-16 code units, a proper prefix first. A plain code-unit view
+    // compares inline; the index compares keys on every lookup and at open.
+    const auto& x = std::get<QString>(a.m_value);
+    const auto& y = std::get<QString>(b.m_value);
+    const std::u16string_view xs(QStringView(x).utf16(), static_cast<std::size_t>(x.size()));
+    const std::u16string_view ys(QStringView(y).utf16(), static_cast<std::size_t>(y.size()));
+    const int c = xs.compare(ys);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

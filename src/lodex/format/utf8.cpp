@@ -64,13 +64,18 @@ bool decode(const std::uint8_t* data, std::size_t size, QString& out)
         out = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
         return true;
     }
-    QString result;
-    result.reserve(static_cast<qsizetype>(size));
-    result.append(QLatin1String(reinterpret_cast<const char*>(data), static_cast<qsizetype>(i)));
+    // UTF-16 never needs more code units than UTF-8 has bytes: decode into a
+    // buffer of that size and cut it to what was written.
+    QString result(static_cast<qsizetype>(size), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(result.data());
+    char16_t* dst = begin;
+    for (std::size_t k = 0; k < i; ++k) {
+        *dst++ = data[k];
+    }
     while (i < size) {
         const std::uint8_t b = data[i];
         if (b < 0x80) {
-            result.append(QChar(b));
+            *dst++ = b;
             ++i;
             continue;
         }
@@ -106,13 +111,14 @@ bool decode(const std::uint8_t* data, std::size_t size, QString& out)
             return false;
         }
         if (cp >= 0x10000) {
-            result.append(QChar(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10))));
-            result.append(QChar(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))));
+            *dst++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            *dst++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
-            result.append(QChar(static_cast<char16_t>(cp)));
+            *dst++ = static_cast<char16_t>(cp);
         }
         i += static_cast<std::size_t>(extra) + 1;
     }
+    result.truncate(static_cast<qsizetype>(dst - begin));
     out = std::move(result);
     return true;
 }
