@@ -294,3 +294,41 @@ TEST(LodexSkipList, KeepsOrderThroughInsertsAndDeletes)
     EXPECT_EQ(list.length(), 0U);
     EXPECT_EQ(list.height(), 1);
 }
+
+TEST(LodexSkipList, FilledFromSortedEntriesWorksLikeOneFilledByInserts)
+{
+    IndexableSkipList<Key, int, KeyComparator> list;
+    list.insert(Key(-1), -1); // replaced by the fill
+    std::map<int, int> reference;
+    std::vector<std::pair<Key, int>> sorted;
+    for (int k = 0; k < 2000; k += 2) {
+        sorted.emplace_back(Key(k), k);
+        reference[k] = k;
+    }
+    list.assignSorted(std::move(sorted));
+    EXPECT_EQ(list.length(), reference.size());
+    ASSERT_LE(list.height(), 12);
+    for (int k = -1; k < 2000; ++k) {
+        const int* v = list.get(Key(k));
+        ASSERT_EQ(v != nullptr, reference.count(k) == 1) << k;
+    }
+    std::mt19937 random(11);
+    for (int i = 0; i < 3000; ++i) {
+        const int k = static_cast<int>(random() % 2000);
+        if (random() % 2 == 0) {
+            EXPECT_EQ(list.remove(Key(k)).has_value(), reference.erase(k) == 1);
+        } else {
+            list.insert(Key(k), i);
+            reference[k] = i;
+        }
+    }
+    EXPECT_EQ(list.length(), reference.size());
+    auto it = reference.begin();
+    list.forEach([&](const Key& k, int v) {
+        ASSERT_NE(it, reference.end());
+        EXPECT_EQ(k, Key(it->first));
+        EXPECT_EQ(v, it->second);
+        ++it;
+    });
+    EXPECT_EQ(it, reference.end());
+}

@@ -20,6 +20,15 @@ QByteArray frames(const std::vector<std::pair<Key, Value>>& entries)
     return writer.toBytes();
 }
 
+QByteArray deletions(const std::vector<Key>& keys)
+{
+    BinaryWriterImpl writer(nullptr);
+    for (const auto& k : keys) {
+        writer.writeFrame(Frame::deletion(k));
+    }
+    return writer.toBytes();
+}
+
 } // namespace
 
 using LodexEngine = StoreTest;
@@ -60,6 +69,42 @@ TEST_F(LodexEngine, ReplaysFramesAndCountsSupersededOnes)
     EXPECT_EQ(box.get("a"), Value(3));
     EXPECT_EQ(box.length(), 3);
     EXPECT_EQ(box.deletedEntries(), 1);
+}
+
+TEST_F(LodexEngine, ReplayedBoxKeepsKeyOrderAndCompactsToItsLiveFrames)
+{
+    // Deleted, re-put and overwritten keys, a deletion of an absent key and
+    // both key kinds, out of key order.
+    writeFile("box.lodex", frames({{"b", 1}, {3, 1}, {"a", 1}}) + deletions({"b"}) + frames({{"ab", 2}, {"b", 3}}) +
+                               frames({{"a", 4}}) + deletions({"zz"}) + frames({{2, "x"}}) + deletions({3}));
+    auto box = open();
+    const std::vector<std::pair<Key, Value>> live = {{2, "x"}, {"a", 4}, {"ab", 2}, {"b", 3}};
+    EXPECT_EQ(box.toMap(), live);
+    EXPECT_EQ(box.deletedEntries(), 3);
+    EXPECT_TRUE(box.containsKey("ab"));
+    EXPECT_FALSE(box.containsKey(3));
+
+    await(box.compact());
+    EXPECT_EQ(bytesOf("box.lodex"), frames({{"ab", 2}, {"b", 3}, {"a", 4}, {2, "x"}}))
+        << "the live frames in their file order";
+    await(box.put("c", 5));
+    auto again = reopen();
+    EXPECT_EQ(again.length(), 5);
+    EXPECT_EQ(again.get("c"), Value(5));
+    EXPECT_EQ(again.deletedEntries(), 0);
+}
+
+TEST_F(LodexEngine, FramesBehindDamageAreNotCopiedByCompaction)
+{
+    const auto good = frames({{"a", 1}, {"b", 2}, {"a", 3}});
+    const auto torn = frames({{"c", 3}}).left(9);
+    writeFile("box.lodex", good + torn);
+    ConsoleCapture console;
+    auto box = open();
+    EXPECT_EQ(console.take(), QStringLiteral("Recovering corrupted box.\n"));
+    await(box.compact());
+    EXPECT_EQ(bytesOf("box.lodex"), frames({{"b", 2}, {"a", 3}}));
+    EXPECT_EQ(reopen().length(), 2);
 }
 
 TEST_F(LodexEngine, EmptyFileOpensQuietly)

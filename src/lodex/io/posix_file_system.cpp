@@ -158,6 +158,12 @@ public:
             fail("open", path);
         }
         QByteArray out;
+        // One allocation of the file's size instead of repeated growth; the
+        // loop still reads to the end whatever the size turns out to be.
+        struct stat info {};
+        if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
+            out.reserve(static_cast<qsizetype>(info.st_size));
+        }
         char buffer[65536];
         for (;;) {
             const auto n = ::read(fd.get(), buffer, sizeof buffer);

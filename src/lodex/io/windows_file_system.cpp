@@ -169,6 +169,12 @@ public:
     {
         Handle h(openHandle(path, GENERIC_READ, OPEN_EXISTING));
         QByteArray out;
+        // One allocation of the file's size instead of repeated growth; the
+        // loop still reads to the end whatever the size turns out to be.
+        LARGE_INTEGER size {};
+        if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0) {
+            out.reserve(static_cast<qsizetype>(size.QuadPart));
+        }
         char buffer[65536];
         for (;;) {
             DWORD n = 0;
