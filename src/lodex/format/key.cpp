@@ -5,8 +5,6 @@
 
 #include <QHash>
 
-#include <string_view>
-
 namespace lodex {
 
 QString Key::toString() const
@@ -41,26 +39,6 @@ void Key::checkStorable() const
         throw ArgumentError(
             QStringLiteral("String key is too long: %1 bytes of UTF-8, at most 255 are allowed.").arg(bytes));
     }
-}
-
-int Key::compare(const Key& a, const Key& b)
-{
-    if (a.isInt() != b.isInt()) {
-        return a.isInt() ? -1 : 1;
-    }
-    if (a.isInt()) {
-        const auto x = std::get<std::int64_t>(a.m_value);
-        const auto y = std::get<std::int64_t>(b.m_value);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    // By UTF-16 code units, a proper prefix first. A plain code-unit view
-    // compares inline; the index compares keys on every lookup and at open.
-    const auto& x = std::get<QString>(a.m_value);
-    const auto& y = std::get<QString>(b.m_value);
-    const std::u16string_view xs(QStringView(x).utf16(), static_cast<std::size_t>(x.size()));
-    const std::u16string_view ys(QStringView(y).utf16(), static_cast<std::size_t>(y.size()));
-    const int c = xs.compare(ys);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 std::size_t Key::hash() const

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <variant>
 
 namespace lodex {
@@ -34,8 +35,26 @@ public:
     friend bool operator!=(const Key& a, const Key& b) { return !(a == b); }
     friend bool operator<(const Key& a, const Key& b) { return compare(a, b) < 0; }
 
-    // defaultKeyComparator
-    static int compare(const Key& a, const Key& b);
+    // defaultKeyComparator. Inline: the index compares keys on every lookup
+    // and while a box file is loaded.
+    static int compare(const Key& a, const Key& b)
+    {
+        const auto* x = std::get_if<QString>(&a.m_value);
+        const auto* y = std::get_if<QString>(&b.m_value);
+        if (!x || !y) {
+            if (x || y) {
+                return x ? 1 : -1; // integers first
+            }
+            const auto i = *std::get_if<std::int64_t>(&a.m_value);
+            const auto j = *std::get_if<std::int64_t>(&b.m_value);
+            return i < j ? -1 : (i > j ? 1 : 0);
+        }
+        // By UTF-16 code units, a proper prefix first.
+        const std::u16string_view xs(QStringView(*x).utf16(), static_cast<std::size_t>(x->size()));
+        const std::u16string_view ys(QStringView(*y).utf16(), static_cast<std::size_t>(y->size()));
+        const int c = xs.compare(ys);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
     std::size_t hash() const;
 
 private:
