@@ -2,6 +2,7 @@
 
 #include "lodex/box/keystore.h"
 #include "lodex/format/binary_reader_impl.h"
+#include "lodex/format/format_constants.h"
 
 namespace lodex {
 
@@ -24,14 +25,31 @@ std::int64_t FrameHelper::framesFromBytes(const QByteArray& bytes, Keystore& key
     return damagedAt;
 }
 
-DiskMap FrameHelper::diskEntries(const Keystore& keystore)
+std::int64_t FrameHelper::scanFrames(const QByteArray& bytes, DiskMap& disk)
 {
-    DiskMap disk;
-    disk.reserve(static_cast<std::size_t>(keystore.length()));
-    for (const auto& frame : keystore.frames()) {
-        disk.emplace(frame->key, DiskEntry{frame->offset, frame->length});
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const auto size = static_cast<std::size_t>(bytes.size());
+    std::size_t offset = 0;
+    while (offset < size) {
+        const auto length = BinaryReaderImpl::frameLengthAt(data, size, offset);
+        if (length == 0) {
+            break;
+        }
+        // Keys only: the body is bounded by the frame.
+        BinaryReaderImpl reader(data + offset + 4, length - static_cast<std::size_t>(format::kFrameOverhead), nullptr);
+        try {
+            Key key = reader.readKey();
+            if (reader.availableBytes() == 0) {
+                disk.erase(key);
+            } else {
+                disk[key] = DiskEntry{static_cast<std::int64_t>(offset), static_cast<std::int64_t>(length)};
+            }
+        } catch (...) {
+            // A frame that decodes badly fails the opening on the UI side.
+        }
+        offset += length;
     }
-    return disk;
+    return static_cast<std::int64_t>(offset);
 }
 
 } // namespace lodex

@@ -26,9 +26,10 @@ public:
     // frame with a good checksum that fails to decode throws.
     static std::int64_t framesFromBytes(const QByteArray& bytes, Keystore& keystore, const TypeRegistryImpl& registry);
 
-    // The last frame of each live key, from a keystore that was just
-    // replayed from its file (every frame in it is on disk).
-    static DiskMap diskEntries(const Keystore& keystore);
+    // Checks frame lengths and checksums and reads keys only (no values):
+    // returns the end of the sound prefix (the file size when all is sound)
+    // and fills `disk` with the last frame of each live key.
+    static std::int64_t scanFrames(const QByteArray& bytes, DiskMap& disk);
 };
 
 } // namespace lodex

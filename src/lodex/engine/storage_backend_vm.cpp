@@ -81,21 +81,24 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     auto readCall = m_sync.syncReadWrite<QByteArray>(std::move(readTask));
     const QByteArray bytes = co_await readCall;
 
-    // Checking and decoding run here, in one pass: values and records belong
-    // to the UI thread. A frame that decodes badly fails the opening and
+    // While this thread decodes the image (values and records belong to the
+    // UI thread), the I/O thread maps where each live key's frame lies; both
+    // only read the bytes. A frame that decodes badly fails the opening and
     // leaves the file as it is.
-    const auto damagedAt = FrameHelper::framesFromBytes(bytes, keystore, registry);
-
-    // The I/O side learns where the live frames lie from the index: they are
-    // the frames read before any damage, which is all that stays in the file.
-    // Held by pointer: the awaited call may copy its task.
-    auto disk = std::make_shared<DiskMap>(FrameHelper::diskEntries(keystore));
-    auto diskTask = std::function<bool()>([io = m_io, disk] {
-        io->disk = std::move(*disk);
-        return true;
-    });
-    auto diskCall = m_sync.syncReadWrite<bool>(std::move(diskTask));
-    co_await diskCall;
+    auto mapping = mapFrames(bytes);
+    std::exception_ptr failure;
+    std::int64_t damagedAt = -1;
+    try {
+        damagedAt = FrameHelper::framesFromBytes(bytes, keystore, registry);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Awaited in every case: the mapping task must finish before its
+    // coroutine goes away.
+    co_await mapping;
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
     if (damagedAt < 0) {
         co_return;
     }
@@ -118,6 +121,19 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
         });
     auto recoverCall = m_sync.syncReadWrite<QString>(std::move(recoverTask));
     m_damagedTailFile = co_await recoverCall;
+}
+
+QCoro::Task<void> StorageBackendVm::mapFrames(QByteArray bytes)
+{
+    // The scan stops where decoding stops, at the first unsound frame, so the
+    // map holds exactly the frames that stay in the file.
+    auto task = std::function<bool()>([io = m_io, bytes = std::move(bytes)] {
+        io->disk.clear();
+        FrameHelper::scanFrames(bytes, io->disk);
+        return true;
+    });
+    auto call = m_sync.syncReadWrite<bool>(std::move(task));
+    co_await call;
 }
 
 QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray bytes, std::vector<FrameMeta> frames)

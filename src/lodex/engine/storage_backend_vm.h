@@ -69,6 +69,10 @@ public:
     void waitIdle() { m_sync.waitIdle(); }
 
 private:
+    // Maps, on the I/O thread, where each live key's last frame lies in the
+    // file image.
+    QCoro::Task<void> mapFrames(QByteArray bytes);
+
     struct IoState;
 
     BoxFiles m_files;
