@@ -41,6 +41,27 @@ public:
     ApiError apiError;
 };
 
+// The reply to a POST of "/sync/all". A failed request, a success status
+// the protocol does not define (it carries no data: nothing may be applied
+// and the queue must stay) and an unreadable body all throw.
+SyncAllReply syncAllReplyOf(const HttpResult& result)
+{
+    if (!result.ok()) {
+        throw HttpFailure(result.error());
+    }
+    const HttpResponse& response = result.value();
+    if (response.statusCode != 200) {
+        throw HttpFailure(ApiError(ApiError::Kind::InvalidReply,
+                                   QStringLiteral("Unexpected status %1").arg(response.statusCode),
+                                   response.statusCode, response.body));
+    }
+    ApiResult<SyncAllReply> parsed = SyncWireFormat::readSyncAllReply(response.data);
+    if (!parsed.ok()) {
+        throw std::runtime_error(toText(parsed.error()).toStdString());
+    }
+    return std::move(parsed).value();
+}
+
 QString userMessage(const QString& prefix, const std::exception& e)
 {
     if (const auto* http = dynamic_cast<const HttpFailure*>(&e); http && http->apiError.hasResponse()
@@ -737,22 +758,7 @@ QCoro::Task<void> SyncService::syncAll(bool force)
         if (!self) {
             co_return;
         }
-        if (!result.ok()) {
-            throw HttpFailure(result.error());
-        }
-        const HttpResponse& response = result.value();
-        if (response.statusCode != 200) {
-            // A success status the protocol does not define carries no data:
-            // nothing was applied and the queue must stay.
-            throw HttpFailure(ApiError(ApiError::Kind::InvalidReply,
-                                       QStringLiteral("Unexpected status %1").arg(response.statusCode),
-                                       response.statusCode, response.body));
-        }
-        ApiResult<SyncAllReply> parsed = SyncWireFormat::readSyncAllReply(response.data);
-        if (!parsed.ok()) {
-            throw std::runtime_error(toText(parsed.error()).toStdString());
-        }
-        const SyncAllReply reply = std::move(parsed).value();
+        const SyncAllReply reply = syncAllReplyOf(result);
         bool stoppedForConflicts = false;
         if (!reply.conflicts.isEmpty()) {
             const int count = static_cast<int>(reply.conflicts.size());
@@ -910,20 +916,7 @@ QCoro::Task<void> SyncService::pullFromServer()
         if (!self) {
             co_return;
         }
-        if (!result.ok()) {
-            throw HttpFailure(result.error());
-        }
-        const HttpResponse& response = result.value();
-        if (response.statusCode != 200) {
-            throw HttpFailure(ApiError(ApiError::Kind::InvalidReply,
-                                       QStringLiteral("Unexpected status %1").arg(response.statusCode),
-                                       response.statusCode, response.body));
-        }
-        ApiResult<SyncAllReply> parsed = SyncWireFormat::readSyncAllReply(response.data);
-        if (!parsed.ok()) {
-            throw std::runtime_error(toText(parsed.error()).toStdString());
-        }
-        const SyncAllReply reply = std::move(parsed).value();
+        const SyncAllReply reply = syncAllReplyOf(result);
         if (!reply.data) {
             throw std::runtime_error("Pull reply has no data object");
         }
