@@ -4,14 +4,13 @@
 #include "core/network/http_client.h"
 #include "core/services/auth_service.h"
 #include "core/services/notification_service.h"
+#include "core/services/socket_sync_link.h"
 #include "core/services/sync_service.h"
 #include "core/services/websocket_service.h"
 #include "features/activities/domain/repositories/activities_repository.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/tags/presentation/bloc/tags_bloc.h"
-
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -61,25 +60,7 @@ QCoro::Task<> renewRemindersIfNeeded(std::shared_ptr<NotificationService> notifi
 
 void wireSocketToSync(ServiceLocator& registry)
 {
-    std::shared_ptr<WebSocketService> socket = registry.get<WebSocketService>();
-    // The registry owns both for the life of the process; the guard only
-    // keeps a test's registry reset from leaving a dangling handler.
-    QPointer<SyncService> sync(registry.get<SyncService>().get());
-    socket->onConnected = [sync] {
-        if (sync) {
-            sync->scheduleAutoSync();
-        }
-    };
-    socket->onSyncNeeded = [sync] {
-        if (sync) {
-            sync->scheduleAutoSync();
-        }
-    };
-    socket->onDataUpdate = [sync](const WebSocketService::Json& data) {
-        if (sync) {
-            sync->handleIncomingWsData(data);
-        }
-    };
+    linkSocketToSync(registry.ref<WebSocketService>(), registry.ref<SyncService>());
 }
 
 void fillServiceSteps(StartupSteps& steps, ServiceLocator& registry)

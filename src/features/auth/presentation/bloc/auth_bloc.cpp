@@ -2,10 +2,9 @@
 
 #include "core/network/http_client.h"
 #include "core/services/auth_service.h"
+#include "core/services/socket_sync_link.h"
 #include "core/services/sync_service.h"
 #include "core/services/websocket_service.h"
-
-#include <QPointer>
 
 #include <exception>
 #include <optional>
@@ -67,10 +66,22 @@ void AuthBloc::fail(const QString& logMessage, const QString& errorText, AuthAct
 
 QCoro::Task<> AuthBloc::handleLogin(LoginRequested event)
 {
+    auto attempt = [this, event] { return m_auth.login(event.email, event.password); };
+    co_await signIn(attempt, QStringLiteral("Login failed"), AuthAction::login);
+}
+
+QCoro::Task<> AuthBloc::handleRegister(RegisterRequested event)
+{
+    auto attempt = [this, event] { return m_auth.registerUser(event.email, event.name, event.password); };
+    co_await signIn(attempt, QStringLiteral("Registration failed"), AuthAction::registration);
+}
+
+QCoro::Task<> AuthBloc::signIn(SignInAttempt attempt, QString logMessage, AuthAction action)
+{
     emitState(AuthLoading{});
     std::optional<QString> error;
     try {
-        auto signingIn = m_auth.login(event.email, event.password);
+        auto signingIn = attempt();
         const auto result = co_await signingIn;
         if (result.ok()) {
             auto setup = setUpSync();
@@ -82,30 +93,7 @@ QCoro::Task<> AuthBloc::handleLogin(LoginRequested event)
         error = QString::fromUtf8(e.what());
     }
     if (error) {
-        fail(QStringLiteral("Login failed"), *error, AuthAction::login);
-    } else {
-        emitState(AuthSuccess{});
-    }
-}
-
-QCoro::Task<> AuthBloc::handleRegister(RegisterRequested event)
-{
-    emitState(AuthLoading{});
-    std::optional<QString> error;
-    try {
-        auto registering = m_auth.registerUser(event.email, event.name, event.password);
-        const auto result = co_await registering;
-        if (result.ok()) {
-            auto setup = setUpSync();
-            co_await setup;
-        } else {
-            error = result.error().toString();
-        }
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (error) {
-        fail(QStringLiteral("Registration failed"), *error, AuthAction::registration);
+        fail(logMessage, *error, action);
     } else {
         emitState(AuthSuccess{});
     }
@@ -137,24 +125,9 @@ QCoro::Task<> AuthBloc::setUpSync()
     auto enabling = m_sync.setSyncEnabled(true);
     co_await enabling;
 
-    // The link outlives this holder (one per screen): the callbacks hold
-    // the sync engine only, through a guard.
-    QPointer<SyncService> sync(&m_sync);
-    m_socket.onConnected = [sync] {
-        if (sync) {
-            sync->scheduleAutoSync();
-        }
-    };
-    m_socket.onSyncNeeded = [sync] {
-        if (sync) {
-            sync->scheduleAutoSync();
-        }
-    };
-    m_socket.onDataUpdate = [sync](const WebSocketService::Json& data) {
-        if (sync) {
-            sync->handleIncomingWsData(data);
-        }
-    };
+    // The link outlives this holder (one per screen): the handlers hold the
+    // sync engine only.
+    linkSocketToSync(m_socket, m_sync);
 
     auto connecting = m_socket.connect();
     co_await connecting;

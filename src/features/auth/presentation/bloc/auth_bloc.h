@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/bloc/bloc.h"
+#include "core/network/api_result.h"
 #include "core/utils/logger.h"
 
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <variant>
 
 namespace orvane {
@@ -77,6 +81,10 @@ public:
 private:
     QCoro::Task<> handleLogin(LoginRequested event);
     QCoro::Task<> handleRegister(RegisterRequested event);
+    // Sign-in and registration alike: loading, the attempt, then the sync
+    // set-up and success, or the failure logged under `logMessage`.
+    using SignInAttempt = std::function<QCoro::Task<ApiResult<nlohmann::ordered_json>>()>;
+    QCoro::Task<> signIn(SignInAttempt attempt, QString logMessage, AuthAction action);
     QCoro::Task<> handleGuestMode();
     QCoro::Task<> setUpSync();
     void fail(const QString& logMessage, const QString& errorText, AuthAction action);
