@@ -36,11 +36,6 @@ bool ThemeBinding::applicationPaletteIsDark()
     return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
 }
 
-void ThemeBinding::platformChanged()
-{
-    apply();
-}
-
 bool ThemeBinding::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {

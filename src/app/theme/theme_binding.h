@@ -33,10 +33,8 @@ public:
     // colour means a dark appearance (the toolkit has no direct query).
     static bool applicationPaletteIsDark();
 
-    // Reads the platform again; called on the application's palette change.
-    void platformChanged();
-
 protected:
+    // Reads the platform again on the application's palette change.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
