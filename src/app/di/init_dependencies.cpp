@@ -172,6 +172,8 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
     if (!clockHolder) {
         clockHolder = std::shared_ptr<const Clock>(&SystemClock::instance(), [](const Clock*) { });
     }
+    // Screens read "now" through the same clock.
+    locator.registerSingleton<Clock>(std::const_pointer_cast<Clock>(clockHolder));
 
     // Reminders: the scheduler keeps its pending list in the data folder.
     QString dataPath = options.appDataPath;

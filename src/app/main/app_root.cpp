@@ -5,6 +5,7 @@
 #include "app/main/program.h"
 #include "app/router/app_router.h"
 #include "app/router/router.h"
+#include "app/shell/app_context.h"
 #include "app/shell/app_lifecycle.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
@@ -13,11 +14,14 @@
 #include "app/theme/ui_theme.h"
 #include "app/ui/qml_module.h"
 #include "core/network/http_client.h"
+#include "core/utils/clock.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
 #include "core/services/sync_service.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QWindow>
+#include <QQuickWindow>
 
 namespace orvane {
 
@@ -37,6 +41,7 @@ AppRoot::~AppRoot()
 {
     m_engine.reset();
     m_theme.reset();
+    m_context.reset();
     m_controller.reset();
     m_routerStart.reset();
     m_router.reset();
@@ -54,8 +59,15 @@ bool AppRoot::start()
     m_controller = std::make_unique<MainPageController>();
     // The shell reads the settings in its first build.
     m_controller->followSettings(*m_providers->settingsBloc());
+    m_context = std::make_unique<AppContext>(AppContext::Parts{
+        .providers = m_providers.get(),
+        .router = m_router.get(),
+        .registry = &m_registry,
+        .clock = m_registry.isRegistered<Clock>() ? m_registry.get<Clock>().get() : nullptr,
+    });
     m_engine = std::make_unique<QQmlApplicationEngine>();
     prepareEngine(*m_engine);
+    AppContext::install(*m_engine, *m_context);
     UiTheme* theme = themeOf(*m_engine);
     if (!theme) {
         return false;
@@ -67,7 +79,11 @@ bool AppRoot::start()
     if (!loadAppWindow(*m_engine, *m_router, *m_controller, m_providers.get())) {
         return false;
     }
-    if (auto* window = qobject_cast<QWindow*>(m_engine->rootObjects().constFirst()); window && qGuiApp) {
+    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+    if (window) {
+        m_context->setWindowHosts(OverlayHost::forWindow(window), PageStack::forWindow(window));
+    }
+    if (window && qGuiApp) {
         m_lifecycle->watch(*qGuiApp, *window);
     }
     m_routerStart.emplace(m_router->start());

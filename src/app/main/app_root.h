@@ -9,6 +9,7 @@ class QQmlApplicationEngine;
 
 namespace orvane {
 
+class AppContext;
 class AppLifecycle;
 class BlocProviders;
 class MainPageController;
@@ -35,6 +36,7 @@ public:
     Router* router() const { return m_router.get(); }
     MainPageController* controller() const { return m_controller.get(); }
     AppLifecycle* lifecycle() const { return m_lifecycle.get(); }
+    AppContext* context() const { return m_context.get(); }
 
 private:
     ServiceLocator& m_registry;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<BlocProviders> m_providers;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<MainPageController> m_controller;
+    std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<ThemeBinding> m_theme;
     std::optional<QCoro::Task<>> m_routerStart;

@@ -1,67 +1,76 @@
 # The application's one QML module "Orvane"; files load as
-# "qrc:/Orvane/<File>.qml". Included from src/CMakeLists.txt, since
-# qt_add_qml_module must run in the folder that declares its target.
+# "qrc:/Orvane/<File>.qml" whatever folder they live in. Included from
+# src/CMakeLists.txt, since qt_add_qml_module must run in the folder that
+# declares its target.
 set(_orvane_ui_dir ${CMAKE_CURRENT_LIST_DIR})
 set(_orvane_ui_qml_files
-  AnchoredMenuView.qml
-  AnimatedBorderCard.qml
-  AnimatedListItem.qml
-  ConfettiAnimation.qml
-  IconGlyph.qml
-  IconMenuDialog.qml
-  IconMenuSheetView.qml
-  InstantPressedFeedback.qml
-  OverlayLayer.qml
-  PageStackView.qml
-  PremiumCard.qml
-  SmoothScrollBar.qml
-  SmoothScrolling.qml
-  SnackbarView.qml
-  TagChip.qml
-  UndoOverlay.qml
-  UniversalActivityCard.qml
+  # Shared components: cards, feedback, menus, overlays, scrolling.
+  components/AnchoredMenuView.qml
+  components/AnimatedBorderCard.qml
+  components/AnimatedListItem.qml
+  components/BackdropBlur.qml
+  components/ConfettiAnimation.qml
+  components/IconGlyph.qml
+  components/IconMenuDialog.qml
+  components/IconMenuSheetView.qml
+  components/InstantPressedFeedback.qml
+  components/OverlayLayer.qml
+  components/PageStackView.qml
+  components/PremiumCard.qml
+  components/SmoothScrollBar.qml
+  components/SmoothScrolling.qml
+  components/SnackbarView.qml
+  components/UndoOverlay.qml
+  components/UniversalActivityCard.qml
   # The program's window and the shell.
-  AnimatedNavIcon.qml
-  AppWindow.qml
-  BackupFileDialogHost.qml
-  BackdropBlur.qml
-  DesktopBottomNavBar.qml
-  FloatingNavBar.qml
-  MainPage.qml
-  NavBarActionIcon.qml
-  NavBarContainer.qml
-  NavBarDivider.qml
-  NavBarIconButton.qml
-  SectionPage.qml
-  SideNavBar.qml
-  SideNavEntry.qml
-  SettingsDialog.qml
-  SettingsPage.qml
-  # Pages built by later work, empty for now.
-  ActivitiesPage.qml
-  ActivityDetailPage.qml
-  KnowledgeBasePage.qml
-  KnowledgeEditorPage.qml
-  LoginPage.qml
-  RegisterPage.qml
-  SyncSettingsPage.qml
-  TagDetailPage.qml
-  TagsManagementPage.qml
+  shell/AnimatedNavIcon.qml
+  shell/AppWindow.qml
+  shell/BackupFileDialogHost.qml
+  shell/DesktopBottomNavBar.qml
+  shell/FloatingNavBar.qml
+  shell/MainPage.qml
+  shell/NavBarActionIcon.qml
+  shell/NavBarContainer.qml
+  shell/NavBarDivider.qml
+  shell/NavBarIconButton.qml
+  shell/SectionPage.qml
+  shell/SettingsDialog.qml
+  shell/SideNavBar.qml
+  shell/SideNavEntry.qml
   # The global search.
-  SearchActivityTile.qml
-  SearchBadge.qml
-  SearchDialog.qml
-  SearchEmptyResults.qml
-  SearchField.qml
-  SearchKnowledgeTile.qml
-  SearchOverlay.qml
-  SearchResultsList.qml
-  SearchRowButton.qml
-  SearchSheet.qml
+  search/SearchActivityTile.qml
+  search/SearchBadge.qml
+  search/SearchDialog.qml
+  search/SearchEmptyResults.qml
+  search/SearchField.qml
+  search/SearchKnowledgeTile.qml
+  search/SearchOverlay.qml
+  search/SearchResultsList.qml
+  search/SearchRowButton.qml
+  search/SearchSheet.qml
+  # The activities section and the activity detail page.
+  activities/ActivitiesPage.qml
+  activities/ActivityDetailPage.qml
+  # The knowledge base and its editor.
+  knowledge/KnowledgeBasePage.qml
+  knowledge/KnowledgeEditorPage.qml
+  # Settings and synchronisation settings.
+  settings/SettingsPage.qml
+  settings/SyncSettingsPage.qml
+  # Tags: the chip, the tags section and a tag's page.
+  tags/TagChip.qml
+  tags/TagDetailPage.qml
+  tags/TagsManagementPage.qml
+  # Sign-in and registration.
+  auth/LoginPage.qml
+  auth/RegisterPage.qml
 )
 list(TRANSFORM _orvane_ui_qml_files PREPEND "${_orvane_ui_dir}/" OUTPUT_VARIABLE _orvane_ui_qml_paths)
+# Files live in a folder per area but load by their bare name, so every
+# file's resource alias drops its folder.
 foreach(_file IN LISTS _orvane_ui_qml_files)
-  set_source_files_properties("${_orvane_ui_dir}/${_file}" PROPERTIES QT_RESOURCE_ALIAS "${_file}")
+  get_filename_component(_name "${_file}" NAME)
+  set_source_files_properties("${_orvane_ui_dir}/${_file}" PROPERTIES QT_RESOURCE_ALIAS "${_name}")
 endforeach()
 
 qt_add_qml_module(orvane_ui

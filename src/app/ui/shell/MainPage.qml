@@ -11,7 +11,7 @@ Item {
     // A MainPageController.
     required property var controller
     // The window's overlay host for the settings dialog; when none is given,
-    // the one laid over the window ("overlays") is used.
+    // the program's (AppContext) is used.
     property OverlayHost overlayHost: null
 
     // MainPageController.Layout and navigation::DesktopLeftNavStyle values.
@@ -97,15 +97,7 @@ Item {
     }
 
     function windowOverlayHost() {
-        if (root.overlayHost !== null)
-            return root.overlayHost;
-        const content = root.Window.contentItem;
-        const children = content ? content.children : [];
-        for (let i = 0; i < children.length; ++i) {
-            if (children[i].objectName === "overlays")
-                return children[i];
-        }
-        return null;
+        return root.overlayHost !== null ? root.overlayHost : AppContext.overlayHost;
     }
 
     Component {

@@ -1,0 +1,118 @@
+#include "app/shell/app_context.h"
+
+#include "app/router/router.h"
+#include "app/shell/bloc_providers.h"
+#include "app/theme/theme_cubit.h"
+#include "core/utils/clock.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
+#include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "features/settings/presentation/bloc/settings_bloc.h"
+#include "features/tags/presentation/bloc/tags_bloc.h"
+
+#include <QQmlEngine>
+
+namespace orvane {
+
+namespace {
+
+// The engine property that carries its installed context.
+constexpr const char* kInstalledContext = "orvaneAppContext";
+
+} // namespace
+
+AppContext::AppContext(QObject* parent) : AppContext(Parts{}, parent) { }
+
+AppContext::AppContext(Parts parts, QObject* parent) : QObject(parent), m_parts(parts) { }
+
+AppContext::~AppContext() = default;
+
+AppContext* AppContext::create(QQmlEngine* engine, QJSEngine*)
+{
+    if (AppContext* installed = installedOn(engine)) {
+        QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
+        return installed;
+    }
+    return new AppContext();
+}
+
+void AppContext::install(QQmlEngine& engine, AppContext& context)
+{
+    engine.setProperty(kInstalledContext, QVariant::fromValue(static_cast<QObject*>(&context)));
+}
+
+AppContext* AppContext::installedOn(const QQmlEngine* engine)
+{
+    if (engine == nullptr) {
+        return nullptr;
+    }
+    return qobject_cast<AppContext*>(engine->property(kInstalledContext).value<QObject*>());
+}
+
+ActivitiesBloc* AppContext::activitiesBloc() const
+{
+    return m_parts.providers ? m_parts.providers->activitiesBloc() : nullptr;
+}
+
+KnowledgeBloc* AppContext::knowledgeBloc() const
+{
+    return m_parts.providers ? m_parts.providers->knowledgeBloc() : nullptr;
+}
+
+TagsBloc* AppContext::tagsBloc() const
+{
+    return m_parts.providers ? m_parts.providers->tagsBloc() : nullptr;
+}
+
+SettingsBloc* AppContext::settingsBloc() const
+{
+    return m_parts.providers ? m_parts.providers->settingsBloc() : nullptr;
+}
+
+ThemeCubit* AppContext::themeCubit() const
+{
+    return m_parts.providers ? m_parts.providers->themeCubit() : nullptr;
+}
+
+const Clock& AppContext::clock() const
+{
+    return m_parts.clock ? *m_parts.clock : SystemClock::instance();
+}
+
+void AppContext::setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack)
+{
+    if (overlayHost == m_overlayHost && pageStack == m_pageStack) {
+        return;
+    }
+    m_overlayHost = overlayHost;
+    m_pageStack = pageStack;
+    emit windowChanged();
+}
+
+QObject* AppContext::activitiesBlocObject() const
+{
+    return activitiesBloc();
+}
+
+QObject* AppContext::knowledgeBlocObject() const
+{
+    return knowledgeBloc();
+}
+
+QObject* AppContext::tagsBlocObject() const
+{
+    return tagsBloc();
+}
+
+QObject* AppContext::settingsBlocObject() const
+{
+    return settingsBloc();
+}
+
+QObject* AppContext::routerObject() const
+{
+    return m_parts.router;
+}
+
+} // namespace orvane
