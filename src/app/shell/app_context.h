@@ -38,6 +38,8 @@ class AppContext : public QObject {
     Q_PROPERTY(QObject* router READ routerObject CONSTANT)
     Q_PROPERTY(orvane::OverlayHost* overlayHost READ overlayHost NOTIFY windowChanged)
     Q_PROPERTY(orvane::PageStack* pageStack READ pageStack NOTIFY windowChanged)
+    Q_MOC_INCLUDE("core/widgets/overlay_host.h")
+    Q_MOC_INCLUDE("core/widgets/page_stack.h")
 
 public:
     // Everything is optional, so a test fills only what its screen reads.
