@@ -1,4 +1,5 @@
 #include "app/di/init_dependencies.h"
+#include "core/utils/clock.h"
 
 #include "app/di/registry_startup.h"
 #include "app/di/startup_sequence.h"
@@ -180,6 +181,9 @@ TEST_F(AppInitDependenciesTest, EveryRegisteredTypeResolvesInRegistrationOrder)
     expectOne<SecureStorage>(resolved, "SecureStorage");
     expectOne<AuthService>(resolved, "AuthService");
     expectOne<ApiClient>(resolved, "ApiClient");
+    expectOne<Clock>(resolved, "Clock");
+    // Screens read "now" through the clock the services were given.
+    EXPECT_EQ(&locator.ref<Clock>(), &SystemClock::instance());
     expectOne<NotificationPlatform>(resolved, "NotificationPlatform");
     expectOne<NotificationService>(resolved, "NotificationService");
     expectOne<SyncService>(resolved, "SyncService");

@@ -9,14 +9,18 @@
 #include "app/main/quit_on_signal.h"
 #include "app/main/toolkit_locale.h"
 #include "app/router/router.h"
+#include "app/shell/app_context.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
 #include "lodex/lodex.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -176,9 +180,13 @@ QString startupFailureMessage(const std::exception_ptr& failure)
 }
 
 bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller,
-                   BlocProviders* providers)
+                   BlocProviders* providers, AppContext* context)
 {
     prepareEngine(engine);
+    if (context == nullptr) {
+        context = new AppContext(AppContext::Parts{.providers = providers, .router = &router}, &engine);
+    }
+    AppContext::install(engine, *context);
     engine.setInitialProperties({
         {QStringLiteral("router"), QVariant::fromValue(static_cast<QObject*>(&router))},
         {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
@@ -191,6 +199,9 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
     // The shell's navigation requests go to the router directly, so that the
     // extra values keep their C++ types.
     QObject* window = engine.rootObjects().constFirst();
+    if (auto* quickWindow = qobject_cast<QQuickWindow*>(window)) {
+        context->setWindowHosts(OverlayHost::forWindow(quickWindow), PageStack::forWindow(quickWindow));
+    }
     QObject::connect(&controller, &MainPageController::pushRouteRequested, window,
                      [&router](const QString& location, const QVariant& extra) { router.pushLocation(location, extra); });
     QObject::connect(&controller, &MainPageController::pushFadedRouteRequested, window,

@@ -50,8 +50,9 @@ public:
         const Clock* clock = nullptr;
     };
 
-    explicit AppContext(QObject* parent = nullptr);
-    AppContext(Parts parts, QObject* parent = nullptr);
+    // Not default-constructible, so that QML takes the singleton from
+    // create() rather than making one of its own.
+    explicit AppContext(Parts parts, QObject* parent = nullptr);
     ~AppContext() override;
 
     // The QML singleton: the context installed on that engine, else an empty
@@ -72,8 +73,8 @@ public:
     // The system clock unless the context was given another.
     const Clock& clock() const;
 
-    OverlayHost* overlayHost() const { return m_overlayHost; }
-    PageStack* pageStack() const { return m_pageStack; }
+    OverlayHost* overlayHost() const;
+    PageStack* pageStack() const;
     // The window's hosts, once it is built.
     void setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack);
 
