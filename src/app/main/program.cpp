@@ -13,6 +13,7 @@
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
+#include "core/utils/date_formatter.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
 #include "lodex/lodex.h"
@@ -35,6 +36,7 @@ namespace {
 
 // What the running program holds between start-up and exit.
 struct ProgramState {
+    QLocale locale;
     std::unique_ptr<AppRoot> root;
     bool windowFailed = false;
 };
@@ -85,8 +87,11 @@ StartupSteps makeSteps(ProgramState& state)
     steps.initToolkit = [] { };
     // A desktop window has no orientations to prefer.
     steps.preferPortraitOrientations = nothing;
-    // The Russian date formatter is built in; there is nothing to load.
-    steps.loadDateFormatting = nothing;
+    // The formatter's names are built in; only its language is chosen.
+    steps.loadDateFormatting = [&state] {
+        loadDateFormatting(state.locale);
+        return nothing();
+    };
     steps.initStore = initStore;
     steps.closeOpenBoxes = closeStore;
     steps.initDependencies = [&state] { return registerDependencies(state); };
@@ -215,11 +220,12 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
 
 int runProgram(QGuiApplication& app)
 {
-    installToolkitTranslations(app, chooseAppLocale(QLocale::system()));
+    ProgramState state;
+    state.locale = chooseAppLocale(QLocale::system());
+    installToolkitTranslations(app, state.locale);
     QuitOnSignal quitOnSignal;
     QObject::connect(&quitOnSignal, &QuitOnSignal::signalled, &app, &QCoreApplication::quit);
 
-    ProgramState state;
     std::exception_ptr failure;
     QCoro::waitFor(startProgram(state, failure));
 
