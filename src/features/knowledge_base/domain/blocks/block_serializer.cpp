@@ -1,0 +1,601 @@
+#include "features/knowledge_base/domain/blocks/block_serializer.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace orvane {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Containers take four JSON levels each (block, "columns", column, "blocks");
+// the margin leaves room for what a block at the deepest level holds.
+constexpr int kMaxJsonDepth = 4 * BlockSerializer::kMaxContainerDepth + 16;
+
+std::string toUtf8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// ---- Writing ----
+
+Json galleryItemToJson(const GalleryItem& item)
+{
+    Json out = Json::object();
+    out["id"] = toUtf8(item.id);
+    out["title"] = toUtf8(item.title);
+    out["description"] = toUtf8(item.description);
+    if (item.color) {
+        out["color"] = *item.color;
+    }
+    return out;
+}
+
+Json kanbanColumnToJson(const KanbanColumn& column)
+{
+    Json cards = Json::array();
+    for (const KanbanCard& card : column.cards) {
+        Json c = Json::object();
+        c["id"] = toUtf8(card.id);
+        c["title"] = toUtf8(card.title);
+        c["description"] = toUtf8(card.description);
+        cards.push_back(std::move(c));
+    }
+    Json out = Json::object();
+    out["id"] = toUtf8(column.id);
+    out["title"] = toUtf8(column.title);
+    out["cards"] = std::move(cards);
+    return out;
+}
+
+Json blockToJson(const EditorBlock& block);
+
+struct BlockWriter {
+    Json& out;
+
+    void operator()(const TextBlock& b) const
+    {
+        out["type"] = "text";
+        out["id"] = toUtf8(b.id);
+        out["text"] = toUtf8(b.text);
+        out["blockType"] = std::string(textBlockTypeName(b.type));
+        if (b.type == TextBlockType::checkbox) {
+            out["checked"] = b.checked;
+        }
+    }
+    void operator()(const CalloutBlock& b) const
+    {
+        out["type"] = "callout";
+        out["id"] = toUtf8(b.id);
+        out["variant"] = std::string(calloutVariantName(b.variant));
+        out["text"] = toUtf8(b.text);
+    }
+    void operator()(const CodeBlock& b) const
+    {
+        out["type"] = "code";
+        out["id"] = toUtf8(b.id);
+        out["code"] = toUtf8(b.code);
+        out["language"] = toUtf8(b.language);
+    }
+    void operator()(const TableBlock& b) const
+    {
+        Json rows = Json::array();
+        for (const auto& row : b.cells) {
+            Json cells = Json::array();
+            for (const QString& cell : row) {
+                cells.push_back(toUtf8(cell));
+            }
+            rows.push_back(std::move(cells));
+        }
+        out["type"] = "table";
+        out["id"] = toUtf8(b.id);
+        out["cells"] = std::move(rows);
+    }
+    void operator()(const DividerBlock& b) const
+    {
+        out["type"] = "divider";
+        out["id"] = toUtf8(b.id);
+    }
+    void operator()(const GalleryBlock& b) const
+    {
+        Json items = Json::array();
+        for (const GalleryItem& item : b.items) {
+            items.push_back(galleryItemToJson(item));
+        }
+        out["type"] = "gallery";
+        out["id"] = toUtf8(b.id);
+        out["items"] = std::move(items);
+    }
+    void operator()(const KanbanBlock& b) const
+    {
+        Json columns = Json::array();
+        for (const KanbanColumn& column : b.columns) {
+            columns.push_back(kanbanColumnToJson(column));
+        }
+        out["type"] = "kanban";
+        out["id"] = toUtf8(b.id);
+        out["title"] = toUtf8(b.title);
+        out["columns"] = std::move(columns);
+    }
+    void operator()(const ColumnContainerBlock& b) const
+    {
+        Json columns = Json::array();
+        for (const LayoutColumn& column : b.columns) {
+            Json blocks = Json::array();
+            for (const EditorBlock& nested : column.blocks) {
+                blocks.push_back(blockToJson(nested));
+            }
+            Json c = Json::object();
+            c["id"] = toUtf8(column.id);
+            // A ratio that is not a number would be written as null.
+            c["widthRatio"] = std::isfinite(column.widthRatio) ? column.widthRatio : 1.0;
+            c["blocks"] = std::move(blocks);
+            columns.push_back(std::move(c));
+        }
+        out["type"] = "column_container";
+        out["id"] = toUtf8(b.id);
+        out["columns"] = std::move(columns);
+    }
+};
+
+Json blockToJson(const EditorBlock& block)
+{
+    Json out = Json::object();
+    std::visit(BlockWriter{out}, block);
+    return out;
+}
+
+// ---- Reading ----
+
+// JSON of the wrong shape; caught at the reader's edge and never let out.
+struct WrongShape { };
+
+struct ParsedJson {
+    Json value;
+    bool pruned = false;
+};
+
+// Parses without recursion limits of its own, so values nested beyond
+// kMaxJsonDepth are dropped while parsing and the rest is kept.
+std::optional<ParsedJson> parseJson(const QByteArray& utf8)
+{
+    bool pruned = false;
+    const Json::parser_callback_t limitDepth = [&pruned](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
+            && depth > kMaxJsonDepth) {
+            pruned = true;
+            return false;
+        }
+        return true;
+    };
+    Json value = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), limitDepth, false);
+    if (value.is_discarded()) {
+        return std::nullopt;
+    }
+    return ParsedJson{std::move(value), pruned};
+}
+
+// The value of a key, or null when the key is absent.
+const Json* member(const Json& object, const char* key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        return nullptr;
+    }
+    return &*it;
+}
+
+QString stringOr(const Json& object, const char* key, const QString& fallback = QString())
+{
+    const Json* value = member(object, key);
+    if (value == nullptr) {
+        return fallback;
+    }
+    if (!value->is_string()) {
+        throw WrongShape{};
+    }
+    return fromUtf8(value->get_ref<const std::string&>());
+}
+
+const Json* arrayOrNull(const Json& object, const char* key)
+{
+    const Json* value = member(object, key);
+    if (value != nullptr && !value->is_array()) {
+        throw WrongShape{};
+    }
+    return value;
+}
+
+const Json& requireObject(const Json& value)
+{
+    if (!value.is_object()) {
+        throw WrongShape{};
+    }
+    return value;
+}
+
+const Json& requireArray(const Json* value)
+{
+    if (value == nullptr || !value->is_array()) {
+        throw WrongShape{};
+    }
+    return *value;
+}
+
+qint64 versionOf(const Json& value)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        return v > static_cast<std::uint64_t>(kMax) ? kMax : static_cast<qint64>(v);
+    }
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    if (!value.is_number_float()) {
+        throw WrongShape{};
+    }
+    // Cut toward zero; values beyond 64 bits are held at the nearest end.
+    const double v = std::trunc(value.get<double>());
+    if (std::isnan(v)) {
+        return 1;
+    }
+    if (v >= 9223372036854775807.0) {
+        return kMax;
+    }
+    if (v <= -9223372036854775808.0) {
+        return kMin;
+    }
+    return static_cast<qint64>(v);
+}
+
+// A table cell's text: strings as they are, anything else in its JSON form
+// ("null", "true", "1", "1.5", "[1,2]").
+QString cellText(const Json& cell)
+{
+    if (cell.is_string()) {
+        return fromUtf8(cell.get_ref<const std::string&>());
+    }
+    return fromUtf8(cell.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+std::vector<std::vector<QString>> tableCells(const Json& rows)
+{
+    std::vector<std::vector<QString>> cells;
+    cells.reserve(rows.size());
+    for (const Json& row : rows) {
+        if (!row.is_array()) {
+            throw WrongShape{};
+        }
+        std::vector<QString>& out = cells.emplace_back();
+        out.reserve(row.size());
+        for (const Json& cell : row) {
+            out.push_back(cellText(cell));
+        }
+    }
+    return cells;
+}
+
+class DocumentReader {
+public:
+    explicit DocumentReader(const IdGenerator& newId) : m_newId(newId) { }
+
+    bool leftOutDeepBlocks() const { return m_leftOut; }
+
+    EditorDocument document(const Json& root)
+    {
+        EditorDocument doc;
+        if (const Json* version = member(root, "version")) {
+            doc.version = versionOf(*version);
+        }
+        doc.blocks = blocks(requireArray(member(root, "blocks")), 0);
+        if (doc.blocks.empty()) {
+            doc.blocks.emplace_back(emptyParagraph(m_newId));
+        }
+        return doc;
+    }
+
+private:
+    QString idOr(const Json& object, const QString& fallback) { return stringOr(object, "id", fallback); }
+    QString idOrNew(const Json& object)
+    {
+        const Json* id = member(object, "id");
+        return id == nullptr ? m_newId() : stringOr(object, "id");
+    }
+
+    // `depth` is the number of containers around these blocks.
+    std::vector<EditorBlock> blocks(const Json& array, int depth)
+    {
+        std::vector<EditorBlock> out;
+        out.reserve(array.size());
+        for (const Json& element : array) {
+            if (auto read = block(requireObject(element), depth)) {
+                out.push_back(std::move(*read));
+            }
+        }
+        return out;
+    }
+
+    std::optional<EditorBlock> block(const Json& object, int depth)
+    {
+        const Json* typeValue = member(object, "type");
+        if (typeValue == nullptr || !typeValue->is_string()) {
+            throw WrongShape{};
+        }
+        const std::string& type = typeValue->get_ref<const std::string&>();
+        QString id = idOrNew(object);
+
+        if (type == "text") {
+            TextBlock b{std::move(id), stringOr(object, "text"), TextBlockType::paragraph, false};
+            if (const Json* name = member(object, "blockType")) {
+                if (!name->is_string()) {
+                    throw WrongShape{};
+                }
+                b.type = textBlockTypeFromName(name->get_ref<const std::string&>()).value_or(TextBlockType::paragraph);
+            }
+            if (const Json* checked = member(object, "checked")) {
+                if (!checked->is_boolean()) {
+                    throw WrongShape{};
+                }
+                b.checked = checked->get<bool>();
+            }
+            return b;
+        }
+        if (type == "callout") {
+            CalloutVariant variant = CalloutVariant::info;
+            if (const Json* name = member(object, "variant"); name != nullptr && name->is_string()) {
+                variant = calloutVariantFromName(name->get_ref<const std::string&>()).value_or(CalloutVariant::info);
+            }
+            return CalloutBlock{std::move(id), variant, stringOr(object, "text")};
+        }
+        if (type == "code") {
+            return CodeBlock{std::move(id), stringOr(object, "code"), stringOr(object, "language")};
+        }
+        if (type == "table") {
+            return TableBlock{std::move(id), tableCells(requireArray(member(object, "cells")))};
+        }
+        if (type == "divider") {
+            return DividerBlock{std::move(id)};
+        }
+        if (type == "gallery") {
+            return gallery(object, std::move(id));
+        }
+        if (type == "kanban") {
+            return kanban(object, std::move(id));
+        }
+        if (type == "column_container") {
+            if (depth >= BlockSerializer::kMaxContainerDepth) {
+                m_leftOut = true;
+                return std::nullopt;
+            }
+            return container(object, std::move(id), depth + 1);
+        }
+        return TextBlock{std::move(id), {}, TextBlockType::paragraph, false};
+    }
+
+    GalleryBlock gallery(const Json& object, QString id)
+    {
+        GalleryBlock b{std::move(id), {}};
+        if (const Json* items = arrayOrNull(object, "items")) {
+            for (const Json& element : *items) {
+                const Json& item = requireObject(element);
+                GalleryItem out{idOrNew(item), stringOr(item, "title"), stringOr(item, "description"), std::nullopt};
+                if (const Json* color = member(item, "color")) {
+                    if (color->is_number_unsigned()) {
+                        out.color = static_cast<quint32>(color->get<std::uint64_t>() & 0xFFFFFFFFu);
+                    } else if (color->is_number_integer()) {
+                        out.color = static_cast<quint32>(static_cast<std::uint64_t>(color->get<std::int64_t>()) & 0xFFFFFFFFu);
+                    } else {
+                        throw WrongShape{};
+                    }
+                }
+                b.items.push_back(std::move(out));
+            }
+        }
+        return b;
+    }
+
+    KanbanBlock kanban(const Json& object, QString id)
+    {
+        KanbanBlock b{std::move(id), stringOr(object, "title"), {}};
+        if (const Json* columns = arrayOrNull(object, "columns")) {
+            for (const Json& element : *columns) {
+                const Json& column = requireObject(element);
+                KanbanColumn out{idOrNew(column), stringOr(column, "title"), {}};
+                if (const Json* cards = arrayOrNull(column, "cards")) {
+                    for (const Json& cardElement : *cards) {
+                        const Json& card = requireObject(cardElement);
+                        out.cards.push_back(KanbanCard{idOrNew(card), stringOr(card, "title"), stringOr(card, "description")});
+                    }
+                }
+                b.columns.push_back(std::move(out));
+            }
+        }
+        return b;
+    }
+
+    ColumnContainerBlock container(const Json& object, QString id, int depth)
+    {
+        ColumnContainerBlock b{std::move(id), {}};
+        if (const Json* columns = arrayOrNull(object, "columns")) {
+            for (const Json& element : *columns) {
+                const Json& column = requireObject(element);
+                LayoutColumn out{idOr(column, QString()), {}, 1.0};
+                if (const Json* ratio = member(column, "widthRatio")) {
+                    if (!ratio->is_number()) {
+                        throw WrongShape{};
+                    }
+                    out.widthRatio = ratio->get<double>();
+                }
+                if (const Json* nested = arrayOrNull(column, "blocks")) {
+                    out.blocks = blocks(*nested, depth);
+                }
+                b.columns.push_back(std::move(out));
+            }
+        }
+        return b;
+    }
+
+    const IdGenerator& m_newId;
+    bool m_leftOut = false;
+};
+
+// ---- Older content ----
+
+const QRegularExpression& legacyMarkerRegex()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\[\\[orvane_table:([A-Za-z0-9+/=]+)\\]\\]"));
+    return pattern;
+}
+
+// Standard Base64 with its padding: a length of a multiple of four and "="
+// only as the last one or two characters.
+std::optional<QByteArray> strictBase64(const QString& payload)
+{
+    const qsizetype length = payload.size();
+    if (length % 4 != 0) {
+        return std::nullopt;
+    }
+    const qsizetype firstPad = payload.indexOf(QLatin1Char('='));
+    if (firstPad != -1) {
+        if (firstPad < length - 2) {
+            return std::nullopt;
+        }
+        for (qsizetype i = firstPad; i < length; ++i) {
+            if (payload[i] != QLatin1Char('=')) {
+                return std::nullopt;
+            }
+        }
+    }
+    auto decoded = QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return *decoded;
+}
+
+enum class MarkerOutcome { table, undecodable, wrongShape };
+
+MarkerOutcome decodeMarker(const QString& payload, std::vector<std::vector<QString>>& cells)
+{
+    const auto bytes = strictBase64(payload);
+    if (!bytes) {
+        return MarkerOutcome::undecodable;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(*bytes);
+    if (utf8.hasError()) {
+        return MarkerOutcome::undecodable;
+    }
+    const auto parsed = parseJson(text.toUtf8());
+    if (!parsed) {
+        return MarkerOutcome::undecodable;
+    }
+    try {
+        cells = tableCells(requireArray(member(requireObject(parsed->value), "cells")));
+    } catch (const WrongShape&) {
+        return MarkerOutcome::wrongShape;
+    }
+    return MarkerOutcome::table;
+}
+
+EditorDocument migrateLegacy(const QString& content, const IdGenerator& newId)
+{
+    EditorDocument doc;
+    qsizetype position = 0;
+    const auto paragraph = [&](qsizetype from, qsizetype to) {
+        if (to > from) {
+            doc.blocks.emplace_back(TextBlock{newId(), content.mid(from, to - from), TextBlockType::paragraph, false});
+        }
+    };
+    auto matches = legacyMarkerRegex().globalMatch(content);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        std::vector<std::vector<QString>> cells;
+        const MarkerOutcome outcome = decodeMarker(match.captured(1), cells);
+        if (outcome == MarkerOutcome::wrongShape) {
+            // Not a table this reader understands: its text stays in the
+            // paragraph around it rather than being lost.
+            continue;
+        }
+        paragraph(position, match.capturedStart());
+        if (outcome == MarkerOutcome::table) {
+            doc.blocks.emplace_back(TableBlock{newId(), std::move(cells)});
+        }
+        position = match.capturedEnd();
+    }
+    paragraph(position, content.size());
+    if (doc.blocks.empty()) {
+        doc.blocks.emplace_back(TextBlock{newId(), content, TextBlockType::paragraph, false});
+    }
+    return doc;
+}
+
+qsizetype firstNonSpace(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSpace()) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+} // namespace
+
+QString BlockSerializer::serialize(const EditorDocument& document)
+{
+    Json blocks = Json::array();
+    for (const EditorBlock& block : document.blocks) {
+        blocks.push_back(blockToJson(block));
+    }
+    Json root = Json::object();
+    root["version"] = document.version;
+    root["blocks"] = std::move(blocks);
+    return fromUtf8(root.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+EditorDocument BlockSerializer::deserialize(const QString& content, const IdGenerator& newId)
+{
+    return read(content, newId).document;
+}
+
+BlockReading BlockSerializer::read(const QString& content, const IdGenerator& newId)
+{
+    if (content.isEmpty()) {
+        return {EditorDocument{1, {emptyParagraph(newId)}}, ContentReading::blockDocument};
+    }
+    const qsizetype start = firstNonSpace(content);
+    if (start == content.size() || content[start] != QLatin1Char('{')) {
+        return {migrateLegacy(content, newId), ContentReading::olderText};
+    }
+    const auto parsed = parseJson(QStringView(content).mid(start).toUtf8());
+    if (!parsed) {
+        return {migrateLegacy(content, newId), ContentReading::olderText};
+    }
+    try {
+        DocumentReader reader(newId);
+        EditorDocument doc = reader.document(parsed->value);
+        const bool complete = !parsed->pruned && !reader.leftOutDeepBlocks();
+        return {std::move(doc), complete ? ContentReading::blockDocument : ContentReading::tooDeep};
+    } catch (const WrongShape&) {
+        return {migrateLegacy(content, newId), ContentReading::wrongShape};
+    }
+}
+
+} // namespace orvane
