@@ -39,15 +39,6 @@ KanbanBlock KanbanBlock::empty(const IdGenerator& newId)
     return board;
 }
 
-ColumnContainerBlock ColumnContainerBlock::copyWith(const Changes& changes) const
-{
-    ColumnContainerBlock copy = *this;
-    if (changes.columns) {
-        copy.columns = *changes.columns;
-    }
-    return copy;
-}
-
 ColumnContainerBlock ColumnContainerBlock::fromTwoBlocks(const EditorBlock& first, const EditorBlock& second,
                                                          const IdGenerator& newId)
 {
@@ -66,16 +57,6 @@ const QString& EditorBlock::id() const
 void EditorBlock::setId(QString id)
 {
     std::visit([&id](auto& block) { block.id = std::move(id); }, *this);
-}
-
-LayoutColumn LayoutColumn::copyWith(const Changes& changes) const
-{
-    LayoutColumn copy = *this;
-    if (changes.blocks) {
-        copy.blocks = *changes.blocks;
-    }
-    copy.widthRatio = changes.widthRatio.value_or(widthRatio);
-    return copy;
 }
 
 EditorDocument EditorDocument::copyWith(std::vector<EditorBlock> newBlocks) const

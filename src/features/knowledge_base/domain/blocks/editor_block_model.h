@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -113,24 +114,38 @@ struct KanbanBlock {
     friend bool operator==(const KanbanBlock&, const KanbanBlock&) = default;
 };
 
-struct LayoutColumn;
 struct EditorBlock;
+
+// A column of a ColumnContainerBlock. Its blocks are of any kind, so its
+// members are defined once EditorBlock is complete (below).
+struct LayoutColumn {
+    QString id{};
+    std::vector<EditorBlock> blocks;
+    // The column's share of the container's width is its ratio over the sum
+    // of the container's ratios.
+    double widthRatio = 1.0;
+
+    LayoutColumn();
+    LayoutColumn(QString columnId, std::vector<EditorBlock> columnBlocks, double ratio = 1.0);
+    LayoutColumn(const LayoutColumn& other);
+    LayoutColumn(LayoutColumn&& other) noexcept;
+    LayoutColumn& operator=(const LayoutColumn& other);
+    LayoutColumn& operator=(LayoutColumn&& other) noexcept;
+    ~LayoutColumn();
+
+    friend bool operator==(const LayoutColumn& a, const LayoutColumn& b);
+};
 
 struct ColumnContainerBlock {
     QString id{};
     std::vector<LayoutColumn> columns{};
-
-    struct Changes {
-        std::optional<std::vector<LayoutColumn>> columns{};
-    };
-    ColumnContainerBlock copyWith(const Changes& changes) const;
 
     // Two columns of ratio 1.0 with new ids, the first holding `first`, the
     // second `second`.
     static ColumnContainerBlock fromTwoBlocks(const EditorBlock& first, const EditorBlock& second,
                                               const IdGenerator& newId);
 
-    friend bool operator==(const ColumnContainerBlock&, const ColumnContainerBlock&) = default;
+    friend bool operator==(const ColumnContainerBlock& a, const ColumnContainerBlock& b);
 };
 
 // One block of any kind. The kinds form a closed set; std::visit and
@@ -159,29 +174,31 @@ struct EditorBlock
         return std::holds_alternative<Kind>(*this);
     }
 
-    friend bool operator==(const EditorBlock& a, const EditorBlock& b);
+    friend bool operator==(const EditorBlock& a, const EditorBlock& b)
+    {
+        return static_cast<const variant&>(a) == static_cast<const variant&>(b);
+    }
 };
 
-struct LayoutColumn {
-    QString id{};
-    std::vector<EditorBlock> blocks{};
-    // The column's share of the container's width is its ratio over the sum
-    // of the container's ratios.
-    double widthRatio = 1.0;
-
-    struct Changes {
-        std::optional<std::vector<EditorBlock>> blocks{};
-        std::optional<double> widthRatio{};
-    };
-    LayoutColumn copyWith(const Changes& changes) const;
-
-    friend bool operator==(const LayoutColumn&, const LayoutColumn&) = default;
-};
-
-inline bool operator==(const EditorBlock& a, const EditorBlock& b)
+inline LayoutColumn::LayoutColumn() = default;
+inline LayoutColumn::LayoutColumn(QString columnId, std::vector<EditorBlock> columnBlocks, double ratio)
+    : id(std::move(columnId)), blocks(std::move(columnBlocks)), widthRatio(ratio)
 {
-    using Base = EditorBlock::variant;
-    return static_cast<const Base&>(a) == static_cast<const Base&>(b);
+}
+inline LayoutColumn::LayoutColumn(const LayoutColumn& other) = default;
+inline LayoutColumn::LayoutColumn(LayoutColumn&& other) noexcept = default;
+inline LayoutColumn& LayoutColumn::operator=(const LayoutColumn& other) = default;
+inline LayoutColumn& LayoutColumn::operator=(LayoutColumn&& other) noexcept = default;
+inline LayoutColumn::~LayoutColumn() = default;
+
+inline bool operator==(const LayoutColumn& a, const LayoutColumn& b)
+{
+    return a.id == b.id && a.blocks == b.blocks && a.widthRatio == b.widthRatio;
+}
+
+inline bool operator==(const ColumnContainerBlock& a, const ColumnContainerBlock& b)
+{
+    return a.id == b.id && a.columns == b.columns;
 }
 
 struct EditorDocument {
