@@ -20,6 +20,12 @@ TEST_F(EditorOperationsTest, EnterSplitsKeepingTheBlockAndContinuesWithAParagrap
     EXPECT_EQ(*outcome.focus, (FocusRequest{idAt(2), std::nullopt}));
     EXPECT_EQ(editor->currentBlockIndex(), 2);
     EXPECT_FALSE(editor->splitTextBlock(5, "x", "y").reported);
+
+    editor->splitTextBlock(2, "def", "");
+    EXPECT_TRUE(editor->showsHint(3));
+    EXPECT_FALSE(editor->showsHint(2));
+    editor->focusEntered(0);
+    EXPECT_FALSE(editor->showsHint(3));
 }
 
 TEST_F(EditorOperationsTest, InsertingSplitsTheCurrentTextBlockAtItsCaret)

@@ -80,6 +80,11 @@ bool KnowledgeBlockEditorState::inDocument(int index) const
     return index >= 0 && static_cast<std::size_t>(index) < m_document.blocks.size();
 }
 
+const TextBlock* KnowledgeBlockEditorState::textBlockAt(int index) const
+{
+    return inDocument(index) ? m_document.blocks[static_cast<std::size_t>(index)].as<TextBlock>() : nullptr;
+}
+
 void KnowledgeBlockEditorState::ensureTrailingTextBlock()
 {
     if (m_document.blocks.empty() || !m_document.blocks.back().is<TextBlock>()) {
@@ -116,9 +121,15 @@ void KnowledgeBlockEditorState::setCurrent(int index)
 
 void KnowledgeBlockEditorState::focusEntered(int index)
 {
-    if (inDocument(index) && m_document.blocks[static_cast<std::size_t>(index)].is<TextBlock>()) {
+    if (textBlockAt(index) != nullptr) {
         setCurrent(index);
     }
+}
+
+bool KnowledgeBlockEditorState::showsHint(int index) const
+{
+    const TextBlock* text = textBlockAt(index);
+    return text != nullptr && text->text.isEmpty() && currentBlockIndex() == index;
 }
 
 void KnowledgeBlockEditorState::setCursorPosition(const QString& blockId, int offset)
@@ -209,7 +220,7 @@ EditOutcome KnowledgeBlockEditorState::updateBlock(int index, EditorBlock block,
 
 EditOutcome KnowledgeBlockEditorState::updateText(int index, const QString& text)
 {
-    const auto* block = inDocument(index) ? m_document.blocks[static_cast<std::size_t>(index)].as<TextBlock>() : nullptr;
+    const TextBlock* block = textBlockAt(index);
     if (block == nullptr) {
         return {};
     }
@@ -218,7 +229,7 @@ EditOutcome KnowledgeBlockEditorState::updateText(int index, const QString& text
 
 EditOutcome KnowledgeBlockEditorState::updateTextType(int index, TextBlockType type)
 {
-    const auto* block = inDocument(index) ? m_document.blocks[static_cast<std::size_t>(index)].as<TextBlock>() : nullptr;
+    const TextBlock* block = textBlockAt(index);
     if (block == nullptr) {
         return {};
     }
@@ -227,7 +238,7 @@ EditOutcome KnowledgeBlockEditorState::updateTextType(int index, TextBlockType t
 
 EditOutcome KnowledgeBlockEditorState::updateChecked(int index, bool checked)
 {
-    const auto* block = inDocument(index) ? m_document.blocks[static_cast<std::size_t>(index)].as<TextBlock>() : nullptr;
+    const TextBlock* block = textBlockAt(index);
     if (block == nullptr) {
         return {};
     }
@@ -317,10 +328,8 @@ EditOutcome KnowledgeBlockEditorState::insertBlockAtEnd(InsertBlockType type)
 {
     const auto index = currentBlockIndex();
     std::optional<int> caret;
-    if (index) {
-        if (const auto* text = m_document.blocks[static_cast<std::size_t>(*index)].as<TextBlock>()) {
-            caret = m_cursorPositions.value(text->id, 0);
-        }
+    if (const TextBlock* text = index ? textBlockAt(*index) : nullptr) {
+        caret = m_cursorPositions.value(text->id, 0);
     }
     return insertBlockAtIndex(type, index.value_or(static_cast<int>(m_document.blocks.size())), caret);
 }
@@ -331,9 +340,7 @@ EditOutcome KnowledgeBlockEditorState::insertBlockAtIndex(InsertBlockType type, 
     EditorBlock created = blockForInsert(type, m_newId);
     const QString createdId = created.id();
     auto& blocks = m_document.blocks;
-    const auto* split = inDocument(atBlockIndex) && cursorPosition
-                            ? blocks[static_cast<std::size_t>(atBlockIndex)].as<TextBlock>()
-                            : nullptr;
+    const TextBlock* split = cursorPosition ? textBlockAt(atBlockIndex) : nullptr;
     std::optional<FocusRequest> focus;
     if (split != nullptr) {
         const int at = std::clamp(*cursorPosition, 0, static_cast<int>(split->text.size()));
@@ -351,10 +358,8 @@ EditOutcome KnowledgeBlockEditorState::insertBlockAtIndex(InsertBlockType type, 
         blocks.insert(blocks.begin() + position, std::move(created));
         setCurrent(position);
         ensureTrailingTextBlock();
-        if (inDocument(position + 1)) {
-            if (const auto* next = blocks[static_cast<std::size_t>(position + 1)].as<TextBlock>()) {
-                focus = FocusRequest{next->id, std::nullopt};
-            }
+        if (const TextBlock* next = textBlockAt(position + 1)) {
+            focus = FocusRequest{next->id, std::nullopt};
         }
     }
     EditOutcome outcome = emitChange(SnapshotTiming::immediate);
@@ -403,7 +408,7 @@ EditOutcome KnowledgeBlockEditorState::navigateToPreviousBlock(int index)
 {
     const int count = static_cast<int>(m_document.blocks.size());
     for (int j = std::min(index, count) - 1; j >= 0; --j) {
-        if (const auto* text = m_document.blocks[static_cast<std::size_t>(j)].as<TextBlock>()) {
+        if (const TextBlock* text = textBlockAt(j)) {
             setCurrent(j);
             return EditOutcome{false, SnapshotTiming::none, FocusRequest{text->id, static_cast<int>(text->text.size())},
                                std::nullopt};
@@ -416,7 +421,7 @@ EditOutcome KnowledgeBlockEditorState::navigateToNextBlock(int index)
 {
     const int count = static_cast<int>(m_document.blocks.size());
     for (int j = std::max(index + 1, 0); j < count; ++j) {
-        if (const auto* text = m_document.blocks[static_cast<std::size_t>(j)].as<TextBlock>()) {
+        if (const TextBlock* text = textBlockAt(j)) {
             setCurrent(j);
             return EditOutcome{false, SnapshotTiming::none, FocusRequest{text->id, 0}, std::nullopt};
         }

@@ -69,6 +69,8 @@ public:
     std::optional<int> currentBlockIndex() const;
     // Focus entered the top-level text block at `index`.
     void focusEntered(int index);
+    // The placeholder shows on the current block only, while it is empty.
+    bool showsHint(int index) const;
     void setCursorPosition(const QString& blockId, int offset);
 
     // ---- Undo ----
@@ -128,6 +130,8 @@ public:
 
 private:
     bool inDocument(int index) const;
+    // The top-level text block at `index`, or null.
+    const TextBlock* textBlockAt(int index) const;
     void load(const QString& content);
     void ensureTrailingTextBlock();
     void renewDuplicateIds();
