@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -169,10 +170,52 @@ struct ParsedJson {
     bool pruned = false;
 };
 
-// Parses without recursion limits of its own, so values nested beyond
-// kMaxJsonDepth are dropped while parsing and the rest is kept.
+// The deepest nesting of arrays and objects in JSON text, up to the first
+// point where the text stops being JSON.
+int jsonNesting(const QByteArray& utf8)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : utf8) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            if (--depth < 0) {
+                break;
+            }
+        }
+    }
+    return deepest;
+}
+
+// Values nested beyond kMaxJsonDepth are dropped while parsing and the rest
+// is kept, so that nothing later walks them recursively. Most content is far
+// shallower and takes the faster parse without a callback.
 std::optional<ParsedJson> parseJson(const QByteArray& utf8)
 {
+    const char* begin = utf8.constData();
+    const char* end = begin + utf8.size();
+    if (jsonNesting(utf8) <= kMaxJsonDepth) {
+        Json value = Json::parse(begin, end, nullptr, false);
+        if (value.is_discarded()) {
+            return std::nullopt;
+        }
+        return ParsedJson{std::move(value), false};
+    }
     bool pruned = false;
     const Json::parser_callback_t limitDepth = [&pruned](int depth, Json::parse_event_t event, Json&) {
         if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
@@ -182,7 +225,7 @@ std::optional<ParsedJson> parseJson(const QByteArray& utf8)
         }
         return true;
     };
-    Json value = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), limitDepth, false);
+    Json value = Json::parse(begin, end, limitDepth, false);
     if (value.is_discarded()) {
         return std::nullopt;
     }
