@@ -249,6 +249,26 @@ TEST_F(SelectionMoveTest, DroppingASelectedRowMovesTheWholeSelection)
     }
 }
 
+TEST_F(SelectionMoveTest, APressOnTheSelectionsHandleKeepsTheSelection)
+{
+    open(sixRows());
+    select({2, 3});
+    editor->selectionPressed({10, 90}, 2);
+    EXPECT_EQ(editor->selection().selected(), (std::set<int>{2, 3}));
+    EXPECT_FALSE(editor->selection().isSelecting());
+    editor->dragStarted(2);
+    editor->moveBlock(2, 0);
+    EXPECT_EQ(blocks(), (QStringList{"2", "3", "0", "1", "4", "5"}));
+
+    // The handle of any other row, or a press elsewhere, starts anew.
+    select({2, 3});
+    editor->selectionPressed({10, 120}, 3);
+    EXPECT_TRUE(editor->selection().isEmpty());
+    select({2, 3});
+    editor->selectionPressed({100, 90});
+    EXPECT_TRUE(editor->selection().isEmpty());
+}
+
 TEST_F(SelectionMoveTest, DraggingAnUnselectedRowClearsTheSelection)
 {
     open(sixRows());

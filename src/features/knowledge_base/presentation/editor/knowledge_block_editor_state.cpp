@@ -531,8 +531,11 @@ EditOutcome KnowledgeBlockEditorState::deleteFromHandle(int index)
 
 // ---- Selection ----
 
-void KnowledgeBlockEditorState::selectionPressed(QPointF position)
+void KnowledgeBlockEditorState::selectionPressed(QPointF position, std::optional<int> handleRow)
 {
+    if (handleRow && !m_selection.isEmpty() && m_selection.first() == handleRow) {
+        return;
+    }
     m_selection.press(position);
 }
 

@@ -121,7 +121,11 @@ public:
 
     // ---- Selection ----
     const BlockSelection& selection() const { return m_selection; }
-    void selectionPressed(QPointF position);
+    // A press inside the editor starts a marquee, except a press on the
+    // handle of the row that carries the selection's handle (`handleRow`):
+    // that press is the start of moving or deleting the whole selection, so
+    // the selection stays.
+    void selectionPressed(QPointF position, std::optional<int> handleRow = std::nullopt);
     void selectionMoved(QPointF position, const BlockSelection::RowBoxes& rows);
     void selectionReleased();
     void clearSelection();
