@@ -1,11 +1,12 @@
 // Random documents are written and read back: the document read must equal
 // the one written, field by field, and writing it again must give the same
-// text.
+// text, which is compact JSON as the JSON library writes it.
 #include "features/knowledge_base/domain/blocks/block_serializer.h"
 
 #include "block_test_support.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <random>
 
@@ -143,6 +144,9 @@ TEST(BlockRoundTripTest, RandomDocumentsReadBackEqual)
         ASSERT_EQ(reading.how, ContentReading::blockDocument) << stored.toStdString();
         EXPECT_EQ(reading.document, written) << stored.toStdString();
         EXPECT_EQ(BlockSerializer::serialize(reading.document), stored);
+        // The writer's own output is the JSON library's compact form.
+        const QByteArray utf8 = stored.toUtf8();
+        EXPECT_EQ(nlohmann::ordered_json::parse(utf8.begin(), utf8.end()).dump(), utf8.toStdString());
     }
 }
 

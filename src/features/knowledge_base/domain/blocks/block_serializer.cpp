@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <limits>
 #include <string>
 #include <utility>
@@ -21,12 +23,6 @@ using Json = nlohmann::ordered_json;
 // the margin leaves room for what a block at the deepest level holds.
 constexpr int kMaxJsonDepth = 4 * BlockSerializer::kMaxContainerDepth + 16;
 
-std::string toUtf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 QString fromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -34,130 +30,251 @@ QString fromUtf8(const std::string& text)
 
 // ---- Writing ----
 
-Json galleryItemToJson(const GalleryItem& item)
-{
-    Json out = Json::object();
-    out["id"] = toUtf8(item.id);
-    out["title"] = toUtf8(item.title);
-    out["description"] = toUtf8(item.description);
-    if (item.color) {
-        out["color"] = *item.color;
-    }
-    return out;
-}
+// Writes compact JSON straight into one buffer, keys in the order given:
+// building a JSON tree first took most of the time of writing.
+class JsonWriter {
+public:
+    std::string take() { return std::move(m_out); }
 
-Json kanbanColumnToJson(const KanbanColumn& column)
-{
-    Json cards = Json::array();
-    for (const KanbanCard& card : column.cards) {
-        Json c = Json::object();
-        c["id"] = toUtf8(card.id);
-        c["title"] = toUtf8(card.title);
-        c["description"] = toUtf8(card.description);
-        cards.push_back(std::move(c));
-    }
-    Json out = Json::object();
-    out["id"] = toUtf8(column.id);
-    out["title"] = toUtf8(column.title);
-    out["cards"] = std::move(cards);
-    return out;
-}
+    void open() { m_out += '{'; m_first = true; }
+    void close() { m_out += '}'; m_first = false; }
+    void openArray() { m_out += '['; m_first = true; }
+    void closeArray() { m_out += ']'; m_first = false; }
 
-Json blockToJson(const EditorBlock& block);
+    // Starts an element of an array.
+    void element()
+    {
+        if (!m_first) {
+            m_out += ',';
+        }
+        m_first = true;
+    }
+    // Starts the value of a key of an object.
+    void key(std::string_view name)
+    {
+        if (!m_first) {
+            m_out += ',';
+        }
+        m_out += '"';
+        m_out += name;
+        m_out += "\":";
+        m_first = true;
+    }
+
+    void string(std::string_view key, const QString& text)
+    {
+        this->key(key);
+        value(text);
+    }
+    void string(std::string_view key, std::string_view text)
+    {
+        this->key(key);
+        escaped(text);
+        m_first = false;
+    }
+    void value(const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        escaped(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        m_first = false;
+    }
+    void integer(std::string_view key, qint64 number)
+    {
+        this->key(key);
+        m_out += std::to_string(number);
+        m_first = false;
+    }
+    void boolean(std::string_view key, bool flag)
+    {
+        this->key(key);
+        m_out += flag ? "true" : "false";
+        m_first = false;
+    }
+    // The shortest decimal that reads back to the same double, always with
+    // a fraction or an exponent so that it reads back as a real number.
+    void real(std::string_view key, double number)
+    {
+        this->key(key);
+        // A ratio that is not a number has no JSON form.
+        if (!std::isfinite(number)) {
+            number = 1.0;
+        }
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+        const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        m_out += digits;
+        if (digits.find_first_of(".e") == std::string_view::npos) {
+            m_out += ".0";
+        }
+        m_first = false;
+    }
+
+private:
+    void escaped(std::string_view utf8)
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        m_out += '"';
+        for (const char c : utf8) {
+            switch (c) {
+            case '"':
+                m_out += "\\\"";
+                break;
+            case '\\':
+                m_out += "\\\\";
+                break;
+            case '\b':
+                m_out += "\\b";
+                break;
+            case '\f':
+                m_out += "\\f";
+                break;
+            case '\n':
+                m_out += "\\n";
+                break;
+            case '\r':
+                m_out += "\\r";
+                break;
+            case '\t':
+                m_out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    m_out += "\\u00";
+                    m_out += kHex[(c >> 4) & 0xF];
+                    m_out += kHex[c & 0xF];
+                } else {
+                    m_out += c;
+                }
+            }
+        }
+        m_out += '"';
+    }
+
+    std::string m_out;
+    bool m_first = true;
+};
+
+void writeBlock(JsonWriter& out, const EditorBlock& block);
 
 struct BlockWriter {
-    Json& out;
+    JsonWriter& out;
+
+    void head(std::string_view type, const QString& id) const
+    {
+        out.string("type", type);
+        out.string("id", id);
+    }
 
     void operator()(const TextBlock& b) const
     {
-        out["type"] = "text";
-        out["id"] = toUtf8(b.id);
-        out["text"] = toUtf8(b.text);
-        out["blockType"] = std::string(textBlockTypeName(b.type));
+        head("text", b.id);
+        out.string("text", b.text);
+        out.string("blockType", textBlockTypeName(b.type));
         if (b.type == TextBlockType::checkbox) {
-            out["checked"] = b.checked;
+            out.boolean("checked", b.checked);
         }
     }
     void operator()(const CalloutBlock& b) const
     {
-        out["type"] = "callout";
-        out["id"] = toUtf8(b.id);
-        out["variant"] = std::string(calloutVariantName(b.variant));
-        out["text"] = toUtf8(b.text);
+        head("callout", b.id);
+        out.string("variant", calloutVariantName(b.variant));
+        out.string("text", b.text);
     }
     void operator()(const CodeBlock& b) const
     {
-        out["type"] = "code";
-        out["id"] = toUtf8(b.id);
-        out["code"] = toUtf8(b.code);
-        out["language"] = toUtf8(b.language);
+        head("code", b.id);
+        out.string("code", b.code);
+        out.string("language", b.language);
     }
     void operator()(const TableBlock& b) const
     {
-        Json rows = Json::array();
+        head("table", b.id);
+        out.key("cells");
+        out.openArray();
         for (const auto& row : b.cells) {
-            Json cells = Json::array();
+            out.element();
+            out.openArray();
             for (const QString& cell : row) {
-                cells.push_back(toUtf8(cell));
+                out.element();
+                out.value(cell);
             }
-            rows.push_back(std::move(cells));
+            out.closeArray();
         }
-        out["type"] = "table";
-        out["id"] = toUtf8(b.id);
-        out["cells"] = std::move(rows);
+        out.closeArray();
     }
-    void operator()(const DividerBlock& b) const
-    {
-        out["type"] = "divider";
-        out["id"] = toUtf8(b.id);
-    }
+    void operator()(const DividerBlock& b) const { head("divider", b.id); }
     void operator()(const GalleryBlock& b) const
     {
-        Json items = Json::array();
+        head("gallery", b.id);
+        out.key("items");
+        out.openArray();
         for (const GalleryItem& item : b.items) {
-            items.push_back(galleryItemToJson(item));
+            out.element();
+            out.open();
+            out.string("id", item.id);
+            out.string("title", item.title);
+            out.string("description", item.description);
+            if (item.color) {
+                out.integer("color", *item.color);
+            }
+            out.close();
         }
-        out["type"] = "gallery";
-        out["id"] = toUtf8(b.id);
-        out["items"] = std::move(items);
+        out.closeArray();
     }
     void operator()(const KanbanBlock& b) const
     {
-        Json columns = Json::array();
+        head("kanban", b.id);
+        out.string("title", b.title);
+        out.key("columns");
+        out.openArray();
         for (const KanbanColumn& column : b.columns) {
-            columns.push_back(kanbanColumnToJson(column));
+            out.element();
+            out.open();
+            out.string("id", column.id);
+            out.string("title", column.title);
+            out.key("cards");
+            out.openArray();
+            for (const KanbanCard& card : column.cards) {
+                out.element();
+                out.open();
+                out.string("id", card.id);
+                out.string("title", card.title);
+                out.string("description", card.description);
+                out.close();
+            }
+            out.closeArray();
+            out.close();
         }
-        out["type"] = "kanban";
-        out["id"] = toUtf8(b.id);
-        out["title"] = toUtf8(b.title);
-        out["columns"] = std::move(columns);
+        out.closeArray();
     }
     void operator()(const ColumnContainerBlock& b) const
     {
-        Json columns = Json::array();
+        head("column_container", b.id);
+        out.key("columns");
+        out.openArray();
         for (const LayoutColumn& column : b.columns) {
-            Json blocks = Json::array();
+            out.element();
+            out.open();
+            out.string("id", column.id);
+            out.real("widthRatio", column.widthRatio);
+            out.key("blocks");
+            out.openArray();
             for (const EditorBlock& nested : column.blocks) {
-                blocks.push_back(blockToJson(nested));
+                out.element();
+                writeBlock(out, nested);
             }
-            Json c = Json::object();
-            c["id"] = toUtf8(column.id);
-            // A ratio that is not a number would be written as null.
-            c["widthRatio"] = std::isfinite(column.widthRatio) ? column.widthRatio : 1.0;
-            c["blocks"] = std::move(blocks);
-            columns.push_back(std::move(c));
+            out.closeArray();
+            out.close();
         }
-        out["type"] = "column_container";
-        out["id"] = toUtf8(b.id);
-        out["columns"] = std::move(columns);
+        out.closeArray();
     }
 };
 
-Json blockToJson(const EditorBlock& block)
+void writeBlock(JsonWriter& out, const EditorBlock& block)
 {
-    Json out = Json::object();
+    out.open();
     std::visit(BlockWriter{out}, block);
-    return out;
+    out.close();
 }
 
 // ---- Reading ----
@@ -603,14 +720,18 @@ qsizetype firstNonSpace(const QString& text)
 
 QString BlockSerializer::serialize(const EditorDocument& document)
 {
-    Json blocks = Json::array();
+    JsonWriter out;
+    out.open();
+    out.integer("version", document.version);
+    out.key("blocks");
+    out.openArray();
     for (const EditorBlock& block : document.blocks) {
-        blocks.push_back(blockToJson(block));
+        out.element();
+        writeBlock(out, block);
     }
-    Json root = Json::object();
-    root["version"] = document.version;
-    root["blocks"] = std::move(blocks);
-    return fromUtf8(root.dump(-1, ' ', false, Json::error_handler_t::replace));
+    out.closeArray();
+    out.close();
+    return fromUtf8(out.take());
 }
 
 EditorDocument BlockSerializer::deserialize(const QString& content, const IdGenerator& newId)
