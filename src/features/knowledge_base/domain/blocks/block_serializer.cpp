@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string_view>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace orvane {
@@ -471,7 +471,6 @@ public:
     }
 
 private:
-    QString idOr(const Json& object, const QString& fallback) { return stringOr(object, "id", fallback); }
     QString idOrNew(const Json& object)
     {
         const Json* id = member(object, "id");
@@ -595,7 +594,8 @@ private:
         if (const Json* columns = arrayOrNull(object, "columns")) {
             for (const Json& element : *columns) {
                 const Json& column = requireObject(element);
-                LayoutColumn out{idOr(column, QString()), {}, 1.0};
+                // A column without an id keeps none, unlike blocks.
+                LayoutColumn out{stringOr(column, "id"), {}, 1.0};
                 if (const Json* ratio = member(column, "widthRatio")) {
                     if (!ratio->is_number()) {
                         throw WrongShape{};
