@@ -19,9 +19,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Containers take four JSON levels each (block, "columns", column, "blocks");
-// the margin leaves room for what a block at the deepest level holds.
-constexpr int kMaxJsonDepth = 4 * BlockSerializer::kMaxContainerDepth + 16;
+// Table cells that hold arrays or objects are kept in their JSON form up to
+// this nesting; writing that form is recursive.
+constexpr int kMaxCellNesting = 16;
 
 QString fromUtf8(const std::string& text)
 {
@@ -282,71 +282,38 @@ void writeBlock(JsonWriter& out, const EditorBlock& block)
 // JSON of the wrong shape; caught at the reader's edge and never let out.
 struct WrongShape { };
 
-struct ParsedJson {
-    Json value;
-    bool pruned = false;
-};
-
-// The deepest nesting of arrays and objects in JSON text, up to the first
-// point where the text stops being JSON.
-int jsonNesting(const QByteArray& utf8)
+// The JSON reader parses and frees without recursion, so any nesting is
+// safe here; what later walks the values bounds its own depth.
+std::optional<Json> parseJson(const QByteArray& utf8)
 {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : utf8) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == '}' || c == ']') {
-            if (--depth < 0) {
-                break;
-            }
-        }
-    }
-    return deepest;
-}
-
-// Values nested beyond kMaxJsonDepth are dropped while parsing and the rest
-// is kept, so that nothing later walks them recursively. Most content is far
-// shallower and takes the faster parse without a callback.
-std::optional<ParsedJson> parseJson(const QByteArray& utf8)
-{
-    const char* begin = utf8.constData();
-    const char* end = begin + utf8.size();
-    if (jsonNesting(utf8) <= kMaxJsonDepth) {
-        Json value = Json::parse(begin, end, nullptr, false);
-        if (value.is_discarded()) {
-            return std::nullopt;
-        }
-        return ParsedJson{std::move(value), false};
-    }
-    bool pruned = false;
-    const Json::parser_callback_t limitDepth = [&pruned](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
-            && depth > kMaxJsonDepth) {
-            pruned = true;
-            return false;
-        }
-        return true;
-    };
-    Json value = Json::parse(begin, end, limitDepth, false);
+    Json value = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
     if (value.is_discarded()) {
         return std::nullopt;
     }
-    return ParsedJson{std::move(value), pruned};
+    return value;
+}
+
+// The nesting of arrays and objects in a value, counted without recursion
+// and only up to limit + 1.
+int nestingOf(const Json& value, int limit)
+{
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        if (!current->is_structured()) {
+            continue;
+        }
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) {
+            break;
+        }
+        for (const Json& child : *current) {
+            pending.emplace_back(&child, depth + 1);
+        }
+    }
+    return deepest;
 }
 
 // The value of a key, or null when the key is absent.
@@ -425,16 +392,21 @@ qint64 versionOf(const Json& value)
 }
 
 // A table cell's text: strings as they are, anything else in its JSON form
-// ("null", "true", "1", "1.5", "[1,2]").
-QString cellText(const Json& cell)
+// ("null", "true", "1", "1.5", "[1,2]"). A cell nested too deeply to write
+// is left empty and `leftOut` is set.
+QString cellText(const Json& cell, bool& leftOut)
 {
     if (cell.is_string()) {
         return fromUtf8(cell.get_ref<const std::string&>());
     }
+    if (cell.is_structured() && nestingOf(cell, kMaxCellNesting) > kMaxCellNesting) {
+        leftOut = true;
+        return QString();
+    }
     return fromUtf8(cell.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-std::vector<std::vector<QString>> tableCells(const Json& rows)
+std::vector<std::vector<QString>> tableCells(const Json& rows, bool& leftOut)
 {
     std::vector<std::vector<QString>> cells;
     cells.reserve(rows.size());
@@ -445,7 +417,7 @@ std::vector<std::vector<QString>> tableCells(const Json& rows)
         std::vector<QString>& out = cells.emplace_back();
         out.reserve(row.size());
         for (const Json& cell : row) {
-            out.push_back(cellText(cell));
+            out.push_back(cellText(cell, leftOut));
         }
     }
     return cells;
@@ -455,7 +427,7 @@ class DocumentReader {
 public:
     explicit DocumentReader(const IdGenerator& newId) : m_newId(newId) { }
 
-    bool leftOutDeepBlocks() const { return m_leftOut; }
+    bool leftOutDeepValues() const { return m_leftOut; }
 
     EditorDocument document(const Json& root)
     {
@@ -526,7 +498,7 @@ private:
             return CodeBlock{std::move(id), stringOr(object, "code"), stringOr(object, "language")};
         }
         if (type == "table") {
-            return TableBlock{std::move(id), tableCells(requireArray(member(object, "cells")))};
+            return TableBlock{std::move(id), tableCells(requireArray(member(object, "cells")), m_leftOut)};
         }
         if (type == "divider") {
             return DividerBlock{std::move(id)};
@@ -667,7 +639,11 @@ MarkerOutcome decodeMarker(const QString& payload, std::vector<std::vector<QStri
         return MarkerOutcome::undecodable;
     }
     try {
-        cells = tableCells(requireArray(member(requireObject(parsed->value), "cells")));
+        bool leftOut = false;
+        cells = tableCells(requireArray(member(requireObject(*parsed), "cells")), leftOut);
+        if (leftOut) {
+            return MarkerOutcome::wrongShape;
+        }
     } catch (const WrongShape&) {
         return MarkerOutcome::wrongShape;
     }
@@ -754,8 +730,8 @@ BlockReading BlockSerializer::read(const QString& content, const IdGenerator& ne
     }
     try {
         DocumentReader reader(newId);
-        EditorDocument doc = reader.document(parsed->value);
-        const bool complete = !parsed->pruned && !reader.leftOutDeepBlocks();
+        EditorDocument doc = reader.document(*parsed);
+        const bool complete = !reader.leftOutDeepValues();
         return {std::move(doc), complete ? ContentReading::blockDocument : ContentReading::tooDeep};
     } catch (const WrongShape&) {
         return {migrateLegacy(content, newId), ContentReading::wrongShape};

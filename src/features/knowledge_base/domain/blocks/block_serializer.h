@@ -14,8 +14,9 @@ enum class ContentReading {
     // Well-formed JSON that is not a block document: read as older text, so
     // the user sees the stored text, but it must not be written back unread.
     wrongShape,
-    // A block document nested deeper than the reader goes: the blocks below
-    // the bound were left out, so writing it back would lose them.
+    // A block document nested deeper than the reader goes: the containers
+    // below the bound (and table cells nested too deeply to keep) were left
+    // out, so writing it back would lose them.
     tooDeep,
 };
 
