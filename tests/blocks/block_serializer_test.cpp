@@ -301,7 +301,8 @@ TEST(BlockSerializerTest, HugeNestingNeitherCrashesNorThrows)
     BlockReading reading = BlockSerializer::read(inCells);
     EXPECT_EQ(reading.how, ContentReading::tooDeep);
     ASSERT_EQ(reading.document.blocks.size(), 2u);
-    EXPECT_TRUE(reading.document.blocks[0].is<TableBlock>());
+    ASSERT_TRUE(reading.document.blocks[0].is<TableBlock>());
+    EXPECT_EQ(reading.document.blocks[0].as<TableBlock>()->cells, (std::vector<std::vector<QString>>{{""}}));
 
     const QString containers = documentOf(QString::fromStdString(nestedContainers(20000, "")));
     reading = BlockSerializer::read(containers);
@@ -310,6 +311,14 @@ TEST(BlockSerializerTest, HugeNestingNeitherCrashesNorThrows)
 
     const QString unclosed = "{\"blocks\":" + QString(kLevels, QLatin1Char('['));
     EXPECT_EQ(BlockSerializer::read(unclosed).how, ContentReading::olderText);
+
+    // Older text: a table whose cell is too deep to keep stays as text.
+    const QByteArray deepCell = "{\"cells\":[[" + QByteArray(20, '[') + QByteArray(20, ']') + "]]}";
+    const QString marker = "[[orvane_table:" + QString::fromLatin1(deepCell.toBase64()) + "]]";
+    reading = BlockSerializer::read(marker);
+    EXPECT_EQ(reading.how, ContentReading::olderText);
+    ASSERT_EQ(reading.document.blocks.size(), 1u);
+    EXPECT_EQ(reading.document.blocks[0].as<TextBlock>()->text, marker);
 
     const QString legacy = "[[orvane_table:" + QString::fromLatin1(QByteArray("{\"cells\":" + QByteArray(kLevels, '[')).toBase64()) + "]]";
     EXPECT_NO_FATAL_FAILURE(BlockSerializer::read(legacy));
