@@ -340,5 +340,14 @@ TEST(BlockSerializerTest, NumbersAtTheEdges)
               documentOf(R"({"type":"column_container","id":"c","columns":[{"id":"","widthRatio":1.0,"blocks":[]}]})"));
 }
 
+TEST(BlockSerializerTest, ValuesOutsideTheEnumerationsWriteAsTheFirstName)
+{
+    EXPECT_EQ(BlockSerializer::serialize(EditorDocument{
+                  1, {TextBlock{"a", "", static_cast<TextBlockType>(42), false},
+                      CalloutBlock{"c", static_cast<CalloutVariant>(-1), ""}}}),
+              documentOf(R"({"type":"text","id":"a","text":"","blockType":"paragraph"},)"
+                         R"({"type":"callout","id":"c","variant":"info","text":""})"));
+}
+
 } // namespace
 } // namespace orvane

@@ -22,16 +22,24 @@ std::optional<E> fromName(const std::array<std::string_view, N>& names, std::str
     return std::nullopt;
 }
 
+// A value outside the enumeration (a cast gone wrong) writes as the first
+// name, so that writing never throws.
+template <std::size_t N>
+std::string_view nameOf(const std::array<std::string_view, N>& names, std::size_t index)
+{
+    return index < N ? names[index] : names[0];
+}
+
 } // namespace
 
 std::string_view textBlockTypeName(TextBlockType type)
 {
-    return kTextBlockTypeNames.at(static_cast<std::size_t>(type));
+    return nameOf(kTextBlockTypeNames, static_cast<std::size_t>(type));
 }
 
 std::string_view calloutVariantName(CalloutVariant variant)
 {
-    return kCalloutVariantNames.at(static_cast<std::size_t>(variant));
+    return nameOf(kCalloutVariantNames, static_cast<std::size_t>(variant));
 }
 
 std::optional<TextBlockType> textBlockTypeFromName(std::string_view name)
