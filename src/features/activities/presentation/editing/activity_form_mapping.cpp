@@ -1,0 +1,192 @@
+#include "features/activities/presentation/editing/activity_form_mapping.h"
+
+#include "core/utils/validators.h"
+#include "features/activities/domain/entities/day_math.h"
+#include "features/activities/presentation/editing/time_anchor.h"
+
+namespace orvane::ActivityFormMapping {
+
+namespace {
+
+bool sameClockTime(const std::optional<QDateTime>& a, const std::optional<QDateTime>& b)
+{
+    if (!a || !b) {
+        return a.has_value() == b.has_value();
+    }
+    const QTime ta = a->toLocalTime().time();
+    const QTime tb = b->toLocalTime().time();
+    return ta.hour() == tb.hour() && ta.minute() == tb.minute();
+}
+
+std::optional<QDateTime> onDayOf(const std::optional<QDateTime>& t, const QDate& day)
+{
+    if (!t) {
+        return std::nullopt;
+    }
+    return TimeAnchor::anchorToDate(DayMath::startOfDay(day), t->toLocalTime().time());
+}
+
+} // namespace
+
+std::optional<QString> validate(const ActivityFormValues& form)
+{
+    if (auto message = Validators::validateTitle(form.title.trimmed())) {
+        return message;
+    }
+    return Validators::validateDescription(form.description.trimmed());
+}
+
+AnchoredTimes anchorTimes(const ActivityFormValues& form, const std::optional<Activity>& activity,
+                          const QDateTime& now)
+{
+    QDateTime day = now;
+    if (form.date) {
+        day = *form.date;
+    } else if (activity) {
+        if (auto start = activity->overrideDueTime ? activity->overrideDueTime : activity->dueTime) {
+            day = *start;
+        }
+    }
+    return {TimeAnchor::anchorToDate(day, form.time), TimeAnchor::anchorToDate(day, form.endTime)};
+}
+
+AnchoredTimes onDay(const AnchoredTimes& times, const QDate& day)
+{
+    return {onDayOf(times.start, day), onDayOf(times.end, day)};
+}
+
+EffectiveValues effectiveValues(const Activity& a)
+{
+    return {
+        .dueTime = a.overrideDueTime ? a.overrideDueTime : a.dueTime,
+        .endTime = a.overrideEndTime ? a.overrideEndTime : a.endTime,
+        .notificationMinutesBefore =
+            a.overrideNotificationMinutesBefore ? a.overrideNotificationMinutesBefore : a.notificationMinutesBefore,
+        .title = a.overrideTitle.value_or(a.title),
+        .iconName = a.overrideIconName ? a.overrideIconName : a.iconName,
+        .description = a.overrideDescription.value_or(a.description),
+        .type = a.overrideType.value_or(a.type),
+        .priority = a.overridePriority.value_or(a.priority),
+        .colorValue = a.overrideColorValue ? a.overrideColorValue : a.colorValue,
+        .tagIds = a.overrideTagIds.value_or(a.tagIds),
+        .knowledgeItemIds = a.overrideKnowledgeItemIds.value_or(a.knowledgeItemIds),
+    };
+}
+
+ActivityChanges wholeFormChanges(const ActivityFormValues& form, const AnchoredTimes& times, const QDateTime& now)
+{
+    ActivityChanges c;
+    c.title = form.title.trimmed();
+    c.description = form.description.trimmed();
+    c.type = form.type;
+    c.status = form.status;
+    c.priority = form.priority;
+    c.periodicity = form.periodicity;
+    c.repeatDays = form.repeatDays;
+    c.repeatInterval = form.repeatInterval;
+    c.tagIds = form.tagIds;
+    c.knowledgeItemIds = form.knowledgeItemIds;
+    c.showOnTimeline = form.showOnTimeline;
+    c.showInList = form.showInList;
+    c.showInCategories = form.showInCategories;
+    c.pinnedToTimeline = form.pinnedToTimeline && times.start.has_value();
+
+    c.repeatEndDate = form.repeatEndDate;
+    c.resetRepeatEndDate = !form.repeatEndDate;
+    c.repeatCount = form.repeatCount;
+    c.resetRepeatCount = !form.repeatCount;
+    c.monthlyPattern = form.monthlyPattern;
+    c.resetMonthlyPattern = !form.monthlyPattern;
+    c.weekOfMonth = form.weekOfMonth;
+    c.resetWeekOfMonth = !form.weekOfMonth;
+    c.dueDate = form.date;
+    c.resetDueDate = !form.date;
+    c.endDate = form.endDate;
+    c.resetEndDate = !form.endDate;
+    c.dueTime = times.start;
+    c.resetDueTime = !times.start;
+    c.endTime = times.end;
+    c.resetEndTime = !times.end;
+    c.iconName = form.iconName;
+    c.resetIconName = !form.iconName;
+    c.colorValue = form.colorValue;
+    c.resetColorValue = !form.colorValue;
+    c.notificationMinutesBefore = form.notificationMinutesBefore;
+    c.resetNotificationMinutesBefore = !form.notificationMinutesBefore;
+
+    c.updatedAt = now;
+    return c;
+}
+
+Activity newActivity(const ActivityFormValues& form, const AnchoredTimes& times, const QString& id,
+                     const QDateTime& now)
+{
+    return Activity{
+        .id = id,
+        .title = form.title.trimmed(),
+        .description = form.description.trimmed(),
+        .type = form.type,
+        .status = form.status,
+        .priority = form.priority,
+        .periodicity = form.periodicity,
+        .dueDate = form.date,
+        .endDate = form.endDate,
+        .dueTime = times.start,
+        .endTime = times.end,
+        .iconName = form.iconName,
+        .tagIds = form.tagIds,
+        .knowledgeItemIds = form.knowledgeItemIds,
+        .createdAt = now,
+        .repeatDays = form.repeatDays,
+        .repeatEndDate = form.repeatEndDate,
+        .repeatInterval = form.repeatInterval,
+        .repeatCount = form.repeatCount,
+        .monthlyPattern = form.monthlyPattern,
+        .weekOfMonth = form.weekOfMonth,
+        .pinnedToTimeline = form.pinnedToTimeline && times.start.has_value(),
+        .showOnTimeline = form.showOnTimeline,
+        .showInList = form.showInList,
+        .showInCategories = form.showInCategories,
+        .colorValue = form.colorValue,
+        .notificationMinutesBefore = form.notificationMinutesBefore,
+    };
+}
+
+OccurrenceChange changedGroups(const EffectiveValues& effective, const ActivityFormValues& form,
+                               const AnchoredTimes& times)
+{
+    OccurrenceChange change;
+    if (!sameClockTime(effective.dueTime, times.start) || !sameClockTime(effective.endTime, times.end)) {
+        change.times = OccurrenceChange::Times{times.start, times.end};
+    }
+    if (effective.notificationMinutesBefore != form.notificationMinutesBefore) {
+        change.notificationMinutesBefore = form.notificationMinutesBefore;
+    }
+    if (effective.title != form.title.trimmed()) {
+        change.title = form.title.trimmed();
+    }
+    if (effective.iconName != form.iconName) {
+        change.iconName = form.iconName;
+    }
+    if (effective.description != form.description.trimmed()) {
+        change.description = form.description.trimmed();
+    }
+    if (effective.type != form.type) {
+        change.type = form.type;
+    }
+    if (effective.priority != form.priority) {
+        change.priority = form.priority;
+    }
+    if (effective.colorValue != form.colorValue) {
+        change.colorValue = form.colorValue;
+    }
+    if (effective.tagIds != form.tagIds) {
+        change.tagIds = form.tagIds;
+    }
+    if (effective.knowledgeItemIds != form.knowledgeItemIds) {
+        change.knowledgeItemIds = form.knowledgeItemIds;
+    }
+    return change;
+}
+
+} // namespace orvane::ActivityFormMapping
