@@ -12,6 +12,7 @@
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
+#include "core/utils/date_formatter.h"
 #include "lodex/lodex.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@ namespace {
 
 // What the running program holds between start-up and exit.
 struct ProgramState {
+    QLocale locale;
     std::unique_ptr<AppRoot> root;
     bool windowFailed = false;
 };
@@ -81,8 +83,11 @@ StartupSteps makeSteps(ProgramState& state)
     steps.initToolkit = [] { };
     // A desktop window has no orientations to prefer.
     steps.preferPortraitOrientations = nothing;
-    // The Russian date formatter is built in; there is nothing to load.
-    steps.loadDateFormatting = nothing;
+    // The formatter's names are built in; only its language is chosen.
+    steps.loadDateFormatting = [&state] {
+        loadDateFormatting(state.locale);
+        return nothing();
+    };
     steps.initStore = initStore;
     steps.closeOpenBoxes = closeStore;
     steps.initDependencies = [&state] { return registerDependencies(state); };
@@ -204,11 +209,12 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
 
 int runProgram(QGuiApplication& app)
 {
-    installToolkitTranslations(app, chooseAppLocale(QLocale::system()));
+    ProgramState state;
+    state.locale = chooseAppLocale(QLocale::system());
+    installToolkitTranslations(app, state.locale);
     QuitOnSignal quitOnSignal;
     QObject::connect(&quitOnSignal, &QuitOnSignal::signalled, &app, &QCoreApplication::quit);
 
-    ProgramState state;
     std::exception_ptr failure;
     QCoro::waitFor(startProgram(state, failure));
 
