@@ -451,3 +451,23 @@ TEST_F(EditingSaveDelete, DeleteChoosesByPeriodicity)
 
 } // namespace
 } // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(EditingHolderSnapshot, ReadsTheListsOfEachState)
+{
+    const ActivityException kept = test::exceptionOf("x1", "s", test::midnight(12, 3));
+    const Activity series = test::dailySeries();
+    const ActivitiesSnapshot loaded = snapshotOf(ActivitiesLoaded{{series}, {series}, {kept}});
+    EXPECT_EQ(loaded.activities, QList<Activity>{series});
+    EXPECT_EQ(loaded.exceptions, QList<ActivityException>{kept});
+    // After a failure the overrides are still known, the activities are not.
+    const ActivitiesSnapshot failed = snapshotOf(ActivitiesError{"Ошибка", {kept}});
+    EXPECT_TRUE(failed.activities.isEmpty());
+    EXPECT_EQ(failed.exceptions, QList<ActivityException>{kept});
+    EXPECT_TRUE(snapshotOf(ActivitiesLoading{}).exceptions.isEmpty());
+}
+
+} // namespace
+} // namespace orvane

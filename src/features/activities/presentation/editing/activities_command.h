@@ -14,8 +14,8 @@ using ActivitiesCommand = std::variant<AddActivityEvent, UpdateActivityEvent, De
                                        DeleteActivityExceptionEvent>;
 using ActivitiesCommands = QList<ActivitiesCommand>;
 
-// What the series rules read of the holder: its lists when loaded, else
-// two empty lists.
+// What the series rules read of the holder: its lists when loaded, the kept
+// exceptions after an error, else nothing.
 struct ActivitiesSnapshot {
     QList<Activity> activities{};
     QList<ActivityException> exceptions{};

@@ -1,5 +1,6 @@
 #include "features/activities/presentation/editing/save_delete_mixin.h"
 
+#include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
 
 namespace orvane {
@@ -9,7 +10,7 @@ using namespace ActivityFormMapping;
 SaveDeleteMixin::SaveDeleteMixin(DetailPageInput page, DetailPageHost& host, Questions questions,
                                  ActivitiesHolderPort holder, const Clock& clock, IdSource newId)
     : m_page(std::move(page)), m_host(host), m_questions(std::move(questions)), m_holder(std::move(holder)),
-      m_clock(clock), m_newId(std::move(newId)), m_planner(clock, m_newId)
+      m_clock(clock), m_newId(std::move(newId)), m_planner(clock, [this] { return m_newId(); })
 {
 }
 
@@ -77,7 +78,7 @@ QCoro::Task<SaveDeleteMixin::Outcome> SaveDeleteMixin::save(ActivityFormValues f
         co_return Outcome::sent;
     }
     const Activity& activity = *m_page.activity;
-    if (!SeriesPlanner::isPartOfSeries(activity)) {
+    if (!ActivityOccurrence::isInSeries(activity)) {
         send(m_planner.save(target(), SeriesScope::wholeSeries, {wholeFormChanges(form, times, m_clock.now()), {}}));
         co_return Outcome::sent;
     }

@@ -1,6 +1,7 @@
 #include "features/activities/presentation/editing/series_planner.h"
 
 #include "features/activities/domain/entities/activity_extensions.h"
+#include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/widgets/activity_helpers.h"
 
@@ -68,37 +69,7 @@ Activity withoutCount(const Activity& series)
 
 } // namespace
 
-OccurrenceLookups OccurrenceLookups::defaults()
-{
-    return {
-        [](const QList<Activity>& activities, const QString& id) -> std::optional<Activity> {
-            for (const auto& activity : activities) {
-                if (activity.id == id) {
-                    return activity;
-                }
-            }
-            return std::nullopt;
-        },
-        [](const QList<ActivityException>& exceptions, const Activity& activity, const QDate& day) {
-            return ActivityExceptionList::findForActivity(exceptions, activity, DayMath::startOfDay(day));
-        },
-    };
-}
-
-SeriesPlanner::SeriesPlanner(const Clock& clock, IdSource newId, OccurrenceLookups lookups)
-    : m_clock(clock), m_newId(std::move(newId)), m_lookups(std::move(lookups))
-{
-}
-
-bool SeriesPlanner::isPartOfSeries(const Activity& activity)
-{
-    return activity.rootSeriesId.has_value() || activity.periodicity != ActivityPeriodicity::none;
-}
-
-QString SeriesPlanner::seriesIdOf(const Activity& activity)
-{
-    return activity.rootSeriesId.value_or(activity.id);
-}
+SeriesPlanner::SeriesPlanner(const Clock& clock, IdSource newId) : m_clock(clock), m_newId(std::move(newId)) { }
 
 bool SeriesPlanner::isFirstOccurrence(const Activity& series, const QDate& day)
 {
@@ -130,17 +101,27 @@ int SeriesPlanner::occurrencesBefore(const Activity& series, const QDate& day)
     return count;
 }
 
+// The stored record of the given activity itself: an occurrence copy may hold
+// the occurrence's values in its base fields.
 Activity SeriesPlanner::storedOrGiven(const SeriesTarget& target) const
 {
-    return m_lookups.storedActivity(target.held.activities, target.activity.id).value_or(target.activity);
+    for (const auto& a : target.held.activities) {
+        if (a.id == target.activity.id) {
+            return a;
+        }
+    }
+    return target.activity;
 }
 
 Activity SeriesPlanner::storedSeries(const SeriesTarget& target) const
 {
-    if (auto root = m_lookups.storedActivity(target.held.activities, seriesIdOf(target.activity))) {
-        return *root;
-    }
-    return storedOrGiven(target);
+    return ActivityOccurrence::storedSeries(target.held.activities, target.activity).value_or(storedOrGiven(target));
+}
+
+std::optional<ActivityException> SeriesPlanner::liveException(const SeriesTarget& target)
+{
+    return ActivityExceptionList::findForActivity(target.held.exceptions, target.activity,
+                                                  DayMath::startOfDay(target.day));
 }
 
 ActivityException SeriesPlanner::newException(const Activity& activity, const QDate& day) const
@@ -148,7 +129,7 @@ ActivityException SeriesPlanner::newException(const Activity& activity, const QD
     const QDateTime now = m_clock.now();
     ActivityException exception;
     exception.id = m_newId();
-    exception.activityId = seriesIdOf(activity);
+    exception.activityId = ActivityOccurrence::seriesId(activity);
     exception.originalDate = DayMath::startOfDay(day);
     exception.createdAt = now;
     exception.updatedAt = now;
@@ -157,14 +138,14 @@ ActivityException SeriesPlanner::newException(const Activity& activity, const QD
 
 ActivitiesCommands SeriesPlanner::save(const SeriesTarget& target, SeriesScope scope, const SeriesEdit& edit) const
 {
-    if (!isPartOfSeries(target.activity)) {
+    if (!ActivityOccurrence::isInSeries(target.activity)) {
         return {UpdateActivityEvent{target.activity.copyWith(edit.changes)}};
     }
     switch (scope) {
     case SeriesScope::wholeSeries:
         return {UpdateActivityEvent{storedOrGiven(target).copyWith(edit.changes)}};
     case SeriesScope::thisOnly: {
-        const auto live = m_lookups.exceptionOnDay(target.held.exceptions, target.activity, target.day);
+        const auto live = liveException(target);
         ActivityException exception = edit.occurrence.applyTo(live ? *live : newException(target.activity, target.day));
         exception.updatedAt = m_clock.now();
         return {SaveActivityExceptionEvent{exception}};
@@ -182,8 +163,8 @@ ActivitiesCommands SeriesPlanner::save(const SeriesTarget& target, SeriesScope s
 
 ActivitiesCommands SeriesPlanner::rewriteSeries(const SeriesTarget& target, const ActivityChanges& changes) const
 {
-    const QString rootId = seriesIdOf(target.activity);
-    const Activity root = m_lookups.storedActivity(target.held.activities, rootId).value_or(storedOrGiven(target));
+    const QString rootId = ActivityOccurrence::seriesId(target.activity);
+    const Activity root = storedSeries(target);
 
     ActivitiesCommands commands = deleteExceptionsFrom(target.held.exceptions, rootId, std::nullopt);
     commands.append(UpdateActivityEvent{root.copyWith(changes)});
@@ -254,7 +235,7 @@ ActivitiesCommands SeriesPlanner::splitSeries(const Activity& series, const Seri
         next.repeatCount = std::max(1, *edited.repeatCount - occurrencesBefore(series, day));
     }
 
-    ActivitiesCommands commands = deleteExceptionsFrom(target.held.exceptions, seriesIdOf(target.activity), day);
+    ActivitiesCommands commands = deleteExceptionsFrom(target.held.exceptions, ActivityOccurrence::seriesId(target.activity), day);
     commands.append(UpdateActivityEvent{ended});
     commands.append(AddActivityEvent{next});
     return commands;
@@ -292,11 +273,11 @@ ActivitiesCommands SeriesPlanner::deleteWhole(const Activity& activity,
 
 ActivitiesCommands SeriesPlanner::remove(const SeriesTarget& target, SeriesScope scope) const
 {
-    if (!isPartOfSeries(target.activity) || scope == SeriesScope::wholeSeries) {
+    if (!ActivityOccurrence::isInSeries(target.activity) || scope == SeriesScope::wholeSeries) {
         return deleteWhole(storedOrGiven(target), target.held.exceptions);
     }
     if (scope == SeriesScope::thisOnly) {
-        const auto live = m_lookups.exceptionOnDay(target.held.exceptions, target.activity, target.day);
+        const auto live = liveException(target);
         ActivityException exception = live ? *live : newException(target.activity, target.day);
         exception.isDeleted = true;
         exception.updatedAt = m_clock.now();
@@ -307,7 +288,7 @@ ActivitiesCommands SeriesPlanner::remove(const SeriesTarget& target, SeriesScope
         return deleteWhole(series, target.held.exceptions);
     }
     ActivitiesCommands commands =
-        deleteExceptionsFrom(target.held.exceptions, seriesIdOf(target.activity), target.day);
+        deleteExceptionsFrom(target.held.exceptions, ActivityOccurrence::seriesId(target.activity), target.day);
     commands.append(UpdateActivityEvent{series.copyWith(endBefore(series, target.day, m_clock.now()))});
     return commands;
 }

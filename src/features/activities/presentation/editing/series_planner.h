@@ -7,8 +7,6 @@
 
 #include <QDate>
 
-#include <functional>
-
 namespace orvane {
 
 // Which part of a series a change reaches.
@@ -32,21 +30,12 @@ struct SeriesEdit {
     OccurrenceChange occurrence{};
 };
 
-// How stored records are found; the defaults search the lists in order.
-struct OccurrenceLookups {
-    std::function<std::optional<Activity>(const QList<Activity>&, const QString& id)> storedActivity;
-    std::function<std::optional<ActivityException>(const QList<ActivityException>&, const Activity&, const QDate&)>
-        exceptionOnDay;
-
-    static OccurrenceLookups defaults();
-};
-
 // The one place that turns a change to a series into the events to send, in
 // order. Editors (the detail page, the timelines) choose a scope; these rules
 // decide what is stored. Nothing here sends or waits.
 class SeriesPlanner {
 public:
-    SeriesPlanner(const Clock& clock, IdSource newId, OccurrenceLookups lookups = OccurrenceLookups::defaults());
+    SeriesPlanner(const Clock& clock, IdSource newId);
 
     ActivitiesCommands save(const SeriesTarget& target, SeriesScope scope, const SeriesEdit& edit) const;
 
@@ -62,9 +51,6 @@ public:
     ActivitiesCommands completeOnDay(const SeriesTarget& target, const ActivityChanges& changes,
                                      const QDate& day) const;
 
-    static bool isPartOfSeries(const Activity& activity);
-    static QString seriesIdOf(const Activity& activity);
-
     // Whether no occurrence of the series lies before the day.
     static bool isFirstOccurrence(const Activity& series, const QDate& day);
     // Occurrences of the series before the day, ignoring its repeat count.
@@ -73,6 +59,7 @@ public:
 private:
     Activity storedOrGiven(const SeriesTarget& target) const;
     Activity storedSeries(const SeriesTarget& target) const;
+    static std::optional<ActivityException> liveException(const SeriesTarget& target);
     ActivitiesCommands rewriteSeries(const SeriesTarget& target, const ActivityChanges& changes) const;
     ActivitiesCommands splitSeries(const Activity& series, const SeriesTarget& target,
                                    const ActivityChanges& changes) const;
@@ -81,7 +68,6 @@ private:
 
     const Clock& m_clock;
     IdSource m_newId;
-    OccurrenceLookups m_lookups;
 };
 
 } // namespace orvane
