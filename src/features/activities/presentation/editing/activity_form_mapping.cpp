@@ -18,6 +18,14 @@ bool sameClockTime(const std::optional<QDateTime>& a, const std::optional<QDateT
     return ta.hour() == tb.hour() && ta.minute() == tb.minute();
 }
 
+// A field the form leaves empty is cleared in the activity, not kept.
+template <typename T>
+void setOrReset(std::optional<T>& field, bool& reset, const std::optional<T>& value)
+{
+    field = value;
+    reset = !value;
+}
+
 std::optional<QDateTime> onDayOf(const std::optional<QDateTime>& t, const QDate& day)
 {
     if (!t) {
@@ -91,28 +99,17 @@ ActivityChanges wholeFormChanges(const ActivityFormValues& form, const AnchoredT
     c.showInCategories = form.showInCategories;
     c.pinnedToTimeline = form.pinnedToTimeline && times.start.has_value();
 
-    c.repeatEndDate = form.repeatEndDate;
-    c.resetRepeatEndDate = !form.repeatEndDate;
-    c.repeatCount = form.repeatCount;
-    c.resetRepeatCount = !form.repeatCount;
-    c.monthlyPattern = form.monthlyPattern;
-    c.resetMonthlyPattern = !form.monthlyPattern;
-    c.weekOfMonth = form.weekOfMonth;
-    c.resetWeekOfMonth = !form.weekOfMonth;
-    c.dueDate = form.date;
-    c.resetDueDate = !form.date;
-    c.endDate = form.endDate;
-    c.resetEndDate = !form.endDate;
-    c.dueTime = times.start;
-    c.resetDueTime = !times.start;
-    c.endTime = times.end;
-    c.resetEndTime = !times.end;
-    c.iconName = form.iconName;
-    c.resetIconName = !form.iconName;
-    c.colorValue = form.colorValue;
-    c.resetColorValue = !form.colorValue;
-    c.notificationMinutesBefore = form.notificationMinutesBefore;
-    c.resetNotificationMinutesBefore = !form.notificationMinutesBefore;
+    setOrReset(c.repeatEndDate, c.resetRepeatEndDate, form.repeatEndDate);
+    setOrReset(c.repeatCount, c.resetRepeatCount, form.repeatCount);
+    setOrReset(c.monthlyPattern, c.resetMonthlyPattern, form.monthlyPattern);
+    setOrReset(c.weekOfMonth, c.resetWeekOfMonth, form.weekOfMonth);
+    setOrReset(c.dueDate, c.resetDueDate, form.date);
+    setOrReset(c.endDate, c.resetEndDate, form.endDate);
+    setOrReset(c.dueTime, c.resetDueTime, times.start);
+    setOrReset(c.endTime, c.resetEndTime, times.end);
+    setOrReset(c.iconName, c.resetIconName, form.iconName);
+    setOrReset(c.colorValue, c.resetColorValue, form.colorValue);
+    setOrReset(c.notificationMinutesBefore, c.resetNotificationMinutesBefore, form.notificationMinutesBefore);
 
     c.updatedAt = now;
     return c;

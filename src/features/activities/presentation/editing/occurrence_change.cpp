@@ -2,6 +2,18 @@
 
 namespace orvane {
 
+namespace {
+
+template <typename Field, typename Change>
+void replaceWhenChanged(Field& field, const Change& change)
+{
+    if (change) {
+        field = *change;
+    }
+}
+
+} // namespace
+
 bool OccurrenceChange::any() const
 {
     return times || notificationMinutesBefore || title || iconName || description || type || priority
@@ -14,33 +26,15 @@ ActivityException OccurrenceChange::applyTo(ActivityException exception) const
         exception.overrideDueTime = times->start;
         exception.overrideEndTime = times->end;
     }
-    if (notificationMinutesBefore) {
-        exception.overrideNotificationMinutesBefore = *notificationMinutesBefore;
-    }
-    if (title) {
-        exception.overrideTitle = *title;
-    }
-    if (iconName) {
-        exception.overrideIconName = *iconName;
-    }
-    if (description) {
-        exception.overrideDescription = *description;
-    }
-    if (type) {
-        exception.overrideType = *type;
-    }
-    if (priority) {
-        exception.overridePriority = *priority;
-    }
-    if (colorValue) {
-        exception.overrideColorValue = *colorValue;
-    }
-    if (tagIds) {
-        exception.overrideTagIds = *tagIds;
-    }
-    if (knowledgeItemIds) {
-        exception.overrideKnowledgeItemIds = *knowledgeItemIds;
-    }
+    replaceWhenChanged(exception.overrideNotificationMinutesBefore, notificationMinutesBefore);
+    replaceWhenChanged(exception.overrideTitle, title);
+    replaceWhenChanged(exception.overrideIconName, iconName);
+    replaceWhenChanged(exception.overrideDescription, description);
+    replaceWhenChanged(exception.overrideType, type);
+    replaceWhenChanged(exception.overridePriority, priority);
+    replaceWhenChanged(exception.overrideColorValue, colorValue);
+    replaceWhenChanged(exception.overrideTagIds, tagIds);
+    replaceWhenChanged(exception.overrideKnowledgeItemIds, knowledgeItemIds);
     return exception;
 }
 

@@ -142,17 +142,13 @@ int selectedWeek(const RecurrenceForm& form)
 
 QString intervalUnitLabel(const RecurrenceForm& form)
 {
-    if (form.periodicity == ActivityPeriodicity::custom) {
-        switch (form.customUnit) {
-        case CustomUnit::days:
-            return QStringLiteral("дн.");
-        case CustomUnit::weeks:
-            return QStringLiteral("нед.");
-        case CustomUnit::months:
-            return QStringLiteral("мес.");
-        }
-    }
-    switch (form.periodicity) {
+    // A custom rule reads like the plain rule of its unit.
+    static constexpr std::array kPeriodicityOfUnit{ActivityPeriodicity::daily, ActivityPeriodicity::weekly,
+                                                   ActivityPeriodicity::monthly};
+    const ActivityPeriodicity periodicity = form.periodicity == ActivityPeriodicity::custom
+                                                ? kPeriodicityOfUnit[static_cast<std::size_t>(form.customUnit)]
+                                                : form.periodicity;
+    switch (periodicity) {
     case ActivityPeriodicity::daily:
         return QStringLiteral("дн.");
     case ActivityPeriodicity::weekly:

@@ -141,19 +141,26 @@ void SaveDeleteMixin::applyChangesToSeriesAndFutureInstances(const ActivityFormV
     send(m_planner.save(target(), SeriesScope::thisAndFollowing, {wholeFormChanges(form, times, m_clock.now()), {}}));
 }
 
-QCoro::Task<bool> SaveDeleteMixin::trySaveActivity(ActivityFormValues form)
+QCoro::Task<bool> SaveDeleteMixin::saveAndClose(ActivityFormValues form, bool askCompletion)
 {
     if (auto message = validate(form)) {
         m_host.showFormError(*message);
         co_return false;
     }
-    auto saving = save(std::move(form), true);
+    auto saving = save(std::move(form), askCompletion);
     const Outcome outcome = co_await saving;
     if (outcome != Outcome::sent) {
         co_return false;
     }
     close();
     co_return true;
+}
+
+QCoro::Task<bool> SaveDeleteMixin::trySaveActivity(ActivityFormValues form)
+{
+    auto saving = saveAndClose(std::move(form), true);
+    const bool closed = co_await saving;
+    co_return closed;
 }
 
 QCoro::Task<> SaveDeleteMixin::autoSave(ActivityFormValues form)
@@ -172,17 +179,9 @@ QCoro::Task<bool> SaveDeleteMixin::dismiss(ActivityFormValues form)
         close();
         co_return true;
     }
-    if (auto message = validate(form)) {
-        m_host.showFormError(*message);
-        co_return false;
-    }
-    auto saving = save(std::move(form), false);
-    const Outcome outcome = co_await saving;
-    if (outcome != Outcome::sent) {
-        co_return false;
-    }
-    close();
-    co_return true;
+    auto saving = saveAndClose(std::move(form), false);
+    const bool closed = co_await saving;
+    co_return closed;
 }
 
 QCoro::Task<> SaveDeleteMixin::deleteActivity()

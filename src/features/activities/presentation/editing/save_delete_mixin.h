@@ -84,6 +84,8 @@ private:
     enum class Outcome { sent, cancelled };
 
     QCoro::Task<Outcome> save(ActivityFormValues form, bool askCompletion);
+    // Validates first; closes the page only when something was sent.
+    QCoro::Task<bool> saveAndClose(ActivityFormValues form, bool askCompletion);
     QCoro::Task<std::optional<RecurringCompleteChoice>> showRecurringCompleteDialog();
     QCoro::Task<std::optional<SeriesEditChoice>> showSeriesEditDialog();
     void applyChangesToSeriesAndFutureInstances(const ActivityFormValues& form,
