@@ -17,7 +17,9 @@
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/sync_service.h"
 #include "core/services/websocket_service.h"
+#include "core/utils/id_generator.h"
 #include "core/utils/logger.h"
+#include "support/fake_clock.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "features/activities/domain/usecases/activity_usecases.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
@@ -186,6 +188,7 @@ TEST_F(AppInitDependenciesTest, EveryRegisteredTypeResolvesInRegistrationOrder)
     expectOne<WebSocketService>(resolved, "WebSocketService");
     expectOne<BackupService>(resolved, "BackupService");
     expectOne<Connectivity>(resolved, "Connectivity");
+    expectOne<IdGenerator>(resolved, "IdGenerator");
     expectOne<TagsRepository>(resolved, "TagsRepository");
     expectOne<ActivitiesRepository>(resolved, "ActivitiesRepository");
     expectOne<KnowledgeRepository>(resolved, "KnowledgeRepository");
@@ -232,6 +235,14 @@ TEST_F(AppInitDependenciesTest, EveryRegisteredTypeResolvesInRegistrationOrder)
 
     // The client made on the way to the sync service is the sign-in one.
     EXPECT_EQ(locator.ref<AuthService>().httpClient(), &locator.ref<ApiClient>().httpClient());
+}
+
+TEST_F(AppInitDependenciesTest, NewIdsReadTheGivenClock)
+{
+    auto clock = std::make_shared<test::FakeClock>(QDateTime::fromMSecsSinceEpoch(1'780'000'000'123));
+    options.clock = clock;
+    ASSERT_FALSE(run(initDependencies(store, locator, options)));
+    EXPECT_EQ(locator.ref<IdGenerator>().newMillisecondId(), QStringLiteral("1780000000123"));
 }
 
 TEST_F(AppInitDependenciesTest, SyncServiceFirstBringsTheClientAlong)
