@@ -55,8 +55,8 @@ protected:
         deleteUc = std::make_unique<DeleteActivity>(*repository, notifications);
         watch = std::make_unique<WatchActivities>(*repository);
         reorder = std::make_unique<ReorderActivities>(*repository);
-        saveEx = std::make_unique<SaveActivityException>(*repository);
-        deleteEx = std::make_unique<DeleteActivityException>(*repository);
+        saveEx = std::make_unique<SaveActivityException>(*repository, notifications);
+        deleteEx = std::make_unique<DeleteActivityException>(*repository, notifications);
         watchEx = std::make_unique<WatchActivityExceptions>(*repository);
         bloc = std::make_unique<ActivitiesBloc>(
             ActivityUseCases{*get, *addUc, *updateUc, *deleteUc, *watch, *reorder, *saveEx, *deleteEx, *watchEx});

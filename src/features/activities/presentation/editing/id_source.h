@@ -6,10 +6,8 @@
 
 namespace orvane {
 
-// Gives the id of a new record. Injected so tests can name what they make.
+// Gives the id of a new record; the app passes IdGenerator::newUuid, tests
+// a counter, so they can name what is made.
 using IdSource = std::function<QString()>;
-
-// A random UUID version 4, lower case, without braces.
-QString randomUuid();
 
 } // namespace orvane
