@@ -260,6 +260,48 @@ TEST(EditingSeriesPlanner, ThisAndFollowingSplitsAtTheDay)
              next.repeatCount = 1;
              return ActivitiesCommands{UpdateActivityEvent{old}, AddActivityEvent{next}};
          }},
+        {"the count left is counted in occurrences, not days",
+         [] {
+             Activity s = dailySeries();
+             s.periodicity = ActivityPeriodicity::weekly;
+             s.repeatDays = {2, 4}; // from Tuesday 1 December: the 1st, 3rd and 8th lie before
+             s.repeatCount = 6;
+             return SeriesTarget{s, QDate(2026, 12, 10), {{s}, {}}};
+         },
+         saving(SeriesScope::thisAndFollowing, SeriesEdit{}),
+         [] {
+             Activity old = dailySeries();
+             old.periodicity = ActivityPeriodicity::weekly;
+             old.repeatDays = {2, 4};
+             old.repeatCount = 6;
+             Activity next = old;
+             old.repeatEndDate = midnight(12, 9);
+             old.updatedAt = kNow;
+             next.id = "id-1";
+             next.createdAt = kNow;
+             next.dueDate = midnight(12, 10);
+             next.dueTime = at(12, 10, 9);
+             next.endTime = at(12, 10, 10);
+             next.repeatCount = 3;
+             return ActivitiesCommands{UpdateActivityEvent{old}, AddActivityEvent{next}};
+         }},
+        {"moving this and the following to the next day starts the new series there",
+         [] { return SeriesTarget{dailySeries(), QDate(2026, 12, 10), {{dailySeries()}, {}}}; },
+         [](const SeriesPlanner& p, const SeriesTarget& t) {
+             return p.move(t, SeriesScope::thisAndFollowing, at(12, 11, 7), at(12, 11, 8));
+         },
+         [] {
+             Activity old = dailySeries();
+             old.repeatEndDate = midnight(12, 9);
+             old.updatedAt = kNow;
+             Activity next = dailySeries();
+             next.id = "id-1";
+             next.createdAt = kNow;
+             next.dueDate = midnight(12, 11);
+             next.dueTime = at(12, 11, 7);
+             next.endTime = at(12, 11, 8);
+             return ActivitiesCommands{UpdateActivityEvent{old}, AddActivityEvent{next}};
+         }},
     });
 }
 
