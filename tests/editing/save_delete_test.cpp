@@ -471,3 +471,37 @@ TEST(EditingHolderSnapshot, ReadsTheListsOfEachState)
 
 } // namespace
 } // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(EditingQuestions, ButtonsGiveTheirChoicesAndCancelGivesNone)
+{
+    using M = SaveDeleteMixin;
+    struct Case {
+        int button;
+        std::optional<M::RecurringCompleteChoice> complete;
+        std::optional<M::SeriesEditChoice> series;
+        bool confirmed;
+        std::optional<M::RecurringDeleteChoice> recurringDelete;
+    };
+    const std::vector<Case> cases{
+        {-1, std::nullopt, std::nullopt, false, std::nullopt},
+        {0, std::nullopt, std::nullopt, false, std::nullopt},
+        {1, M::RecurringCompleteChoice::todayOnly, M::SeriesEditChoice::thisOnly, true,
+         M::RecurringDeleteChoice::thisOnly},
+        {2, M::RecurringCompleteChoice::stopSeries, M::SeriesEditChoice::thisAndFuture, false,
+         M::RecurringDeleteChoice::thisAndFuture},
+        {3, std::nullopt, std::nullopt, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(M::recurringCompleteChoiceOf(c.button), c.complete);
+        EXPECT_EQ(M::seriesEditChoiceOf(c.button), c.series);
+        EXPECT_EQ(M::deleteConfirmedBy(c.button), c.confirmed);
+        EXPECT_EQ(M::recurringDeleteChoiceOf(c.button), c.recurringDelete);
+    }
+}
+
+} // namespace
+} // namespace orvane

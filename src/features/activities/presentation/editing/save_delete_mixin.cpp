@@ -14,6 +14,40 @@ SaveDeleteMixin::SaveDeleteMixin(DetailPageInput page, DetailPageHost& host, Que
 {
 }
 
+namespace {
+
+// Buttons after "Отмена", left to right.
+template <typename Choice>
+std::optional<Choice> choiceOf(int button, std::initializer_list<Choice> choices)
+{
+    if (button < 1 || button > static_cast<int>(choices.size())) {
+        return std::nullopt;
+    }
+    return *(choices.begin() + (button - 1));
+}
+
+} // namespace
+
+std::optional<SaveDeleteMixin::RecurringCompleteChoice> SaveDeleteMixin::recurringCompleteChoiceOf(int button)
+{
+    return choiceOf(button, {RecurringCompleteChoice::todayOnly, RecurringCompleteChoice::stopSeries});
+}
+
+std::optional<SaveDeleteMixin::SeriesEditChoice> SaveDeleteMixin::seriesEditChoiceOf(int button)
+{
+    return choiceOf(button, {SeriesEditChoice::thisOnly, SeriesEditChoice::thisAndFuture});
+}
+
+bool SaveDeleteMixin::deleteConfirmedBy(int button)
+{
+    return button == 1;
+}
+
+std::optional<SaveDeleteMixin::RecurringDeleteChoice> SaveDeleteMixin::recurringDeleteChoiceOf(int button)
+{
+    return choiceOf(button, {RecurringDeleteChoice::thisOnly, RecurringDeleteChoice::thisAndFuture});
+}
+
 QDate SaveDeleteMixin::occurrenceDay() const
 {
     if (m_page.initialDueDate) {

@@ -51,6 +51,13 @@ public:
         std::function<QCoro::Task<std::optional<RecurringDeleteChoice>>()> recurringDelete;
     };
 
+    // The choice of a question's button index (see save_delete_questions.h);
+    // "Отмена" and a dialog closed another way give none.
+    static std::optional<RecurringCompleteChoice> recurringCompleteChoiceOf(int button);
+    static std::optional<SeriesEditChoice> seriesEditChoiceOf(int button);
+    static bool deleteConfirmedBy(int button);
+    static std::optional<RecurringDeleteChoice> recurringDeleteChoiceOf(int button);
+
     SaveDeleteMixin(DetailPageInput page, DetailPageHost& host, Questions questions, ActivitiesHolderPort holder,
                     const Clock& clock, IdSource newId);
 
