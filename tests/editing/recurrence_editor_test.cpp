@@ -160,10 +160,10 @@ TEST(EditingRecurrenceEditor, WhatShowsForEachRule)
 
 TEST(EditingRecurrenceEditor, EndDateRowAndPicker)
 {
-    EXPECT_EQ(endDateLabel(weekly()), "Выберите дату");
+    EXPECT_EQ(endDateLabel(weekly().repeatEndDate), "Выберите дату");
     RecurrenceForm form = weekly();
     form.repeatEndDate = day(2027, 3, 5);
-    const QString label = endDateLabel(form);
+    const QString label = endDateLabel(form.repeatEndDate);
     EXPECT_TRUE(label.startsWith("До 5 ")) << label.toStdString();
     EXPECT_TRUE(label.endsWith(" 2027")) << label.toStdString();
     EXPECT_TRUE(label.contains(QLocale(QLocale::Russian).monthName(3, QLocale::ShortFormat)))
@@ -195,6 +195,30 @@ TEST(EditingRecurrenceEditor, EndDateRowAndPicker)
                                .selectedDate = c.start};
         EXPECT_EQ(endDatePicker(f, now), c.expected);
     }
+}
+
+} // namespace
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+// A page's own form with more fields than the editor reads.
+struct PageForm : RecurrenceForm {
+    QString title = QStringLiteral("Бег");
+};
+
+TEST(EditingRecurrenceEditor, WorksOnAnyFormWithTheRecurrenceFields)
+{
+    PageForm form;
+    form.periodicity = ActivityPeriodicity::custom;
+    form = RecurrenceEditor::reduce(form, RecurrenceEditor::SelectCustomUnit{CustomUnit::months});
+    form = RecurrenceEditor::reduce(form, RecurrenceEditor::StepInterval{+1});
+    EXPECT_EQ(form.customUnit, CustomUnit::months);
+    EXPECT_EQ(form.intervalText, "2");
+    EXPECT_EQ(form.title, "Бег");
+    EXPECT_EQ(RecurrenceEditor::intervalUnitLabel(form), "мес.");
+    EXPECT_FALSE(RecurrenceEditor::showsWeekdayChips(form));
 }
 
 } // namespace
