@@ -78,8 +78,10 @@ TEST(EditingFormMapping, TimesAnchorOnTheStartDate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ActivityFormValues form{.date = c.date, .endDate = midnight(12, 28), .time = QTime(7, 5, 30),
-                                      .endTime = QTime(23, 0)};
+        const ActivityFormValues form{.selectedDate = c.date,
+                                      .selectedEndDate = midnight(12, 28),
+                                      .selectedTime = QTime(7, 5, 30),
+                                      .selectedEndTime = QTime(23, 0)};
         const AnchoredTimes times = anchorTimes(form, c.activity, kNow);
         EXPECT_EQ(times.start, c.expected.start);
         EXPECT_EQ(times.end, c.expected.end);
@@ -102,7 +104,7 @@ TEST(EditingFormMapping, ChangedGroups)
              f.status = ActivityStatus::completed;
              f.periodicity = ActivityPeriodicity::weekly;
              f.repeatCount = 4;
-             f.date = midnight(12, 5);
+             f.selectedDate = midnight(12, 5);
              f.showInList = false;
          },
          {}},

@@ -26,10 +26,10 @@ ActivityFormValues formOf(const Activity& a)
         .status = a.status,
         .priority = a.priority,
         .periodicity = a.periodicity,
-        .date = a.dueDate,
-        .endDate = a.endDate,
-        .time = start ? std::optional<QTime>(start->time()) : std::nullopt,
-        .endTime = end ? std::optional<QTime>(end->time()) : std::nullopt,
+        .selectedDate = a.dueDate,
+        .selectedEndDate = a.endDate,
+        .selectedTime = start ? std::optional<QTime>(start->time()) : std::nullopt,
+        .selectedEndTime = end ? std::optional<QTime>(end->time()) : std::nullopt,
         .iconName = a.overrideIconName ? a.overrideIconName : a.iconName,
         .tagIds = a.tagIds,
         .knowledgeItemIds = a.knowledgeItemIds,
@@ -111,7 +111,7 @@ protected:
 TEST_F(EditingSaveDelete, ANewActivityAnchorsOnTodayAndIsNeverPinnedWithoutAStart)
 {
     open(std::nullopt);
-    ActivityFormValues form{.title = "  Позвонить  ", .time = QTime(9, 30), .pinnedToTimeline = true};
+    ActivityFormValues form{.title = "  Позвонить  ", .selectedTime = QTime(9, 30), .pinnedToTimeline = true};
     ASSERT_TRUE(trySave(form));
     const Activity expected{.id = "id-1", .title = "Позвонить", .type = ActivityType::task,
                             .priority = ActivityPriority::medium, .dueTime = at(12, 15, 9, 30),
@@ -122,7 +122,7 @@ TEST_F(EditingSaveDelete, ANewActivityAnchorsOnTodayAndIsNeverPinnedWithoutAStar
 
     sent.clear();
     open(std::nullopt);
-    form.time = std::nullopt;
+    form.selectedTime = std::nullopt;
     ASSERT_TRUE(trySave(form));
     EXPECT_FALSE(std::get<AddActivityEvent>(sent.at(0)).activity.pinnedToTimeline);
 }
@@ -161,7 +161,7 @@ TEST_F(EditingSaveDelete, AOneOffKeepsTheDateOfItsStartAndClearsWhatTheFormClear
     held = {{stored}, {}};
     open(stored);
     ActivityFormValues form = formOf(stored);
-    form.time = QTime(10, 15);
+    form.selectedTime = QTime(10, 15);
     form.colorValue = std::nullopt;
     ASSERT_TRUE(trySave(form));
     Activity expected = stored;
@@ -249,7 +249,7 @@ TEST_F(EditingSaveDelete, OneOccurrenceOverridesOnTheOccurrenceDay)
     open(dailySeries(), at(12, 12, 15));
     ActivityFormValues form = formOf(dailySeries());
     form.title = " Бег 12 ";
-    form.time = QTime(7, 0);
+    form.selectedTime = QTime(7, 0);
     ASSERT_TRUE(trySave(form));
     ActivityException expected = exceptionOf("id-1", "s", midnight(12, 12));
     expected.overrideTitle = "Бег 12";

@@ -46,9 +46,9 @@ protected:
 
     void openStore()
     {
-        repository = std::make_unique<ActivitiesRepositoryImpl>(open<ActivityModel>(BoxNames::kActivities),
-                                                                 open<ActivityExceptionModel>(BoxNames::kActivityExceptions),
-                                                                 clock);
+        repository = std::make_unique<ActivitiesRepositoryImpl>(
+            open<ActivityModel>(BoxNames::kActivities), open<ActivityExceptionModel>(BoxNames::kActivityExceptions),
+            clock);
         get = std::make_unique<GetActivities>(*repository);
         addUc = std::make_unique<AddActivity>(*repository, notifications);
         updateUc = std::make_unique<UpdateActivity>(*repository, notifications, clock);
@@ -111,8 +111,9 @@ protected:
     ActivityFormValues formOf(const Activity& a) const
     {
         return {.title = a.title, .description = a.description, .type = a.type, .status = a.status,
-                .priority = a.priority, .periodicity = a.periodicity, .date = a.dueDate,
-                .time = a.dueTime->time(), .endTime = a.endTime->time(), .repeatInterval = a.repeatInterval};
+                .priority = a.priority, .periodicity = a.periodicity, .selectedDate = a.dueDate,
+                .selectedTime = a.dueTime->time(), .selectedEndTime = a.endTime->time(),
+                .repeatInterval = a.repeatInterval};
     }
 
     FakeClock clock{at(12, 15, 9)};
@@ -163,7 +164,7 @@ TEST_F(EditingSaveOverStore, ThisAndFollowingStoresTheEndedSeriesAndTheNewOne)
     store(series, {exceptionOf("x1", "s", midnight(12, 3)), exceptionOf("x2", "s", midnight(12, 14))});
     ActivityFormValues form = formOf(series);
     form.title = "Бег 2";
-    form.time = QTime(7, 0);
+    form.selectedTime = QTime(7, 0);
     saveWith(Mixin::SeriesEditChoice::thisAndFuture, at(12, 10), form);
 
     const auto activities = repository->liveActivities();

@@ -48,14 +48,14 @@ AnchoredTimes anchorTimes(const ActivityFormValues& form, const std::optional<Ac
                           const QDateTime& now)
 {
     QDateTime day = now;
-    if (form.date) {
-        day = *form.date;
+    if (form.selectedDate) {
+        day = *form.selectedDate;
     } else if (activity) {
         if (auto start = activity->overrideDueTime ? activity->overrideDueTime : activity->dueTime) {
             day = *start;
         }
     }
-    return {TimeAnchor::anchorToDate(day, form.time), TimeAnchor::anchorToDate(day, form.endTime)};
+    return {TimeAnchor::anchorToDate(day, form.selectedTime), TimeAnchor::anchorToDate(day, form.selectedEndTime)};
 }
 
 AnchoredTimes onDay(const AnchoredTimes& times, const QDate& day)
@@ -103,8 +103,8 @@ ActivityChanges wholeFormChanges(const ActivityFormValues& form, const AnchoredT
     setOrReset(c.repeatCount, c.resetRepeatCount, form.repeatCount);
     setOrReset(c.monthlyPattern, c.resetMonthlyPattern, form.monthlyPattern);
     setOrReset(c.weekOfMonth, c.resetWeekOfMonth, form.weekOfMonth);
-    setOrReset(c.dueDate, c.resetDueDate, form.date);
-    setOrReset(c.endDate, c.resetEndDate, form.endDate);
+    setOrReset(c.dueDate, c.resetDueDate, form.selectedDate);
+    setOrReset(c.endDate, c.resetEndDate, form.selectedEndDate);
     setOrReset(c.dueTime, c.resetDueTime, times.start);
     setOrReset(c.endTime, c.resetEndTime, times.end);
     setOrReset(c.iconName, c.resetIconName, form.iconName);
@@ -126,8 +126,8 @@ Activity newActivity(const ActivityFormValues& form, const AnchoredTimes& times,
         .status = form.status,
         .priority = form.priority,
         .periodicity = form.periodicity,
-        .dueDate = form.date,
-        .endDate = form.endDate,
+        .dueDate = form.selectedDate,
+        .endDate = form.selectedEndDate,
         .dueTime = times.start,
         .endTime = times.end,
         .iconName = form.iconName,

@@ -13,7 +13,8 @@
 namespace orvane {
 
 // What the detail page's form holds, as the save and delete rules read it.
-// The form model fills one of these; nothing here knows about controls.
+// The form model fills one of these (the names are the form's); nothing
+// here knows about controls.
 struct ActivityFormValues {
     QString title{}; // as typed; the rules trim it
     QString description{};
@@ -21,10 +22,10 @@ struct ActivityFormValues {
     ActivityStatus status = ActivityStatus::notStarted;
     ActivityPriority priority = ActivityPriority::medium;
     ActivityPeriodicity periodicity = ActivityPeriodicity::none;
-    std::optional<QDateTime> date{}; // start date
-    std::optional<QDateTime> endDate{};
-    std::optional<QTime> time{}; // start time of day
-    std::optional<QTime> endTime{};
+    std::optional<QDateTime> selectedDate{}; // start date
+    std::optional<QDateTime> selectedEndDate{};
+    std::optional<QTime> selectedTime{}; // start time of day
+    std::optional<QTime> selectedEndTime{};
     std::optional<QString> iconName{}; // the icon's table name
     QStringList tagIds{};
     QStringList knowledgeItemIds{};

@@ -235,7 +235,8 @@ ActivitiesCommands SeriesPlanner::splitSeries(const Activity& series, const Seri
         next.repeatCount = std::max(1, *edited.repeatCount - occurrencesBefore(series, day));
     }
 
-    ActivitiesCommands commands = deleteExceptionsFrom(target.held.exceptions, ActivityOccurrence::seriesId(target.activity), day);
+    ActivitiesCommands commands =
+        deleteExceptionsFrom(target.held.exceptions, ActivityOccurrence::seriesId(target.activity), day);
     commands.append(UpdateActivityEvent{ended});
     commands.append(AddActivityEvent{next});
     return commands;
