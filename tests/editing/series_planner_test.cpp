@@ -203,6 +203,17 @@ Activity completedSeries()
     return s;
 }
 
+// The events of a split with no overrides to drop: `old` ends the day
+// before `day`, `next` is the new series.
+ActivitiesCommands splitOn(const QDate& day, Activity old, Activity next)
+{
+    old.repeatEndDate = day.addDays(-1).startOfDay();
+    old.updatedAt = kNow;
+    next.id = "id-1";
+    next.createdAt = kNow;
+    return {UpdateActivityEvent{old}, AddActivityEvent{next}};
+}
+
 TEST(EditingSeriesPlanner, ThisAndFollowingSplitsAtTheDay)
 {
     runTable({
@@ -249,16 +260,12 @@ TEST(EditingSeriesPlanner, ThisAndFollowingSplitsAtTheDay)
          [] {
              Activity old = dailySeries();
              old.repeatCount = 5;
-             old.repeatEndDate = midnight(12, 9);
-             old.updatedAt = kNow;
              Activity next = dailySeries();
-             next.id = "id-1";
-             next.createdAt = kNow;
              next.dueDate = midnight(12, 11);
              next.dueTime = at(12, 10, 9);
              next.endTime = at(12, 10, 10);
              next.repeatCount = 1;
-             return ActivitiesCommands{UpdateActivityEvent{old}, AddActivityEvent{next}};
+             return splitOn(QDate(2026, 12, 10), old, next);
          }},
         {"the count left is counted in occurrences, not days",
          [] {
@@ -275,15 +282,11 @@ TEST(EditingSeriesPlanner, ThisAndFollowingSplitsAtTheDay)
              old.repeatDays = {2, 4};
              old.repeatCount = 6;
              Activity next = old;
-             old.repeatEndDate = midnight(12, 9);
-             old.updatedAt = kNow;
-             next.id = "id-1";
-             next.createdAt = kNow;
              next.dueDate = midnight(12, 10);
              next.dueTime = at(12, 10, 9);
              next.endTime = at(12, 10, 10);
              next.repeatCount = 3;
-             return ActivitiesCommands{UpdateActivityEvent{old}, AddActivityEvent{next}};
+             return splitOn(QDate(2026, 12, 10), old, next);
          }},
         {"moving this and the following to the next day starts the new series there",
          [] { return SeriesTarget{dailySeries(), QDate(2026, 12, 10), {{dailySeries()}, {}}}; },
@@ -291,16 +294,11 @@ TEST(EditingSeriesPlanner, ThisAndFollowingSplitsAtTheDay)
              return p.move(t, SeriesScope::thisAndFollowing, at(12, 11, 7), at(12, 11, 8));
          },
          [] {
-             Activity old = dailySeries();
-             old.repeatEndDate = midnight(12, 9);
-             old.updatedAt = kNow;
              Activity next = dailySeries();
-             next.id = "id-1";
-             next.createdAt = kNow;
              next.dueDate = midnight(12, 11);
              next.dueTime = at(12, 11, 7);
              next.endTime = at(12, 11, 8);
-             return ActivitiesCommands{UpdateActivityEvent{old}, AddActivityEvent{next}};
+             return splitOn(QDate(2026, 12, 10), dailySeries(), next);
          }},
     });
 }
