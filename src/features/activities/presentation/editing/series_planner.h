@@ -37,6 +37,12 @@ class SeriesPlanner {
 public:
     SeriesPlanner(const Clock& clock, IdSource newId);
 
+    // A one-off activity takes the changes whatever the scope. thisOnly
+    // saves the day's exception (the live one changed, else a new one);
+    // thisAndFollowing ends the stored series the day before and adds a new
+    // series from the day with the changes, the later completions and the
+    // count left, dropping the later overrides; on the series' first
+    // occurrence it rewrites the whole series and drops every override.
     ActivitiesCommands save(const SeriesTarget& target, SeriesScope scope, const SeriesEdit& edit) const;
 
     // A new start and end (full local date-times, each optional) for the
@@ -44,7 +50,9 @@ public:
     ActivitiesCommands move(const SeriesTarget& target, SeriesScope scope, const std::optional<QDateTime>& start,
                             const std::optional<QDateTime>& end) const;
 
-    // wholeSeries removes the activity and its exceptions.
+    // wholeSeries removes the activity and its exceptions; thisOnly leaves a
+    // deleted exception for the day; thisAndFollowing ends the series the
+    // day before (removing it whole on its first occurrence).
     ActivitiesCommands remove(const SeriesTarget& target, SeriesScope scope) const;
 
     // The series saved with the changes and completed on that day only.
