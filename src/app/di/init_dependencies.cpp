@@ -84,16 +84,12 @@ struct NotificationStack {
 };
 
 // Every stored activity exception, for the reminders of recurring
-// activities. The registry's repository is the one made below; any other
-// implementation has no list to give.
+// activities; none when they cannot be read.
 QCoro::Task<QList<ActivityException>> allExceptions(ServiceLocator* locator)
 {
-    auto* repository = dynamic_cast<ActivitiesRepositoryImpl*>(&locator->ref<ActivitiesRepository>());
-    QList<ActivityException> exceptions;
-    if (repository) {
-        exceptions = repository->exceptionList();
-    }
-    co_return exceptions;
+    auto reading = locator->ref<ActivitiesRepository>().getExceptions();
+    const Result<QList<ActivityException>> exceptions = co_await reading;
+    co_return exceptions.valueOr({});
 }
 
 template <typename T>
@@ -261,8 +257,14 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
     locator.registerLazySingleton<DeleteActivity>([](ServiceLocator& l) {
         return std::make_shared<DeleteActivity>(l.ref<ActivitiesRepository>(), l.ref<NotificationService>());
     });
-    registerAllByRepository<WatchActivities, ReorderActivities, SaveActivityException, DeleteActivityException,
-                            WatchActivityExceptions>(locator);
+    registerAllByRepository<WatchActivities, ReorderActivities>(locator);
+    locator.registerLazySingleton<SaveActivityException>([](ServiceLocator& l) {
+        return std::make_shared<SaveActivityException>(l.ref<ActivitiesRepository>(), l.ref<NotificationService>());
+    });
+    locator.registerLazySingleton<DeleteActivityException>([](ServiceLocator& l) {
+        return std::make_shared<DeleteActivityException>(l.ref<ActivitiesRepository>(), l.ref<NotificationService>());
+    });
+    registerAllByRepository<WatchActivityExceptions>(locator);
     registerAllByRepository<GetKnowledgeItems, AddKnowledgeItem, UpdateKnowledgeItem, DeleteKnowledgeItem,
                             WatchKnowledgeItems, ReorderKnowledgeItems>(locator);
 
