@@ -50,8 +50,9 @@ public:
         const Clock* clock = nullptr;
     };
 
-    explicit AppContext(QObject* parent = nullptr);
-    AppContext(Parts parts, QObject* parent = nullptr);
+    // No constructor without arguments: QML would prefer it to create() and
+    // every page would read an empty context.
+    explicit AppContext(Parts parts, QObject* parent = nullptr);
     ~AppContext() override;
 
     // The QML singleton: the context installed on that engine, else an empty

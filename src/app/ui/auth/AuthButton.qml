@@ -20,7 +20,8 @@ Item {
     readonly property color labelColor: !root.enabled && root.kind === AuthButton.Filled
         ? root.look.disabledForeground : root.look.foreground
 
-    implicitWidth: label.implicitWidth + 2 * root.look.paddingH
+    // A text button sits in a line of text: it keeps less room around its label.
+    implicitWidth: label.implicitWidth + 2 * (root.kind === AuthButton.Text ? 8 : root.look.paddingH)
     implicitHeight: root.kind === AuthButton.Text ? 40 : 52
     activeFocusOnTab: true
     opacity: root.enabled || root.kind === AuthButton.Filled ? 1 : 0.5
