@@ -343,7 +343,12 @@ TEST_F(ProgramAuthScreens, RendersBothScreensInEachThemeAndWidth)
                         EXPECT_DOUBLE_EQ(child->width(), 400) << child->objectName().toStdString();
                     }
                 }
-                QTest::qWait(0);
+                if (QLatin1String(page) == QLatin1String("login") && width == 1000) {
+                    // tests/program/launch_test.sh clicks here to go on as a guest.
+                    QQuickItem* guest = item(QStringLiteral("loginGuest"));
+                    ASSERT_NE(guest, nullptr);
+                    EXPECT_TRUE(guest->contains(guest->mapFromScene(QPointF(500, 588))));
+                }
                 const QImage image = m_window->grabWindow();
                 const QString path = QStringLiteral("%1/auth-%2-%3-%4.png").arg(dir, QLatin1String(page)).arg(width).arg(QLatin1String(themeName));
                 EXPECT_TRUE(image.save(path)) << qPrintable(path);
