@@ -17,6 +17,7 @@
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/sync_service.h"
 #include "core/services/websocket_service.h"
+#include "core/utils/clock.h"
 #include "core/utils/logger.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "features/activities/domain/usecases/activity_usecases.h"
@@ -180,6 +181,7 @@ TEST_F(AppInitDependenciesTest, EveryRegisteredTypeResolvesInRegistrationOrder)
     expectOne<SecureStorage>(resolved, "SecureStorage");
     expectOne<AuthService>(resolved, "AuthService");
     expectOne<ApiClient>(resolved, "ApiClient");
+    expectOne<Clock>(resolved, "Clock");
     expectOne<NotificationPlatform>(resolved, "NotificationPlatform");
     expectOne<NotificationService>(resolved, "NotificationService");
     expectOne<SyncService>(resolved, "SyncService");
