@@ -103,7 +103,8 @@ Item {
                 x: 4
                 text: root.label
                 textFormat: Text.PlainText
-                color: root.floated ? root.accent : root.look.textStyle.color
+                color: root.errorText.length > 0 ? root.look.errorColor
+                    : input.activeFocus ? root.look.focusColor : root.look.textStyle.color
                 font.pixelSize: root.floated ? 12 : Theme.theme.bodyLarge.size
                 font.weight: Theme.theme.bodyLarge.weight
             }
