@@ -252,6 +252,33 @@ TEST_F(ProgramAuthScreens, TheFormIsLockedWhileARequestRuns)
     EXPECT_EQ(m_root->router()->location(), "/login");
 }
 
+TEST_F(ProgramAuthScreens, APageThatGoesAwayClosesItsHolderAndShowsNothingMore)
+{
+    test::TestSyncServer::Script held;
+    held.hang = true;
+    m_server->script(QStringLiteral("/auth/login"), held);
+    type(QStringLiteral("loginEmail"), kEmail);
+    type(QStringLiteral("loginPassword"), kPassword);
+    click(QStringLiteral("loginSubmit"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->requests(QStringLiteral("/auth/login")).size() == 1; }, 5000));
+    auto* form = controllerOf<LoginPageController>(QStringLiteral("loginPage"));
+    ASSERT_NE(form, nullptr);
+    const QPointer<AuthBloc> holder = form->bloc();
+    ASSERT_TRUE(holder && holder->isLoading());
+
+    // The page is replaced while its request still runs.
+    m_root->router()->goTo(QStringLiteral("/register"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return item(QStringLiteral("loginPage")) == nullptr; }, 5000));
+    ASSERT_TRUE(holder);
+    EXPECT_TRUE(holder->isClosed());
+
+    // The request ends: the holder lets go, and nothing is shown for it.
+    m_server.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&holder] { return holder.isNull(); }, 15000));
+    EXPECT_FALSE(snackbars().isVisible());
+    EXPECT_EQ(m_root->router()->location(), "/register");
+}
+
 TEST_F(ProgramAuthScreens, TheLinksMoveBetweenTheFormsWithoutSending)
 {
     openRegistration();
