@@ -232,6 +232,10 @@ TEST_F(ProgramAuthScreens, TheFormIsLockedWhileARequestRuns)
     for (const char* button : {"loginSubmit", "loginToRegister", "loginGuest"}) {
         EXPECT_FALSE(item(QLatin1String(button))->isEnabled()) << button;
     }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("loginSubmitSpinner") && !shown("loginSubmitLabel"); }, 2000));
+    const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(m_window->grabWindow().save(dir + QStringLiteral("/auth-login-1000-light-loading.png")));
     // A second submit, by the Enter key or otherwise, sends nothing.
     QTest::keyClick(m_window, Qt::Key_Return);
     form->submit();

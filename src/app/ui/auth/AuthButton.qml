@@ -48,6 +48,7 @@ Item {
 
             Text {
                 id: label
+                objectName: root.objectName + "Label"
                 anchors.centerIn: parent
                 visible: !root.busy
                 text: root.text
@@ -56,6 +57,7 @@ Item {
             }
 
             AuthSpinner {
+                objectName: root.objectName + "Spinner"
                 anchors.centerIn: parent
                 visible: root.busy
                 color: root.labelColor

@@ -27,6 +27,8 @@ Item {
     signal toggleHidden()
 
     readonly property var look: Theme.theme.inputField
+    // A locked field dims all but its show/hide button, which stays usable.
+    readonly property real lockedOpacity: root.editable ? 1 : 0.6
     readonly property bool floated: input.activeFocus || input.text.length > 0 || input.preeditText.length > 0
     readonly property color accent: root.errorText.length > 0 ? root.look.errorColor
         : input.activeFocus ? root.look.focusColor : root.look.borderColor
@@ -42,13 +44,13 @@ Item {
         color: "transparent"
         border.width: input.activeFocus || root.errorText.length > 0 ? root.look.focusedBorderWidth : root.look.borderWidth
         border.color: root.accent
-        opacity: root.editable ? 1 : 0.6
 
         IconGlyph {
             id: leading
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             name: root.leadingIcon
+            opacity: root.lockedOpacity
             size: 22
             color: root.errorText.length > 0 ? root.look.errorColor : Theme.colors.textTertiary
         }
@@ -64,6 +66,7 @@ Item {
             clip: true
             text: root.text
             readOnly: !root.editable
+            opacity: root.lockedOpacity
             activeFocusOnTab: true
             echoMode: root.secret && root.hidden ? TextInput.Password : TextInput.Normal
             inputMethodHints: root.inputMethodHints
@@ -94,6 +97,7 @@ Item {
             x: root.floated ? 12 : input.x - 4
             y: root.floated ? -height / 2 : (box.height - height) / 2
             width: labelText.implicitWidth + 8
+            opacity: root.lockedOpacity
             height: labelText.implicitHeight
             color: root.floated ? Theme.theme.scaffoldBackground : "transparent"
 
