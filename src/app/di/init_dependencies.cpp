@@ -5,6 +5,7 @@
 #include "core/data/models/sync_queue_entry.h"
 #include "core/data/record_adapters.h"
 #include "core/network/keychain_secure_storage.h"
+#include "core/network/server_address.h"
 #include "core/services/auth_service.h"
 #include "core/services/backup_file_dialogs.h"
 #include "core/services/backup_service.h"
@@ -204,8 +205,10 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
                                  boxOf<SyncQueueEntry>(l)};
         return std::make_shared<SyncService>(deps, std::move(boxes));
     });
-    locator.registerLazySingleton<WebSocketService>(
-        [](ServiceLocator& l) { return std::make_shared<WebSocketService>(l.ref<AuthService>()); });
+    const QUrl socketUrl = options.webSocketUrl.isEmpty() ? ServerAddress::webSocketUrl() : options.webSocketUrl;
+    locator.registerLazySingleton<WebSocketService>([socketUrl](ServiceLocator& l) {
+        return std::make_shared<WebSocketService>(l.ref<AuthService>(), WebSocketService::Options{socketUrl});
+    });
     // Backup export and import, with the pickers it shows kept beside it.
     locator.registerLazySingleton<BackupService>(
         [&store, makeDialogs = options.makeBackupFileDialogs, clockHolder](ServiceLocator& l) {

@@ -1,5 +1,9 @@
 #pragma once
 
+// The meta-object code needs the property types complete.
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -13,8 +17,6 @@ class ActivitiesBloc;
 class BlocProviders;
 class Clock;
 class KnowledgeBloc;
-class OverlayHost;
-class PageStack;
 class Router;
 class ServiceLocator;
 class SettingsBloc;
@@ -38,8 +40,6 @@ class AppContext : public QObject {
     Q_PROPERTY(QObject* router READ routerObject CONSTANT)
     Q_PROPERTY(orvane::OverlayHost* overlayHost READ overlayHost NOTIFY windowChanged)
     Q_PROPERTY(orvane::PageStack* pageStack READ pageStack NOTIFY windowChanged)
-    Q_MOC_INCLUDE("core/widgets/overlay_host.h")
-    Q_MOC_INCLUDE("core/widgets/page_stack.h")
 
 public:
     // Everything is optional, so a test fills only what its screen reads.
