@@ -234,9 +234,10 @@ TEST_F(SyncTest, SyncRequiredFromTheOtherDeviceStartsASynchronisation)
 TEST_F(SyncTest, SyncWebSocketDataDuringASyncWaitsAndOnlyTheLastIsApplied)
 {
     auto a = quietClient();
-    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.delay = std::chrono::milliseconds(150)});
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.hold = true});
     auto task = a->sync->syncAll();
-    ASSERT_TRUE(waitFor([&] { return a->sync->isSyncing() && !server.requests(QStringLiteral("/sync/all")).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.heldCount(QStringLiteral("/sync/all")) == 1; }));
+    ASSERT_TRUE(a->sync->isSyncing());
     auto tagData = [](const char* name) {
         return Json{{"tags", Json::array({Json{{"id", "t1"}, {"name", name}, {"color", "#123456"}}})}};
     };
@@ -244,6 +245,7 @@ TEST_F(SyncTest, SyncWebSocketDataDuringASyncWaitsAndOnlyTheLastIsApplied)
     QCoro::waitFor(a->sync->handleIncomingWsData(tagData("Second")));
     EXPECT_TRUE(a->sync->hasPendingWsData());
     EXPECT_FALSE(a->boxes.tags.containsKey("t1"));
+    server.release(QStringLiteral("/sync/all"));
     QCoro::waitFor(std::move(task));
     ASSERT_TRUE(waitFor([&] { return a->boxes.tags.containsKey("t1"); }));
     EXPECT_EQ(a->boxes.tags.get("t1")->name, "Second");
@@ -362,23 +364,39 @@ TEST_F(SyncTest, SyncUserEditWhileServerDataIsAppliedIsQueued)
 TEST_F(SyncTest, SyncEditDuringASyncStaysQueuedAndIsSentNext)
 {
     auto a = signedInClient();
+    // Queued while synchronisation is off, so that the test starts the first one.
+    QCoro::waitFor(a->sync->setSyncEnabled(false));
     a->putActivity("a1", "Before");
     a->putTag("t1", "Tag");
-    QTest::qWait(5);
-    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.delay = std::chrono::milliseconds(150)});
+    ASSERT_TRUE(waitFor([&] { return a->queued("activity") == QStringList{"a1"} && a->queued("tag") == QStringList{"t1"}; }));
+    a->enableSync();
+    // Both the first synchronisation and its follow-up wait for the test.
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.hold = true, .times = 2});
     auto task = a->sync->syncAll();
-    ASSERT_TRUE(waitFor([&] { return !server.requests(QStringLiteral("/sync/all")).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.heldCount(QStringLiteral("/sync/all")) == 1; }));
+    const auto queuedBefore = a->boxes.queue.values();
     a->putActivity("a1", "During");  // touched again while the request is out
     a->putTag("t1", "Tag", true);    // a deletion made meanwhile
+    // Each edit replaces its queue entry once its change event has arrived.
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& entry : queuedBefore) {
+            if (a->boxes.queue.get(entry->id) == entry) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    server.release(QStringLiteral("/sync/all"));
     QCoro::waitFor(std::move(task));
-    QTest::qWait(5);
     EXPECT_EQ(serverText(kActivities, "a1", "title"), "Before");
     EXPECT_EQ(a->queued("activity"), QStringList{"a1"});
     EXPECT_EQ(a->queued("tag"), QStringList{"t1"});
     EXPECT_TRUE(a->boxes.tags.containsKey("t1")); // not purged before it is sent
     EXPECT_EQ(a->activityTitle("a1"), "During"); // the echo of the first push does not undo it
 
-    // The follow-up runs by itself once the guard has passed.
+    // The follow-up starts by itself once the guard has passed.
+    ASSERT_TRUE(waitFor([&] { return server.heldCount(QStringLiteral("/sync/all")) == 1; }));
+    server.release(QStringLiteral("/sync/all"));
     ASSERT_TRUE(waitFor([&] { return serverText(kActivities, "a1", "title") == "During"; }));
     ASSERT_TRUE(waitFor([&] { return a->boxes.queue.isEmpty(); }));
     EXPECT_TRUE(serverRecord(kTags, "t1")->at("is_deleted").get<bool>());
