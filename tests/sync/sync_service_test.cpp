@@ -443,6 +443,70 @@ TEST_F(SyncTest, SyncGuardDefersTheTriggerInsteadOfDroppingIt)
     ASSERT_TRUE(waitFor([&] { return syncRequests() == 3; }));
 }
 
+// Pausing the program: a pending trigger, debounced or waiting for the
+// guard, gives way to one synchronisation at once. The clock is the test's
+// and the timers are slowed down, so only flushSync can start a run.
+TEST_F(SyncTest, SyncFlushRunsAtOnceInsteadOfTheDebounceOrTheGuard)
+{
+    FakeClock clock;
+    auto a = signedInClient(clock, /*quiet=*/true);
+    a->syncNow();
+    ASSERT_EQ(syncRequests(), 1);
+
+    // Nothing armed: it synchronises at once, the guard notwithstanding.
+    clock.advanceMs(100);
+    QCoro::waitFor(a->sync->flushSync());
+    ASSERT_TRUE(waitFor([&] { return a->completed == 2; }));
+    EXPECT_EQ(syncRequests(), 2);
+
+    // A trigger inside the guard waits for its end; flushing drops the wait.
+    clock.advanceMs(1999);
+    QCoro::waitFor(a->sync->scheduleAutoSync());
+    ASSERT_TRUE(a->sync->isGuardRetryArmed());
+    QCoro::waitFor(a->sync->flushSync());
+    EXPECT_FALSE(a->sync->isGuardRetryArmed());
+    EXPECT_FALSE(a->sync->isAutoSyncArmed());
+    ASSERT_TRUE(waitFor([&] { return a->completed == 3; }));
+    EXPECT_EQ(syncRequests(), 3);
+
+    // After the guard the trigger is debounced; flushing drops the debounce.
+    clock.advanceMs(2000);
+    QCoro::waitFor(a->sync->scheduleAutoSync());
+    ASSERT_TRUE(a->sync->isAutoSyncArmed());
+    QCoro::waitFor(a->sync->flushSync());
+    EXPECT_FALSE(a->sync->isAutoSyncArmed());
+    ASSERT_TRUE(waitFor([&] { return a->completed == 4; }));
+    EXPECT_EQ(syncRequests(), 4);
+    // Nothing is left to run later.
+    EXPECT_FALSE(a->sync->isAutoSyncArmed());
+    EXPECT_FALSE(a->sync->isGuardRetryArmed());
+}
+
+TEST_F(SyncTest, SyncFlushStartsNothingWhileSyncingOrSwitchedOff)
+{
+    FakeClock clock;
+    auto a = signedInClient(clock, /*quiet=*/true);
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.hold = true});
+    auto task = a->sync->syncAll();
+    ASSERT_TRUE(waitFor([&] { return server.heldCount(QStringLiteral("/sync/all")) == 1; }));
+    QCoro::waitFor(a->sync->flushSync());
+    EXPECT_FALSE(a->sync->isAutoSyncArmed());
+    server.release(QStringLiteral("/sync/all"));
+    QCoro::waitFor(std::move(task));
+    EXPECT_EQ(syncRequests(), 1);
+    EXPECT_EQ(a->started, 1);
+
+    // Switched off: the armed debounce stays and nothing is posted.
+    clock.advanceMs(2000);
+    QCoro::waitFor(a->sync->scheduleAutoSync());
+    ASSERT_TRUE(a->sync->isAutoSyncArmed());
+    QCoro::waitFor(a->sync->setSyncEnabled(false));
+    QCoro::waitFor(a->sync->flushSync());
+    EXPECT_TRUE(a->sync->isAutoSyncArmed());
+    EXPECT_EQ(a->started, 1);
+    EXPECT_EQ(syncRequests(), 1);
+}
+
 TEST_F(SyncTest, SyncGuestNeverPostsItsData)
 {
     SyncClient guest(server);
