@@ -55,14 +55,11 @@ TEST_F(SyncTest, SyncQueueKeepsOneEntryPerRecordWithItsFirstKey)
     auto a = quietClient();
     QCoro::waitFor(a->sync->setSyncEnabled(false)); // the queue fills anyway
     a->putActivity("a1", "One");
-    QTest::qWait(5);
     ASSERT_EQ(a->boxes.queue.length(), 1);
     const auto first = a->boxes.queue.values().front();
     a->putActivity("a1", "Two");
-    QTest::qWait(5);
     a->putActivity("a1", "Three");
     a->putTag("a1", "Same id, other type");
-    QTest::qWait(5);
     ASSERT_EQ(a->boxes.queue.length(), 2);
     const auto entry = a->boxes.queue.get(first->id);
     ASSERT_TRUE(entry);
@@ -101,7 +98,6 @@ TEST_F(SyncTest, SyncConflictGoesToTheCallbackAndIsResolved)
     b->putActivity("a1", "From B");
     b->syncNow(); // server version 2
     a->putActivity("a1", "From A"); // still at version 1
-    QTest::qWait(5);
 
     QList<SyncConflict> conflicts;
     a->sync->onConflicts = [&conflicts](const QList<SyncConflict>& list) { conflicts = list; };
@@ -115,7 +111,7 @@ TEST_F(SyncTest, SyncConflictGoesToTheCallbackAndIsResolved)
     EXPECT_EQ(a->completed, 1);
 
     QCoro::waitFor(a->sync->resolveConflict(conflicts.front(), /*useLocal=*/true));
-    QTest::qWait(5);
+    deliverPosted();
     EXPECT_EQ(serverText(kActivities, "a1", "title"), "From A");
     EXPECT_EQ(a->activityTitle("a1"), "From A");
     b->syncNow();
@@ -132,7 +128,6 @@ TEST_F(SyncTest, SyncConflictWithoutCallbackLetsTheServerWin)
     b->putActivity("a1", "From B");
     b->syncNow();
     a->putActivity("a1", "From A");
-    QTest::qWait(5);
     a->syncNow();
     EXPECT_TRUE(logged(QStringLiteral("Auto-resolving 1 conflict(s) — server wins")));
     EXPECT_EQ(a->activityTitle("a1"), "From B");
@@ -142,11 +137,10 @@ TEST_F(SyncTest, SyncResolvingWithTheServerVersionWritesItAndSyncs)
 {
     auto a = quietClient();
     a->putTag("t1", "Mine");
-    QTest::qWait(5);
     SyncConflict conflict{"tag", "t1", Json::object(),
                           Json{{"id", "t1"}, {"name", "Theirs"}, {"color", "#112233"}, {"version", 4}}, "newer"};
     QCoro::waitFor(a->sync->resolveConflict(conflict, /*useLocal=*/false));
-    QTest::qWait(5);
+    deliverPosted();
     EXPECT_EQ(serverText(kTags, "t1", "name"), "Theirs");
     EXPECT_EQ(a->boxes.tags.get("t1")->name, "Theirs");
 }
@@ -164,11 +158,11 @@ TEST_F(SyncTest, SyncPullReplacesLocalRecordsAndKeepsTheQueue)
     local->version = 99;
     local->monthlyPattern = 2;
     QCoro::waitFor(a->boxes.activities.put("a1", local));
-    QTest::qWait(5);
+    deliverPosted();
     ASSERT_EQ(a->queued("activity"), QStringList{"a1"});
 
     QCoro::waitFor(a->sync->pullFromServer());
-    QTest::qWait(5);
+    deliverPosted();
     EXPECT_EQ(a->activityTitle("a1"), "Server copy");
     EXPECT_EQ(a->boxes.activities.get("a1")->monthlyPattern, 2); // not on the wire: kept
     EXPECT_EQ(a->queued("activity"), QStringList{"a1"});
@@ -205,7 +199,7 @@ TEST_F(SyncTest, SyncWebSocketUpdateFromTheOtherDeviceIsAppliedAtOnce)
     ASSERT_TRUE(waitFor([&] { return a->boxes.tags.containsKey("t1"); }));
     EXPECT_EQ(requestsOfA(), aRequests); // applied from the socket, not fetched
     EXPECT_TRUE(waitFor([&] { return a->appliedCount > aApplied; }));
-    QTest::qWait(20);
+    deliverPosted();
     EXPECT_TRUE(a->boxes.queue.isEmpty()); // applied records are not queued again
 
     // The echo of a device's own change is ignored by that device only.
@@ -214,7 +208,12 @@ TEST_F(SyncTest, SyncWebSocketUpdateFromTheOtherDeviceIsAppliedAtOnce)
     data["activities"][0]["version"] = 50;
     server.pushToAccount(kEmail, Json{{"type", "data_update"}, {"deviceId", a->deviceId().toStdString()}, {"data", data}});
     ASSERT_TRUE(waitFor([&] { return b->activityTitle("a1") == "Echo"; }));
-    QTest::qWait(30);
+    // A later message to A alone: once it is applied, the echo before it
+    // on the same socket has been handled too.
+    const Json marker{{"tags", Json::array({Json{{"id", "marker"}, {"name", "Marker"}, {"color", "#123456"}}})}};
+    server.pushToAccount(kEmail, Json{{"type", "data_update"}, {"deviceId", "someone-else"}, {"data", marker}},
+                         b->deviceId());
+    ASSERT_TRUE(waitFor([&] { return a->boxes.tags.containsKey("marker"); }));
     EXPECT_EQ(a->activityTitle("a1"), "Pushed");
 }
 
@@ -223,9 +222,7 @@ TEST_F(SyncTest, SyncRequiredFromTheOtherDeviceStartsASynchronisation)
     auto a = signedInClient();
     a->socket.connect();
     ASSERT_TRUE(waitFor([&] { return a->completed == 1; })); // the one started on connect
-    QTest::qWait(10);
     const int before = syncRequests();
-    QTest::qWait(2100 * 0 + 5);
     server.pushToAccount(kEmail, Json{{"type", "sync_required"}, {"deviceId", "someone-else"}});
     ASSERT_TRUE(waitFor([&] { return syncRequests() > before; }));
     ASSERT_TRUE(waitFor([&] { return a->completed == 2; }));
@@ -277,9 +274,9 @@ TEST_F(SyncTest, SyncVersionRuleSkipsOnlyOlderNonDeletions)
         auto m = std::make_shared<TagModel>(*a->boxes.tags.get(id));
         m->version = c.local;
         QCoro::waitFor(a->boxes.tags.put(id, m));
-        QTest::qWait(2);
+        deliverPosted();
         QCoro::waitFor(a->boxes.queue.clear());
-        QTest::qWait(2);
+        deliverPosted();
         Json element{{"id", id.toStdString()}, {"name", "Server"}, {"is_deleted", c.deleted}, {"version", c.incomingVersion}};
         QCoro::waitFor(a->sync->applyServerData(Json{{"tags", Json::array({element})}}, true, true));
         EXPECT_EQ(a->boxes.tags.get(id)->name == "Server", c.applied) << c.name;
@@ -299,9 +296,9 @@ TEST_F(SyncTest, SyncMergeKeepsLocalFieldsTheServerLeftEmpty)
     local->weekOfMonth = 2;
     local->colorValue = 0xFF112233;
     QCoro::waitFor(a->boxes.activities.put("a1", local));
-    QTest::qWait(2);
+    deliverPosted();
     QCoro::waitFor(a->boxes.queue.clear());
-    QTest::qWait(2);
+    deliverPosted();
     const Json element{{"id", "a1"}, {"title", "Server"}, {"created_at", "2026-01-01T08:00:00.000"},
                        {"updated_at", "2026-01-03T08:00:00.000"}, {"repeat_days", Json::array()}};
     QCoro::waitFor(a->sync->applyServerData(Json{{"activities", Json::array({element})}}, true, true));
@@ -355,7 +352,7 @@ TEST_F(SyncTest, SyncUserEditWhileServerDataIsAppliedIsQueued)
     a->putTag("mine", "Mine");
     a->putKnowledge("k-mine", "Mine");
     QCoro::waitFor(std::move(applying));
-    QTest::qWait(10);
+    deliverPosted();
     EXPECT_EQ(a->queued("tag"), QStringList{"mine"});
     EXPECT_EQ(a->queued("knowledge"), QStringList{"k-mine"});
     EXPECT_TRUE(a->sync->applyingIds("tag").isEmpty());
@@ -513,7 +510,8 @@ TEST_F(SyncTest, SyncGuestNeverPostsItsData)
     ASSERT_TRUE(QCoro::waitFor(guest.auth.setGuestMode()).ok());
     guest.enableSync();
     guest.putActivity("a1", "Private");
-    QTest::qWait(20);
+    // The ordinary run the edit asks for, at once instead of after the debounce.
+    QCoro::waitFor(guest.sync->flushSync());
     guest.syncNow(true);
     QCoro::waitFor(guest.sync->pullFromServer());
     EXPECT_EQ(syncRequests(), 0);
@@ -541,7 +539,6 @@ TEST_F(SyncTest, SyncOtherSuccessStatusIsReportedAsAnError)
 {
     auto a = quietClient();
     a->putTag("t1", "Tag");
-    QTest::qWait(5);
     server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.status = 202, .body = "{\"queued\":true}"});
     a->syncNow();
     ASSERT_EQ(a->errors.size(), 1);
@@ -574,7 +571,6 @@ TEST_F(SyncTest, SyncNothingIsLostUnderServerFaults)
             a->putTag(QStringLiteral("t%1").arg(edits), QStringLiteral("Tag %1").arg(edits));
             a->putKnowledge(QStringLiteral("k%1").arg(edits), QStringLiteral("Note %1").arg(edits));
         }
-        QTest::qWait(5);
         a->errors.clear();
         server.script(QStringLiteral("/sync/all"), fault.script);
         a->syncNow();
