@@ -648,6 +648,15 @@ int TestSyncServer::authenticatedSocketCount(const QString& email) const
     return count;
 }
 
+int TestSyncServer::openSocketCount() const
+{
+    int count = 0;
+    for (const auto& client : m_sockets) {
+        count += client.socket ? 1 : 0;
+    }
+    return count;
+}
+
 void TestSyncServer::sendJson(QWebSocket* socket, const Json& message)
 {
     socket->sendTextMessage(QString::fromStdString(message.dump()));

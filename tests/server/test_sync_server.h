@@ -115,6 +115,8 @@ public:
     // WebSocket side.
     QList<WebSocketClient> webSocketClients() const;
     int authenticatedSocketCount(const QString& email) const;
+    // Sockets not closed yet, authenticated or not.
+    int openSocketCount() const;
     // Sends a message to every authenticated socket of the account except those of `exceptDeviceId`.
     void pushToAccount(const QString& email, const Json& message, const QString& exceptDeviceId = {});
     void closeWebSockets();

@@ -59,9 +59,11 @@ struct SyncClient : LinkClient {
 
     void enableSync() { QCoro::waitFor(sync->setSyncEnabled(true)); }
 
-    // Runs one synchronisation to its end, and the listeners of its writes.
+    // Runs one synchronisation to its end, and the listeners of its writes;
+    // an automatic one already running is let finish first.
     void syncNow(bool force = false)
     {
+        EXPECT_TRUE(waitFor([this] { return !sync->isSyncing() && !sync->isApplying(); }));
         QCoro::waitFor(sync->syncAll(force));
         deliverPosted();
     }

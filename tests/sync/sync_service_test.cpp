@@ -404,8 +404,8 @@ TEST_F(SyncTest, SyncCursorIsTheServersClock)
 {
     // The client's clock runs four years ahead of the server's.
     FakeClock clock(QDateTime(QDate(2030, 6, 1), QTime(12, 0)));
-    auto a = signedInClient(clock);
-    auto b = signedInClient();
+    auto a = signedInClient(clock, /*quiet=*/true);
+    auto b = quietClient();
     a->syncNow();
     const auto first = server.requests(QStringLiteral("/sync/all")).back();
     Q_UNUSED(first);
