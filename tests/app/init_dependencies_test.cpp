@@ -3,6 +3,7 @@
 
 #include "app/di/registry_startup.h"
 #include "app/di/startup_sequence.h"
+#include "app/shell/app_lifecycle.h"
 #include "app/shell/bloc_providers.h"
 #include "app/theme/theme_cubit.h"
 
@@ -50,6 +51,8 @@
 #include <QCoroTask>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace orvane {
 namespace {
@@ -380,19 +383,14 @@ TEST_F(AppInitDependenciesTest, ServiceStepsFollowTheStoredUser)
 }
 
 // The providers hand out the registry's holders, sending each its first
-// events on the first read only; every data-applied event reloads three.
+// events on the first read only; every data-applied event reloads three,
+// wired as the program wires them.
 TEST_F(AppInitDependenciesTest, ProvidersStartHoldersOnFirstReadAndReloadThree)
 {
     ASSERT_FALSE(run(initDependencies(store, locator, options)));
     lodex::StreamController<std::monostate> applied;
-    const AppLifecycle::Services reloads = lifecycleServices(locator);
-    int reloadsRun = 0;
-    BlocProviders providers(locator, applied.stream(), [&] {
-        ++reloadsRun;
-        reloads.reloadActivities();
-        reloads.reloadKnowledge();
-        reloads.reloadTags();
-    });
+    AppLifecycle lifecycle(lifecycleServices(locator));
+    BlocProviders providers(locator, applied.stream(), [&lifecycle] { lifecycle.dataApplied(); });
     EXPECT_FALSE(locator.isCreated<SettingsBloc>()) << "nothing is taken before it is read";
 
     SettingsBloc* settings = providers.settingsBloc();
@@ -404,17 +402,35 @@ TEST_F(AppInitDependenciesTest, ProvidersStartHoldersOnFirstReadAndReloadThree)
     EXPECT_EQ(providers.activitiesBloc(), activities);
     EXPECT_EQ(providers.themeCubit(), locator.get<ThemeCubit>().get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return activities->isLoaded() && knowledge->isLoaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tags->state().status == TagsStatus::loaded; }, 5000));
+
+    // What only a fresh read mends: the activities and knowledge holders
+    // show the error of a refused edit (nothing is written, so their watch
+    // streams stay quiet), and a tag lands in its box behind the back of
+    // the tags holder, which does not watch it.
+    activities->add(DeleteActivityEvent{QString()});
+    knowledge->add(DeleteKnowledgeItemEvent{QString()});
+    auto tag = std::make_shared<TagModel>();
+    tag->id = QStringLiteral("from-server");
+    tag->name = QStringLiteral("С сервера");
+    tag->createdAt = QDateTime(QDate(2026, 1, 2), QTime(10, 0));
+    tag->updatedAt = tag->createdAt;
+    QCoro::waitFor(locator.ref<lodex::Box<TagModel>>().put(tag->id, tag));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::holds_alternative<ActivitiesError>(activities->state())
+            && std::holds_alternative<KnowledgeError>(knowledge->state());
+    }, 5000));
+    auto hasTag = [tags] {
+        const auto& list = tags->state().tags;
+        return std::any_of(list.begin(), list.end(), [](const Tag& t) { return t.id == "from-server"; });
+    };
+    ASSERT_FALSE(hasTag());
 
     QStringList seen;
-    QObject::connect(activities, &StateHolder::stateChanged, [&] { seen.append("activities"); });
-    QObject::connect(knowledge, &StateHolder::stateChanged, [&] { seen.append("knowledge"); });
-    QObject::connect(tags, &StateHolder::stateChanged, [&] { seen.append("tags"); });
     QObject::connect(settings, &StateHolder::stateChanged, [&] { seen.append("settings"); });
     applied.add(std::monostate{});
-    EXPECT_EQ(reloadsRun, 1);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activities->isLoaded() && knowledge->isLoaded() && hasTag(); }, 5000));
     EXPECT_FALSE(seen.contains("settings")) << "the settings holder is not reloaded";
-    EXPECT_TRUE(locator.get<ActivitiesBloc>()->isLoaded());
 }
 
 } // namespace

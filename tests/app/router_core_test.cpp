@@ -1,5 +1,6 @@
 #include "app/router/router.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -66,15 +67,38 @@ TEST(AppRouterCoreTest, PathParametersAndErrors)
     EXPECT_FALSE(router.match("/only-numbers", 3).isError());
 }
 
+// What the view is handed for the error page: no route name, the location
+// asked for, and an error that names it.
+void expectErrorPage(const QVariantMap& page, const QString& location)
+{
+    EXPECT_EQ(page.value("name").toString(), "");
+    EXPECT_EQ(page.value("location").toString(), location);
+    EXPECT_NE(page.value("error").toString().indexOf(location), -1) << page.value("error").toString().toStdString();
+}
+
 TEST(AppRouterCoreTest, UnknownLocationShowsTheErrorPageWhoseWayOutIsHome)
 {
     Router router(testRoutes(), {}, "/nowhere");
+    QSignalSpy replaced(&router, &Router::replaced);
+    QSignalSpy pushed(&router, &Router::pushed);
     QCoro::waitFor(router.start());
     ASSERT_NE(router.current(), nullptr);
     EXPECT_TRUE(router.current()->isError());
-    EXPECT_EQ(router.currentForView().value("name").toString(), "");
-    EXPECT_FALSE(router.currentForView().value("error").toString().isEmpty());
+    ASSERT_EQ(replaced.count(), 1);
+    expectErrorPage(replaced.at(0).at(0).toMap(), "/nowhere");
+    expectErrorPage(router.currentForView(), "/nowhere");
+
     QCoro::waitFor(router.go("/"));
+    EXPECT_EQ(router.current()->name, "home");
+    EXPECT_EQ(router.depth(), 1);
+
+    // Pushed, it lies over the page it was pushed from, which a pop shows again.
+    router.pushLocation("/items/1/nothing-here");
+    ASSERT_TRUE(settle(router));
+    ASSERT_EQ(pushed.count(), 1);
+    expectErrorPage(pushed.at(0).at(0).toMap(), "/items/1/nothing-here");
+    EXPECT_EQ(router.depth(), 2);
+    EXPECT_TRUE(router.pop());
     EXPECT_EQ(router.current()->name, "home");
 }
 
@@ -183,9 +207,13 @@ TEST(AppRouterCoreTest, RedirectThatThrowsShowsTheErrorPage)
         co_return std::nullopt;
     };
     Router router(testRoutes(), failing, "/");
+    QSignalSpy replaced(&router, &Router::replaced);
     QCoro::waitFor(router.start());
     ASSERT_TRUE(router.current()->isError());
     EXPECT_NE(router.current()->error.indexOf("no store"), -1);
+    ASSERT_EQ(replaced.count(), 1);
+    EXPECT_EQ(replaced.at(0).at(0).toMap().value("name").toString(), "");
+    EXPECT_NE(replaced.at(0).at(0).toMap().value("error").toString().indexOf("no store"), -1);
 }
 
 TEST(AppRouterCoreTest, DestroyedWhileNavigatingReleasesWaiters)
@@ -196,13 +224,25 @@ TEST(AppRouterCoreTest, DestroyedWhileNavigatingReleasesWaiters)
         co_await r.push("/items/1");
         done = true;
     };
+    // Set when the redirect answers, after its router is gone.
+    auto answered = std::make_shared<bool>(false);
+    Router::Redirect slow = [answered](const RouteMatch&) -> QCoro::Task<std::optional<QString>> {
+        const auto flag = answered;
+        QTimer timer;
+        timer.start(20ms);
+        co_await timer;
+        *flag = true;
+        co_return std::nullopt;
+    };
     {
-        auto router = std::make_unique<Router>(testRoutes(), tableRedirect({}, 20), "/");
+        auto router = std::make_unique<Router>(testRoutes(), slow, "/");
         waiter(*router, finished);
         router.reset();
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 1000));
-    QTest::qWait(40); // the redirect's timer fires into a router that is gone
+    // The answer reaches a router that is gone, and nothing breaks.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return *answered; }, 1000));
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -374,12 +374,22 @@ bool TestSyncServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
             writeReply(target, reply.status, reply.body, reply.headers);
         }
     };
-    if (delay.count() > 0) {
+    if (script && script->hold) {
+        m_held[path].append(finish);
+    } else if (delay.count() > 0) {
         QTimer::singleShot(delay, this, finish);
     } else {
         finish();
     }
     return true;
+}
+
+void TestSyncServer::release(const QString& path)
+{
+    const QList<std::function<void()>> answers = m_held.take(path);
+    for (const auto& answer : answers) {
+        answer();
+    }
 }
 
 TestSyncServer::Account* TestSyncServer::authorizedAccount(const RecordedRequest& request, TokenInfo* token)
@@ -634,6 +644,15 @@ int TestSyncServer::authenticatedSocketCount(const QString& email) const
         if (client.socket && id && client.accountId == *id) {
             ++count;
         }
+    }
+    return count;
+}
+
+int TestSyncServer::openSocketCount() const
+{
+    int count = 0;
+    for (const auto& client : m_sockets) {
+        count += client.socket ? 1 : 0;
     }
     return count;
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,7 @@ public:
         bool dropConnection = false; // close the connection without an answer
         bool malformedJson = false;  // answer `status` (200 by default) with broken JSON
         bool hang = false;           // accept and never answer
+        bool hold = false;           // answer as usual, but only once the test calls release()
         int times = 1;               // how many requests it applies to; -1 for all
         QList<QPair<QByteArray, QByteArray>> headers{}; // extra reply headers of a forced status
     };
@@ -95,6 +97,9 @@ public:
     // Scripting and observation.
     void script(const QString& path, Script script);
     void clearScripts();
+    // Sends the answers held back for the path, in the order they came in.
+    void release(const QString& path);
+    int heldCount(const QString& path) const { return static_cast<int>(m_held.value(path).size()); }
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requests(const QString& path) const;
     void clearRequests() { m_requests.clear(); }
@@ -110,6 +115,8 @@ public:
     // WebSocket side.
     QList<WebSocketClient> webSocketClients() const;
     int authenticatedSocketCount(const QString& email) const;
+    // Sockets not closed yet, authenticated or not.
+    int openSocketCount() const;
     // Sends a message to every authenticated socket of the account except those of `exceptDeviceId`.
     void pushToAccount(const QString& email, const Json& message, const QString& exceptDeviceId = {});
     void closeWebSockets();
@@ -188,6 +195,7 @@ private:
     QList<RecordedRequest> m_requests;
     QList<WebSocketClient> m_sockets;
     QList<QPointer<QTcpSocket>> m_hanging;
+    QHash<QString, QList<std::function<void()>>> m_held; // path → answers not yet sent
     bool m_answerPings = true;
     Push m_push = Push::DataUpdate;
     int m_nextAccount = 1;

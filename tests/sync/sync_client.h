@@ -25,6 +25,17 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs)
     return QTest::qWaitFor(done, timeoutMs);
 }
 
+// Runs what was posted to this thread before the call, in order: a box
+// posts the change event of a write as it is made, so once this returns the
+// listeners of the writes made so far (the sync engine's queue) have run.
+inline void deliverPosted()
+{
+    QObject context;
+    bool reached = false;
+    QMetaObject::invokeMethod(&context, [&reached] { reached = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(waitFor([&reached] { return reached; }));
+}
+
 // One installation as the program wires it: its own secure store (so its own
 // device id), sign-in service, REST client and WebSocket link.
 struct LinkClient {

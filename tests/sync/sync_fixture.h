@@ -59,15 +59,17 @@ struct SyncClient : LinkClient {
 
     void enableSync() { QCoro::waitFor(sync->setSyncEnabled(true)); }
 
-    // Runs one synchronisation to its end.
+    // Runs one synchronisation to its end, and the listeners of its writes;
+    // an automatic one already running is let finish first.
     void syncNow(bool force = false)
     {
+        EXPECT_TRUE(waitFor([this] { return !sync->isSyncing() && !sync->isApplying(); }));
         QCoro::waitFor(sync->syncAll(force));
-        // Let box writes and their events settle.
-        QTest::qWait(5);
+        deliverPosted();
     }
 
-    // Local writes, as the repositories make them.
+    // Local writes, as the repositories make them; each returns once the
+    // sync engine has seen it.
     void putTag(const QString& id, const QString& name, bool deleted = false)
     {
         auto old = boxes.tags.get(id);
@@ -80,6 +82,7 @@ struct SyncClient : LinkClient {
         m->isDeleted = deleted;
         m->version = old ? old->version : std::nullopt;
         QCoro::waitFor(boxes.tags.put(id, m));
+        deliverPosted();
     }
     void putActivity(const QString& id, const QString& title, bool deleted = false)
     {
@@ -93,6 +96,7 @@ struct SyncClient : LinkClient {
         m->updatedAt = QDateTime::currentDateTime();
         m->isDeleted = deleted;
         QCoro::waitFor(boxes.activities.put(id, m));
+        deliverPosted();
     }
     void putKnowledge(const QString& id, const QString& title, bool deleted = false)
     {
@@ -107,6 +111,7 @@ struct SyncClient : LinkClient {
         m->updatedAt = QDateTime::currentDateTime();
         m->isDeleted = deleted;
         QCoro::waitFor(boxes.knowledge.put(id, m));
+        deliverPosted();
     }
 
     QString activityTitle(const QString& id) const

@@ -55,14 +55,11 @@ TEST_F(SyncTest, SyncQueueKeepsOneEntryPerRecordWithItsFirstKey)
     auto a = quietClient();
     QCoro::waitFor(a->sync->setSyncEnabled(false)); // the queue fills anyway
     a->putActivity("a1", "One");
-    QTest::qWait(5);
     ASSERT_EQ(a->boxes.queue.length(), 1);
     const auto first = a->boxes.queue.values().front();
     a->putActivity("a1", "Two");
-    QTest::qWait(5);
     a->putActivity("a1", "Three");
     a->putTag("a1", "Same id, other type");
-    QTest::qWait(5);
     ASSERT_EQ(a->boxes.queue.length(), 2);
     const auto entry = a->boxes.queue.get(first->id);
     ASSERT_TRUE(entry);
@@ -101,7 +98,6 @@ TEST_F(SyncTest, SyncConflictGoesToTheCallbackAndIsResolved)
     b->putActivity("a1", "From B");
     b->syncNow(); // server version 2
     a->putActivity("a1", "From A"); // still at version 1
-    QTest::qWait(5);
 
     QList<SyncConflict> conflicts;
     a->sync->onConflicts = [&conflicts](const QList<SyncConflict>& list) { conflicts = list; };
@@ -115,7 +111,7 @@ TEST_F(SyncTest, SyncConflictGoesToTheCallbackAndIsResolved)
     EXPECT_EQ(a->completed, 1);
 
     QCoro::waitFor(a->sync->resolveConflict(conflicts.front(), /*useLocal=*/true));
-    QTest::qWait(5);
+    deliverPosted();
     EXPECT_EQ(serverText(kActivities, "a1", "title"), "From A");
     EXPECT_EQ(a->activityTitle("a1"), "From A");
     b->syncNow();
@@ -132,7 +128,6 @@ TEST_F(SyncTest, SyncConflictWithoutCallbackLetsTheServerWin)
     b->putActivity("a1", "From B");
     b->syncNow();
     a->putActivity("a1", "From A");
-    QTest::qWait(5);
     a->syncNow();
     EXPECT_TRUE(logged(QStringLiteral("Auto-resolving 1 conflict(s) — server wins")));
     EXPECT_EQ(a->activityTitle("a1"), "From B");
@@ -142,11 +137,10 @@ TEST_F(SyncTest, SyncResolvingWithTheServerVersionWritesItAndSyncs)
 {
     auto a = quietClient();
     a->putTag("t1", "Mine");
-    QTest::qWait(5);
     SyncConflict conflict{"tag", "t1", Json::object(),
                           Json{{"id", "t1"}, {"name", "Theirs"}, {"color", "#112233"}, {"version", 4}}, "newer"};
     QCoro::waitFor(a->sync->resolveConflict(conflict, /*useLocal=*/false));
-    QTest::qWait(5);
+    deliverPosted();
     EXPECT_EQ(serverText(kTags, "t1", "name"), "Theirs");
     EXPECT_EQ(a->boxes.tags.get("t1")->name, "Theirs");
 }
@@ -164,11 +158,11 @@ TEST_F(SyncTest, SyncPullReplacesLocalRecordsAndKeepsTheQueue)
     local->version = 99;
     local->monthlyPattern = 2;
     QCoro::waitFor(a->boxes.activities.put("a1", local));
-    QTest::qWait(5);
+    deliverPosted();
     ASSERT_EQ(a->queued("activity"), QStringList{"a1"});
 
     QCoro::waitFor(a->sync->pullFromServer());
-    QTest::qWait(5);
+    deliverPosted();
     EXPECT_EQ(a->activityTitle("a1"), "Server copy");
     EXPECT_EQ(a->boxes.activities.get("a1")->monthlyPattern, 2); // not on the wire: kept
     EXPECT_EQ(a->queued("activity"), QStringList{"a1"});
@@ -205,7 +199,7 @@ TEST_F(SyncTest, SyncWebSocketUpdateFromTheOtherDeviceIsAppliedAtOnce)
     ASSERT_TRUE(waitFor([&] { return a->boxes.tags.containsKey("t1"); }));
     EXPECT_EQ(requestsOfA(), aRequests); // applied from the socket, not fetched
     EXPECT_TRUE(waitFor([&] { return a->appliedCount > aApplied; }));
-    QTest::qWait(20);
+    deliverPosted();
     EXPECT_TRUE(a->boxes.queue.isEmpty()); // applied records are not queued again
 
     // The echo of a device's own change is ignored by that device only.
@@ -214,7 +208,12 @@ TEST_F(SyncTest, SyncWebSocketUpdateFromTheOtherDeviceIsAppliedAtOnce)
     data["activities"][0]["version"] = 50;
     server.pushToAccount(kEmail, Json{{"type", "data_update"}, {"deviceId", a->deviceId().toStdString()}, {"data", data}});
     ASSERT_TRUE(waitFor([&] { return b->activityTitle("a1") == "Echo"; }));
-    QTest::qWait(30);
+    // A later message to A alone: once it is applied, the echo before it
+    // on the same socket has been handled too.
+    const Json marker{{"tags", Json::array({Json{{"id", "marker"}, {"name", "Marker"}, {"color", "#123456"}}})}};
+    server.pushToAccount(kEmail, Json{{"type", "data_update"}, {"deviceId", "someone-else"}, {"data", marker}},
+                         b->deviceId());
+    ASSERT_TRUE(waitFor([&] { return a->boxes.tags.containsKey("marker"); }));
     EXPECT_EQ(a->activityTitle("a1"), "Pushed");
 }
 
@@ -223,9 +222,7 @@ TEST_F(SyncTest, SyncRequiredFromTheOtherDeviceStartsASynchronisation)
     auto a = signedInClient();
     a->socket.connect();
     ASSERT_TRUE(waitFor([&] { return a->completed == 1; })); // the one started on connect
-    QTest::qWait(10);
     const int before = syncRequests();
-    QTest::qWait(2100 * 0 + 5);
     server.pushToAccount(kEmail, Json{{"type", "sync_required"}, {"deviceId", "someone-else"}});
     ASSERT_TRUE(waitFor([&] { return syncRequests() > before; }));
     ASSERT_TRUE(waitFor([&] { return a->completed == 2; }));
@@ -234,9 +231,10 @@ TEST_F(SyncTest, SyncRequiredFromTheOtherDeviceStartsASynchronisation)
 TEST_F(SyncTest, SyncWebSocketDataDuringASyncWaitsAndOnlyTheLastIsApplied)
 {
     auto a = quietClient();
-    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.delay = std::chrono::milliseconds(150)});
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.hold = true});
     auto task = a->sync->syncAll();
-    ASSERT_TRUE(waitFor([&] { return a->sync->isSyncing() && !server.requests(QStringLiteral("/sync/all")).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.heldCount(QStringLiteral("/sync/all")) == 1; }));
+    ASSERT_TRUE(a->sync->isSyncing());
     auto tagData = [](const char* name) {
         return Json{{"tags", Json::array({Json{{"id", "t1"}, {"name", name}, {"color", "#123456"}}})}};
     };
@@ -244,6 +242,7 @@ TEST_F(SyncTest, SyncWebSocketDataDuringASyncWaitsAndOnlyTheLastIsApplied)
     QCoro::waitFor(a->sync->handleIncomingWsData(tagData("Second")));
     EXPECT_TRUE(a->sync->hasPendingWsData());
     EXPECT_FALSE(a->boxes.tags.containsKey("t1"));
+    server.release(QStringLiteral("/sync/all"));
     QCoro::waitFor(std::move(task));
     ASSERT_TRUE(waitFor([&] { return a->boxes.tags.containsKey("t1"); }));
     EXPECT_EQ(a->boxes.tags.get("t1")->name, "Second");
@@ -275,9 +274,9 @@ TEST_F(SyncTest, SyncVersionRuleSkipsOnlyOlderNonDeletions)
         auto m = std::make_shared<TagModel>(*a->boxes.tags.get(id));
         m->version = c.local;
         QCoro::waitFor(a->boxes.tags.put(id, m));
-        QTest::qWait(2);
+        deliverPosted();
         QCoro::waitFor(a->boxes.queue.clear());
-        QTest::qWait(2);
+        deliverPosted();
         Json element{{"id", id.toStdString()}, {"name", "Server"}, {"is_deleted", c.deleted}, {"version", c.incomingVersion}};
         QCoro::waitFor(a->sync->applyServerData(Json{{"tags", Json::array({element})}}, true, true));
         EXPECT_EQ(a->boxes.tags.get(id)->name == "Server", c.applied) << c.name;
@@ -297,9 +296,9 @@ TEST_F(SyncTest, SyncMergeKeepsLocalFieldsTheServerLeftEmpty)
     local->weekOfMonth = 2;
     local->colorValue = 0xFF112233;
     QCoro::waitFor(a->boxes.activities.put("a1", local));
-    QTest::qWait(2);
+    deliverPosted();
     QCoro::waitFor(a->boxes.queue.clear());
-    QTest::qWait(2);
+    deliverPosted();
     const Json element{{"id", "a1"}, {"title", "Server"}, {"created_at", "2026-01-01T08:00:00.000"},
                        {"updated_at", "2026-01-03T08:00:00.000"}, {"repeat_days", Json::array()}};
     QCoro::waitFor(a->sync->applyServerData(Json{{"activities", Json::array({element})}}, true, true));
@@ -353,7 +352,7 @@ TEST_F(SyncTest, SyncUserEditWhileServerDataIsAppliedIsQueued)
     a->putTag("mine", "Mine");
     a->putKnowledge("k-mine", "Mine");
     QCoro::waitFor(std::move(applying));
-    QTest::qWait(10);
+    deliverPosted();
     EXPECT_EQ(a->queued("tag"), QStringList{"mine"});
     EXPECT_EQ(a->queued("knowledge"), QStringList{"k-mine"});
     EXPECT_TRUE(a->sync->applyingIds("tag").isEmpty());
@@ -362,23 +361,39 @@ TEST_F(SyncTest, SyncUserEditWhileServerDataIsAppliedIsQueued)
 TEST_F(SyncTest, SyncEditDuringASyncStaysQueuedAndIsSentNext)
 {
     auto a = signedInClient();
+    // Queued while synchronisation is off, so that the test starts the first one.
+    QCoro::waitFor(a->sync->setSyncEnabled(false));
     a->putActivity("a1", "Before");
     a->putTag("t1", "Tag");
-    QTest::qWait(5);
-    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.delay = std::chrono::milliseconds(150)});
+    ASSERT_TRUE(waitFor([&] { return a->queued("activity") == QStringList{"a1"} && a->queued("tag") == QStringList{"t1"}; }));
+    a->enableSync();
+    // Both the first synchronisation and its follow-up wait for the test.
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.hold = true, .times = 2});
     auto task = a->sync->syncAll();
-    ASSERT_TRUE(waitFor([&] { return !server.requests(QStringLiteral("/sync/all")).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.heldCount(QStringLiteral("/sync/all")) == 1; }));
+    const auto queuedBefore = a->boxes.queue.values();
     a->putActivity("a1", "During");  // touched again while the request is out
     a->putTag("t1", "Tag", true);    // a deletion made meanwhile
+    // Each edit replaces its queue entry once its change event has arrived.
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& entry : queuedBefore) {
+            if (a->boxes.queue.get(entry->id) == entry) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    server.release(QStringLiteral("/sync/all"));
     QCoro::waitFor(std::move(task));
-    QTest::qWait(5);
     EXPECT_EQ(serverText(kActivities, "a1", "title"), "Before");
     EXPECT_EQ(a->queued("activity"), QStringList{"a1"});
     EXPECT_EQ(a->queued("tag"), QStringList{"t1"});
     EXPECT_TRUE(a->boxes.tags.containsKey("t1")); // not purged before it is sent
     EXPECT_EQ(a->activityTitle("a1"), "During"); // the echo of the first push does not undo it
 
-    // The follow-up runs by itself once the guard has passed.
+    // The follow-up starts by itself once the guard has passed.
+    ASSERT_TRUE(waitFor([&] { return server.heldCount(QStringLiteral("/sync/all")) == 1; }));
+    server.release(QStringLiteral("/sync/all"));
     ASSERT_TRUE(waitFor([&] { return serverText(kActivities, "a1", "title") == "During"; }));
     ASSERT_TRUE(waitFor([&] { return a->boxes.queue.isEmpty(); }));
     EXPECT_TRUE(serverRecord(kTags, "t1")->at("is_deleted").get<bool>());
@@ -389,8 +404,8 @@ TEST_F(SyncTest, SyncCursorIsTheServersClock)
 {
     // The client's clock runs four years ahead of the server's.
     FakeClock clock(QDateTime(QDate(2030, 6, 1), QTime(12, 0)));
-    auto a = signedInClient(clock);
-    auto b = signedInClient();
+    auto a = signedInClient(clock, /*quiet=*/true);
+    auto b = quietClient();
     a->syncNow();
     const auto first = server.requests(QStringLiteral("/sync/all")).back();
     Q_UNUSED(first);
@@ -425,13 +440,78 @@ TEST_F(SyncTest, SyncGuardDefersTheTriggerInsteadOfDroppingIt)
     ASSERT_TRUE(waitFor([&] { return syncRequests() == 3; }));
 }
 
+// Pausing the program: a pending trigger, debounced or waiting for the
+// guard, gives way to one synchronisation at once. The clock is the test's
+// and the timers are slowed down, so only flushSync can start a run.
+TEST_F(SyncTest, SyncFlushRunsAtOnceInsteadOfTheDebounceOrTheGuard)
+{
+    FakeClock clock;
+    auto a = signedInClient(clock, /*quiet=*/true);
+    a->syncNow();
+    ASSERT_EQ(syncRequests(), 1);
+
+    // Nothing armed: it synchronises at once, the guard notwithstanding.
+    clock.advanceMs(100);
+    QCoro::waitFor(a->sync->flushSync());
+    ASSERT_TRUE(waitFor([&] { return a->completed == 2; }));
+    EXPECT_EQ(syncRequests(), 2);
+
+    // A trigger inside the guard waits for its end; flushing drops the wait.
+    clock.advanceMs(1999);
+    QCoro::waitFor(a->sync->scheduleAutoSync());
+    ASSERT_TRUE(a->sync->isGuardRetryArmed());
+    QCoro::waitFor(a->sync->flushSync());
+    EXPECT_FALSE(a->sync->isGuardRetryArmed());
+    EXPECT_FALSE(a->sync->isAutoSyncArmed());
+    ASSERT_TRUE(waitFor([&] { return a->completed == 3; }));
+    EXPECT_EQ(syncRequests(), 3);
+
+    // After the guard the trigger is debounced; flushing drops the debounce.
+    clock.advanceMs(2000);
+    QCoro::waitFor(a->sync->scheduleAutoSync());
+    ASSERT_TRUE(a->sync->isAutoSyncArmed());
+    QCoro::waitFor(a->sync->flushSync());
+    EXPECT_FALSE(a->sync->isAutoSyncArmed());
+    ASSERT_TRUE(waitFor([&] { return a->completed == 4; }));
+    EXPECT_EQ(syncRequests(), 4);
+    // Nothing is left to run later.
+    EXPECT_FALSE(a->sync->isAutoSyncArmed());
+    EXPECT_FALSE(a->sync->isGuardRetryArmed());
+}
+
+TEST_F(SyncTest, SyncFlushStartsNothingWhileSyncingOrSwitchedOff)
+{
+    FakeClock clock;
+    auto a = signedInClient(clock, /*quiet=*/true);
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.hold = true});
+    auto task = a->sync->syncAll();
+    ASSERT_TRUE(waitFor([&] { return server.heldCount(QStringLiteral("/sync/all")) == 1; }));
+    QCoro::waitFor(a->sync->flushSync());
+    EXPECT_FALSE(a->sync->isAutoSyncArmed());
+    server.release(QStringLiteral("/sync/all"));
+    QCoro::waitFor(std::move(task));
+    EXPECT_EQ(syncRequests(), 1);
+    EXPECT_EQ(a->started, 1);
+
+    // Switched off: the armed debounce stays and nothing is posted.
+    clock.advanceMs(2000);
+    QCoro::waitFor(a->sync->scheduleAutoSync());
+    ASSERT_TRUE(a->sync->isAutoSyncArmed());
+    QCoro::waitFor(a->sync->setSyncEnabled(false));
+    QCoro::waitFor(a->sync->flushSync());
+    EXPECT_TRUE(a->sync->isAutoSyncArmed());
+    EXPECT_EQ(a->started, 1);
+    EXPECT_EQ(syncRequests(), 1);
+}
+
 TEST_F(SyncTest, SyncGuestNeverPostsItsData)
 {
     SyncClient guest(server);
     ASSERT_TRUE(QCoro::waitFor(guest.auth.setGuestMode()).ok());
     guest.enableSync();
     guest.putActivity("a1", "Private");
-    QTest::qWait(20);
+    // The ordinary run the edit asks for, at once instead of after the debounce.
+    QCoro::waitFor(guest.sync->flushSync());
     guest.syncNow(true);
     QCoro::waitFor(guest.sync->pullFromServer());
     EXPECT_EQ(syncRequests(), 0);
@@ -459,7 +539,6 @@ TEST_F(SyncTest, SyncOtherSuccessStatusIsReportedAsAnError)
 {
     auto a = quietClient();
     a->putTag("t1", "Tag");
-    QTest::qWait(5);
     server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.status = 202, .body = "{\"queued\":true}"});
     a->syncNow();
     ASSERT_EQ(a->errors.size(), 1);
@@ -492,7 +571,6 @@ TEST_F(SyncTest, SyncNothingIsLostUnderServerFaults)
             a->putTag(QStringLiteral("t%1").arg(edits), QStringLiteral("Tag %1").arg(edits));
             a->putKnowledge(QStringLiteral("k%1").arg(edits), QStringLiteral("Note %1").arg(edits));
         }
-        QTest::qWait(5);
         a->errors.clear();
         server.script(QStringLiteral("/sync/all"), fault.script);
         a->syncNow();

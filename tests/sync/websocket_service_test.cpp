@@ -180,11 +180,12 @@ TEST_F(WebSocketLinkTest, SyncLinkPingsWhileConnected)
         return n;
     };
     ASSERT_TRUE(waitFor([&] { return pings() >= 3; }));
+    EXPECT_TRUE(client.socket.isPingArmed());
 
+    // Closed: the ping timer stops with the socket.
     client.socket.disconnect();
-    const int before = pings();
-    QTest::qWait(200);
-    EXPECT_EQ(pings(), before);
+    EXPECT_FALSE(client.socket.isPingArmed());
+    ASSERT_TRUE(waitFor([&] { return server.authenticatedSocketCount(kEmail) == 0; }));
 }
 
 TEST_F(WebSocketLinkTest, SyncLinkAuthErrorEndsReconnecting)
@@ -197,7 +198,9 @@ TEST_F(WebSocketLinkTest, SyncLinkAuthErrorEndsReconnecting)
 
     client.socket.connect();
     ASSERT_TRUE(waitFor([&] { return logged(QStringLiteral("WebSocket authentication failed")); }));
-    QTest::qWait(100); // the server closing its end must not bring a reconnect
+    // Once both ends are closed, the close has brought no reconnect.
+    ASSERT_TRUE(waitFor([&] { return server.openSocketCount() == 0; }));
+    deliverPosted();
     EXPECT_FALSE(client.socket.isConnected());
     EXPECT_FALSE(client.socket.isConnecting());
     EXPECT_FALSE(client.socket.isReconnectArmed());
@@ -307,16 +310,19 @@ TEST_F(WebSocketLinkTest, SyncLinkDisconnectArmsNothing)
     connectAndAuthenticate(client);
     client.socket.disconnect();
     EXPECT_FALSE(client.socket.isConnected());
-    ASSERT_TRUE(waitFor([&] { return server.authenticatedSocketCount(kEmail) == 0; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitFor([&] { return server.openSocketCount() == 0; }));
+    deliverPosted();
     EXPECT_FALSE(client.socket.isReconnectArmed());
     EXPECT_FALSE(client.socket.isConnecting());
 
-    // A disconnect while the token is being read leaves the link closed.
-    client.socket.connect();
+    // A disconnect while the token is being read leaves the link closed:
+    // the connect ends without opening a socket.
+    auto connecting = client.socket.connect();
     client.socket.disconnect();
-    QTest::qWait(50);
+    QCoro::waitFor(std::move(connecting));
+    deliverPosted();
     EXPECT_FALSE(client.socket.isConnected());
+    EXPECT_FALSE(client.socket.isConnecting());
     EXPECT_EQ(server.authenticatedSocketCount(kEmail), 0);
 }
 

@@ -73,6 +73,11 @@ bool WebSocketService::isReconnectArmed() const
     return m_reconnectTimer->isActive();
 }
 
+bool WebSocketService::isPingArmed() const
+{
+    return m_pingTimer->isActive();
+}
+
 std::chrono::milliseconds WebSocketService::reconnectDelay(int attempt)
 {
     const int exponent = std::clamp(attempt - 1, 0, kMaxBackoffExponent);

@@ -52,6 +52,7 @@ public:
     bool isConnecting() const { return m_isConnecting; }
     int reconnectAttempts() const { return m_reconnectAttempts; }
     bool isReconnectArmed() const;
+    bool isPingArmed() const;
 
     // The unscaled delay before the given attempt (1-based).
     static std::chrono::milliseconds reconnectDelay(int attempt);

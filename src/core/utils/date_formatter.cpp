@@ -99,6 +99,11 @@ QString DateFormatter::standaloneMonthName(int month) const
     return nameAt(m_language == Language::Russian ? kRussianStandaloneMonths : kEnglishMonths, month);
 }
 
+QString DateFormatter::standaloneShortMonthName(int month) const
+{
+    return nameAt(m_language == Language::Russian ? kRussianStandaloneShortMonths : kEnglishShortMonths, month);
+}
+
 QString DateFormatter::weekdayName(int weekday) const
 {
     return nameAt(m_language == Language::Russian ? kRussianWeekdays : kEnglishWeekdays, weekday);
@@ -161,28 +166,20 @@ QString DateFormatter::field(QChar letter, qsizetype count, QDate date, QTime ti
     case 'd':
         return hasDate ? padded(date.day(), count >= 2 ? 2 : 1) : QString();
     case 'M':
+    case 'L': {
         if (!hasDate) {
             return {};
         }
+        const int month = date.month();
+        const bool standalone = letter == QLatin1Char('L');
         if (count >= 4) {
-            return monthName(date.month());
+            return standalone ? standaloneMonthName(month) : monthName(month);
         }
         if (count == 3) {
-            return shortMonthName(date.month());
+            return standalone ? standaloneShortMonthName(month) : shortMonthName(month);
         }
-        return padded(date.month(), count);
-    case 'L':
-        if (!hasDate) {
-            return {};
-        }
-        if (count >= 4) {
-            return standaloneMonthName(date.month());
-        }
-        if (count == 3) {
-            return nameAt(m_language == Language::Russian ? kRussianStandaloneShortMonths : kEnglishShortMonths,
-                          date.month());
-        }
-        return padded(date.month(), count);
+        return padded(month, count);
+    }
     case 'y':
         if (!hasDate) {
             return {};

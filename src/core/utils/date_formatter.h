@@ -43,6 +43,7 @@ public:
     QString monthName(int month) const;            // "марта"
     QString shortMonthName(int month) const;       // "мар."
     QString standaloneMonthName(int month) const;  // "Март"
+    QString standaloneShortMonthName(int month) const; // "Февр."
     QString weekdayName(int weekday) const;        // "среда"
     QString shortWeekdayName(int weekday) const;   // "ср"
 
