@@ -29,6 +29,8 @@ class ThemeCubit;
 // test can hand a controller a context with no window at all.
 class AppContext : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("core/widgets/overlay_host.h")
+    Q_MOC_INCLUDE("core/widgets/page_stack.h")
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QObject* activitiesBloc READ activitiesBlocObject CONSTANT)
