@@ -2,6 +2,7 @@
 
 #include "app/router/router.h"
 #include "app/shell/bloc_providers.h"
+#include "app/shell/page_navigator.h"
 #include "app/theme/theme_cubit.h"
 #include "core/utils/clock.h"
 #include "core/widgets/overlay_host.h"
@@ -80,13 +81,14 @@ const Clock& AppContext::clock() const
     return m_parts.clock ? *m_parts.clock : SystemClock::instance();
 }
 
-void AppContext::setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack)
+void AppContext::setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack, PageNavigator* navigator)
 {
-    if (overlayHost == m_overlayHost && pageStack == m_pageStack) {
+    if (overlayHost == m_overlayHost && pageStack == m_pageStack && navigator == m_navigator) {
         return;
     }
     m_overlayHost = overlayHost;
     m_pageStack = pageStack;
+    m_navigator = navigator;
     emit windowChanged();
 }
 

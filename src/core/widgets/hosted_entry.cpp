@@ -23,6 +23,8 @@ HostedEntry::HostedEntry(QUrl source, QQmlComponent* component, QVariantMap prop
     , m_component(component)
     , m_properties(std::move(properties))
 {
+    static int made = 0;
+    m_order = ++made;
 }
 
 HostedEntry::~HostedEntry()

@@ -1,0 +1,60 @@
+import QtQuick
+import Orvane
+
+// The top row of a pushed page: a back control and the page's title. The
+// back control closes the page's entry, whoever pushed it; the router hears
+// of it through the navigator.
+Item {
+    id: root
+
+    // The entry of the page this header sits on.
+    property HostedEntry entry: null
+    property string title
+
+    objectName: "pageHeader"
+    implicitHeight: 56
+
+    Rectangle {
+        id: backButton
+
+        objectName: "backButton"
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: 40
+        height: 40
+        radius: 20
+        color: backTap.pressed ? Theme.colors.surfaceVariant : "transparent"
+
+        Accessible.role: Accessible.Button
+        Accessible.name: "Назад"
+
+        IconGlyph {
+            anchors.centerIn: parent
+            name: "arrow_back"
+            color: Theme.colors.textPrimary
+        }
+
+        TapHandler {
+            id: backTap
+
+            onTapped: {
+                if (root.entry !== null)
+                    root.entry.close()
+            }
+        }
+    }
+
+    Text {
+        anchors.left: backButton.right
+        anchors.leftMargin: 8
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: 18
+        font.weight: Font.DemiBold
+        color: Theme.colors.textPrimary
+    }
+}
