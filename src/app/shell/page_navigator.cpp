@@ -123,6 +123,14 @@ void PageNavigator::setPages(const QVariantMap& pages)
     }
 }
 
+void PageNavigator::setFixedProperties(const QVariantMap& properties)
+{
+    if (properties != m_fixedProperties) {
+        m_fixedProperties = properties;
+        emit wiringChanged();
+    }
+}
+
 void PageNavigator::setErrorPage(QQmlComponent* component)
 {
     if (component != m_errorPage) {
@@ -192,7 +200,8 @@ PageEntry* PageNavigator::pushRoutePage(const QVariantMap& page, int transition)
     }
     // The callbacks object lives as long as the page's entry.
     auto owner = std::make_unique<QObject>();
-    const QVariantMap properties = pageProperties(page, m_knowledgeBloc, owner.get());
+    QVariantMap properties = pageProperties(page, m_knowledgeBloc, owner.get());
+    properties.insert(m_fixedProperties.value(name).toMap());
     PageEntry* entry = m_stack->pushPage(QVariant::fromValue(component), properties, transition);
     owner->setParent(entry);
     owner.release();

@@ -63,6 +63,9 @@ class PageNavigator : public QObject {
     Q_PROPERTY(orvane::OverlayHost* overlayHost READ overlayHost WRITE setOverlayHost NOTIFY wiringChanged)
     // The page component of each route name.
     Q_PROPERTY(QVariantMap pages READ pages WRITE setPages NOTIFY wiringChanged)
+    // Properties of the view's own given to a route's page as they are, by
+    // route name (the shell's controller).
+    Q_PROPERTY(QVariantMap fixedProperties READ fixedProperties WRITE setFixedProperties NOTIFY wiringChanged)
     Q_PROPERTY(QQmlComponent* errorPage READ errorPage WRITE setErrorPage NOTIFY wiringChanged)
     // The holder the knowledge editor's default save sends to.
     Q_PROPERTY(QObject* knowledgeBloc READ knowledgeBlocObject WRITE setKnowledgeBlocObject NOTIFY wiringChanged)
@@ -79,6 +82,8 @@ public:
     void setOverlayHost(OverlayHost* host);
     QVariantMap pages() const { return m_pages; }
     void setPages(const QVariantMap& pages);
+    QVariantMap fixedProperties() const { return m_fixedProperties; }
+    void setFixedProperties(const QVariantMap& properties);
     QQmlComponent* errorPage() const { return m_errorPage; }
     void setErrorPage(QQmlComponent* component);
 
@@ -116,6 +121,7 @@ private:
     QPointer<KnowledgeBloc> m_knowledgeBloc;
     QPointer<QQmlComponent> m_errorPage;
     QVariantMap m_pages;
+    QVariantMap m_fixedProperties;
     // The page of each router entry, bottom first.
     std::vector<QPointer<PageEntry>> m_routed;
     std::vector<QMetaObject::Connection> m_routerConnections;

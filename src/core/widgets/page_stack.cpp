@@ -93,7 +93,7 @@ PageEntry* PageStack::add(PageEntry::Transition transition, QUrl source, QQmlCom
     const PageEntry* below = top();
     const bool lifted = (below != nullptr && below->isLifted())
         || (m_overlayHost != nullptr && m_overlayHost->shownCount() > 0);
-    auto* entry = new PageEntry(transition, std::move(source), component, properties, this, lifted);
+    auto* entry = new PageEntry(transition, std::move(source), component, properties, this, m_overlayHost, lifted);
     connect(entry, &HostedEntry::finished, this, &PageStack::depthChanged);
     connect(entry, &HostedEntry::released, this, [this, entry] {
         m_entries.remove(entry);

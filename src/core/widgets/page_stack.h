@@ -18,6 +18,7 @@ class PageEntry : public orvane::HostedEntry {
     Q_PROPERTY(int transition READ transition CONSTANT)
     Q_PROPERTY(int pagesAbove READ pagesAbove NOTIFY pagesAboveChanged)
     Q_PROPERTY(bool lifted READ isLifted CONSTANT)
+    Q_PROPERTY(orvane::OverlayHost* liftedInto READ liftedInto CONSTANT)
 
 public:
     enum Transition {
@@ -28,9 +29,10 @@ public:
     Q_ENUM(Transition)
 
     PageEntry(Transition transition, QUrl source, QQmlComponent* component, QVariantMap properties,
-        QObject* parent, bool lifted = false)
+        QObject* parent, OverlayHost* liftedInto = nullptr, bool lifted = false)
         : HostedEntry(std::move(source), component, std::move(properties), parent)
         , m_transition(transition)
+        , m_liftedInto(liftedInto)
         , m_lifted(lifted)
     {
     }
@@ -39,6 +41,8 @@ public:
     // Pushed while a dialog, sheet or overlay was shown (or above such a
     // page): the view draws it in the overlay host, above those entries.
     bool isLifted() const { return m_lifted; }
+    // The host a lifted page is drawn in; none otherwise.
+    OverlayHost* liftedInto() const { return m_lifted ? m_liftedInto.data() : nullptr; }
     // Pages still on the stack above this one; pages covered by two or more
     // need not be drawn.
     int pagesAbove() const { return m_pagesAbove; }
@@ -55,6 +59,7 @@ signals:
 
 private:
     Transition m_transition;
+    QPointer<OverlayHost> m_liftedInto;
     bool m_lifted;
     int m_pagesAbove = 0;
 };

@@ -78,8 +78,8 @@ PageStack {
             }
 
             Component.onCompleted: {
-                if (page.entry.lifted && stack.overlayHost !== null)
-                    page.parent = stack.overlayHost
+                if (page.entry.liftedInto !== null)
+                    page.parent = page.entry.liftedInto
                 page.entry.attach(page)
                 if (page.animated)
                     enter.start()

@@ -41,9 +41,7 @@ Window {
     Component {
         id: mainPage
 
-        MainPage {
-            controller: window.controller
-        }
+        MainPage {}
     }
 
     Component {
@@ -129,6 +127,7 @@ Window {
         stack: stack
         overlayHost: overlays
         pages: window.routePages
+        fixedProperties: ({ "main": { controller: window.controller } })
         errorPage: routeErrorPage
         knowledgeBloc: AppContext.knowledgeBloc
     }
