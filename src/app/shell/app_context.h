@@ -55,8 +55,9 @@ public:
         ShellRequests* shellRequests = nullptr;
     };
 
-    explicit AppContext(QObject* parent = nullptr);
-    AppContext(Parts parts, QObject* parent = nullptr);
+    // Not default-constructible, so that QML takes the singleton from
+    // create() rather than making one of its own.
+    explicit AppContext(Parts parts, QObject* parent = nullptr);
     ~AppContext() override;
 
     // The QML singleton: the context installed on that engine, else an empty
@@ -79,11 +80,11 @@ public:
     // Where the screens answering the shell's requests put their handlers.
     ShellRequests* shellRequests() const { return m_parts.shellRequests; }
 
-    OverlayHost* overlayHost() const { return m_overlayHost; }
-    PageStack* pageStack() const { return m_pageStack; }
+    OverlayHost* overlayHost() const;
+    PageStack* pageStack() const;
     // Pushes the router's pages and answers back; pages pushed without a
     // route go on pageStack directly.
-    PageNavigator* navigator() const { return m_navigator; }
+    PageNavigator* navigator() const;
     // The window's hosts, once it is built.
     void setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack, PageNavigator* navigator = nullptr);
 
