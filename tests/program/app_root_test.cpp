@@ -112,27 +112,9 @@ protected:
                                5000);
     }
 
-    // The first visible item of that name, or none.
-    static QQuickItem* shownBelow(QQuickItem* root, const QString& name)
+    static QQuickItem* shown(QQuickWindow* window, const char* name)
     {
-        if (root == nullptr || !root->isVisible()) {
-            return nullptr;
-        }
-        if (root->objectName() == name) {
-            return root;
-        }
-        const QList<QQuickItem*> children = root->childItems();
-        for (QQuickItem* child : children) {
-            if (QQuickItem* found = shownBelow(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-
-    QQuickItem* shown(QQuickWindow* window, const char* name) const
-    {
-        return shownBelow(window->contentItem(), QString::fromLatin1(name));
+        return test::findItem(window->contentItem(), QString::fromLatin1(name), true);
     }
 
     UiTheme* theme() const
@@ -350,6 +332,16 @@ TEST_F(ProgramAppRoot, APushedPageGoesBackEveryWay)
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stack->depth() == 1; }, 2000));
     EXPECT_EQ(m_root->router()->depth(), 1);
+
+    // The first page of the stack has no way back.
+    m_root->router()->goTo(QStringLiteral("/settings"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "settingsPage") != nullptr; }, 2000));
+    EXPECT_NE(shown(window, "pageHeader"), nullptr);
+    EXPECT_EQ(shown(window, "backButton"), nullptr);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stack->depth(), 1);
+    EXPECT_NE(shown(window, "settingsPage"), nullptr);
 }
 
 // Without an item the knowledge editor's save adds one; with an item and no

@@ -11,6 +11,14 @@
 
 namespace orvane::test {
 
+// Counts the warnings of `engine` into `count`; for a setup's
+// qmlEngineAvailable.
+inline void countEngineWarnings(QQmlEngine& engine, int& count)
+{
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine,
+                     [&count](const QList<QQmlError>& warnings) { count += static_cast<int>(warnings.size()); });
+}
+
 // Runs the Qt Quick tests of `sourceDir` with `setup` (whose
 // qmlEngineAvailable slot prepares each engine), offscreen with the software
 // renderer unless a platform is chosen. Any warning at run time (QML engine

@@ -26,7 +26,7 @@ void PageStack::updateCoverage()
 {
     const auto pages = livePages();
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        pages[i]->setPagesAbove(static_cast<int>(pages.size() - 1 - i));
+        pages[i]->setPlace(static_cast<int>(i), static_cast<int>(pages.size() - 1 - i));
     }
 }
 

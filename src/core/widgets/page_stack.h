@@ -17,6 +17,7 @@ class PageEntry : public orvane::HostedEntry {
     QML_UNCREATABLE("Created by PageStack")
     Q_PROPERTY(int transition READ transition CONSTANT)
     Q_PROPERTY(int pagesAbove READ pagesAbove NOTIFY pagesAboveChanged)
+    Q_PROPERTY(int pagesBelow READ pagesBelow NOTIFY pagesAboveChanged)
     Q_PROPERTY(bool lifted READ isLifted CONSTANT)
     Q_PROPERTY(orvane::OverlayHost* liftedInto READ liftedInto CONSTANT)
 
@@ -46,10 +47,14 @@ public:
     // Pages still on the stack above this one; pages covered by two or more
     // need not be drawn.
     int pagesAbove() const { return m_pagesAbove; }
-    void setPagesAbove(int count)
+    // Pages still on the stack below this one; the first page (none below)
+    // has no way back.
+    int pagesBelow() const { return m_pagesBelow; }
+    void setPlace(int below, int above)
     {
-        if (count != m_pagesAbove) {
-            m_pagesAbove = count;
+        if (below != m_pagesBelow || above != m_pagesAbove) {
+            m_pagesBelow = below;
+            m_pagesAbove = above;
             emit pagesAboveChanged();
         }
     }
@@ -62,6 +67,7 @@ private:
     QPointer<OverlayHost> m_liftedInto;
     bool m_lifted;
     int m_pagesAbove = 0;
+    int m_pagesBelow = 0;
 };
 
 // The window's stack of pages. Pages below the top keep their state. A push

@@ -19,9 +19,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         orvane::prepareEngine(*engine);
-        connect(engine, &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
-            g_engineWarnings += static_cast<int>(warnings.size());
-        });
+        orvane::test::countEngineWarnings(*engine, g_engineWarnings);
         m_router = std::make_unique<orvane::Router>(orvane::AppRouter::routes(), orvane::Router::Redirect(),
                                                     QStringLiteral("/"));
         m_context = std::make_unique<orvane::AppContext>(orvane::AppContext::Parts{.router = m_router.get()});

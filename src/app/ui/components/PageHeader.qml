@@ -2,13 +2,14 @@ import QtQuick
 import Orvane
 
 // The top row of a pushed page: a back control and the page's title. The
-// back control closes the page's entry, whoever pushed it; the router hears
-// of it through the navigator.
+// back control closes the page's entry, whoever pushed it (the router hears
+// of it through the navigator); the first page of the stack has none.
 Item {
     id: root
 
     // The entry of the page this header sits on.
-    property HostedEntry entry: null
+    property PageEntry entry: null
+    readonly property bool canGoBack: root.entry !== null && root.entry.pagesBelow > 0
     property string title
 
     objectName: "pageHeader"
@@ -18,6 +19,7 @@ Item {
         id: backButton
 
         objectName: "backButton"
+        visible: root.canGoBack
         x: 8
         anchors.verticalCenter: parent.verticalCenter
         width: 40
@@ -38,7 +40,7 @@ Item {
             id: backTap
 
             onTapped: {
-                if (root.entry !== null)
+                if (root.canGoBack)
                     root.entry.close()
             }
         }
@@ -46,7 +48,7 @@ Item {
 
     Text {
         anchors.left: backButton.right
-        anchors.leftMargin: 8
+        anchors.leftMargin: root.canGoBack ? 8 : -32
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter

@@ -8,7 +8,6 @@ Item {
 
     // The router's error text.
     property string error
-    property HostedEntry entry: null
 
     objectName: "routeErrorPage"
 

@@ -9,7 +9,7 @@ Item {
     property string title
     property real leftInset: 0
     // Set by the page stack when the page was pushed; none for a section.
-    property HostedEntry entry: null
+    property PageEntry entry: null
 
     objectName: "sectionPage"
 
