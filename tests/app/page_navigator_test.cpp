@@ -148,6 +148,18 @@ TEST_F(PageNavigatorTest, GoingElsewhereClosesTheDialogsOfTheReplacedPages)
     EXPECT_FALSE(pages().front()->isLifted());
 }
 
+TEST_F(PageNavigatorTest, RoutedPagesComeInWithTheirRoutesTransition)
+{
+    m_router.pushLocation(QStringLiteral("/settings"));
+    m_router.pushLocationFaded(QStringLiteral("/login"));
+    ASSERT_TRUE(settled());
+    const auto live = pages();
+    ASSERT_EQ(live.size(), 3u);
+    EXPECT_EQ(live[0]->transition(), PageEntry::Instant);
+    EXPECT_EQ(live[1]->transition(), PageEntry::FadeScale);
+    EXPECT_EQ(live[2]->transition(), PageEntry::Fade);
+}
+
 TEST_F(PageNavigatorTest, AnUnmatchedLocationShowsTheErrorPage)
 {
     m_router.pushLocation(QStringLiteral("/nowhere"));
