@@ -18,6 +18,7 @@
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/sync_service.h"
 #include "core/services/websocket_service.h"
+#include "core/utils/clock.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/logger.h"
 #include "support/fake_clock.h"

@@ -37,9 +37,13 @@ TEST(AppSearchContentPreviewTest, PreviewOfContent)
          R"({"blocks":[{"type":"column_container","columns":[{"id":"c","widthRatio":1.0,"blocks":[{"type":"text","text":"скрыто"}]}]},)"
          R"({"type":"text","text":"видно"}]})",
          "видно"},
-        {"no blocks key", R"({"version":1})", ""},
-        {"non-object elements are skipped", R"({"blocks":[1,"x",null,{"type":"text","text":"ок"}]})", "ок"},
-        {"a type that is not text", R"({"blocks":[{"type":7,"text":"нет"}]})", ""},
+        {"blocks of an unknown type and other kinds give nothing",
+         R"({"blocks":[{"type":"sketch","text":"нет"},{"type":"divider"},{"type":"text","text":"да"}]})", "да"},
+        {"blocks deeper than the reader goes do not hide the top level",
+         QStringLiteral(R"({"blocks":[%1{"type":"text","text":"глубоко"}%2,{"type":"text","text":"верх"}]})")
+             .arg(QStringLiteral(R"({"type":"column_container","columns":[{"blocks":[)").repeated(40),
+                  QStringLiteral("]}]}").repeated(40)),
+         "верх"},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.what);
@@ -51,8 +55,13 @@ TEST(AppSearchContentPreviewTest, PreviewOfContent)
 
 TEST(AppSearchContentPreviewTest, WrongShapeGivesNoPreview)
 {
-    for (const QString& content : {QStringLiteral(R"({"blocks":{}})"), QStringLiteral(R"({"blocks":"text"})"),
-                                   QStringLiteral(R"({"blocks":[{"type":"text","text":5}]})")}) {
+    // The editor opens these as one paragraph of their text; the preview
+    // shows nothing rather than JSON markup.
+    for (const QString& content :
+         {QStringLiteral(R"({"blocks":{}})"), QStringLiteral(R"({"blocks":"text"})"),
+          QStringLiteral(R"({"blocks":[{"type":"text","text":5}]})"), QStringLiteral(R"({"version":1})"),
+          QStringLiteral(R"({"blocks":[1,"x",null,{"type":"text","text":"ок"}]})"),
+          QStringLiteral(R"({"blocks":[{"type":7,"text":"нет"}]})")}) {
         SCOPED_TRACE(content.toStdString());
         EXPECT_FALSE(KnowledgeContentUtils::getContentPreview(content).has_value());
     }

@@ -48,6 +48,7 @@ public:
     QCoro::Task<Result<void>> updateActivity(Activity) override { co_return Result<void>(); }
     QCoro::Task<Result<void>> deleteActivity(QString) override { co_return Result<void>(); }
     QCoro::Task<Result<void>> reorderActivities(QList<Activity>) override { co_return Result<void>(); }
+    QCoro::Task<Result<QList<ActivityException>>> getExceptions() override { co_return QList<ActivityException>{}; }
     lodex::Stream<Result<QList<ActivityException>>> watchExceptions() override { return exceptions.stream(); }
     QCoro::Task<Result<void>> saveException(ActivityException) override { co_return Result<void>(); }
     QCoro::Task<Result<void>> deleteException(QString) override { co_return Result<void>(); }
@@ -372,8 +373,8 @@ protected:
     DeleteActivity deleteActivity{activitiesRepository, notifications};
     WatchActivities watchActivities{activitiesRepository};
     ReorderActivities reorderActivities{activitiesRepository};
-    SaveActivityException saveException{activitiesRepository};
-    DeleteActivityException deleteException{activitiesRepository};
+    SaveActivityException saveException{activitiesRepository, notifications};
+    DeleteActivityException deleteException{activitiesRepository, notifications};
     WatchActivityExceptions watchExceptions{activitiesRepository};
     ActivitiesBloc activitiesBloc{{getActivities, addActivity, updateActivity, deleteActivity, watchActivities,
         reorderActivities, saveException, deleteException, watchExceptions}};

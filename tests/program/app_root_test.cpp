@@ -1,10 +1,6 @@
 // The root application object over a real registry: a guest opens on the
 // main page, which follows the stored settings; the theme follows the theme
 // holder; the search opens over the holders' lists.
-#include "app/di/init_dependencies.h"
-#include "app/di/service_locator.h"
-#include "app/main/app_root.h"
-#include "app/router/router.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
@@ -12,82 +8,29 @@
 #include "app/shell/shell_requests.h"
 #include "app/theme/theme_cubit.h"
 #include "app/theme/ui_theme.h"
-#include "core/network/memory_secure_storage.h"
-#include "core/services/backup_file_dialogs_fake.h"
-#include "core/services/connectivity_fake.h"
-#include "core/services/notifications/notification_delivery_fake.h"
-#include "core/services/secure_storage.h"
 #include "core/services/sync_service.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
-#include "lodex/lodex.h"
-#include "support/quick_test_support.h"
-#include "support/warning_counter.h"
+#include "program/app_root_fixture.h"
 
-#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 
 namespace orvane {
 namespace {
 
-class ProgramAppRoot : public ::testing::Test {
+class ProgramAppRoot : public test::AppRootFixture {
 protected:
     void SetUp() override
     {
-        test::useSoftwareRendererWhenOffscreen();
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(m_dataDir.isValid());
-        m_store.init(m_dir.path());
-        auto storage = std::make_shared<MemorySecureStorage>();
-        storage->setValue(SecureStorage::kGuestMode, QStringLiteral("true"));
-        DependencyOptions options;
-        options.makeSecureStorage = [storage] { return storage; };
-        options.appDataPath = m_dataDir.path();
-        options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
-        options.makeConnectivity = [] { return std::make_shared<FakeConnectivity>(false); };
-        options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
-        QCoro::waitFor(initDependencies(m_store, m_locator, std::move(options)));
-        m_warnings.emplace();
-    }
-
-    void TearDown() override
-    {
-        m_root.reset();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(m_warnings->count(), 0);
-        m_warnings.reset();
-        m_locator.reset();
-        QCoro::waitFor(m_store.close());
-    }
-
-    QQuickWindow* start()
-    {
-        m_root = std::make_unique<AppRoot>(m_locator);
-        if (!m_root->start()) {
-            return nullptr;
-        }
-        auto* window = qobject_cast<QQuickWindow*>(m_root->engine()->rootObjects().constFirst());
-        if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
-            return nullptr;
-        }
-        // The first navigation waits for the sign-in state.
-        Router* router = m_root->router();
-        if (!QTest::qWaitFor([router] { return router->depth() == 1 && router->pendingNavigations() == 0; }, 5000)) {
-            return nullptr;
-        }
-        return window;
+        test::AppRootFixture::SetUp();
+        install({.guest = true});
     }
 
     // The window once the shell is laid out at `width`.
@@ -121,13 +64,6 @@ protected:
     {
         return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
     }
-
-    QTemporaryDir m_dir;
-    QTemporaryDir m_dataDir;
-    lodex::LodexImpl m_store;
-    ServiceLocator m_locator;
-    std::optional<test::WarningCounter> m_warnings;
-    std::unique_ptr<AppRoot> m_root;
 };
 
 TEST_F(ProgramAppRoot, AGuestOpensTheShellWhichFollowsTheStoredSettings)
@@ -143,7 +79,7 @@ TEST_F(ProgramAppRoot, AGuestOpensTheShellWhichFollowsTheStoredSettings)
     EXPECT_TRUE(shell->isVisible());
     EXPECT_EQ(controller.layout(), MainPageController::Layout::desktopBottom);
 
-    SettingsBloc& settings = m_locator.ref<SettingsBloc>();
+    SettingsBloc& settings = m_locator->ref<SettingsBloc>();
     ASSERT_TRUE(settings.isLoaded());
     Settings changed = std::get<SettingsLoaded>(settings.state()).settings;
     changed.desktopNavPlacement = QStringLiteral("left");
@@ -156,7 +92,7 @@ TEST_F(ProgramAppRoot, AGuestOpensTheShellWhichFollowsTheStoredSettings)
 TEST_F(ProgramAppRoot, TheThemeFollowsTheThemeHolder)
 {
     ASSERT_NE(start(), nullptr);
-    ThemeCubit& cubit = m_locator.ref<ThemeCubit>();
+    ThemeCubit& cubit = m_locator->ref<ThemeCubit>();
     const std::pair<AppThemeMode, UiTheme::Mode> cases[] = {
         {AppThemeMode::amoledBlack, UiTheme::AmoledBlack},
         {AppThemeMode::dark, UiTheme::Dark},
@@ -209,13 +145,13 @@ bool holdsItem(const KnowledgeBloc& bloc, const QString& id, const QString& titl
 
 TEST_F(ProgramAppRoot, AControllerReachesAHolderAndTheOverlayHostWithoutAWindow)
 {
-    BlocProviders providers(m_locator, m_locator.ref<SyncService>().dataApplied(), [] { });
-    AppContext context(AppContext::Parts{.providers = &providers, .registry = &m_locator});
+    BlocProviders providers(*m_locator, m_locator->ref<SyncService>().dataApplied(), [] { });
+    AppContext context(AppContext::Parts{.providers = &providers, .registry = m_locator.get()});
     OverlayHost host;
     context.setWindowHosts(&host, nullptr);
     const ContextReader reader(context);
 
-    EXPECT_EQ(context.knowledgeBloc(), &m_locator.ref<KnowledgeBloc>()) << "the registry's shared holder";
+    EXPECT_EQ(context.knowledgeBloc(), &m_locator->ref<KnowledgeBloc>()) << "the registry's shared holder";
     KnowledgeItem item;
     item.id = QStringLiteral("k-context");
     item.title = QStringLiteral("Из контекста");
@@ -225,7 +161,7 @@ TEST_F(ProgramAppRoot, AControllerReachesAHolderAndTheOverlayHostWithoutAWindow)
     OverlayEntry* entry = reader.confirm();
     EXPECT_EQ(host.entries()->count(), 1);
     EXPECT_EQ(host.topModal(), entry);
-    EXPECT_EQ(context.registry(), &m_locator);
+    EXPECT_EQ(context.registry(), m_locator.get());
 }
 
 TEST_F(ProgramAppRoot, QmlReadsTheProgramsContextInTheRunningWindow)
@@ -257,8 +193,8 @@ TEST_F(ProgramAppRoot, QmlReadsTheProgramsContextInTheRunningWindow)
     EXPECT_EQ(read("stack"), context->pageStack());
     EXPECT_EQ(read("navigator"), context->navigator());
     EXPECT_EQ(read("router"), m_root->router());
-    EXPECT_EQ(read("knowledge"), &m_locator.ref<KnowledgeBloc>());
-    EXPECT_EQ(read("settings"), &m_locator.ref<SettingsBloc>());
+    EXPECT_EQ(read("knowledge"), &m_locator->ref<KnowledgeBloc>());
+    EXPECT_EQ(read("settings"), &m_locator->ref<SettingsBloc>());
 }
 
 // The settings dialog pushes the sync settings: the page shows above the
@@ -350,7 +286,7 @@ TEST_F(ProgramAppRoot, TheKnowledgeRoutesDefaultSaveAddsOrUpdates)
 {
     QQuickWindow* window = start();
     ASSERT_NE(window, nullptr);
-    KnowledgeBloc& bloc = m_locator.ref<KnowledgeBloc>();
+    KnowledgeBloc& bloc = m_locator->ref<KnowledgeBloc>();
     KnowledgeItem item;
     item.id = QStringLiteral("k-route");
     item.title = QStringLiteral("Новая");

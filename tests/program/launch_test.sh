@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the program under a virtual X server with a fresh HOME: it must open
-# its window, create the seven box files in ~/Documents and quit cleanly on
-# SIGTERM, or on its window being closed (after being minimised and restored).
+# its window on the sign-in screen, create the seven box files in ~/Documents,
+# go on to the main page when "Продолжить без аккаунта" is clicked, and quit
+# cleanly on SIGTERM, or on its window being closed (after being minimised and
+# restored). The program prints "Page: <location>" for every page it shows.
 # A second copy started beside it must show its message, exit with a failure
 # and leave the first copy's files as they were.
 # Usage: launch_test.sh <orvane binary, or scripts/run> first|second|close
@@ -14,7 +16,9 @@ mode=$2
 
 if [ -z "${ORVANE_LAUNCH_INNER:-}" ]; then
   export ORVANE_LAUNCH_INNER=1
-  exec xvfb-run -a bash "$0" "$@"
+  # A session bus and keyring of its own as well: the sign-in state of an
+  # earlier run (the guest flag is kept in the keyring) must not carry over.
+  exec xvfb-run -a bash "$(dirname "$0")/../../scripts/test-session" bash "$0" "$@"
 fi
 
 home=$(mktemp -d)
@@ -49,6 +53,14 @@ wait_for_window() { # the window title of the given process appears on the X ser
   return 1
 }
 
+wait_for_page() { # location: the program's last "Page:" line names it
+  for _ in $(seq 1 100); do
+    [ "$(grep '^Page: ' "$home/first.log" | tail -n 1)" = "Page: $1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 stop() { # pid; its exit code goes to $rc
   kill -TERM "$1"
   rc=0
@@ -59,6 +71,15 @@ stop() { # pid; its exit code goes to $rc
 first=$!
 wait_for_boxes || { cat "$home/first.log" >&2; fail "the seven box files were not created"; }
 wait_for_window || fail "no window appeared"
+grep -qi "qml\|warning: " "$home/first.log" && grep -i "qml" "$home/first.log" >&2 && fail "QML warnings"
+
+# Nobody signed in yet: the sign-in screen. A click on "Продолжить без
+# аккаунта" (its centre in the 1000×700 window; program_auth_tests checks the
+# button is there) goes on as a guest to the main page.
+wait_for_page /login || { cat "$home/first.log" >&2; fail "the sign-in screen was not shown"; }
+window=$(xdotool search --name '^Orvane$' | head -n 1)
+xdotool mousemove --window "$window" 500 588 click 1
+wait_for_page / || { cat "$home/first.log" >&2; fail "going on as a guest did not show the main page"; }
 grep -qi "qml\|warning: " "$home/first.log" && grep -i "qml" "$home/first.log" >&2 && fail "QML warnings"
 
 if [ "$mode" = second ]; then

@@ -9,6 +9,7 @@
 #include "app/main/program.h"
 #include "app/router/app_router.h"
 #include "app/router/router.h"
+#include "app/shell/app_context.h"
 #include "app/shell/main_page_controller.h"
 #include "app/theme/ui_theme.h"
 #include "app/ui/qml_module.h"
@@ -336,10 +337,15 @@ TEST_F(ShellView, TheWindowShowsThePageOfTheRoute)
         MainPageController controller;
         controller.setSettingsLoaded(true);
         QQmlApplicationEngine engine;
+        // The pages reach the window's hosts through the program's context,
+        // as the root object sets it up.
+        AppContext context(AppContext::Parts{.router = router.get()});
+        AppContext::install(engine, context);
         ASSERT_TRUE(loadAppWindow(engine, *router, controller));
         QCoro::waitFor(router->start());
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         ASSERT_NE(window, nullptr);
+        context.setWindowHosts(OverlayHost::forWindow(window), PageStack::forWindow(window));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         QTest::qWait(200);
         EXPECT_EQ(router->location(), QLatin1String(location));

@@ -27,6 +27,7 @@ public:
     }
     QCoro::Task<Result<void>> deleteActivity(QString) override { co_return Result<void>(); }
     QCoro::Task<Result<void>> reorderActivities(QList<Activity>) override { co_return Result<void>(); }
+    QCoro::Task<Result<QList<ActivityException>>> getExceptions() override { co_return QList<ActivityException>{}; }
     lodex::Stream<Result<QList<ActivityException>>> watchExceptions() override { return exceptions.stream(); }
     QCoro::Task<Result<void>> saveException(ActivityException) override { co_return Result<void>(); }
     QCoro::Task<Result<void>> deleteException(QString) override { co_return Result<void>(); }
@@ -52,8 +53,8 @@ protected:
     DeleteActivity deleteUc{repository, notifications};
     WatchActivities watch{repository};
     ReorderActivities reorder{repository};
-    SaveActivityException save{repository};
-    DeleteActivityException deleteEx{repository};
+    SaveActivityException save{repository, notifications};
+    DeleteActivityException deleteEx{repository, notifications};
     WatchActivityExceptions watchEx{repository};
     ActivitiesBloc bloc{{get, addUc, updateUc, deleteUc, watch, reorder, save, deleteEx, watchEx}};
 };

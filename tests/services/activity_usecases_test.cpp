@@ -6,6 +6,8 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvane {
 namespace {
 
@@ -43,9 +45,30 @@ public:
         co_return Result<void>();
     }
     QCoro::Task<Result<void>> reorderActivities(QList<Activity>) override { co_return Result<void>(); }
+    QCoro::Task<Result<QList<ActivityException>>> getExceptions() override
+    {
+        co_return QList<ActivityException>(exceptions);
+    }
     lodex::Stream<Result<QList<ActivityException>>> watchExceptions() override { return m_exceptions.stream(); }
-    QCoro::Task<Result<void>> saveException(ActivityException) override { co_return Result<void>(); }
-    QCoro::Task<Result<void>> deleteException(QString) override { co_return Result<void>(); }
+    QCoro::Task<Result<void>> saveException(ActivityException e) override
+    {
+        if (failWith) {
+            co_return Failure(*failWith);
+        }
+        exceptions.removeIf([&](const ActivityException& x) { return x.id == e.id; });
+        exceptions.append(e);
+        co_return Result<void>();
+    }
+    QCoro::Task<Result<void>> deleteException(QString id) override
+    {
+        if (failWith) {
+            co_return Failure(*failWith);
+        }
+        exceptions.removeIf([&](const ActivityException& x) { return x.id == id; });
+        co_return Result<void>();
+    }
+
+    QList<ActivityException> exceptions;
 
 private:
     lodex::StreamController<Result<QList<Activity>>> m_activities;
@@ -71,11 +94,16 @@ protected:
 
     test::FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0))};
     test::FakeNotificationPlatform platform;
-    NotificationService notifications{platform, clock};
+    // The reminders read the exceptions the repository holds at the time.
+    NotificationService notifications{platform, clock, [this]() -> QCoro::Task<QList<ActivityException>> {
+                                          co_return QList<ActivityException>(repository.exceptions);
+                                      }};
     FakeActivitiesRepository repository;
     AddActivity add{repository, notifications};
     UpdateActivity update{repository, notifications, clock};
     DeleteActivity remove{repository, notifications};
+    SaveActivityException saveException{repository, notifications};
+    DeleteActivityException deleteException{repository, notifications};
 };
 
 TEST_F(ServicesActivityUseCases, ValidationFailsBeforeTheStoreAndTheReminders)
@@ -166,6 +194,84 @@ TEST_F(ServicesActivityUseCases, DeleteRefusesAnEmptyIdAndCancelsOnlyOnSuccess)
     repository.failWith.reset();
     EXPECT_TRUE(QCoro::waitFor(remove.call({"x"})).isSuccess());
     EXPECT_TRUE(platform.pendingFor("x").isEmpty());
+}
+
+// The instants of the pending reminders of one activity, in local time.
+QList<QDateTime> reminderTimes(const test::FakeNotificationPlatform& platform, const QString& activityId)
+{
+    QList<QDateTime> times;
+    for (const auto& r : platform.pendingFor(activityId)) {
+        times.append(r.when.toLocalTime());
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+TEST_F(ServicesActivityUseCases, SavingOrDeletingAnExceptionRenewsItsSeriesAtOnce)
+{
+    Activity daily = task("series");
+    daily.periodicity = ActivityPeriodicity::daily;
+    daily.dueDate = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+    Activity split = daily;
+    split.id = QStringLiteral("later-part");
+    split.rootSeriesId = QStringLiteral("series");
+    Activity other = daily;
+    other.id = QStringLiteral("other");
+    for (const Activity& a : {daily, split, other}) {
+        ASSERT_TRUE(QCoro::waitFor(add.call({a})).isSuccess());
+    }
+    const QDateTime usual(QDate(2026, 12, 16), QTime(17, 45));
+    ASSERT_TRUE(reminderTimes(platform, "series").contains(usual));
+    const qsizetype callsBefore = platform.calls.size();
+
+    ActivityException moved;
+    moved.id = QStringLiteral("x1");
+    moved.activityId = QStringLiteral("series");
+    moved.originalDate = QDateTime(QDate(2026, 12, 16), QTime(0, 0));
+    moved.overrideDueTime = QDateTime(QDate(2026, 12, 16), QTime(20, 0));
+    ASSERT_TRUE(QCoro::waitFor(saveException.call({moved})).isSuccess());
+    const QDateTime movedAt(QDate(2026, 12, 16), QTime(19, 45));
+    for (const char* id : {"series", "later-part"}) {
+        SCOPED_TRACE(id);
+        const auto times = reminderTimes(platform, QString::fromUtf8(id));
+        EXPECT_TRUE(times.contains(movedAt));
+        EXPECT_FALSE(times.contains(usual));
+    }
+    // Another series is left alone.
+    EXPECT_TRUE(reminderTimes(platform, "other").contains(usual));
+    for (qsizetype i = callsBefore; i < platform.calls.size(); ++i) {
+        EXPECT_FALSE(platform.calls[i].contains(QString::number(ReminderIds::occurrence("other", QDate(2026, 12, 16)))));
+    }
+
+    // Deleting the occurrence, then the exception that deleted it.
+    moved.isDeleted = true;
+    ASSERT_TRUE(QCoro::waitFor(saveException.call({moved})).isSuccess());
+    EXPECT_FALSE(reminderTimes(platform, "series").contains(movedAt));
+    EXPECT_FALSE(reminderTimes(platform, "series").contains(usual));
+    ASSERT_TRUE(QCoro::waitFor(deleteException.call({QStringLiteral("x1")})).isSuccess());
+    EXPECT_TRUE(reminderTimes(platform, "series").contains(usual));
+    EXPECT_TRUE(reminderTimes(platform, "later-part").contains(usual));
+}
+
+TEST_F(ServicesActivityUseCases, AFailedOrUnknownExceptionWriteLeavesTheReminders)
+{
+    Activity daily = task("series");
+    daily.periodicity = ActivityPeriodicity::daily;
+    ASSERT_TRUE(QCoro::waitFor(add.call({daily})).isSuccess());
+    const QStringList before = platform.calls;
+
+    ActivityException moved;
+    moved.id = QStringLiteral("x1");
+    moved.activityId = QStringLiteral("series");
+    moved.originalDate = QDateTime(QDate(2026, 12, 16), QTime(0, 0));
+    moved.overrideDueTime = QDateTime(QDate(2026, 12, 16), QTime(20, 0));
+    repository.failWith = DatabaseFailure(QStringLiteral("Не удалось сохранить исключение"));
+    EXPECT_TRUE(QCoro::waitFor(saveException.call({moved})).isFailure());
+    EXPECT_TRUE(QCoro::waitFor(deleteException.call({QStringLiteral("x1")})).isFailure());
+    repository.failWith.reset();
+    // No stored exception of that id: no series to renew.
+    EXPECT_TRUE(QCoro::waitFor(deleteException.call({QStringLiteral("nothing")})).isSuccess());
+    EXPECT_EQ(platform.calls, before);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/data/models/sync_queue_entry.h"
 #include "core/data/record_adapters.h"
 #include "core/network/keychain_secure_storage.h"
+#include "core/network/server_address.h"
 #include "core/services/auth_service.h"
 #include "core/services/backup_file_dialogs.h"
 #include "core/services/backup_service.h"
@@ -84,16 +85,12 @@ struct NotificationStack {
 };
 
 // Every stored activity exception, for the reminders of recurring
-// activities. The registry's repository is the one made below; any other
-// implementation has no list to give.
+// activities; none when they cannot be read.
 QCoro::Task<QList<ActivityException>> allExceptions(ServiceLocator* locator)
 {
-    auto* repository = dynamic_cast<ActivitiesRepositoryImpl*>(&locator->ref<ActivitiesRepository>());
-    QList<ActivityException> exceptions;
-    if (repository) {
-        exceptions = repository->exceptionList();
-    }
-    co_return exceptions;
+    auto reading = locator->ref<ActivitiesRepository>().getExceptions();
+    const Result<QList<ActivityException>> exceptions = co_await reading;
+    co_return exceptions.valueOr({});
 }
 
 template <typename T>
@@ -208,8 +205,10 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
                                  boxOf<SyncQueueEntry>(l)};
         return std::make_shared<SyncService>(deps, std::move(boxes));
     });
-    locator.registerLazySingleton<WebSocketService>(
-        [](ServiceLocator& l) { return std::make_shared<WebSocketService>(l.ref<AuthService>()); });
+    const QUrl socketUrl = options.webSocketUrl.isEmpty() ? ServerAddress::webSocketUrl() : options.webSocketUrl;
+    locator.registerLazySingleton<WebSocketService>([socketUrl](ServiceLocator& l) {
+        return std::make_shared<WebSocketService>(l.ref<AuthService>(), WebSocketService::Options{socketUrl});
+    });
     // Backup export and import, with the pickers it shows kept beside it.
     locator.registerLazySingleton<BackupService>(
         [&store, makeDialogs = options.makeBackupFileDialogs, clockHolder](ServiceLocator& l) {
@@ -261,8 +260,14 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
     locator.registerLazySingleton<DeleteActivity>([](ServiceLocator& l) {
         return std::make_shared<DeleteActivity>(l.ref<ActivitiesRepository>(), l.ref<NotificationService>());
     });
-    registerAllByRepository<WatchActivities, ReorderActivities, SaveActivityException, DeleteActivityException,
-                            WatchActivityExceptions>(locator);
+    registerAllByRepository<WatchActivities, ReorderActivities>(locator);
+    locator.registerLazySingleton<SaveActivityException>([](ServiceLocator& l) {
+        return std::make_shared<SaveActivityException>(l.ref<ActivitiesRepository>(), l.ref<NotificationService>());
+    });
+    locator.registerLazySingleton<DeleteActivityException>([](ServiceLocator& l) {
+        return std::make_shared<DeleteActivityException>(l.ref<ActivitiesRepository>(), l.ref<NotificationService>());
+    });
+    registerAllByRepository<WatchActivityExceptions>(locator);
     registerAllByRepository<GetKnowledgeItems, AddKnowledgeItem, UpdateKnowledgeItem, DeleteKnowledgeItem,
                             WatchKnowledgeItems, ReorderKnowledgeItems>(locator);
 

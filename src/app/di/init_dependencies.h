@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ struct DependencyOptions {
     // The secure store; the platform keychain when none is given.
     std::function<std::shared_ptr<SecureStorage>()> makeSecureStorage;
     ApiClient::Options api;
+    // The sync server's WebSocket address; the built-in one when empty.
+    QUrl webSocketUrl;
     // The folder of the pending-reminders file; the application's data
     // folder when empty.
     QString appDataPath;

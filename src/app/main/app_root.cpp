@@ -18,6 +18,7 @@
 #include "core/utils/clock.h"
 #include "core/services/sync_service.h"
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QWindow>
@@ -56,6 +57,11 @@ bool AppRoot::start()
     m_providers = std::make_unique<BlocProviders>(m_registry, m_registry.ref<SyncService>().dataApplied(),
                                                   [lifecycle] { lifecycle->dataApplied(); });
     m_router = AppRouter::create(AppRouter::signInStateFromRegistry(m_registry));
+    // One console line per page shown: what a person reading the console,
+    // and the launch test, follow the program by.
+    QObject::connect(m_router.get(), &Router::stackChanged, m_router.get(), [router = m_router.get()] {
+        qInfo().noquote() << "Page:" << router->location();
+    });
     m_controller = std::make_unique<MainPageController>();
     // The shell reads the settings in its first build.
     m_controller->followSettings(*m_providers->settingsBloc());

@@ -1,5 +1,10 @@
 #pragma once
 
+// The meta-object code needs the property types complete.
+#include "app/shell/page_navigator.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -13,9 +18,6 @@ class ActivitiesBloc;
 class BlocProviders;
 class Clock;
 class KnowledgeBloc;
-class OverlayHost;
-class PageNavigator;
-class PageStack;
 class Router;
 class ServiceLocator;
 class SettingsBloc;
@@ -31,9 +33,6 @@ class ThemeCubit;
 // test can hand a controller a context with no window at all.
 class AppContext : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("core/widgets/overlay_host.h")
-    Q_MOC_INCLUDE("core/widgets/page_stack.h")
-    Q_MOC_INCLUDE("app/shell/page_navigator.h")
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QObject* activitiesBloc READ activitiesBlocObject CONSTANT)

@@ -66,6 +66,12 @@ set(_orvane_ui_qml_files
   tags/TagDetailPage.qml
   tags/TagsManagementPage.qml
   # Sign-in and registration.
+  auth/AuthButton.qml
+  auth/AuthFormFrame.qml
+  auth/AuthHeader.qml
+  auth/AuthLinkRow.qml
+  auth/AuthSpinner.qml
+  auth/AuthTextField.qml
   auth/LoginPage.qml
   auth/RegisterPage.qml
 )

@@ -1,62 +1,31 @@
 #include "features/search/domain/knowledge_content_utils.h"
 
+#include "features/knowledge_base/domain/blocks/block_serializer.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <nlohmann/json.hpp>
-
 namespace orvane {
-
-namespace {
-
-bool beginsLikeJsonObject(const QString& content)
-{
-    for (const QChar c : content) {
-        if (!c.isSpace()) {
-            return c == QLatin1Char('{');
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 std::optional<QString> KnowledgeContentUtils::getContentPreview(const QString& content)
 {
-    if (!beginsLikeJsonObject(content)) {
+    // The preview needs no block ids; random ones would cost a system call
+    // per block on every card build.
+    static const IdGenerator noIds = [] { return QString(); };
+    const BlockReading reading = BlockSerializer::read(content, noIds);
+    switch (reading.how) {
+    case ContentReading::olderText:
         return stripMarkdown(content);
+    case ContentReading::wrongShape:
+        return std::nullopt;
+    case ContentReading::blockDocument:
+    case ContentReading::tooDeep:
+        break;
     }
-    const QByteArray utf8 = content.trimmed().toUtf8();
-    const nlohmann::json document = nlohmann::json::parse(utf8.begin(), utf8.end(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        return stripMarkdown(content);
-    }
-
     QStringList texts;
-    const auto blocks = document.find("blocks");
-    if (blocks != document.end() && !blocks->is_null()) {
-        if (!blocks->is_array()) {
-            return std::nullopt;
-        }
-        for (const auto& block : *blocks) {
-            if (!block.is_object()) {
-                continue;
-            }
-            const auto type = block.find("type");
-            if (type == block.end() || !type->is_string() || type->get<std::string>() != "text") {
-                continue;
-            }
-            const auto text = block.find("text");
-            if (text == block.end() || text->is_null()) {
-                continue;
-            }
-            if (!text->is_string()) {
-                return std::nullopt;
-            }
-            const QString value = QString::fromStdString(text->get<std::string>());
-            if (!value.isEmpty()) {
-                texts.append(value);
-            }
+    for (const EditorBlock& block : reading.document.blocks) {
+        if (const auto* text = block.as<TextBlock>(); text != nullptr && !text->text.isEmpty()) {
+            texts.append(text->text);
         }
     }
     return stripMarkdown(texts.join(QLatin1Char(' ')));

@@ -143,6 +143,11 @@ lodex::Stream<Result<QList<Activity>>> ActivitiesRepositoryImpl::watchActivities
     return m_channels->activities.stream();
 }
 
+QCoro::Task<Result<QList<ActivityException>>> ActivitiesRepositoryImpl::getExceptions()
+{
+    co_return exceptionList();
+}
+
 lodex::Stream<Result<QList<ActivityException>>> ActivitiesRepositoryImpl::watchExceptions()
 {
     QTimer::singleShot(0, m_context.get(), [this] { m_channels->exceptions.add(exceptionList()); });

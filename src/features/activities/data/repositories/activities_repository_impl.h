@@ -29,6 +29,7 @@ public:
     QCoro::Task<Result<void>> deleteActivity(QString id) override;
     QCoro::Task<Result<void>> reorderActivities(QList<Activity> activities) override;
 
+    QCoro::Task<Result<QList<ActivityException>>> getExceptions() override;
     lodex::Stream<Result<QList<ActivityException>>> watchExceptions() override;
     QCoro::Task<Result<void>> saveException(ActivityException exception) override;
     QCoro::Task<Result<void>> deleteException(QString id) override;

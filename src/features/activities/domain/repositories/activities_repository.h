@@ -25,6 +25,8 @@ public:
     // Only undated activities (no due date, no due time) take a position.
     virtual QCoro::Task<Result<void>> reorderActivities(QList<Activity> activities) = 0;
 
+    // Every stored exception, deleted occurrences included.
+    virtual QCoro::Task<Result<QList<ActivityException>>> getExceptions() = 0;
     virtual lodex::Stream<Result<QList<ActivityException>>> watchExceptions() = 0;
     virtual QCoro::Task<Result<void>> saveException(ActivityException exception) = 0;
     virtual QCoro::Task<Result<void>> deleteException(QString id) = 0;

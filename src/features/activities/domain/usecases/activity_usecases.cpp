@@ -1,6 +1,7 @@
 #include "features/activities/domain/usecases/activity_usecases.h"
 
 #include "core/utils/validators.h"
+#include "features/activities/domain/entities/activity_occurrence.h"
 
 namespace orvane {
 
@@ -27,6 +28,30 @@ bool wantsReminder(const Activity& activity)
 void start(QCoro::Task<> task)
 {
     (void)task;
+}
+
+// Cancels and schedules again the reminders of every recurring member of
+// the series, one after another; the notification service logs its own
+// failures, and a failed read leaves the reminders as they were.
+QCoro::Task<> rescheduleSeries(ActivitiesRepository& repository, NotificationService& notifications,
+                               QString seriesId)
+{
+    auto loading = repository.getActivities();
+    const Result<QList<Activity>> activities = co_await loading;
+    if (activities.isFailure()) {
+        co_return;
+    }
+    for (const Activity& activity : activities.value()) {
+        if (activity.periodicity == ActivityPeriodicity::none || ActivityOccurrence::seriesId(activity) != seriesId) {
+            continue;
+        }
+        auto cancelling = notifications.cancelActivityNotification(activity.id);
+        co_await cancelling;
+        if (wantsReminder(activity)) {
+            auto scheduling = notifications.scheduleActivityNotification(activity);
+            co_await scheduling;
+        }
+    }
 }
 
 } // namespace
@@ -74,6 +99,37 @@ QCoro::Task<Result<void>> DeleteActivity::call(DeleteActivityParams params)
     Result<void> result = co_await deleting;
     if (result.isSuccess()) {
         start(m_notifications.cancelActivityNotification(params.id));
+    }
+    co_return result;
+}
+
+QCoro::Task<Result<void>> SaveActivityException::call(SaveActivityExceptionParams params)
+{
+    const QString seriesId = params.exception.activityId;
+    auto saving = m_repository.saveException(std::move(params.exception));
+    Result<void> result = co_await saving;
+    if (result.isSuccess()) {
+        start(rescheduleSeries(m_repository, m_notifications, seriesId));
+    }
+    co_return result;
+}
+
+QCoro::Task<Result<void>> DeleteActivityException::call(DeleteActivityExceptionParams params)
+{
+    // The series is known only while the exception is still stored.
+    auto reading = m_repository.getExceptions();
+    const Result<QList<ActivityException>> before = co_await reading;
+    std::optional<QString> seriesId;
+    for (const auto& e : before.valueOr({})) {
+        if (e.id == params.id) {
+            seriesId = e.activityId;
+            break;
+        }
+    }
+    auto deleting = m_repository.deleteException(params.id);
+    Result<void> result = co_await deleting;
+    if (result.isSuccess() && seriesId) {
+        start(rescheduleSeries(m_repository, m_notifications, *seriesId));
     }
     co_return result;
 }

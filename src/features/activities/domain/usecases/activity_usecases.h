@@ -83,28 +83,33 @@ private:
     ActivitiesRepository& m_repository;
 };
 
+// The two exception writes renew the reminders of the exception's series
+// at once, so that a moved or deleted occurrence is reminded as it now
+// stands, not as it stood until the next renewal.
 class SaveActivityException final : public UseCase<void, SaveActivityExceptionParams> {
 public:
-    explicit SaveActivityException(ActivitiesRepository& repository) : m_repository(repository) { }
-    QCoro::Task<Result<void>> call(SaveActivityExceptionParams params) override
+    SaveActivityException(ActivitiesRepository& repository, NotificationService& notifications)
+        : m_repository(repository), m_notifications(notifications)
     {
-        return m_repository.saveException(std::move(params.exception));
     }
+    QCoro::Task<Result<void>> call(SaveActivityExceptionParams params) override;
 
 private:
     ActivitiesRepository& m_repository;
+    NotificationService& m_notifications;
 };
 
 class DeleteActivityException final : public UseCase<void, DeleteActivityExceptionParams> {
 public:
-    explicit DeleteActivityException(ActivitiesRepository& repository) : m_repository(repository) { }
-    QCoro::Task<Result<void>> call(DeleteActivityExceptionParams params) override
+    DeleteActivityException(ActivitiesRepository& repository, NotificationService& notifications)
+        : m_repository(repository), m_notifications(notifications)
     {
-        return m_repository.deleteException(std::move(params.id));
     }
+    QCoro::Task<Result<void>> call(DeleteActivityExceptionParams params) override;
 
 private:
     ActivitiesRepository& m_repository;
+    NotificationService& m_notifications;
 };
 
 class WatchActivityExceptions final : public StreamUseCase<Result<QList<ActivityException>>, NoParams> {

@@ -33,24 +33,30 @@ struct WatchActivitiesEvent { };
 struct WatchActivityExceptionsEvent { };
 struct AddActivityEvent {
     Activity activity;
+    friend bool operator==(const AddActivityEvent&, const AddActivityEvent&) = default;
 };
 struct UpdateActivityEvent {
     Activity activity;
+    friend bool operator==(const UpdateActivityEvent&, const UpdateActivityEvent&) = default;
 };
 struct DeleteActivityEvent {
     QString activityId;
+    friend bool operator==(const DeleteActivityEvent&, const DeleteActivityEvent&) = default;
 };
 struct ReorderActivitiesEvent {
     QList<Activity> activities;
 };
 struct BatchUpdateActivitiesEvent {
     QList<Activity> activities;
+    friend bool operator==(const BatchUpdateActivitiesEvent&, const BatchUpdateActivitiesEvent&) = default;
 };
 struct SaveActivityExceptionEvent {
     ActivityException exception;
+    friend bool operator==(const SaveActivityExceptionEvent&, const SaveActivityExceptionEvent&) = default;
 };
 struct DeleteActivityExceptionEvent {
     QString exceptionId;
+    friend bool operator==(const DeleteActivityExceptionEvent&, const DeleteActivityExceptionEvent&) = default;
 };
 struct ActivitiesSyncDataAppliedEvent { };
 struct ActivitiesUpdatedEvent {

@@ -1,0 +1,28 @@
+#include "features/activities/presentation/editing/activities_command.h"
+
+namespace orvane {
+
+ActivitiesSnapshot snapshotOf(const ActivitiesState& state)
+{
+    if (const auto* loaded = std::get_if<ActivitiesLoaded>(&state)) {
+        return {loaded->activities, loaded->exceptions};
+    }
+    // The error state keeps the overrides so a series edit still finds the
+    // day's exception instead of adding a second one.
+    if (const auto* error = std::get_if<ActivitiesError>(&state)) {
+        return {{}, error->exceptions};
+    }
+    return {};
+}
+
+ActivitiesHolderPort ActivitiesHolderPort::of(ActivitiesBloc& bloc)
+{
+    return {
+        [&bloc](const ActivitiesCommand& command) {
+            std::visit([&bloc](const auto& event) { bloc.add(event); }, command);
+        },
+        [&bloc] { return snapshotOf(bloc.state()); },
+    };
+}
+
+} // namespace orvane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/shell/app_context.h"
+#include "features/auth/presentation/bloc/auth_bloc.h"
+#include "lodex/util/stream.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace orvane {
+
+// What the sign-in and registration pages share: the page's own AuthBloc,
+// fetched from the registry (a factory there) the first time the form needs
+// it and closed with the page, and the reaction to its states: success shows
+// the page's success message and replaces the location with "/", a failure
+// shows the holder's text. The page reaches the program through its context.
+class AuthPageController : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(orvane::AppContext* context READ context WRITE setContext NOTIFY contextChanged)
+    // A request runs: the form's fields and buttons are disabled.
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
+
+public:
+    ~AuthPageController() override;
+
+    AppContext* context() const { return m_context; }
+    void setContext(AppContext* context);
+    bool isLoading() const;
+
+    // The page's holder; none while the context has no registry.
+    AuthBloc* bloc();
+
+signals:
+    void contextChanged();
+    void loadingChanged();
+
+protected:
+    AuthPageController(AppContext* context, QString successMessage, QObject* parent);
+
+    template <typename E>
+    void send(E event)
+    {
+        if (AuthBloc* holder = bloc()) {
+            holder->add(std::move(event));
+        }
+    }
+    // Replaces the location, as the links between the two pages do.
+    void go(const QString& location);
+
+private:
+    void react(const AuthState& state);
+
+    QPointer<AppContext> m_context;
+    QString m_successMessage;
+    std::shared_ptr<AuthBloc> m_bloc;
+    lodex::Subscription m_listening;
+};
+
+} // namespace orvane

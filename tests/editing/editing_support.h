@@ -1,0 +1,93 @@
+#pragma once
+
+#include "features/activities/presentation/editing/activities_command.h"
+#include "support/fake_clock.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <ostream>
+
+namespace orvane {
+
+// Short forms of the events, so a failed comparison names what differs.
+inline void PrintTo(const AddActivityEvent& e, std::ostream* os)
+{
+    *os << "Add(" << e.activity.id.toStdString() << ")";
+}
+inline void PrintTo(const UpdateActivityEvent& e, std::ostream* os)
+{
+    *os << "Update(" << e.activity.id.toStdString() << ")";
+}
+inline void PrintTo(const DeleteActivityEvent& e, std::ostream* os)
+{
+    *os << "Delete(" << e.activityId.toStdString() << ")";
+}
+inline void PrintTo(const BatchUpdateActivitiesEvent& e, std::ostream* os)
+{
+    *os << "Batch(";
+    for (const auto& a : e.activities) {
+        *os << a.id.toStdString() << " ";
+    }
+    *os << ")";
+}
+inline void PrintTo(const SaveActivityExceptionEvent& e, std::ostream* os)
+{
+    *os << "SaveException(" << e.exception.id.toStdString() << " for "
+        << e.exception.originalDate.toString(Qt::ISODate).toStdString() << (e.exception.isDeleted ? " deleted" : "")
+        << ")";
+}
+inline void PrintTo(const DeleteActivityExceptionEvent& e, std::ostream* os)
+{
+    *os << "DeleteException(" << e.exceptionId.toStdString() << ")";
+}
+
+namespace test {
+
+inline QDateTime at(int month, int day, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(2026, month, day), QTime(hour, minute));
+}
+inline QDateTime midnight(int month, int day)
+{
+    return QDate(2026, month, day).startOfDay();
+}
+
+// Ids "id-1", "id-2", ... in the order they are asked for.
+struct CountingIds {
+    int next = 0;
+    QString operator()() { return QStringLiteral("id-%1").arg(++next); }
+};
+
+// A daily series "s" from 1 December at 09:00 to 10:00.
+inline Activity dailySeries()
+{
+    return Activity{
+        .id = QStringLiteral("s"),
+        .title = QStringLiteral("Бег"),
+        .description = QStringLiteral("по парку"),
+        .type = ActivityType::habit,
+        .priority = ActivityPriority::medium,
+        .periodicity = ActivityPeriodicity::daily,
+        .dueDate = midnight(12, 1),
+        .dueTime = at(12, 1, 9),
+        .endTime = at(12, 1, 10),
+        .createdAt = at(11, 30, 8),
+    };
+}
+
+inline ActivityException exceptionOf(const QString& id, const QString& series, const QDateTime& day)
+{
+    ActivityException e;
+    e.id = id;
+    e.activityId = series;
+    e.originalDate = day;
+    e.createdAt = at(12, 2, 8);
+    e.updatedAt = at(12, 2, 8);
+    return e;
+}
+
+} // namespace test
+
+} // namespace orvane

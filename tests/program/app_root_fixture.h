@@ -1,0 +1,147 @@
+#pragma once
+
+// The root application object over a real registry, offscreen: a store in a
+// temporary folder, an in-memory secure store that outlives restarts, and
+// fakes for reminders, reachability and the backup pickers.
+#include "app/di/init_dependencies.h"
+#include "app/di/service_locator.h"
+#include "app/main/app_root.h"
+#include "app/router/router.h"
+#include "core/network/memory_secure_storage.h"
+#include "core/services/backup_file_dialogs_fake.h"
+#include "core/services/connectivity_fake.h"
+#include "core/services/notifications/notification_delivery_fake.h"
+#include "core/services/secure_storage.h"
+#include "lodex/lodex.h"
+#include "support/quick_test_support.h"
+#include "support/warning_counter.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace orvane::test {
+
+class AppRootFixture : public ::testing::Test {
+protected:
+    // What the installation is started with.
+    struct Installation {
+        bool guest = true;
+        bool online = false;
+        ApiClient::Options api{};
+        QUrl webSocketUrl{};
+    };
+
+    void SetUp() override
+    {
+        useSoftwareRendererWhenOffscreen();
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_dataDir.isValid());
+    }
+
+    void TearDown() override
+    {
+        stopProgram();
+        if (m_warnings) {
+            EXPECT_EQ(m_warnings->count(), 0);
+            m_warnings.reset();
+        }
+    }
+
+    // Fills the registry over the folder's boxes, as a start of the program
+    // does. The secure store is kept across restarts.
+    void install(const Installation& installation)
+    {
+        m_installation = installation;
+        if (installation.guest) {
+            m_storage->setValue(SecureStorage::kGuestMode, QStringLiteral("true"));
+        }
+        openRegistry();
+    }
+
+    void openRegistry()
+    {
+        m_store.emplace();
+        m_store->init(m_dir.path());
+        DependencyOptions options;
+        options.makeSecureStorage = [storage = m_storage] { return storage; };
+        options.appDataPath = m_dataDir.path();
+        options.api = m_installation.api;
+        options.webSocketUrl = m_installation.webSocketUrl;
+        options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
+        options.makeConnectivity = [online = m_installation.online] { return std::make_shared<FakeConnectivity>(online); };
+        options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
+        m_locator = std::make_unique<ServiceLocator>();
+        QCoro::waitFor(initDependencies(*m_store, *m_locator, std::move(options)));
+        m_warnings.emplace();
+    }
+
+    // The window once the first navigation has settled; none on a failure.
+    QQuickWindow* start()
+    {
+        m_root = std::make_unique<AppRoot>(*m_locator);
+        if (!m_root->start()) {
+            return nullptr;
+        }
+        auto* window = qobject_cast<QQuickWindow*>(m_root->engine()->rootObjects().constFirst());
+        if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+            return nullptr;
+        }
+        // The first navigation waits for the sign-in state.
+        if (!settled()) {
+            return nullptr;
+        }
+        return window;
+    }
+
+    bool settled() const
+    {
+        Router* router = m_root->router();
+        return QTest::qWaitFor([router] { return router->depth() >= 1 && router->pendingNavigations() == 0; }, 5000);
+    }
+
+    // The root object, the registry and the store closed, as at the end of
+    // the program.
+    void stopProgram()
+    {
+        m_root.reset();
+        QCoreApplication::processEvents();
+        if (m_locator) {
+            m_locator->reset();
+            m_locator.reset();
+        }
+        if (m_store) {
+            QCoro::waitFor(m_store->close());
+            m_store.reset();
+        }
+    }
+
+    // The program started again over the same boxes and secure store.
+    QQuickWindow* restart()
+    {
+        stopProgram();
+        if (m_warnings) {
+            EXPECT_EQ(m_warnings->count(), 0);
+            m_warnings.reset();
+        }
+        openRegistry();
+        return start();
+    }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_dataDir;
+    std::shared_ptr<MemorySecureStorage> m_storage = std::make_shared<MemorySecureStorage>();
+    Installation m_installation;
+    std::optional<lodex::LodexImpl> m_store;
+    std::unique_ptr<ServiceLocator> m_locator;
+    std::optional<WarningCounter> m_warnings;
+    std::unique_ptr<AppRoot> m_root;
+};
+
+} // namespace orvane::test
