@@ -259,6 +259,13 @@ TEST_F(ProgramAppRoot, APushedPageGoesBackEveryWay)
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_root->context()->pageStack()->depth() == 1; }, 2000));
     }
 
+    // The sign-in page, pushed as the settings do, has its back control too.
+    m_root->router()->pushLocation(QStringLiteral("/login"));
+    ASSERT_TRUE(routerSettles(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "loginPage") != nullptr; }, 2000));
+    ways[2]();
+    EXPECT_TRUE(routerSettles(1));
+
     // A page pushed without a route goes back the same way.
     QQmlComponent plain(m_root->engine());
     plain.setData("import QtQuick\nItem { objectName: \"plainPage\" }", QUrl());
