@@ -1,6 +1,7 @@
 #pragma once
 
 // The meta-object code needs the property types complete.
+#include "app/shell/page_navigator.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
 
@@ -20,6 +21,7 @@ class KnowledgeBloc;
 class Router;
 class ServiceLocator;
 class SettingsBloc;
+class ShellRequests;
 class TagsBloc;
 class ThemeCubit;
 
@@ -40,6 +42,7 @@ class AppContext : public QObject {
     Q_PROPERTY(QObject* router READ routerObject CONSTANT)
     Q_PROPERTY(orvane::OverlayHost* overlayHost READ overlayHost NOTIFY windowChanged)
     Q_PROPERTY(orvane::PageStack* pageStack READ pageStack NOTIFY windowChanged)
+    Q_PROPERTY(orvane::PageNavigator* navigator READ navigator NOTIFY windowChanged)
 
 public:
     // Everything is optional, so a test fills only what its screen reads.
@@ -48,6 +51,7 @@ public:
         Router* router = nullptr;
         ServiceLocator* registry = nullptr;
         const Clock* clock = nullptr;
+        ShellRequests* shellRequests = nullptr;
     };
 
     // Not default-constructible, so that QML takes the singleton from
@@ -72,11 +76,16 @@ public:
     ServiceLocator* registry() const { return m_parts.registry; }
     // The system clock unless the context was given another.
     const Clock& clock() const;
+    // Where the screens answering the shell's requests put their handlers.
+    ShellRequests* shellRequests() const { return m_parts.shellRequests; }
 
     OverlayHost* overlayHost() const;
     PageStack* pageStack() const;
+    // Pushes the router's pages and answers back; pages pushed without a
+    // route go on pageStack directly.
+    PageNavigator* navigator() const;
     // The window's hosts, once it is built.
-    void setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack);
+    void setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack, PageNavigator* navigator = nullptr);
 
 signals:
     void windowChanged();
@@ -91,6 +100,7 @@ private:
     Parts m_parts;
     QPointer<OverlayHost> m_overlayHost;
     QPointer<PageStack> m_pageStack;
+    QPointer<PageNavigator> m_navigator;
 };
 
 } // namespace orvane

@@ -7,8 +7,9 @@ import Orvane
 Rectangle {
     id: root
 
-    // What the route carried; nothing is read from it.
-    property var extra: null
+    // Set by the page stack; pushed (from the settings) the page has a way
+    // back.
+    property PageEntry entry: null
     readonly property alias controller: form
 
     objectName: "loginPage"
@@ -17,6 +18,13 @@ Rectangle {
     LoginPageController {
         id: form
         context: AppContext
+    }
+
+    PageHeader {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        z: 1
+        entry: root.entry
     }
 
     AuthFormFrame {

@@ -7,8 +7,6 @@ import Orvane
 Rectangle {
     id: root
 
-    // What the route carried; nothing is read from it.
-    property var extra: null
     readonly property alias controller: form
 
     objectName: "registerPage"
