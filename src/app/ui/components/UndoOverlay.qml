@@ -140,6 +140,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "countdownNumber"
                     anchors.centerIn: parent
                     text: controller.countdownNumber(root.ringValue)
@@ -155,6 +156,7 @@ Item {
                 spacing: 4
 
                 Text {
+                    textFormat: Text.PlainText
                     text: "Завершено"
                     color: root.accentColor
                     font.pixelSize: 12
@@ -163,6 +165,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "undoMessage"
                     width: parent.width
                     text: root.message
@@ -202,6 +205,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: "ОТМЕНИТЬ"
                         color: "white"

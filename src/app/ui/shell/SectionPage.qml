@@ -13,6 +13,7 @@ Item {
     objectName: "sectionPage"
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: root.leftInset / 2
         text: root.title
