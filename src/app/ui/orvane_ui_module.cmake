@@ -10,16 +10,21 @@ set(_orvane_ui_qml_files
   components/AnimatedListItem.qml
   components/BackdropBlur.qml
   components/ConfettiAnimation.qml
+  components/DatePickerPanel.qml
   components/IconGlyph.qml
   components/IconMenuDialog.qml
   components/IconMenuSheetView.qml
   components/InstantPressedFeedback.qml
   components/OverlayLayer.qml
   components/PageStackView.qml
+  components/PickerArrowButton.qml
+  components/PickerButton.qml
+  components/PickerHandle.qml
   components/PremiumCard.qml
   components/SmoothScrollBar.qml
   components/SmoothScrolling.qml
   components/SnackbarView.qml
+  components/TimePickerPanel.qml
   components/UndoOverlay.qml
   components/UniversalActivityCard.qml
   # The program's window and the shell.
