@@ -43,6 +43,8 @@ class AppContext : public QObject {
     Q_PROPERTY(QObject* router READ routerObject CONSTANT)
     Q_PROPERTY(orvane::OverlayHost* overlayHost READ overlayHost NOTIFY windowChanged)
     Q_PROPERTY(orvane::PageStack* pageStack READ pageStack NOTIFY windowChanged)
+    Q_MOC_INCLUDE("core/widgets/overlay_host.h")
+    Q_MOC_INCLUDE("core/widgets/page_stack.h")
 
 public:
     // Everything is optional, so a test fills only what its screen reads.
@@ -53,8 +55,9 @@ public:
         const Clock* clock = nullptr;
     };
 
-    explicit AppContext(QObject* parent = nullptr);
-    AppContext(Parts parts, QObject* parent = nullptr);
+    // Not default-constructible, so that QML takes the singleton from
+    // create() rather than making one of its own.
+    explicit AppContext(Parts parts, QObject* parent = nullptr);
     ~AppContext() override;
 
     // The QML singleton: the context installed on that engine, else an empty
@@ -75,8 +78,8 @@ public:
     // The system clock unless the context was given another.
     const Clock& clock() const;
 
-    OverlayHost* overlayHost() const { return m_overlayHost; }
-    PageStack* pageStack() const { return m_pageStack; }
+    OverlayHost* overlayHost() const;
+    PageStack* pageStack() const;
     // The window's hosts, once it is built.
     void setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack);
 
