@@ -41,6 +41,7 @@ set(_orvane_ui_qml_files
   components/SmoothScrollBar.qml
   components/SmoothScrolling.qml
   components/SnackbarView.qml
+  components/SoftShadow.qml
   components/TimePickerPanel.qml
   components/UndoOverlay.qml
   components/UniversalActivityCard.qml
