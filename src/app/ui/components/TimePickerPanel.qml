@@ -11,8 +11,14 @@ Rectangle {
     property OverlayEntry entry
     property TimePicker picker: TimePicker {}
     readonly property bool inSheet: root.entry !== null && root.entry.kind === OverlayEntry.Sheet
-    // The wheels start at the picker's time, then write every move back.
+    // The wheels show the picker's time and write every move back.
     property bool wheelsReady: false
+
+    // At once, without the wheels' own move.
+    function showPickerTime() {
+        hours.positionViewAtIndex(root.picker.hour, Controls.Tumbler.Center)
+        minutes.positionViewAtIndex(root.picker.minute, Controls.Tumbler.Center)
+    }
 
     implicitWidth: PickerStyle.timeWidth
     implicitHeight: body.implicitHeight + 2 * PickerStyle.padding
@@ -24,9 +30,13 @@ Rectangle {
     border.color: Theme.colors.border
 
     Component.onCompleted: {
-        hours.currentIndex = root.picker.hour
-        minutes.currentIndex = root.picker.minute
+        root.showPickerTime()
         root.wheelsReady = true
+    }
+
+    Connections {
+        target: root.picker
+        function onTimeChanged() { root.showPickerTime() }
     }
 
     // A tap on the panel is not a tap on the barrier.
@@ -35,27 +45,28 @@ Rectangle {
     }
 
     component Wheel: Controls.Tumbler {
-        id: wheel
-
         width: PickerStyle.wheelWidth
         height: PickerStyle.wheelRowHeight * PickerStyle.wheelVisibleRows
         visibleItemCount: PickerStyle.wheelVisibleRows
         wrap: true
         background: null
 
-        delegate: Text {
-            id: label
+        delegate: Component {
+            Text {
+                id: label
 
-            required property string modelData
+                required property int index
+                required property string modelData
 
-            textFormat: Text.PlainText
-            text: label.modelData
-            color: Theme.colors.textPrimary
-            opacity: PickerStyle.wheelRowOpacity(label.Controls.Tumbler.displacement)
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: Theme.theme.headlineSmall.size
-            font.weight: Math.abs(label.Controls.Tumbler.displacement) < 0.5 ? Font.DemiBold : Font.Normal
+                textFormat: Text.PlainText
+                text: label.modelData
+                color: Theme.colors.textPrimary
+                opacity: PickerStyle.wheelRowOpacity(label.Controls.Tumbler.displacement)
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.pixelSize: Theme.theme.headlineSmall.size
+                font.weight: Math.abs(label.Controls.Tumbler.displacement) < 0.5 ? Font.DemiBold : Font.Normal
+            }
         }
     }
 
