@@ -63,6 +63,7 @@ Rectangle {
 
         UniversalActivityCard {
             id: card2
+            objectName: "completedCard"
             width: 500
             Component.onCompleted: {
                 card2.presenter.setActivityFromMap({ title: "Отчёт за квартал", type: 1, status: 2, iconName: "work", dueTime: "14:00" })
@@ -203,7 +204,7 @@ Rectangle {
         id: overlays
         anchors.fill: parent
         Component.onCompleted: {
-            overlays.openMenu(Qt.point(560, 800), [
+            overlays.openMenu(Qt.point(800, 790), [
                 { value: 0, text: "Низкий", iconName: "flag" },
                 { value: 1, text: "Средний", iconName: "flag" },
                 { value: 2, text: "Высокий", iconName: "flag" }

@@ -8,6 +8,7 @@
 #include "core/widgets/time_picker.h"
 
 #include "support/quick_test_support.h"
+#include "support/text_pixels.h"
 #include "support/warning_counter.h"
 
 #include <QDir>
@@ -56,6 +57,14 @@ TEST(UiGallery, RendersTheComponentsInEveryTheme)
         EXPECT_TRUE(image.save(path)) << qPrintable(path);
         // The page background of the theme fills the corner.
         EXPECT_EQ(image.pixelColor(2, 2).rgb(), UiTheme::themeFor(mode).scaffoldBackground.rgb()) << name;
+        // The completed card's title is struck through (it was not, in the
+        // dark theme of about a third of the runs, while medium text had no
+        // face of its own).
+        QQuickItem* card = test::findItem(view.rootObject(), QStringLiteral("completedCard"));
+        QQuickItem* title = test::findItem(card, QStringLiteral("activityTitle"));
+        ASSERT_TRUE(card && title) << name;
+        const int across = test::textWidth(title) - 2;
+        EXPECT_GE(test::longestInkRow(image, title, card->property("color").value<QColor>()), across - 3) << name;
     }
     EXPECT_EQ(warnings->count(), 0);
     warnings.reset();
