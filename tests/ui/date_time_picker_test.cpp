@@ -5,6 +5,8 @@
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/time_picker.h"
 
+#include "support/await_task.h"
+
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -190,21 +192,7 @@ TEST(UiTimePicker, TwentyFourHourClockClampedToTheDay)
     EXPECT_EQ(minutes.last(), "59");
 }
 
-// Awaits a task and keeps what it gave, so a test can check when it ends.
-template <typename T>
-struct Awaited {
-    std::optional<T> value;
-    QCoro::Task<> task;
-};
-
-template <typename T>
-std::unique_ptr<Awaited<T>> await(QCoro::Task<T> task)
-{
-    auto out = std::make_unique<Awaited<T>>();
-    auto run = [](Awaited<T>* o, QCoro::Task<T> t) -> QCoro::Task<> { o->value = co_await std::move(t); };
-    out->task = run(out.get(), std::move(task));
-    return out;
-}
+using test::await;
 
 OverlayEntry* entryAt(OverlayHost& host, int index)
 {

@@ -14,4 +14,14 @@ OverlayEntry* ChooserOverlay::open(OverlayHost& host, const QUrl& dialogSource, 
     return host.openSheet(sheetSource, properties, kSheetMaxHeightFraction, kSheetTopRadius);
 }
 
+QCoro::Task<QVariant> ChooserOverlay::showPanel(OverlayHost& host, QUrl panel, QObject* state)
+{
+    const QVariantMap properties { { QStringLiteral("picker"), QVariant::fromValue(state) } };
+    OverlayEntry* entry = open(host, panel, panel, properties);
+    state->setParent(entry);
+    auto closed = entry->waitForResult();
+    const QVariant result = co_await closed;
+    co_return result;
+}
+
 } // namespace orvane

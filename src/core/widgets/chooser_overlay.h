@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QUrl>
+#include <QVariant>
 #include <QVariantMap>
+
+#include <qcoro/qcorotask.h>
 
 namespace orvane {
 
@@ -20,6 +24,11 @@ struct ChooserOverlay {
     // The dialog form shows `dialogSource`, the sheet form `sheetSource`.
     static OverlayEntry* open(OverlayHost& host, const QUrl& dialogSource, const QUrl& sheetSource,
         const QVariantMap& properties);
+
+    // Shows one panel in either form with its state object as the property
+    // "picker"; the state lives as long as the entry. Completes with what
+    // the panel closed with, none when dismissed.
+    static QCoro::Task<QVariant> showPanel(OverlayHost& host, QUrl panel, QObject* state);
 };
 
 } // namespace orvane

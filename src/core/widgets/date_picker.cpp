@@ -1,7 +1,6 @@
 #include "core/widgets/date_picker.h"
 
 #include "core/widgets/chooser_overlay.h"
-#include "core/widgets/overlay_host.h"
 
 #include <QLocale>
 
@@ -266,14 +265,7 @@ QCoro::Task<std::optional<QDate>> showDatePicker(OverlayHost& host, DatePickerRe
     picker->setRange(request.firstDate, request.lastDate);
     picker->setToday(request.today);
     picker->setInitialDate(request.initialDate);
-    const QVariantMap properties {
-        { QStringLiteral("picker"), QVariant::fromValue(picker) },
-    };
-    const QUrl panel(QStringLiteral("qrc:/Orvane/DatePickerPanel.qml"));
-    OverlayEntry* entry = ChooserOverlay::open(host, panel, panel, properties);
-    // The grid lives as long as what shows it.
-    picker->setParent(entry);
-    auto closed = entry->waitForResult();
+    auto closed = ChooserOverlay::showPanel(host, QUrl(QStringLiteral("qrc:/Orvane/DatePickerPanel.qml")), picker);
     const QVariant result = co_await closed;
     co_return DatePicker::fromResult(result);
 }

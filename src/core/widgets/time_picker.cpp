@@ -1,7 +1,6 @@
 #include "core/widgets/time_picker.h"
 
 #include "core/widgets/chooser_overlay.h"
-#include "core/widgets/overlay_host.h"
 
 #include <algorithm>
 
@@ -89,14 +88,7 @@ QCoro::Task<std::optional<QTime>> showTimePicker(OverlayHost& host, TimePickerRe
     auto* picker = new TimePicker;
     picker->setTitle(request.title);
     picker->setTime(request.initialTime);
-    const QVariantMap properties {
-        { QStringLiteral("picker"), QVariant::fromValue(picker) },
-    };
-    const QUrl panel(QStringLiteral("qrc:/Orvane/TimePickerPanel.qml"));
-    OverlayEntry* entry = ChooserOverlay::open(host, panel, panel, properties);
-    // The wheels' state lives as long as what shows it.
-    picker->setParent(entry);
-    auto closed = entry->waitForResult();
+    auto closed = ChooserOverlay::showPanel(host, QUrl(QStringLiteral("qrc:/Orvane/TimePickerPanel.qml")), picker);
     const QVariant result = co_await closed;
     co_return TimePicker::fromResult(result);
 }
