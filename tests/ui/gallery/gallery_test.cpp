@@ -30,6 +30,16 @@
 namespace orvane {
 namespace {
 
+// A view of a gallery file in the given theme, loaded (not yet shown).
+void loadThemed(QQuickView& view, const char* file, UiTheme::Mode mode)
+{
+    prepareEngine(*view.engine());
+    view.setInitialProperties({ { QStringLiteral("themeMode"), static_cast<int>(mode) } });
+    view.setSource(QUrl::fromLocalFile(QString::fromUtf8(file)));
+    ASSERT_EQ(view.status(), QQuickView::Ready)
+        << qPrintable(view.errors().isEmpty() ? QString() : view.errors().first().toString());
+}
+
 TEST(UiGallery, RendersTheComponentsInEveryTheme)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -42,10 +52,8 @@ TEST(UiGallery, RendersTheComponentsInEveryTheme)
     };
     for (const auto& [mode, name] : modes) {
         QQuickView view;
-        prepareEngine(*view.engine());
-        view.setInitialProperties({ { QStringLiteral("themeMode"), static_cast<int>(mode) } });
-        view.setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_GALLERY_QML)));
-        ASSERT_EQ(view.status(), QQuickView::Ready) << qPrintable(view.errors().isEmpty() ? QString() : view.errors().first().toString());
+        loadThemed(view, ORVANE_GALLERY_QML, mode);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         view.resize(1100, 1000);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -157,10 +165,8 @@ TEST(UiGallery, RendersTheDateAndTimePickers)
     };
     for (const auto& [mode, name] : modes) {
         QQuickView view;
-        prepareEngine(*view.engine());
-        view.setInitialProperties({ { QStringLiteral("themeMode"), static_cast<int>(mode) } });
-        view.setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_PICKERS_QML)));
-        ASSERT_EQ(view.status(), QQuickView::Ready);
+        loadThemed(view, ORVANE_PICKERS_QML, mode);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         QQuickItem* root = view.rootObject();
         auto* dates = qobject_cast<DatePicker*>(
             test::findItem(root, QStringLiteral("datePanel"))->property("picker").value<QObject*>());
