@@ -4,11 +4,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-// The meta-object code needs the complete types behind its pointer
-// properties, whatever order the generated files are compiled in.
-Q_MOC_INCLUDE("core/widgets/overlay_host.h")
-Q_MOC_INCLUDE("core/widgets/page_stack.h")
-
 class QQmlEngine;
 class QJSEngine;
 
