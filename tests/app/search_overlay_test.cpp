@@ -11,6 +11,7 @@
 #include "features/search/presentation/widgets/search_overlay_controller.h"
 #include "support/fake_clock.h"
 
+#include "support/plain_text_probe.h"
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
@@ -625,6 +626,49 @@ TEST_F(SearchOverlayView, KnowledgeRowsOpenTheItem)
         window->close();
         window.reset();
     }
+}
+
+TEST_F(SearchOverlayView, MarkupInTitlesAndTextIsShownAsTyped)
+{
+    auto* probe = new test::ProbeImageProvider;
+    engine.addImageProvider(test::ProbeImageProvider::kId, probe);
+    const QStringList samples = test::markupSamples();
+    QList<Activity> activities;
+    QList<KnowledgeItem> items;
+    for (int i = 0; i < samples.size(); ++i) {
+        activities.append(activity(i, samples.at(i), samples.at(i)));
+        items.append(knowledgeItem(QStringLiteral("k%1").arg(i), samples.at(i), samples.at(i)));
+    }
+    load(activities, items);
+    openWindow(1000, 720);
+    const std::pair<SearchContext, const char*> kinds[] = {
+        {SearchContext::activities, "activity"},
+        {SearchContext::knowledge, "knowledge"},
+    };
+    for (const auto& [context, kind] : kinds) {
+        SCOPED_TRACE(kind);
+        show(context);
+        const QByteArray list = QByteArray(kind) + "Results";
+        const QString prefix = QLatin1String(kind) + QStringLiteral("Result_");
+        ASSERT_EQ(listCount(list.constData()), samples.size());
+        for (int i = 0; i < samples.size(); ++i) {
+            QQuickItem* result = row(list.constData(), prefix, i);
+            ASSERT_NE(result, nullptr);
+            test::expectShownLiterally(find(result, QStringLiteral("resultTitle")), samples.at(i), "title");
+            // The line under the title is cut from the text; whatever it
+            // holds is drawn as it stands.
+            QQuickItem* subtitle = find(result, QStringLiteral("resultSubtitle"));
+            ASSERT_NE(subtitle, nullptr);
+            const QString shown = subtitle->property("text").toString();
+            EXPECT_TRUE(shown.contains(QLatin1Char('<')));
+            test::expectShownLiterally(subtitle, shown, "subtitle");
+        }
+        ASSERT_FALSE(window->grabWindow().isNull());
+        QObject* overlays = window->property("overlays").value<QObject*>();
+        QMetaObject::invokeMethod(overlays, "dismissTop");
+        QTRY_COMPARE(overlays->property("entries").value<QObject*>()->property("count").toInt(), 0);
+    }
+    EXPECT_EQ(probe->requests(), 0);
 }
 
 TEST_F(SearchOverlayView, ShellOpensTheKindOfItsSectionAndShowsThePickedActivity)

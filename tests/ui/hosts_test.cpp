@@ -3,6 +3,7 @@
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
 #include "support/fake_timers.h"
+#include "support/await_task.h"
 
 #include <QCoreApplication>
 
@@ -13,21 +14,7 @@
 namespace orvane {
 namespace {
 
-// Awaits a task and keeps what it gave, so a test can check when it ends.
-template <typename T>
-struct Awaited {
-    std::optional<T> value;
-    QCoro::Task<> task;
-};
-
-template <typename T>
-std::unique_ptr<Awaited<T>> await(QCoro::Task<T> task)
-{
-    auto out = std::make_unique<Awaited<T>>();
-    auto run = [](Awaited<T>* o, QCoro::Task<T> t) -> QCoro::Task<> { o->value = co_await std::move(t); };
-    out->task = run(out.get(), std::move(task));
-    return out;
-}
+using test::await;
 
 // Awaiting a signal resumes from the event loop.
 void settle()

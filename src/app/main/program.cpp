@@ -127,6 +127,7 @@ Window {
     title: "Orvane"
     color: "#FFFFFF"
     Text {
+        textFormat: Text.PlainText
         objectName: "failureMessage"
         anchors.fill: parent
         anchors.margins: 24

@@ -28,6 +28,7 @@ set(_orvane_ui_qml_files
   components/AnimatedListItem.qml
   components/BackdropBlur.qml
   components/ConfettiAnimation.qml
+  components/DatePickerPanel.qml
   components/IconGlyph.qml
   components/IconMenuDialog.qml
   components/IconMenuSheetView.qml
@@ -35,10 +36,15 @@ set(_orvane_ui_qml_files
   components/OverlayLayer.qml
   components/PageHeader.qml
   components/PageStackView.qml
+  components/PickerArrowButton.qml
+  components/PickerButton.qml
+  components/PickerHandle.qml
   components/PremiumCard.qml
   components/SmoothScrollBar.qml
   components/SmoothScrolling.qml
   components/SnackbarView.qml
+  components/SoftShadow.qml
+  components/TimePickerPanel.qml
   components/UndoOverlay.qml
   components/UniversalActivityCard.qml
   # The global search.

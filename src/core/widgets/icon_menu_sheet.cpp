@@ -1,5 +1,6 @@
 #include "core/widgets/icon_menu_sheet.h"
 
+#include "core/widgets/chooser_overlay.h"
 #include "core/widgets/overlay_host.h"
 
 namespace orvane {
@@ -104,15 +105,10 @@ QCoro::Task<std::optional<IconData>> showIconMenuSheet(OverlayHost& host, std::o
     const QVariantMap properties {
         { QStringLiteral("selectedName"), AppIcons::iconToName(selectedIcon).value_or(QString()) },
     };
-    OverlayEntry* entry = nullptr;
-    if (host.isDesktop()) {
-        entry = host.openDialog(QUrl(QStringLiteral("qrc:/Orvane/IconMenuDialog.qml")), properties,
-            QColor::fromRgbF(0, 0, 0, static_cast<float>(IconMenuSheet::kDialogBarrierAlpha)), true);
-    } else {
-        entry = host.openSheet(QUrl(QStringLiteral("qrc:/Orvane/IconMenuSheetView.qml")), properties, 1.0, 20);
-    }
-    QPointer<OverlayEntry> guard(entry);
-    const QVariant result = co_await entry->waitForResult();
+    OverlayEntry* entry = ChooserOverlay::open(host, QUrl(QStringLiteral("qrc:/Orvane/IconMenuDialog.qml")),
+        QUrl(QStringLiteral("qrc:/Orvane/IconMenuSheetView.qml")), properties);
+    auto closed = entry->waitForResult();
+    const QVariant result = co_await closed;
     co_return AppIcons::iconFromName(result.isValid() ? std::optional<QString>(result.toString()) : std::nullopt);
 }
 

@@ -33,7 +33,6 @@ public:
     static constexpr double kDialogWidth = 560;
     static constexpr double kDialogHeight = 520;
     static constexpr double kSheetHeightFraction = 0.7;
-    static constexpr double kDialogBarrierAlpha = 0.45;
     static inline const QString kTitle = QStringLiteral("Выбрать иконку");
 
     explicit IconMenuSheet(QObject* parent = nullptr);

@@ -63,6 +63,7 @@ Rectangle {
 
         UniversalActivityCard {
             id: card2
+            objectName: "completedCard"
             width: 500
             Component.onCompleted: {
                 card2.presenter.setActivityFromMap({ title: "Отчёт за квартал", type: 1, status: 2, iconName: "work", dueTime: "14:00" })
@@ -132,6 +133,49 @@ Rectangle {
                 }
             }
         }
+
+        // Inter at the weights the views use, and the section glyphs drawn
+        // from Material Symbols beside one of Material Icons.
+        Repeater {
+            model: [[400, "Обычный 400: Активности и база знаний"], [500, "Средний 500: Активности и база знаний"],
+                    [600, "Полужирный 600: Активности и база знаний"], [700, "Жирный 700: Активности и база знаний"]]
+
+            delegate: Text {
+                required property var modelData
+                objectName: "weight" + modelData[0]
+                text: modelData[1]
+                color: Theme.colors.textPrimary
+                font.pixelSize: 17
+                font.weight: modelData[0]
+            }
+        }
+
+        Row {
+            spacing: 16
+
+            Repeater {
+                model: [["\ue855", "Material Symbols Outlined", 0], ["school", "Material Icons", 0],
+                        ["\ue26b", "Material Symbols Outlined", 700]]
+
+                delegate: Rectangle {
+                    required property var modelData
+                    width: 40
+                    height: 40
+                    radius: 8
+                    color: "transparent"
+                    border.width: 1
+                    border.color: Theme.colors.border
+
+                    AnimatedNavIcon {
+                        anchors.centerIn: parent
+                        glyph: parent.modelData[0]
+                        fontFamily: parent.modelData[1]
+                        weight: parent.modelData[2]
+                        color: Theme.colors.textPrimary
+                    }
+                }
+            }
+        }
     }
 
     IconMenuDialog {
@@ -160,7 +204,7 @@ Rectangle {
         id: overlays
         anchors.fill: parent
         Component.onCompleted: {
-            overlays.openMenu(Qt.point(560, 800), [
+            overlays.openMenu(Qt.point(800, 790), [
                 { value: 0, text: "Низкий", iconName: "flag" },
                 { value: 1, text: "Средний", iconName: "flag" },
                 { value: 2, text: "Высокий", iconName: "flag" }

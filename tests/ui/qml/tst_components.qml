@@ -101,6 +101,15 @@ Item {
         }
     }
 
+    Component {
+        id: tapCounterComponent
+        MouseArea {
+            property int taps: 0
+            anchors.fill: parent
+            onClicked: taps++
+        }
+    }
+
     SignalSpy {
         id: finishedSpy
         signalName: "finished"
@@ -273,6 +282,69 @@ Item {
             compare(icon.color, Qt.rgba(1, 1, 1, 0xB3 / 255))
         }
 
+        function test_datePickerChoosesOnlyDaysInRangeAndReturnsTheDay() {
+            const entry = overlays.openDialog("qrc:/Orvane/DatePickerPanel.qml", {}, Qt.rgba(0, 0, 0, 0.45), true)
+            finishedSpy.target = entry
+            tryVerify(() => entry.contentItem !== null)
+            const panel = entry.contentItem
+            const picker = panel.picker
+            picker.today = new Date(2026, 11, 15)
+            picker.firstDate = new Date(2026, 11, 10)
+            picker.lastDate = new Date(2027, 0, 20)
+            picker.setInitialDate(new Date(2026, 11, 15))
+            compare(findChild(panel, "monthTitle").text, "Декабрь 2026")
+            compare(findChild(panel, "selectedDate").text, "15 декабря 2026")
+            // 1 December 2026 is a Tuesday: the second cell.
+            compare(findChild(findChild(panel, "dayCell_1"), "dayText").text, "1")
+            verify(!findChild(findChild(panel, "dayCell_0"), "dayText").visible)
+            // Before the first day: nothing changes; inside: chosen.
+            mouseClick(findChild(panel, "dayCell_5"))
+            compare(picker.resultText, "2026-12-15")
+            mouseClick(findChild(panel, "dayCell_18"))
+            compare(picker.resultText, "2026-12-18")
+            compare(findChild(panel, "selectedDate").text, "18 декабря 2026")
+            // No month before the range; the next one is reachable.
+            mouseClick(findChild(panel, "previousMonth"))
+            compare(findChild(panel, "monthTitle").text, "Декабрь 2026")
+            mouseClick(findChild(panel, "nextMonth"))
+            compare(findChild(panel, "monthTitle").text, "Январь 2027")
+            compare(findChild(panel, "dayCell_0").selectable, false) // 28 December, of the grid only
+            mouseClick(findChild(panel, "confirmButton"))
+            compare(finishedSpy.count, 1)
+            compare(finishedSpy.signalArguments[0][0], "2026-12-18")
+        }
+
+        function test_datePickerCancelGivesNone() {
+            const entry = overlays.openDialog("qrc:/Orvane/DatePickerPanel.qml", {}, Qt.rgba(0, 0, 0, 0.45), true)
+            finishedSpy.target = entry
+            tryVerify(() => entry.contentItem !== null)
+            mouseClick(findChild(entry.contentItem, "cancelButton"))
+            compare(finishedSpy.count, 1)
+            compare(finishedSpy.signalArguments[0][0], undefined)
+        }
+
+        function test_timePickerWheelsSetTheTime() {
+            const entry = overlays.openSheet("qrc:/Orvane/TimePickerPanel.qml", {}, 1.0, 20)
+            finishedSpy.target = entry
+            tryVerify(() => entry.contentItem !== null)
+            const panel = entry.contentItem
+            const hours = findChild(panel, "hourWheel")
+            const minutes = findChild(panel, "minuteWheel")
+            // The picker moves the wheels, the wheels move the picker.
+            panel.picker.hour = 9
+            panel.picker.minute = 30
+            compare(hours.currentIndex, 9)
+            compare(minutes.currentIndex, 30)
+            compare(hours.count, 24)
+            compare(minutes.count, 60)
+            hours.currentIndex = 14
+            compare(panel.picker.timeText, "14:30")
+            verify(findChild(panel, "cancelButton").visible)
+            mouseClick(findChild(panel, "confirmButton"))
+            compare(finishedSpy.count, 1)
+            compare(finishedSpy.signalArguments[0][0], "14:30")
+        }
+
         function test_anchoredMenuClampsAndReturnsTheValue() {
             const entry = overlays.openMenu(Qt.point(root.width - 3, 40),
                 [{ value: "low", text: "Низкий" }, { value: "high", text: "Высокий", iconName: "flag" }])
@@ -342,12 +414,20 @@ Item {
             verify(findChild(card, "activityTitle").font.strikeout)
         }
 
-        function test_tagChipColours() {
+        function test_tagChipColoursAndTakesTaps() {
             Theme.mode = Theme.Dark
+            // Under the chip, something that counts the taps reaching it.
+            const under = createTemporaryObject(tapCounterComponent, root)
             const chip = createTemporaryObject(tagChipComponent, root)
-            compare(findChild(chip, "tagName").color, TagChipStyle.text("#000000", true))
+            // Black in the dark theme: the name halfway to white, the fill
+            // black at 22 %.
+            compare(findChild(chip, "tagName").color, Qt.rgba(127 / 255, 127 / 255, 127 / 255, 1))
+            compare(chip.color.toString(), "#38000000")
             compare(chip.radius, 6)
+            mouseClick(root, root.width - 10, root.height - 10)
+            compare(under.taps, 1)
             mouseClick(chip)
+            compare(under.taps, 1)
         }
 
         function test_borderRunsOnlyWhileActive() {
@@ -376,8 +456,12 @@ Item {
 
         function test_listItemAppears() {
             const item = createTemporaryObject(listItemComponent, root)
-            tryVerify(() => item.elapsedMs >= 720, 1500)
-            compare(Transitions.listItemOpacity(item.elapsedMs, item.index), 1)
+            const holder = findChild(item, "listItemContent")
+            // Index 4 starts hidden and low, then lands in place.
+            verify(holder.opacity < 0.5)
+            verify(holder.y > 0)
+            tryCompare(holder, "opacity", 1, 1500)
+            tryCompare(holder, "y", 0, 1500)
         }
     }
 }

@@ -50,6 +50,7 @@ Rectangle {
 
                 Text {
                     id: label
+                    textFormat: Text.PlainText
                     x: icon.visible ? 48 : 12
                     width: row.width - x - 12
                     anchors.verticalCenter: parent.verticalCenter

@@ -15,6 +15,7 @@ Item {
 
     Item {
         id: holder
+        objectName: "listItemContent"
         width: root.width
         height: root.height
         y: root.height * Transitions.listItemOffset(root.elapsedMs, root.index)

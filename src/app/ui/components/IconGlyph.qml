@@ -4,6 +4,7 @@ import Orvane
 // One glyph of the Material Icons font, drawn by its ligature name.
 Text {
     id: root
+    textFormat: Text.PlainText
 
     property string name
     property real size: 24

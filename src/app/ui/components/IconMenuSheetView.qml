@@ -41,6 +41,7 @@ Item {
 
         Text {
             id: title
+            textFormat: Text.PlainText
             y: handle.height + 12
             text: "Выбрать иконку"
             color: Theme.theme.titleLarge.color

@@ -36,6 +36,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "snackbarMessage"
             width: row.width - 34
             anchors.verticalCenter: parent.verticalCenter

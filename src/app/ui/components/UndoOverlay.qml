@@ -80,15 +80,15 @@ Item {
         border.width: 2
         border.color: Theme.withAlpha(root.accentColor, 0.3)
 
-        // The toolkit's shadow cannot be blurred without shaders offscreen.
-        Rectangle {
+        // Drawn without shaders, so it is soft on every renderer.
+        SoftShadow {
             z: -1
-            anchors.fill: parent
-            anchors.topMargin: 8
-            anchors.bottomMargin: -8
+            y: 8
+            width: parent.width
+            height: parent.height
             radius: parent.radius
-            color: Theme.withAlpha("black", Theme.isDark ? 0.4 : 0.15)
-            opacity: 0.5
+            blur: 16
+            color: Theme.withAlpha("black", Theme.isDark ? 0.2 : 0.08)
         }
 
         MouseArea {
@@ -140,6 +140,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "countdownNumber"
                     anchors.centerIn: parent
                     text: controller.countdownNumber(root.ringValue)
@@ -155,6 +156,7 @@ Item {
                 spacing: 4
 
                 Text {
+                    textFormat: Text.PlainText
                     text: "Завершено"
                     color: root.accentColor
                     font.pixelSize: 12
@@ -163,6 +165,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "undoMessage"
                     width: parent.width
                     text: root.message
@@ -202,6 +205,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: "ОТМЕНИТЬ"
                         color: "white"

@@ -50,6 +50,7 @@ Rectangle {
                 spacing: 4
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "activityTitle"
                     width: parent.width
                     text: root.presenter.title
@@ -65,6 +66,7 @@ Rectangle {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "activityTime"
                     visible: text.length > 0
                     text: root.presenter.timeText
@@ -100,6 +102,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "activityDescription"
             visible: root.presenter.description.length > 0
             width: parent.width

@@ -25,6 +25,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -37,6 +38,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyHint"
             width: parent.width
             visible: text.length > 0

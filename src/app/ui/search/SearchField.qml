@@ -43,6 +43,7 @@ Item {
         onTextChanged: root.controller.query = input.text
 
         Text {
+            textFormat: Text.PlainText
             objectName: "searchHint"
             anchors.fill: parent
             verticalAlignment: Text.AlignVCenter

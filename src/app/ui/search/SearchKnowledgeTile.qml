@@ -52,6 +52,7 @@ Item {
         spacing: 2
 
         Text {
+            textFormat: Text.PlainText
             objectName: "resultTitle"
             width: parent.width
             text: root.title
@@ -64,6 +65,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "resultSubtitle"
             width: parent.width
             visible: root.subtitle.length > 0

@@ -5,6 +5,7 @@ import Orvane
 // trigger rises.
 Text {
     id: root
+    textFormat: Text.PlainText
 
     property string glyph
     property string fontFamily: Theme.iconFont

@@ -22,20 +22,19 @@ Item {
 
     readonly property bool shaders: GraphicsInfo.shaderType === GraphicsInfo.RhiShader
 
-    // The shadow, offset 8 downwards: softened over 20 where shaders run,
-    // else a plain faint copy of the shape.
-    Rectangle {
+    // The shadow, offset 8 downwards and softened over 20: by the glow where
+    // shaders run, else by faint widening layers.
+    SoftShadow {
         visible: !root.shaders
-        x: 0
         y: 8
         width: root.width
         height: root.height
         radius: root.borderRadius
+        blur: 20
         color: Theme.colors.shadow
-        opacity: 0.6
     }
 
-    component SoftShadow: RectangularGlow {
+    component GlowShadow: RectangularGlow {
         glowRadius: 20
         spread: 0
     }
@@ -43,7 +42,7 @@ Item {
     Component {
         id: softShadow
 
-        SoftShadow {}
+        GlowShadow {}
     }
 
     Loader {

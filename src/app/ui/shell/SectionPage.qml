@@ -21,6 +21,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: root.leftInset / 2
         text: root.title

@@ -45,6 +45,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         visible: root.isWide
         anchors.left: icon.right
         anchors.leftMargin: 10

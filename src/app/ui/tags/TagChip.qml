@@ -36,6 +36,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "tagName"
             text: root.name
             color: TagChipStyle.text(root.tagColor, Theme.isDark)
