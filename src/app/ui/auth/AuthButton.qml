@@ -47,6 +47,7 @@ Item {
             border.color: root.activeFocus ? Theme.theme.colorScheme.primary : root.look.borderColor
 
             Text {
+                textFormat: Text.PlainText
                 id: label
                 objectName: root.objectName + "Label"
                 anchors.centerIn: parent

@@ -22,6 +22,7 @@ Column {
     Item { width: 1; height: 24 }
 
     Text {
+        textFormat: Text.PlainText
         width: root.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -35,6 +36,7 @@ Column {
     Item { width: 1; height: 8 }
 
     Text {
+        textFormat: Text.PlainText
         width: root.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

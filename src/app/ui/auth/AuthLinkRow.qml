@@ -18,6 +18,7 @@ Item {
         anchors.centerIn: parent
 
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.question
             color: Theme.theme.bodyMedium.color

@@ -104,6 +104,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 id: orText
                 width: implicitWidth + 32
                 anchors.verticalCenter: parent.verticalCenter
@@ -135,6 +136,7 @@ Rectangle {
         Item { width: 1; height: 12 }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

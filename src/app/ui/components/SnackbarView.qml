@@ -42,7 +42,6 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             // Messages carry server and user text: never read as markup.
             text: root.queue ? root.queue.message : ""
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: root.style.foreground
             font: Theme.theme.bodyLarge.font

@@ -17,6 +17,7 @@ Item {
         spacing: 16
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "Страница не найдена"
@@ -45,6 +46,7 @@ Item {
             color: Theme.colors.accent
 
             Text {
+                textFormat: Text.PlainText
                 id: homeLabel
 
                 anchors.centerIn: parent

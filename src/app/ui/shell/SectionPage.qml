@@ -21,7 +21,6 @@ Item {
     }
 
     Text {
-        textFormat: Text.PlainText
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: root.leftInset / 2
         text: root.title
