@@ -18,6 +18,7 @@
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
 #include "core/services/sync_service.h"
+#include "features/activities/presentation/detail/activity_detail_overlay.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -83,6 +84,10 @@ bool AppRoot::start()
     if (window) {
         m_context->setWindowHosts(OverlayHost::forWindow(window), PageStack::forWindow(window));
     }
+    // The shell's desktop add action: a new activity in the detail dialog.
+    AppContext* context = m_context.get();
+    QObject::connect(m_controller.get(), &MainPageController::activityDetailOverlayRequested, context,
+                     [context] { showActivityDetailOverlay(*context); });
     if (window && qGuiApp) {
         m_lifecycle->watch(*qGuiApp, *window);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -13,8 +16,6 @@ class ActivitiesBloc;
 class BlocProviders;
 class Clock;
 class KnowledgeBloc;
-class OverlayHost;
-class PageStack;
 class Router;
 class ServiceLocator;
 class SettingsBloc;
