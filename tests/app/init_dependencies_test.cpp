@@ -1,4 +1,5 @@
 #include "app/di/init_dependencies.h"
+#include "core/utils/clock.h"
 
 #include "app/di/registry_startup.h"
 #include "app/di/startup_sequence.h"
@@ -17,7 +18,9 @@
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/sync_service.h"
 #include "core/services/websocket_service.h"
+#include "core/utils/id_generator.h"
 #include "core/utils/logger.h"
+#include "support/fake_clock.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "features/activities/domain/usecases/activity_usecases.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
@@ -180,12 +183,16 @@ TEST_F(AppInitDependenciesTest, EveryRegisteredTypeResolvesInRegistrationOrder)
     expectOne<SecureStorage>(resolved, "SecureStorage");
     expectOne<AuthService>(resolved, "AuthService");
     expectOne<ApiClient>(resolved, "ApiClient");
+    expectOne<Clock>(resolved, "Clock");
+    // Screens read "now" through the clock the services were given.
+    EXPECT_EQ(&locator.ref<Clock>(), &SystemClock::instance());
     expectOne<NotificationPlatform>(resolved, "NotificationPlatform");
     expectOne<NotificationService>(resolved, "NotificationService");
     expectOne<SyncService>(resolved, "SyncService");
     expectOne<WebSocketService>(resolved, "WebSocketService");
     expectOne<BackupService>(resolved, "BackupService");
     expectOne<Connectivity>(resolved, "Connectivity");
+    expectOne<IdGenerator>(resolved, "IdGenerator");
     expectOne<TagsRepository>(resolved, "TagsRepository");
     expectOne<ActivitiesRepository>(resolved, "ActivitiesRepository");
     expectOne<KnowledgeRepository>(resolved, "KnowledgeRepository");
@@ -232,6 +239,14 @@ TEST_F(AppInitDependenciesTest, EveryRegisteredTypeResolvesInRegistrationOrder)
 
     // The client made on the way to the sync service is the sign-in one.
     EXPECT_EQ(locator.ref<AuthService>().httpClient(), &locator.ref<ApiClient>().httpClient());
+}
+
+TEST_F(AppInitDependenciesTest, NewIdsReadTheGivenClock)
+{
+    auto clock = std::make_shared<test::FakeClock>(QDateTime::fromMSecsSinceEpoch(1'780'000'000'123));
+    options.clock = clock;
+    ASSERT_FALSE(run(initDependencies(store, locator, options)));
+    EXPECT_EQ(locator.ref<IdGenerator>().newMillisecondId(), QStringLiteral("1780000000123"));
 }
 
 TEST_F(AppInitDependenciesTest, SyncServiceFirstBringsTheClientAlong)

@@ -261,6 +261,36 @@ TEST_F(ServicesNotifications, DeletedOccurrenceHasNoReminderAndMovedOneFollowsIt
     EXPECT_EQ(times, expected);
 }
 
+TEST_F(ServicesNotifications, OverriddenOccurrenceIsRemindedAsItShowsAndADeletedDayWins)
+{
+    const Activity daily = activity("ser", QTime(10, 0), 10, QDate(2026, 12, 1), ActivityPeriodicity::daily);
+    ActivityException retitled;
+    retitled.id = "x1";
+    retitled.activityId = "ser";
+    retitled.originalDate = at(2026, 12, 16);
+    retitled.overrideTitle = QStringLiteral("Зарядка в парке");
+    retitled.overrideType = ActivityType::event;
+    retitled.overrideNotificationMinutesBefore = 90;
+    retitled.overrideColorValue = 0xFF010203;
+    ActivityException liveBesideDeleted = retitled;
+    liveBesideDeleted.id = "x2";
+    liveBesideDeleted.originalDate = at(2026, 12, 17);
+    ActivityException deleted = liveBesideDeleted;
+    deleted.id = "x3";
+    deleted.isDeleted = true;
+
+    const auto got = service.occurrenceReminders(daily, {retitled, liveBesideDeleted, deleted}, 2, clock.now());
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].when, at(2026, 12, 15, 9, 50));
+    EXPECT_EQ(got[0].title, QStringLiteral("Привычка: Зарядка"));
+    // The lead of the occurrence sets both the instant and the body.
+    EXPECT_EQ(got[1].when, at(2026, 12, 16, 8, 30));
+    EXPECT_EQ(got[1].title, QStringLiteral("Событие: Зарядка в парке"));
+    EXPECT_EQ(got[1].body, QStringLiteral("Начинается через 1 ч"));
+    EXPECT_EQ(got[1].color, 0xFF010203u);
+    EXPECT_EQ(got[1].payload, QStringLiteral("ser"));
+}
+
 TEST_F(ServicesNotifications, RescheduleAllSizesTheWindowByCountAndCancelsFirst)
 {
     QList<Activity> list;

@@ -17,6 +17,7 @@
 #include "core/services/sync_service.h"
 #include "core/services/websocket_service.h"
 #include "core/utils/clock.h"
+#include "core/utils/id_generator.h"
 #include "features/activities/data/models/activity_exception_model.h"
 #include "features/activities/data/models/activity_model.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
@@ -227,6 +228,9 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
     locator.registerLazySingleton<Connectivity>([makeConnectivity = options.makeConnectivity](ServiceLocator&) {
         return makeConnectivity ? makeConnectivity() : std::make_shared<ConnectivityMonitor>();
     });
+    // New ids for the screens: UUIDs and the millisecond ids of the clock.
+    locator.registerLazySingleton<IdGenerator>(
+        [clockHolder](ServiceLocator&) { return std::make_shared<IdGenerator>(*clockHolder); });
 
     // Repositories, under their abstract types.
     locator.registerLazySingleton<TagsRepository>([clockHolder](ServiceLocator& l) {

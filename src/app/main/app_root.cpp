@@ -15,14 +15,12 @@
 #include "app/ui/qml_module.h"
 #include "core/network/http_client.h"
 #include "core/utils/clock.h"
-#include "core/widgets/overlay_host.h"
-#include "core/widgets/page_stack.h"
 #include "core/services/sync_service.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
+#include <QWindow>
 
 namespace orvane {
 
@@ -68,7 +66,7 @@ bool AppRoot::start()
     });
     m_engine = std::make_unique<QQmlApplicationEngine>();
     prepareEngine(*m_engine);
-    AppContext::install(*m_engine, *m_context);
+
     UiTheme* theme = themeOf(*m_engine);
     if (!theme) {
         return false;
@@ -77,13 +75,10 @@ bool AppRoot::start()
                                              [theme](UiTheme::Mode mode) { theme->setMode(mode); });
     // The first window opens in its theme; only later changes fade.
     theme->finishAnimation();
-    if (!loadAppWindow(*m_engine, *m_router, *m_controller, m_providers.get())) {
+    if (!loadAppWindow(*m_engine, *m_router, *m_controller, m_providers.get(), m_context.get())) {
         return false;
     }
-    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
-    if (window) {
-        m_context->setWindowHosts(OverlayHost::forWindow(window), PageStack::forWindow(window));
-    }
+    auto* window = qobject_cast<QWindow*>(m_engine->rootObjects().constFirst());
     // The shell's desktop add action: a new activity in the detail dialog.
     AppContext* context = m_context.get();
     QObject::connect(m_controller.get(), &MainPageController::activityDetailOverlayRequested, context,

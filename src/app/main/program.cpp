@@ -9,14 +9,19 @@
 #include "app/main/quit_on_signal.h"
 #include "app/main/toolkit_locale.h"
 #include "app/router/router.h"
+#include "app/shell/app_context.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
+#include "core/utils/date_formatter.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
 #include "lodex/lodex.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -31,6 +36,7 @@ namespace {
 
 // What the running program holds between start-up and exit.
 struct ProgramState {
+    QLocale locale;
     std::unique_ptr<AppRoot> root;
     bool windowFailed = false;
 };
@@ -81,8 +87,11 @@ StartupSteps makeSteps(ProgramState& state)
     steps.initToolkit = [] { };
     // A desktop window has no orientations to prefer.
     steps.preferPortraitOrientations = nothing;
-    // The Russian date formatter is built in; there is nothing to load.
-    steps.loadDateFormatting = nothing;
+    // The formatter's names are built in; only its language is chosen.
+    steps.loadDateFormatting = [&state] {
+        loadDateFormatting(state.locale);
+        return nothing();
+    };
     steps.initStore = initStore;
     steps.closeOpenBoxes = closeStore;
     steps.initDependencies = [&state] { return registerDependencies(state); };
@@ -176,9 +185,13 @@ QString startupFailureMessage(const std::exception_ptr& failure)
 }
 
 bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller,
-                   BlocProviders* providers)
+                   BlocProviders* providers, AppContext* context)
 {
     prepareEngine(engine);
+    if (context == nullptr) {
+        context = new AppContext(AppContext::Parts{.providers = providers, .router = &router}, &engine);
+    }
+    AppContext::install(engine, *context);
     engine.setInitialProperties({
         {QStringLiteral("router"), QVariant::fromValue(static_cast<QObject*>(&router))},
         {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
@@ -191,6 +204,9 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
     // The shell's navigation requests go to the router directly, so that the
     // extra values keep their C++ types.
     QObject* window = engine.rootObjects().constFirst();
+    if (auto* quickWindow = qobject_cast<QQuickWindow*>(window)) {
+        context->setWindowHosts(OverlayHost::forWindow(quickWindow), PageStack::forWindow(quickWindow));
+    }
     QObject::connect(&controller, &MainPageController::pushRouteRequested, window,
                      [&router](const QString& location, const QVariant& extra) { router.pushLocation(location, extra); });
     QObject::connect(&controller, &MainPageController::pushFadedRouteRequested, window,
@@ -204,11 +220,12 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
 
 int runProgram(QGuiApplication& app)
 {
-    installToolkitTranslations(app, chooseAppLocale(QLocale::system()));
+    ProgramState state;
+    state.locale = chooseAppLocale(QLocale::system());
+    installToolkitTranslations(app, state.locale);
     QuitOnSignal quitOnSignal;
     QObject::connect(&quitOnSignal, &QuitOnSignal::signalled, &app, &QCoreApplication::quit);
 
-    ProgramState state;
     std::exception_ptr failure;
     QCoro::waitFor(startProgram(state, failure));
 

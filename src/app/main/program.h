@@ -9,6 +9,7 @@ class QQmlApplicationEngine;
 
 namespace orvane {
 
+class AppContext;
 class BlocProviders;
 class MainPageController;
 class Router;
@@ -19,9 +20,11 @@ QString startupFailureMessage(const std::exception_ptr& failure);
 
 // Loads the program's window into `engine` with the router, the shell's
 // controller and the state holders (none in tests of the bare shell); false
-// when it could not be created.
+// when it could not be created. The pages reach the program through
+// `context`, which learns the window's hosts; without one, a context of the
+// router and the holders is made, owned by the engine.
 bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller,
-                   BlocProviders* providers = nullptr);
+                   BlocProviders* providers = nullptr, AppContext* context = nullptr);
 
 // Runs the whole program on `app`: start-up, the window, and on exit the
 // boxes closed. Returns the exit code: 0 after a clean quit, 1 when start-up

@@ -22,8 +22,6 @@ constexpr const char* kInstalledContext = "orvaneAppContext";
 
 } // namespace
 
-AppContext::AppContext(QObject* parent) : AppContext(Parts{}, parent) { }
-
 AppContext::AppContext(Parts parts, QObject* parent) : QObject(parent), m_parts(parts) { }
 
 AppContext::~AppContext() = default;
@@ -34,7 +32,7 @@ AppContext* AppContext::create(QQmlEngine* engine, QJSEngine*)
         QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
         return installed;
     }
-    return new AppContext();
+    return new AppContext(Parts{});
 }
 
 void AppContext::install(QQmlEngine& engine, AppContext& context)
@@ -78,6 +76,16 @@ ThemeCubit* AppContext::themeCubit() const
 const Clock& AppContext::clock() const
 {
     return m_parts.clock ? *m_parts.clock : SystemClock::instance();
+}
+
+OverlayHost* AppContext::overlayHost() const
+{
+    return m_overlayHost;
+}
+
+PageStack* AppContext::pageStack() const
+{
+    return m_pageStack;
 }
 
 void AppContext::setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack)

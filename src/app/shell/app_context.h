@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/widgets/overlay_host.h"
-#include "core/widgets/page_stack.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +13,8 @@ class ActivitiesBloc;
 class BlocProviders;
 class Clock;
 class KnowledgeBloc;
+class OverlayHost;
+class PageStack;
 class Router;
 class ServiceLocator;
 class SettingsBloc;
@@ -39,6 +38,8 @@ class AppContext : public QObject {
     Q_PROPERTY(QObject* router READ routerObject CONSTANT)
     Q_PROPERTY(orvane::OverlayHost* overlayHost READ overlayHost NOTIFY windowChanged)
     Q_PROPERTY(orvane::PageStack* pageStack READ pageStack NOTIFY windowChanged)
+    Q_MOC_INCLUDE("core/widgets/overlay_host.h")
+    Q_MOC_INCLUDE("core/widgets/page_stack.h")
 
 public:
     // Everything is optional, so a test fills only what its screen reads.
@@ -49,8 +50,9 @@ public:
         const Clock* clock = nullptr;
     };
 
-    explicit AppContext(QObject* parent = nullptr);
-    AppContext(Parts parts, QObject* parent = nullptr);
+    // Not default-constructible, so that QML takes the singleton from
+    // create() rather than making one of its own.
+    explicit AppContext(Parts parts, QObject* parent = nullptr);
     ~AppContext() override;
 
     // The QML singleton: the context installed on that engine, else an empty
@@ -71,8 +73,8 @@ public:
     // The system clock unless the context was given another.
     const Clock& clock() const;
 
-    OverlayHost* overlayHost() const { return m_overlayHost; }
-    PageStack* pageStack() const { return m_pageStack; }
+    OverlayHost* overlayHost() const;
+    PageStack* pageStack() const;
     // The window's hosts, once it is built.
     void setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack);
 

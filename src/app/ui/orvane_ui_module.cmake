@@ -4,6 +4,23 @@
 # declares its target.
 set(_orvane_ui_dir ${CMAKE_CURRENT_LIST_DIR})
 set(_orvane_ui_qml_files
+  # The program's window and the shell. It comes first: qmllint reports
+  # Debian's Qt5Compat module's missing private types on the first file it
+  # reads that imports the module directly, not through this one.
+  shell/AnimatedNavIcon.qml
+  shell/AppWindow.qml
+  shell/BackupFileDialogHost.qml
+  shell/DesktopBottomNavBar.qml
+  shell/FloatingNavBar.qml
+  shell/MainPage.qml
+  shell/NavBarActionIcon.qml
+  shell/NavBarContainer.qml
+  shell/NavBarDivider.qml
+  shell/NavBarIconButton.qml
+  shell/SectionPage.qml
+  shell/SettingsDialog.qml
+  shell/SideNavBar.qml
+  shell/SideNavEntry.qml
   # Shared components: cards, feedback, menus, overlays, scrolling.
   components/AnchoredMenuView.qml
   components/AnimatedBorderCard.qml
@@ -22,21 +39,6 @@ set(_orvane_ui_qml_files
   components/SnackbarView.qml
   components/UndoOverlay.qml
   components/UniversalActivityCard.qml
-  # The program's window and the shell.
-  shell/AnimatedNavIcon.qml
-  shell/AppWindow.qml
-  shell/BackupFileDialogHost.qml
-  shell/DesktopBottomNavBar.qml
-  shell/FloatingNavBar.qml
-  shell/MainPage.qml
-  shell/NavBarActionIcon.qml
-  shell/NavBarContainer.qml
-  shell/NavBarDivider.qml
-  shell/NavBarIconButton.qml
-  shell/SectionPage.qml
-  shell/SettingsDialog.qml
-  shell/SideNavBar.qml
-  shell/SideNavEntry.qml
   # The global search.
   search/SearchActivityTile.qml
   search/SearchBadge.qml

@@ -1,9 +1,9 @@
 #include "core/services/auth_service.h"
 
 #include "core/network/http_client.h"
+#include "core/utils/id_generator.h"
 
 #include <QCoroSignal>
-#include <QUuid>
 
 namespace orvane {
 
@@ -107,7 +107,7 @@ QCoro::Task<QString> AuthService::getDeviceId()
     const std::optional<QString> stored = co_await m_storage.read(SecureStorage::kDeviceId);
     QString id = nonEmpty(stored).value_or(QString());
     if (id.isEmpty()) {
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        id = IdGenerator::newUuid();
         const bool written = co_await m_storage.write(SecureStorage::kDeviceId, id);
         if (!written) {
             m_logger.warning(QStringLiteral("Could not store the device id"));

@@ -2,6 +2,7 @@
 
 #include "core/services/notifications/reminder_ids.h"
 #include "features/activities/domain/entities/activity_extensions.h"
+#include "features/activities/domain/entities/activity_occurrence.h"
 
 #include <QSet>
 
@@ -19,30 +20,6 @@ QString quoted(const QString& text)
 QString errorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
-}
-
-// The live exception of the day, else whether a deleted one removes it.
-struct DayOverride {
-    std::optional<ActivityException> live;
-    bool deleted = false;
-};
-
-DayOverride overrideFor(const QList<ActivityException>& exceptions, const Activity& activity,
-                        const QDate& date)
-{
-    const QString series = activity.rootSeriesId.value_or(activity.id);
-    DayOverride result;
-    for (const auto& e : exceptions) {
-        if (e.activityId != series || e.originalDate.date() != date) {
-            continue;
-        }
-        if (!e.isDeleted) {
-            result.live = e;
-            return result;
-        }
-        result.deleted = true;
-    }
-    return result;
 }
 
 } // namespace
@@ -82,9 +59,8 @@ const NotificationChannel& NotificationService::testChannel()
 
 bool NotificationService::isRemindable(const Activity& activity)
 {
-    const auto start = activity.overrideDueTime ? activity.overrideDueTime : activity.dueTime;
-    const auto lead = activity.overrideNotificationMinutesBefore ? activity.overrideNotificationMinutesBefore
-                                                                 : activity.notificationMinutesBefore;
+    const auto start = ActivityEffective::effectiveDueTime(activity);
+    const auto lead = ActivityEffective::effectiveNotificationMinutesBefore(activity);
     return start.has_value() && lead.has_value();
 }
 
@@ -169,9 +145,8 @@ NotificationRequest NotificationService::requestFor(const Activity& activity, in
 
 std::optional<QDateTime> NotificationService::oneOffReminderTime(const Activity& activity, const QDateTime& nowTime) const
 {
-    const auto start = activity.overrideDueTime ? activity.overrideDueTime : activity.dueTime;
-    const auto lead = activity.overrideNotificationMinutesBefore ? activity.overrideNotificationMinutesBefore
-                                                                 : activity.notificationMinutesBefore;
+    const auto start = ActivityEffective::effectiveDueTime(activity);
+    const auto lead = ActivityEffective::effectiveNotificationMinutesBefore(activity);
     if (!start || !lead) {
         return std::nullopt;
     }
@@ -199,9 +174,8 @@ std::vector<NotificationRequest> NotificationService::occurrenceReminders(const 
                                                                           const QDateTime& nowTime) const
 {
     std::vector<NotificationRequest> reminders;
-    const auto start = activity.overrideDueTime ? activity.overrideDueTime : activity.dueTime;
-    const auto lead = activity.overrideNotificationMinutesBefore ? activity.overrideNotificationMinutesBefore
-                                                                 : activity.notificationMinutesBefore;
+    const auto start = ActivityEffective::effectiveDueTime(activity);
+    const auto lead = ActivityEffective::effectiveNotificationMinutesBefore(activity);
     if (!start || !lead) {
         return reminders;
     }
@@ -211,31 +185,19 @@ std::vector<NotificationRequest> NotificationService::occurrenceReminders(const 
     // rule, so a reminder comes only on a day the activity occurs.
     QDate date = localNow.date();
     for (int step = 0; step < kMaxWalkSteps && QDateTime(date, QTime(0, 0), m_zone) <= end; ++step, date = date.addDays(1)) {
-        if (!ActivityExtensions::occursOnDay(activity, date)) {
+        // The occurrence as the lists show it: a deleted one has no
+        // reminder, an overridden one is reminded at its own time and text.
+        const auto shown = ActivityOccurrence::onDay(activity, exceptions, date);
+        if (!shown) {
             continue;
         }
-        const DayOverride day = overrideFor(exceptions, activity, date);
-        if (day.deleted && !day.live) {
+        const auto shownStart = ActivityEffective::effectiveDueTime(*shown);
+        const auto shownLead = ActivityEffective::effectiveNotificationMinutesBefore(*shown);
+        if (!shownStart || !shownLead) {
             continue;
         }
-        Activity shown = activity;
-        QDateTime startTime = *start;
-        int minutes = *lead;
-        if (day.live) {
-            const auto& e = *day.live;
-            if (e.overrideDueTime) {
-                startTime = *e.overrideDueTime;
-            }
-            if (e.overrideNotificationMinutesBefore) {
-                minutes = *e.overrideNotificationMinutesBefore;
-            }
-            shown.title = e.overrideTitle.value_or(shown.title);
-            shown.description = e.overrideDescription.value_or(shown.description);
-            shown.type = e.overrideType.value_or(shown.type);
-            if (e.overrideColorValue) {
-                shown.colorValue = e.overrideColorValue;
-            }
-        }
+        const QDateTime startTime = *shownStart;
+        const int minutes = *shownLead;
         const QDateTime at(date, QTime(startTime.time().hour(), startTime.time().minute()), m_zone);
         if (!at.isValid()) {
             continue;
@@ -244,7 +206,7 @@ std::vector<NotificationRequest> NotificationService::occurrenceReminders(const 
         if (when < localNow) {
             continue;
         }
-        reminders.push_back(requestFor(shown, ReminderIds::occurrence(activity.id, date), when));
+        reminders.push_back(requestFor(*shown, ReminderIds::occurrence(activity.id, date), when));
     }
     return reminders;
 }

@@ -6,10 +6,10 @@
 #include "core/services/secure_storage.h"
 #include "core/services/sync/sync_wire_format.h"
 #include "core/utils/clock.h"
+#include "core/utils/id_generator.h"
 
 #include <QPointer>
 #include <QTimer>
-#include <QUuid>
 
 #include <cmath>
 #include <stdexcept>
@@ -397,7 +397,7 @@ std::shared_ptr<SyncQueueEntry> SyncService::makeQueueEntry(const QString& type,
             it = m_queueIndex.end();
         }
     }
-    const QString id = it != m_queueIndex.end() ? *it : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = it != m_queueIndex.end() ? *it : IdGenerator::newUuid();
     m_queueIndex.insert(k, id);
     m_queueIndexKeyOf.insert(id, k);
     return std::make_shared<SyncQueueEntry>(id, type, entityId, m_clock.now());

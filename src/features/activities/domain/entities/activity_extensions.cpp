@@ -1,5 +1,6 @@
 #include "features/activities/domain/entities/activity_extensions.h"
 
+#include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
 
 namespace orvane {
@@ -143,7 +144,7 @@ bool ActivityExtensions::occursOnDay(const Activity& activity, const QDateTime& 
 std::optional<ActivityException> ActivityExceptionList::findForActivity(
     const QList<ActivityException>& exceptions, const Activity& activity, const QDateTime& date)
 {
-    const QString& series = activity.rootSeriesId ? *activity.rootSeriesId : activity.id;
+    const QString series = ActivityOccurrence::seriesId(activity);
     const QDate day = DayMath::dayOf(date);
     for (const auto& e : exceptions) {
         if (!e.isDeleted && e.activityId == series && DayMath::dayOf(e.originalDate) == day) {

@@ -29,6 +29,18 @@ inline std::optional<QDateTime> effectiveDueTime(const Activity& activity)
     return activity.overrideDueTime ? activity.overrideDueTime : activity.dueTime;
 }
 
+inline std::optional<QDateTime> effectiveEndTime(const Activity& activity)
+{
+    return activity.overrideEndTime ? activity.overrideEndTime : activity.endTime;
+}
+
+// The reminder lead in minutes: the per-occurrence one when present.
+inline std::optional<int> effectiveNotificationMinutesBefore(const Activity& activity)
+{
+    return activity.overrideNotificationMinutesBefore ? activity.overrideNotificationMinutesBefore
+                                                      : activity.notificationMinutesBefore;
+}
+
 } // namespace ActivityEffective
 
 namespace ActivityExceptionList {

@@ -1,6 +1,6 @@
 #include "features/tags/presentation/bloc/tags_bloc.h"
 
-#include <QUuid>
+#include "core/utils/id_generator.h"
 
 namespace orvane {
 
@@ -27,7 +27,7 @@ TagsBloc::TagsBloc(GetTags& getTags, AddTag& addTag, UpdateTag& updateTag, Delet
         Tag tag = e.tag;
         if (tag.id.isEmpty()) {
             Tag::Changes changes;
-            changes.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            changes.id = IdGenerator::newUuid();
             tag = tag.copyWith(changes);
         }
         auto adding = m_addTag.call(tag);
