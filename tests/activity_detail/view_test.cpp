@@ -6,8 +6,11 @@
 // <build>/ui-gallery/activity-detail-*.png for people to look at.
 #include "app/shell/app_context.h"
 #include "app/ui/qml_module.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 #include "features/activities/presentation/detail/activity_detail_page_state.h"
+#include "features/tags/domain/entities/tag.h"
 #include "support/fake_clock.h"
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
@@ -282,6 +285,12 @@ TEST_F(DetailPageView, WideWindowsShowTheDialogAndItsAnchoredMenu)
 
     typeTitle();
 
+    // Without a recorded press the desktop menu has nowhere to open.
+    form()->tapPickerRow(ActivityDetailPageState::StatusRow);
+    render();
+    EXPECT_EQ(context->overlayHost()->entries()->rowCount(), 1); // the dialog alone
+    EXPECT_EQ(form()->form().status, ActivityStatus::notStarted);
+
     click(find(QStringLiteral("statusField")));
     ASSERT_EVENTUALLY(find(QStringLiteral("menuRow3")) != nullptr);
     QQuickItem* menu = find(QStringLiteral("menuRow0"))->parentItem();
@@ -335,6 +344,48 @@ TEST_F(DetailPageView, NarrowWindowsPushThePageAndUseSheets)
     click(find(QStringLiteral("doneButton")));
     ASSERT_EVENTUALLY(closed);
     ASSERT_EVENTUALLY(find(QStringLiteral("activityDetailPage")) == nullptr);
+}
+
+// A tag deleted while the tag picker is open: the choices are applied as
+// made, the deleted tag's id stays linked without a row, nothing else moves.
+TEST_F(DetailPageView, TheTagPickerKeepsItsChoicesWhenATagGoesMeanwhile)
+{
+    auto tag = [](const char* id, const char* name, qint64 color) {
+        Tag t;
+        t.id = QString::fromLatin1(id);
+        t.name = QString::fromUtf8(name);
+        t.color = color;
+        return t;
+    };
+    Activity a;
+    a.id = QStringLiteral("a1");
+    a.title = QStringLiteral("Бег");
+    a.tagIds = {QStringLiteral("gone"), QStringLiteral("t2")};
+    openWindow(1000, 760);
+    showDetail({a, std::nullopt, std::nullopt});
+    ASSERT_EVENTUALLY(form() != nullptr);
+    EXPECT_TRUE(find(QStringLiteral("deleteButton"))->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("closeButton"))->isVisible());
+    form()->setTags({tag("t1", "<i>Дом</i>", 0xFF00C853), tag("t2", "Работа", 0xFFE53935),
+        tag("t3", "Спорт", 0xFF3D7FC4)});
+
+    click(find(QStringLiteral("tagsHeader")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("linkRow2")) != nullptr);
+    click(find(QStringLiteral("linkRow2")));
+    click(find(QStringLiteral("linkRow0")));
+    form()->setTags({tag("t1", "<i>Дом</i>", 0xFF00C853), tag("t2", "Работа", 0xFFE53935)});
+    click(find(QStringLiteral("linkPickerClose")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("linkPicker")) == nullptr);
+
+    EXPECT_EQ(form()->form().tagIds,
+        (QStringList{QStringLiteral("gone"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t1")}));
+    render();
+    QQuickItem* first = find(QStringLiteral("linkedTag"));
+    ASSERT_NE(first, nullptr);
+    QQuickItem* text = test::findItem(first, QStringLiteral("linkedText"));
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("<i>Дом</i>")); // the tag list's order
+    EXPECT_EQ(text->property("textFormat").toInt(), static_cast<int>(Qt::PlainText)); // a name is never markup
+    EXPECT_EQ(form()->linkedTags().size(), 2);
 }
 
 TEST_F(DetailPageView, TheSheetRefusesADayTheMonthLacks)

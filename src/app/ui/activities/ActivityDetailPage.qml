@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -32,8 +33,8 @@ Item {
     }
 
     function closeSelf() {
-        if (page.routed && AppContext.router)
-            AppContext.router.pop()
+        if (page.routed)
+            form.popRoute()
         else if (page.entry)
             page.entry.close()
     }

@@ -346,11 +346,18 @@ QVariantList ActivityDetailPageState::colorChoices()
     return list;
 }
 
-void ActivityDetailPageState::setColor(qint64 argbOrNone)
+void ActivityDetailPageState::setColor(double argbOrNone)
 {
     changeForm([argbOrNone](ActivityDetailForm& f) {
-        f.colorValue = argbOrNone < 0 ? std::nullopt : std::optional<qint64>(argbOrNone);
+        f.colorValue = argbOrNone < 0 ? std::nullopt : std::optional<qint64>(static_cast<qint64>(argbOrNone));
     });
+}
+
+void ActivityDetailPageState::popRoute()
+{
+    if (m_context && m_context->router()) {
+        m_context->router()->pop();
+    }
 }
 
 QDateTime ActivityDetailPageState::todayMidnight() const

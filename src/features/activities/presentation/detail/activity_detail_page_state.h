@@ -75,8 +75,9 @@ class ActivityDetailPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showOnTimeline READ showOnTimeline WRITE setShowOnTimeline NOTIFY formChanged)
     Q_PROPERTY(bool showInList READ showInList WRITE setShowInList NOTIFY formChanged)
     Q_PROPERTY(bool showInCategories READ showInCategories WRITE setShowInCategories NOTIFY formChanged)
-    // The colour as a number, -1 for none.
-    Q_PROPERTY(qint64 colorValue READ colorValueOrNone NOTIFY formChanged)
+    // The colour as a number (a script number holds every ARGB value), -1
+    // for none.
+    Q_PROPERTY(double colorValue READ colorValueForView NOTIFY formChanged)
     Q_PROPERTY(QVariantList colorChoices READ colorChoices CONSTANT)
 
 public:
@@ -163,6 +164,7 @@ public:
     bool showInCategories() const { return m_form.showInCategories; }
     void setShowInCategories(bool value);
     qint64 colorValueOrNone() const { return m_form.colorValue.value_or(-1); }
+    double colorValueForView() const { return static_cast<double>(colorValueOrNone()); }
     static QVariantList colorChoices();
     static const QList<qint64>& fixedColors();
 
@@ -220,7 +222,9 @@ public:
     // Opens the linked item in the knowledge editor above the page; its save
     // goes to the knowledge holder.
     Q_INVOKABLE void openKnowledgeItem(const QString& id);
-    Q_INVOKABLE void setColor(qint64 argbOrNone);
+    Q_INVOKABLE void setColor(double argbOrNone);
+    // The page built by the route "/activities/:id" closes through the router.
+    Q_INVOKABLE void popRoute();
 
     // "Готово": validates the form, then hands it to the save rules, which
     // close the page when they have sent something.

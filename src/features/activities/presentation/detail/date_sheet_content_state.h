@@ -13,7 +13,7 @@ class Clock;
 // The typed date sheet: day, month and year fields that hand the focus on
 // when full, every complete valid date reported while typing, and the
 // "Готово", "Сегодня" and "Очистить" buttons.
-class DateSheetContentState : public TypedSheetState {
+class DateSheetContentState : public orvane::TypedSheetState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by ActivityPickerSheets::showDateSheet")

@@ -10,7 +10,7 @@ namespace orvane {
 
 // The typed time sheet: hour and minute fields, the hour handing the focus
 // on when full, every complete valid time reported while typing.
-class TimeSheetContentState : public TypedSheetState {
+class TimeSheetContentState : public orvane::TypedSheetState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by ActivityPickerSheets::showTimeSheet")
