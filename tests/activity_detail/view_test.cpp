@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -184,18 +183,7 @@ protected:
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
-    // One key event per character: the test library's keyClicks cannot
-    // send Cyrillic text.
-    void type(const QString& text)
-    {
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(window.get(), &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(window.get(), &release);
-        }
-        QCoreApplication::processEvents();
-    }
+    void type(const QString& text) { test::typeText(window.get(), text); }
 
     // Switches the theme and waits until the cards' colour change has run.
     void useTheme(bool dark)

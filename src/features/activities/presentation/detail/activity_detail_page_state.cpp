@@ -467,12 +467,12 @@ void ActivityDetailPageState::applyEndTime(std::optional<PickerResult<QTime>> re
     }
 }
 
-void ActivityDetailPageState::applyTagIds(const QStringList& ids)
+void ActivityDetailPageState::applyTagIds(QStringList ids)
 {
     changeForm([&](ActivityDetailForm& f) { f.tagIds = ids; });
 }
 
-void ActivityDetailPageState::applyKnowledgeItemIds(const QStringList& ids)
+void ActivityDetailPageState::applyKnowledgeItemIds(QStringList ids)
 {
     changeForm([&](ActivityDetailForm& f) { f.knowledgeItemIds = ids; });
 }
@@ -497,171 +497,128 @@ void ActivityDetailPageState::removeKnowledgeItem(const QString& id)
     changeForm([&](ActivityDetailForm& f) { f.knowledgeItemIds.removeAll(id); });
 }
 
-// The pickers. Each keeps a guard across its wait: a page closed while its
-// picker is open ignores the result.
+// The pickers. Each result is applied only when the page is still there: a
+// page closed while its picker is open ignores it.
+
+template <typename Result>
+QCoro::Task<> ActivityDetailPageState::applyWhenClosed(QCoro::Task<Result> picked,
+    void (ActivityDetailPageState::*apply)(Result))
+{
+    QPointer<ActivityDetailPageState> self = guard();
+    Result result = co_await std::move(picked);
+    if (self) {
+        (self.data()->*apply)(std::move(result));
+    }
+}
+
+template <typename Value>
+std::function<void(Value)> ActivityDetailPageState::liveApplier(
+    void (ActivityDetailPageState::*apply)(std::optional<PickerResult<Value>>))
+{
+    return [self = guard(), apply](Value value) {
+        if (self) {
+            (self.data()->*apply)(PickerResult<Value>::chosen(std::move(value)));
+        }
+    };
+}
 
 QCoro::Task<> ActivityDetailPageState::openTypePicker(std::optional<QPointF> anchor)
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    auto picked = ActivityPickerSheets::showTypePicker(*host, anchor, m_form.type);
-    const std::optional<ActivityType> type = co_await std::move(picked);
-    if (self) {
-        self->applyType(type);
+    if (OverlayHost* host = overlayHost()) {
+        auto applied = applyWhenClosed(ActivityPickerSheets::showTypePicker(*host, anchor, m_form.type),
+            &ActivityDetailPageState::applyType);
+        co_await std::move(applied);
     }
 }
 
 QCoro::Task<> ActivityDetailPageState::openStatusPicker(std::optional<QPointF> anchor)
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    auto picked = ActivityPickerSheets::showStatusPicker(*host, anchor, m_form.status);
-    const std::optional<ActivityStatus> status = co_await std::move(picked);
-    if (self) {
-        self->applyStatus(status);
+    if (OverlayHost* host = overlayHost()) {
+        auto applied = applyWhenClosed(ActivityPickerSheets::showStatusPicker(*host, anchor, m_form.status),
+            &ActivityDetailPageState::applyStatus);
+        co_await std::move(applied);
     }
 }
 
 QCoro::Task<> ActivityDetailPageState::openPriorityPicker(std::optional<QPointF> anchor)
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    auto picked = ActivityPickerSheets::showPriorityPicker(*host, anchor, m_form.priority);
-    const std::optional<ActivityPriority> priority = co_await std::move(picked);
-    if (self) {
-        self->applyPriority(priority);
+    if (OverlayHost* host = overlayHost()) {
+        auto applied = applyWhenClosed(ActivityPickerSheets::showPriorityPicker(*host, anchor, m_form.priority),
+            &ActivityDetailPageState::applyPriority);
+        co_await std::move(applied);
     }
 }
 
 QCoro::Task<> ActivityDetailPageState::openPeriodicityPicker(std::optional<QPointF> anchor)
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    auto picked = ActivityPickerSheets::showPeriodicityPicker(*host, anchor, m_form.periodicity);
-    const std::optional<ActivityPeriodicity> periodicity = co_await std::move(picked);
-    if (self) {
-        self->applyPeriodicity(periodicity);
+    if (OverlayHost* host = overlayHost()) {
+        auto applied = applyWhenClosed(
+            ActivityPickerSheets::showPeriodicityPicker(*host, anchor, m_form.periodicity),
+            &ActivityDetailPageState::applyPeriodicity);
+        co_await std::move(applied);
     }
 }
 
 QCoro::Task<> ActivityDetailPageState::openNotificationPicker(std::optional<QPointF> anchor)
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    auto picked = ActivityPickerSheets::showNotificationPicker(*host, anchor,
-        m_form.notificationMinutesBefore);
-    const std::optional<PickerResult<int>> result = co_await std::move(picked);
-    if (self) {
-        self->applyNotification(result);
+    if (OverlayHost* host = overlayHost()) {
+        auto applied = applyWhenClosed(
+            ActivityPickerSheets::showNotificationPicker(*host, anchor, m_form.notificationMinutesBefore),
+            &ActivityDetailPageState::applyNotification);
+        co_await std::move(applied);
     }
 }
 
 QCoro::Task<> ActivityDetailPageState::pickIcon()
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    auto picked = showIconMenuSheet(*host, AppIcons::iconFromName(m_form.iconName));
-    const std::optional<IconData> icon = co_await std::move(picked);
-    if (self) {
-        self->applyIcon(icon);
+    if (OverlayHost* host = overlayHost()) {
+        auto applied = applyWhenClosed(showIconMenuSheet(*host, AppIcons::iconFromName(m_form.iconName)),
+            &ActivityDetailPageState::applyIcon);
+        co_await std::move(applied);
     }
 }
 
+// The typed sheets also write every complete value typed at once, so the form
+// follows the typing; a dismissal keeps the last of them.
+
 QCoro::Task<> ActivityDetailPageState::selectDate()
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    auto live = [self](QDateTime date) {
-        if (self) {
-            self->applyDate(PickerResult<QDateTime>::chosen(date));
-        }
-    };
-    auto picked = ActivityPickerSheets::showDateSheet(*host, clock(), true, m_form.selectedDate, live,
-        QStringLiteral("Дата начала"));
-    const std::optional<PickerResult<QDateTime>> result = co_await std::move(picked);
-    if (self) {
-        self->applyDate(result);
+    if (OverlayHost* host = overlayHost()) {
+        auto applied = applyWhenClosed(ActivityPickerSheets::showDateSheet(*host, clock(), true, m_form.selectedDate,
+                                           liveApplier(&ActivityDetailPageState::applyDate), kStartDateTitle),
+            &ActivityDetailPageState::applyDate);
+        co_await std::move(applied);
     }
 }
 
 QCoro::Task<> ActivityDetailPageState::selectEndDate()
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    auto live = [self](QDateTime date) {
-        if (self) {
-            self->applyEndDate(PickerResult<QDateTime>::chosen(date));
-        }
-    };
-    auto picked = ActivityPickerSheets::showDateSheet(*host, clock(), false, m_form.selectedEndDate, live,
-        QStringLiteral("Дата окончания"), m_form.selectedDate);
-    const std::optional<PickerResult<QDateTime>> result = co_await std::move(picked);
-    if (self) {
-        self->applyEndDate(result);
+    if (OverlayHost* host = overlayHost()) {
+        auto applied = applyWhenClosed(
+            ActivityPickerSheets::showDateSheet(*host, clock(), false, m_form.selectedEndDate,
+                liveApplier(&ActivityDetailPageState::applyEndDate), kEndDateTitle, m_form.selectedDate),
+            &ActivityDetailPageState::applyEndDate);
+        co_await std::move(applied);
     }
 }
 
 QCoro::Task<> ActivityDetailPageState::selectTime()
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    auto live = [self](QTime time) {
-        if (self) {
-            self->applyTime(PickerResult<QTime>::chosen(time));
-        }
-    };
-    auto picked = ActivityPickerSheets::showTimeSheet(*host, m_form.selectedTime, live,
-        QStringLiteral("Время начала"));
-    const std::optional<PickerResult<QTime>> result = co_await std::move(picked);
-    if (self) {
-        self->applyTime(result);
+    if (OverlayHost* host = overlayHost()) {
+        auto applied = applyWhenClosed(ActivityPickerSheets::showTimeSheet(*host, m_form.selectedTime,
+                                           liveApplier(&ActivityDetailPageState::applyTime), kStartTimeTitle),
+            &ActivityDetailPageState::applyTime);
+        co_await std::move(applied);
     }
 }
 
 QCoro::Task<> ActivityDetailPageState::selectEndTime()
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    auto live = [self](QTime time) {
-        if (self) {
-            self->applyEndTime(PickerResult<QTime>::chosen(time));
-        }
-    };
-    auto picked = ActivityPickerSheets::showTimeSheet(*host, m_form.selectedEndTime, live,
-        QStringLiteral("Время окончания"));
-    const std::optional<PickerResult<QTime>> result = co_await std::move(picked);
-    if (self) {
-        self->applyEndTime(result);
+    if (OverlayHost* host = overlayHost()) {
+        auto applied = applyWhenClosed(ActivityPickerSheets::showTimeSheet(*host, m_form.selectedEndTime,
+                                           liveApplier(&ActivityDetailPageState::applyEndTime), kEndTimeTitle),
+            &ActivityDetailPageState::applyEndTime);
+        co_await std::move(applied);
     }
 }
 
@@ -698,38 +655,29 @@ QCoro::Task<QStringList> showLinkPicker(OverlayHost& host, QString title, QList<
 
 QCoro::Task<> ActivityDetailPageState::openTagPickerSheet()
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    QList<LinkPickerState::Candidate> candidates;
-    for (const Tag& tag : std::as_const(m_tags)) {
-        candidates.append({tag.id, tag.name});
-    }
-    auto picked = showLinkPicker(*host, LinkPickerState::kTagsTitle, candidates, m_form.tagIds);
-    const QStringList ids = co_await std::move(picked);
-    if (self) {
-        self->applyTagIds(ids);
+    if (OverlayHost* host = overlayHost()) {
+        QList<LinkPickerState::Candidate> candidates;
+        for (const Tag& tag : std::as_const(m_tags)) {
+            candidates.append({tag.id, tag.name});
+        }
+        auto applied = applyWhenClosed(
+            showLinkPicker(*host, LinkPickerState::kTagsTitle, candidates, m_form.tagIds),
+            &ActivityDetailPageState::applyTagIds);
+        co_await std::move(applied);
     }
 }
 
 QCoro::Task<> ActivityDetailPageState::openKnowledgePickerSheet()
 {
-    QPointer<ActivityDetailPageState> self = guard();
-    OverlayHost* host = overlayHost();
-    if (!host) {
-        co_return;
-    }
-    QList<LinkPickerState::Candidate> candidates;
-    for (const KnowledgeItem& item : m_knowledgeItems.value_or(QList<KnowledgeItem>())) {
-        candidates.append({item.id, item.title});
-    }
-    auto picked = showLinkPicker(*host, LinkPickerState::kKnowledgeTitle, candidates,
-        m_form.knowledgeItemIds);
-    const QStringList ids = co_await std::move(picked);
-    if (self) {
-        self->applyKnowledgeItemIds(ids);
+    if (OverlayHost* host = overlayHost()) {
+        QList<LinkPickerState::Candidate> candidates;
+        for (const KnowledgeItem& item : m_knowledgeItems.value_or(QList<KnowledgeItem>())) {
+            candidates.append({item.id, item.title});
+        }
+        auto applied = applyWhenClosed(
+            showLinkPicker(*host, LinkPickerState::kKnowledgeTitle, candidates, m_form.knowledgeItemIds),
+            &ActivityDetailPageState::applyKnowledgeItemIds);
+        co_await std::move(applied);
     }
 }
 

@@ -88,6 +88,10 @@ public:
     static constexpr double kLargeWindowWidth = 1024;
     static inline const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
     static inline const QString kTimeFormat = QStringLiteral("HH:mm");
+    static inline const QString kStartDateTitle = QStringLiteral("Дата начала");
+    static inline const QString kEndDateTitle = QStringLiteral("Дата окончания");
+    static inline const QString kStartTimeTitle = QStringLiteral("Время начала");
+    static inline const QString kEndTimeTitle = QStringLiteral("Время окончания");
 
     explicit ActivityDetailPageState(QObject* parent = nullptr);
     // Without a QML engine: a test or another C++ owner gives the context
@@ -186,8 +190,8 @@ public:
     void applyEndDate(std::optional<PickerResult<QDateTime>> result);
     void applyTime(std::optional<PickerResult<QTime>> result);
     void applyEndTime(std::optional<PickerResult<QTime>> result);
-    void applyTagIds(const QStringList& ids);
-    void applyKnowledgeItemIds(const QStringList& ids);
+    void applyTagIds(QStringList ids);
+    void applyKnowledgeItemIds(QStringList ids);
 
     // The pickers: each opens with the form's value and writes its result
     // back when it closes, if the page is still there.
@@ -276,6 +280,13 @@ private:
     // Keeps the page's coroutines from touching a destroyed page.
     QPointer<ActivityDetailPageState> guard() { return QPointer<ActivityDetailPageState>(this); }
     QCoro::Task<> runSave();
+    // Waits for a picker and hands what it gave to `apply`, unless the page
+    // has gone meanwhile.
+    template <typename Result>
+    QCoro::Task<> applyWhenClosed(QCoro::Task<Result> picked, void (ActivityDetailPageState::*apply)(Result));
+    // The typed sheets' live-change action: each valid value into the field.
+    template <typename Value>
+    std::function<void(Value)> liveApplier(void (ActivityDetailPageState::*apply)(std::optional<PickerResult<Value>>));
 
     QPointer<AppContext> m_context;
     const Clock* m_clock = nullptr;

@@ -3,6 +3,7 @@
 #include "core/utils/clock.h"
 #include "core/widgets/anchored_menu.h"
 #include "core/widgets/overlay_host.h"
+#include "features/activities/presentation/detail/activity_field_looks.h"
 #include "features/activities/presentation/detail/date_sheet_content_state.h"
 #include "features/activities/presentation/detail/time_sheet_content_state.h"
 
@@ -126,23 +127,17 @@ QList<PickerOption> ActivityPickerSheets::periodicityOptions()
 
 QString ActivityPickerSheets::notificationOptionLabel(std::optional<int> minutesBefore)
 {
-    if (!minutesBefore) {
-        return QStringLiteral("Без уведомления");
+    // Below an hour both wordings agree; from an hour on the picker rounds.
+    if (!minutesBefore || *minutesBefore < 60) {
+        return ActivityFieldLooks::notificationLabel(minutesBefore);
     }
-    const int n = *minutesBefore;
-    if (n == 0) {
-        return QStringLiteral("В момент начала");
-    }
-    if (n < 60) {
-        return QStringLiteral("За %1 мин").arg(n);
-    }
-    if (n == 60) {
+    if (*minutesBefore == 60) {
         return QStringLiteral("За 1 час");
     }
-    if (n >= 1440) {
+    if (*minutesBefore >= 1440) {
         return QStringLiteral("За 1 день");
     }
-    return QStringLiteral("За %1 ч").arg(n / 60);
+    return QStringLiteral("За %1 ч").arg(*minutesBefore / 60);
 }
 
 QList<PickerOption> ActivityPickerSheets::notificationOptions(bool menu)
@@ -202,40 +197,39 @@ QCoro::Task<QVariant> ActivityPickerSheets::showChoice(OverlayHost& host, std::o
     co_return result;
 }
 
+template <typename E>
+QCoro::Task<std::optional<E>> ActivityPickerSheets::showEnumPicker(OverlayHost& host, std::optional<QPointF> anchor,
+    QString title, QList<PickerOption> menuOptions, QList<PickerOption> sheetOptionList, E selected)
+{
+    auto choice = showChoice(host, anchor, std::move(title), std::move(menuOptions), std::move(sheetOptionList),
+        enumIndex(selected));
+    const QVariant value = co_await std::move(choice);
+    co_return enumOf<E>(value);
+}
+
 QCoro::Task<std::optional<ActivityType>> ActivityPickerSheets::showTypePicker(OverlayHost& host,
     std::optional<QPointF> anchor, ActivityType selected)
 {
-    auto choice = showChoice(host, anchor, QStringLiteral("Тип"), typeOptions(true), typeOptions(false),
-        enumIndex(selected));
-    const QVariant value = co_await std::move(choice);
-    co_return enumOf<ActivityType>(value);
+    return showEnumPicker(host, anchor, QStringLiteral("Тип"), typeOptions(true), typeOptions(false), selected);
 }
 
 QCoro::Task<std::optional<ActivityStatus>> ActivityPickerSheets::showStatusPicker(OverlayHost& host,
     std::optional<QPointF> anchor, ActivityStatus selected)
 {
-    auto choice = showChoice(host, anchor, QStringLiteral("Статус"), statusOptions(), statusOptions(),
-        enumIndex(selected));
-    const QVariant value = co_await std::move(choice);
-    co_return enumOf<ActivityStatus>(value);
+    return showEnumPicker(host, anchor, QStringLiteral("Статус"), statusOptions(), statusOptions(), selected);
 }
 
 QCoro::Task<std::optional<ActivityPriority>> ActivityPickerSheets::showPriorityPicker(OverlayHost& host,
     std::optional<QPointF> anchor, ActivityPriority selected)
 {
-    auto choice = showChoice(host, anchor, QStringLiteral("Приоритет"), priorityOptions(), priorityOptions(),
-        enumIndex(selected));
-    const QVariant value = co_await std::move(choice);
-    co_return enumOf<ActivityPriority>(value);
+    return showEnumPicker(host, anchor, QStringLiteral("Приоритет"), priorityOptions(), priorityOptions(), selected);
 }
 
 QCoro::Task<std::optional<ActivityPeriodicity>> ActivityPickerSheets::showPeriodicityPicker(OverlayHost& host,
     std::optional<QPointF> anchor, ActivityPeriodicity selected)
 {
-    auto choice = showChoice(host, anchor, QStringLiteral("Повторяемость"), periodicityOptions(),
-        periodicityOptions(), enumIndex(selected));
-    const QVariant value = co_await std::move(choice);
-    co_return enumOf<ActivityPeriodicity>(value);
+    return showEnumPicker(host, anchor, QStringLiteral("Повторяемость"), periodicityOptions(), periodicityOptions(),
+        selected);
 }
 
 QCoro::Task<std::optional<PickerResult<int>>> ActivityPickerSheets::showNotificationPicker(OverlayHost& host,

@@ -75,6 +75,9 @@ public:
         std::optional<QDateTime> firstDate = std::nullopt);
 
 private:
+    template <typename E>
+    static QCoro::Task<std::optional<E>> showEnumPicker(OverlayHost& host, std::optional<QPointF> anchor,
+        QString title, QList<PickerOption> menuOptions, QList<PickerOption> sheetOptions, E selected);
     // Desktop without an anchor: nothing is shown and the result is none.
     static QCoro::Task<QVariant> showChoice(OverlayHost& host, std::optional<QPointF> anchor, QString title,
         QList<PickerOption> menuOptions, QList<PickerOption> sheetOptions, QVariant selected);

@@ -39,14 +39,7 @@ DateSheetContentState::DateSheetContentState(Options options, const Clock& clock
 
 void DateSheetContentState::setDayText(const QString& text)
 {
-    const QString digits = digitsOnly(text, 2);
-    clearError();
-    if (digits == m_day) {
-        return;
-    }
-    m_day = digits;
-    emit textsChanged();
-    if (m_day.size() == 2) {
+    if (takeDigits(m_day, text, 2)) {
         emit focusRequested(Month);
         updatePending();
     }
@@ -54,14 +47,7 @@ void DateSheetContentState::setDayText(const QString& text)
 
 void DateSheetContentState::setMonthText(const QString& text)
 {
-    const QString digits = digitsOnly(text, 2);
-    clearError();
-    if (digits == m_month) {
-        return;
-    }
-    m_month = digits;
-    emit textsChanged();
-    if (m_month.size() == 2) {
+    if (takeDigits(m_month, text, 2)) {
         emit focusRequested(Year);
         updatePending();
     }
@@ -69,14 +55,7 @@ void DateSheetContentState::setMonthText(const QString& text)
 
 void DateSheetContentState::setYearText(const QString& text)
 {
-    const QString digits = digitsOnly(text, 4);
-    clearError();
-    if (digits == m_year) {
-        return;
-    }
-    m_year = digits;
-    emit textsChanged();
-    if (m_year.size() == 4) {
+    if (takeDigits(m_year, text, 4)) {
         updatePending();
     }
 }

@@ -55,9 +55,6 @@ public:
     // "Сегодня": closes with the current local date-time, time of day included.
     Q_INVOKABLE void today();
 
-signals:
-    void textsChanged();
-
 private:
     void updatePending();
     std::optional<QDateTime> tryParseDate(const QString& day, const QString& month, const QString& year) const;

@@ -17,14 +17,7 @@ TimeSheetContentState::TimeSheetContentState(QString title, std::optional<QTime>
 
 void TimeSheetContentState::setHourText(const QString& text)
 {
-    const QString digits = digitsOnly(text, 2);
-    clearError();
-    if (digits == m_hour) {
-        return;
-    }
-    m_hour = digits;
-    emit textsChanged();
-    if (m_hour.size() == 2) {
+    if (takeDigits(m_hour, text, 2)) {
         emit focusRequested(Minute);
         updatePending();
     }
@@ -32,14 +25,7 @@ void TimeSheetContentState::setHourText(const QString& text)
 
 void TimeSheetContentState::setMinuteText(const QString& text)
 {
-    const QString digits = digitsOnly(text, 2);
-    clearError();
-    if (digits == m_minute) {
-        return;
-    }
-    m_minute = digits;
-    emit textsChanged();
-    if (m_minute.size() == 2) {
+    if (takeDigits(m_minute, text, 2)) {
         updatePending();
     }
 }

@@ -34,9 +34,6 @@ public:
     // digit is enough here ("7" and "5" are 07:05).
     Q_INVOKABLE void done();
 
-signals:
-    void textsChanged();
-
 private:
     void updatePending();
     static std::optional<QTime> tryParseTime(const QString& hour, const QString& minute);

@@ -32,7 +32,7 @@ void TypedSheetState::clearError()
     }
 }
 
-QString TypedSheetState::digitsOnly(const QString& text, int maxLength)
+bool TypedSheetState::takeDigits(QString& field, const QString& text, int maxLength)
 {
     QString digits;
     for (const QChar c : text) {
@@ -40,7 +40,13 @@ QString TypedSheetState::digitsOnly(const QString& text, int maxLength)
             digits.append(c);
         }
     }
-    return digits;
+    clearError();
+    if (digits == field) {
+        return false;
+    }
+    field = digits;
+    emit textsChanged();
+    return field.size() == maxLength;
 }
 
 } // namespace orvane

@@ -32,6 +32,7 @@ public:
     Q_INVOKABLE void clear();
 
 signals:
+    void textsChanged();
     void errorTextChanged();
     void focusRequested(int field);
     // The sheet closes with a PickerResult in its variant form.
@@ -42,8 +43,10 @@ protected:
 
     void showError(const QString& text);
     void clearError();
-    // Only digits are kept, at most `maxLength` of them.
-    static QString digitsOnly(const QString& text, int maxLength);
+    // Takes what was typed into a field: digits only, at most `maxLength`;
+    // any change hides the error first. True when the field changed and is
+    // now full.
+    bool takeDigits(QString& field, const QString& text, int maxLength);
 
 private:
     QString m_title;
