@@ -228,7 +228,7 @@ protected:
 
     // Types 5 March 2026 into the start date sheet: the focus moves on by
     // itself, the form follows each complete date, "Готово" closes it.
-    void typeStartDate()
+    void typeStartDate(const QString& shot)
     {
         click(find(QStringLiteral("startDateButton")));
         ASSERT_EVENTUALLY(find(QStringLiteral("dateSheet")) != nullptr);
@@ -240,6 +240,8 @@ protected:
         ASSERT_EVENTUALLY(year->hasActiveFocus());
         type(QStringLiteral("2026"));
         ASSERT_EVENTUALLY(form()->form().selectedDate == QDate(2026, 3, 5).startOfDay());
+        ASSERT_EVENTUALLY(overlaysSettled());
+        saveShot(shot);
         click(find(QStringLiteral("sheetDoneButton")));
         ASSERT_EVENTUALLY(find(QStringLiteral("dateSheet")) == nullptr);
         EXPECT_EQ(form()->startDateText(), QStringLiteral("05.03.2026"));
@@ -287,11 +289,13 @@ TEST_F(DetailPageView, WideWindowsShowTheDialogAndItsAnchoredMenu)
     const QPointF pressed = status->mapToScene(QPointF(status->width() / 2, status->height() / 2));
     EXPECT_NEAR(menuAt.y(), pressed.y(), 60); // opened at the press, not in the middle
     EXPECT_TRUE(find(QStringLiteral("menuCheck"))->isVisible()); // "Не начато" is the current one
+    ASSERT_EVENTUALLY(overlaysSettled());
+    saveShot(QStringLiteral("dialog-status-menu-light"));
     click(find(QStringLiteral("menuRow2")));
     ASSERT_EVENTUALLY(form()->form().status == ActivityStatus::completed);
     ASSERT_EVENTUALLY(find(QStringLiteral("menuRow0")) == nullptr);
 
-    typeStartDate();
+    typeStartDate(QStringLiteral("dialog-date-sheet-light"));
     EXPECT_TRUE(find(QStringLiteral("whenCaption"))->property("buttonText").toString() == QStringLiteral("Очистить"));
     ASSERT_EVENTUALLY(settled(dialog));
     shootBothThemes(QStringLiteral("dialog"));
@@ -324,7 +328,7 @@ TEST_F(DetailPageView, NarrowWindowsPushThePageAndUseSheets)
     ASSERT_EVENTUALLY(form()->form().status == ActivityStatus::inProgress);
     ASSERT_EVENTUALLY(find(QStringLiteral("optionRow0")) == nullptr);
 
-    typeStartDate();
+    typeStartDate(QStringLiteral("page-date-sheet-light"));
     ASSERT_EVENTUALLY(settled(page));
     shootBothThemes(QStringLiteral("page"));
 
