@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -171,6 +172,19 @@ protected:
             }
         }
         return true;
+    }
+
+    // Scrolls the form, or a sheet's list, so that the item sits in its
+    // middle.
+    void reveal(QQuickItem* item, const QString& scroller = QStringLiteral("detailForm"))
+    {
+        ASSERT_NE(item, nullptr);
+        QQuickItem* flick = find(scroller);
+        ASSERT_NE(flick, nullptr);
+        auto* content = flick->property("contentItem").value<QQuickItem*>();
+        const double top = item->mapToItem(content, QPointF(0, 0)).y();
+        const double maxY = std::max(0.0, flick->property("contentHeight").toDouble() - flick->height());
+        flick->setProperty("contentY", std::clamp(top - flick->height() / 2, 0.0, maxY));
     }
 
     void click(QQuickItem* item)
@@ -331,6 +345,25 @@ TEST_F(DetailPageView, NarrowWindowsPushThePageAndUseSheets)
     typeStartDate(QStringLiteral("page-date-sheet-light"));
     ASSERT_EVENTUALLY(settled(page));
     shootBothThemes(QStringLiteral("page"));
+
+    // The reminder group comes with a start time; its sheet marks "no
+    // reminder" until one is chosen, and choosing that row again clears it.
+    EXPECT_FALSE(find(QStringLiteral("notificationGroup"))->isVisible());
+    form()->applyTime(PickerResult<QTime>::chosen(QTime(7, 30)));
+    render();
+    ASSERT_TRUE(find(QStringLiteral("notificationGroup"))->isVisible());
+    reveal(find(QStringLiteral("notificationField")));
+    click(find(QStringLiteral("notificationField")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("optionRow8")) != nullptr);
+    reveal(find(QStringLiteral("optionRow7")), QStringLiteral("optionList"));
+    click(find(QStringLiteral("optionRow7")));
+    ASSERT_EVENTUALLY(form()->form().notificationMinutesBefore == 120);
+    ASSERT_EVENTUALLY(find(QStringLiteral("optionRow0")) == nullptr);
+    click(find(QStringLiteral("notificationField")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("optionRow8")) != nullptr);
+    click(find(QStringLiteral("optionRow0")));
+    ASSERT_EVENTUALLY(!form()->form().notificationMinutesBefore);
+    ASSERT_EVENTUALLY(find(QStringLiteral("optionRow0")) == nullptr);
 
     // "Готово" hands the form to the save hook, which lets the page close.
     click(find(QStringLiteral("doneButton")));
