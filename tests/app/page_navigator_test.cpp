@@ -193,9 +193,11 @@ TEST(PageNavigatorPages, RoutesBuildTheirPagesFromTheirArguments)
                                                      {"initialType", QVariant::fromValue(ActivityType::habit)},
                                                      {"initialDueDate", day}}),
         nullptr, &owner);
-    EXPECT_EQ(detail.value("activity").value<Activity>().id, "a1");
-    EXPECT_EQ(detail.value("initialType").value<ActivityType>(), ActivityType::habit);
-    EXPECT_EQ(detail.value("initialDueDate").toDateTime(), day);
+    const ActivityDetailArgs detailArgs = AppRouter::activityDetailArgs(detail.value("extra"));
+    ASSERT_TRUE(detailArgs.activity && detailArgs.initialType && detailArgs.initialDueDate);
+    EXPECT_EQ(detailArgs.activity->id, "a1");
+    EXPECT_EQ(*detailArgs.initialType, ActivityType::habit);
+    EXPECT_EQ(*detailArgs.initialDueDate, day);
     EXPECT_TRUE(PageNavigator::pageProperties(page(AppRouter::kActivityDetail, QVariantMap()), nullptr, &owner).isEmpty())
         << "a new activity of the default type";
 

@@ -304,18 +304,7 @@ protected:
         return item != nullptr ? item->property("text").toString() : QString();
     }
 
-    // One key event per character: the test library's keyClicks cannot send
-    // Cyrillic text.
-    void type(const QString& text)
-    {
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(window.get(), &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(window.get(), &release);
-        }
-        QCoreApplication::processEvents();
-    }
+    void type(const QString& text) { test::typeText(window.get(), text); }
 
     void click(QQuickItem* item)
     {

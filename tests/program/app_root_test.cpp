@@ -230,7 +230,7 @@ TEST_F(ProgramAppRoot, APagePushedFromTheSettingsDialogShowsAboveIt)
 }
 
 // The "+" of a narrow window pushes the new activity's page; Escape, the
-// mouse's back button and the page's own back control each take it off.
+// mouse's back button and the page's own close control each take it off.
 TEST_F(ProgramAppRoot, APushedPageGoesBackEveryWay)
 {
     QQuickWindow* window = startShell(400);
@@ -242,7 +242,7 @@ TEST_F(ProgramAppRoot, APushedPageGoesBackEveryWay)
         [&] { QTest::keyClick(window, Qt::Key_Escape); },
         [&] { QTest::mouseClick(window, Qt::BackButton, {}, centre); },
         [&] {
-            QQuickItem* back = shown(window, "backButton");
+            QQuickItem* back = shown(window, "closeButton");
             ASSERT_NE(back, nullptr);
             const QPointF at = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
             QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
@@ -349,12 +349,19 @@ TEST_F(ProgramAppRoot, TheShellsRequestsReachTheirHandlers)
     MainPageController& controller = *m_root->controller();
     ShellRequests& requests = *m_root->shellRequests();
 
-    controller.add();
+    OverlayHost* host = OverlayHost::forWindow(window);
     controller.navigateTo(2);
     controller.add();
     QCoreApplication::processEvents();
-    EXPECT_EQ(OverlayHost::forWindow(window)->entries()->count(), 0) << "nothing is shown without a handler";
+    EXPECT_EQ(host->entries()->count(), 0) << "nothing is shown without a handler";
     EXPECT_EQ(m_root->router()->depth(), 1);
+    // The program answers the desktop add action with the detail dialog.
+    controller.navigateTo(0);
+    controller.add();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 1; }, 2000));
+    EXPECT_NE(shown(window, "activityDetailPage"), nullptr);
+    host->dismissTop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 0; }, 2000));
 
     int overlays = 0;
     int editors = 0;
@@ -362,6 +369,7 @@ TEST_F(ProgramAppRoot, TheShellsRequestsReachTheirHandlers)
     requests.setActivityDetailOverlayHandler([&] { ++overlays; });
     requests.setTagEditorHandler([&] { ++editors; });
     requests.setScrollToActivityHandler([&](const QVariant& activity) { scrolledTo = activity.value<Activity>().id; });
+    controller.navigateTo(2);
     controller.add();
     controller.navigateTo(0);
     controller.add();

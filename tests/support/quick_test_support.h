@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -38,6 +40,19 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& name, bool shownOnl
         }
     }
     return nullptr;
+}
+
+// Types text into the window's focus item, one key event per character: the
+// test library's keyClicks cannot send Cyrillic text.
+inline void typeText(QWindow* window, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(window, &release);
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace orvane::test

@@ -17,6 +17,7 @@
 #include "core/network/http_client.h"
 #include "core/utils/clock.h"
 #include "core/services/sync_service.h"
+#include "features/activities/presentation/detail/activity_detail_overlay.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -89,6 +90,9 @@ bool AppRoot::start()
         return false;
     }
     auto* window = qobject_cast<QWindow*>(m_engine->rootObjects().constFirst());
+    // The shell's desktop add action: a new activity in the detail dialog.
+    AppContext* context = m_context.get();
+    m_shellRequests->setActivityDetailOverlayHandler([context] { showActivityDetailOverlay(*context); });
     if (window && qGuiApp) {
         m_lifecycle->watch(*qGuiApp, *window);
     }

@@ -161,15 +161,10 @@ QVariantMap PageNavigator::pageProperties(const QVariantMap& page, KnowledgeBloc
     if (name.isEmpty()) {
         properties.insert(QStringLiteral("error"), page.value(QStringLiteral("error")));
     } else if (name == AppRouter::kActivityDetail) {
-        const ActivityDetailArgs args = AppRouter::activityDetailArgs(extra);
-        if (args.activity) {
-            properties.insert(QStringLiteral("activity"), QVariant::fromValue(*args.activity));
-        }
-        if (args.initialType) {
-            properties.insert(QStringLiteral("initialType"), QVariant::fromValue(*args.initialType));
-        }
-        if (args.initialDueDate) {
-            properties.insert(QStringLiteral("initialDueDate"), *args.initialDueDate);
+        // The page's state reads the route's arguments itself
+        // (AppRouter::activityDetailArgs), so it gets them as they came.
+        if (!extra.toMap().isEmpty()) {
+            properties.insert(QStringLiteral("extra"), extra);
         }
     } else if (name == AppRouter::kKnowledgeEditor) {
         KnowledgeEditorArgs args = AppRouter::knowledgeEditorArgs(extra);
