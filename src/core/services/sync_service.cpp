@@ -223,17 +223,27 @@ struct ModelTraits<KnowledgeItemModel> {
     static constexpr auto convert = &knowledgeFromWire;
 };
 
-// Removes an id from a set when the scope ends, also on an error.
+// Removes the ids from a set when the scope ends, also on an error.
 class ApplyingScope {
 public:
-    ApplyingScope(QSet<QString>& set, QString id) : m_set(set), m_id(std::move(id)) { m_set.insert(m_id); }
-    ~ApplyingScope() { m_set.remove(m_id); }
+    ApplyingScope(QSet<QString>& set, QStringList ids) : m_set(set), m_ids(std::move(ids))
+    {
+        for (const QString& id : m_ids) {
+            m_set.insert(id);
+        }
+    }
+    ~ApplyingScope()
+    {
+        for (const QString& id : m_ids) {
+            m_set.remove(id);
+        }
+    }
     ApplyingScope(const ApplyingScope&) = delete;
     ApplyingScope& operator=(const ApplyingScope&) = delete;
 
 private:
     QSet<QString>& m_set;
-    QString m_id;
+    QStringList m_ids;
 };
 
 } // namespace
@@ -579,6 +589,12 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
         m_logger.warning(QStringLiteral("Skipping server data \"%1\": not a list").arg(QString::fromLatin1(key)));
         co_return;
     }
+    // The whole list is written as one batch: its watchers see one change
+    // instead of one per record. A record listed twice is written once, as
+    // its later element makes it from the earlier one.
+    std::vector<std::pair<lodex::Key, std::shared_ptr<Model>>> batch;
+    QHash<QString, std::size_t> slotOf;
+    QStringList ids;
     for (const Json& element : *listIt) {
         std::shared_ptr<Model> model;
         QString id;
@@ -588,7 +604,9 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
             }
             id = wireId(element);
             std::shared_ptr<Model> local;
-            if (!id.isEmpty()) {
+            if (const auto slot = slotOf.constFind(id); slot != slotOf.constEnd()) {
+                local = batch[*slot].second;
+            } else if (!id.isEmpty()) {
                 local = box.get(id);
             }
             if (skipIfLocalNewer && local && !wireDeleted(element) && local->version) {
@@ -622,9 +640,20 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
             m_logger.warning(QStringLiteral("Skipping malformed %1 record %2").arg(type, id), e);
             continue;
         }
-        ApplyingScope scope(applyingSet(type), id);
-        co_await box.put(id, model);
+        if (const auto slot = slotOf.constFind(id); slot != slotOf.constEnd()) {
+            batch[*slot].second = std::move(model);
+        } else {
+            slotOf.insert(id, batch.size());
+            ids.push_back(id);
+            batch.emplace_back(id, std::move(model));
+        }
     }
+    if (batch.empty()) {
+        co_return;
+    }
+    ApplyingScope scope(applyingSet(type), std::move(ids));
+    auto write = box.putAll(batch);
+    co_await write;
 }
 
 QCoro::Task<void> SyncService::applyServerData(Json data, bool merge, bool skipIfLocalNewer)

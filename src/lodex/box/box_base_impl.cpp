@@ -197,6 +197,12 @@ Stream<BoxEvent> BoxBaseImpl::watch(const std::optional<Key>& key) const
     return m_keystore.watch(key);
 }
 
+Stream<BoxEventBatch> BoxBaseImpl::watchBatches() const
+{
+    checkOpen();
+    return m_keystore.watchBatches();
+}
+
 QCoro::Task<void> BoxBaseImpl::close()
 {
     if (!m_isOpen) {

@@ -50,6 +50,7 @@ public:
     QCoro::Task<std::int64_t> clear();
     QCoro::Task<void> compact();
     Stream<BoxEvent> watch(const std::optional<Key>& key = std::nullopt) const;
+    Stream<BoxEventBatch> watchBatches() const;
     QCoro::Task<void> close();
 
     std::int64_t deletedEntries() const { return m_keystore.deletedEntries(); }

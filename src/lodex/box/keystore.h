@@ -66,6 +66,7 @@ public:
     void renumber(const std::unordered_map<std::int64_t, std::int64_t>& newOffsets);
 
     Stream<BoxEvent> watch(const std::optional<Key>& key = std::nullopt) const { return m_notifier.watch(key); }
+    Stream<BoxEventBatch> watchBatches() const { return m_notifier.watchBatches(); }
     void close() { m_notifier.close(); }
 
     std::size_t pendingTransactions() const { return m_transactions.size(); }
