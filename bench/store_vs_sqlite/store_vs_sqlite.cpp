@@ -3,6 +3,7 @@
 // string keys, and prints each figure with the ratio store/SQLite.
 #include "bench_record.h"
 
+#include "core/utils/local_time_zone.h"
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
 #include "lodex/lodex.h"
@@ -219,6 +220,7 @@ QCoro::Task<void> runAndQuit(QString folder)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    orvane::LocalTimeZone::pin(); // as the program runs
     QTemporaryDir dir;
     QTimer::singleShot(0, [&] { runAndQuit(dir.path()); });
     return app.exec();

@@ -10,6 +10,7 @@
 #include "core/services/sync/sync_wire_format.h"
 #include "core/services/sync_service.h"
 #include "core/utils/clock.h"
+#include "core/utils/local_time_zone.h"
 #include "core/utils/logger.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "features/knowledge_base/data/repositories/knowledge_repository_impl.h"
@@ -213,6 +214,7 @@ BENCHMARK(BM_ForcedSyncAgainstServer)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    orvane::LocalTimeZone::pin(); // as the program runs
     orvane::Logger::setSink([](const QString&) {});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

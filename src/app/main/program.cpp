@@ -12,6 +12,7 @@
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
+#include "core/utils/local_time_zone.h"
 #include "lodex/lodex.h"
 
 #include <QDir>
@@ -204,6 +205,10 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
 
 int runProgram(QGuiApplication& app)
 {
+    // Stored date-times are converted by the thousand at start and on every
+    // list: the local zone is read once, and again when the system's changes.
+    LocalTimeZone::pin();
+    LocalTimeZoneWatch zoneWatch;
     installToolkitTranslations(app, chooseAppLocale(QLocale::system()));
     QuitOnSignal quitOnSignal;
     QObject::connect(&quitOnSignal, &QuitOnSignal::signalled, &app, &QCoreApplication::quit);
