@@ -267,6 +267,25 @@ TEST_F(LodexBox, StoredObjectsAreBoundToOneBoxAndKey)
               QStringLiteral("The same instance of an LodexObject cannot be stored in two different boxes."));
 }
 
+TEST_F(LodexBox, ClosedBoxIsFreedAndLetsGoOfItsRecords)
+{
+    auto records = await(m_engine->openBox<TestRecord>(QStringLiteral("records")));
+    auto r = std::make_shared<TestRecord>(QStringLiteral("1"), QStringLiteral("t"));
+    await(records.put("1", r));
+    const std::weak_ptr<BoxBaseImpl> impl = records.impl().shared_from_this();
+    await(records.close());
+    EXPECT_FALSE(r->isInBox()) << "a closed box holds no record";
+    EXPECT_EQ(records.path(), file(QStringLiteral("records.lodex")));
+    EXPECT_FALSE(impl.expired()) << "held by the handle";
+    records = {};
+    EXPECT_TRUE(impl.expired()) << "the engine keeps nothing of a closed box";
+
+    auto reopened = await(m_engine->openBox<TestRecord>(QStringLiteral("records")));
+    EXPECT_EQ(reopened.get("1")->title, QStringLiteral("t"));
+    await(reopened.put("1", r));
+    EXPECT_TRUE(r->isInBox());
+}
+
 TEST_F(LodexBox, EveryOperationFailsAfterClose)
 {
     auto box = open();

@@ -16,6 +16,7 @@ BoxBaseImpl::BoxBaseImpl(QString name, LodexImpl* engine, CompactionStrategy str
       m_engine(engine),
       m_strategy(std::move(strategy)),
       m_backend(std::move(backend)),
+      m_path(m_backend->path()),
       m_recordType(recordType),
       m_recordTypeName(std::move(recordTypeName)),
       m_keystore(context)
@@ -31,7 +32,14 @@ void BoxBaseImpl::attach()
 
 QString BoxBaseImpl::path() const
 {
-    return m_backend->path();
+    return m_path;
+}
+
+void BoxBaseImpl::waitIdle()
+{
+    if (m_backend) {
+        m_backend->waitIdle();
+    }
 }
 
 void BoxBaseImpl::checkOpen() const
@@ -215,6 +223,14 @@ QCoro::Task<void> BoxBaseImpl::close()
         m_engine->unregisterBox(m_name, this);
     }
     co_await m_backend->close();
+    // Every write made before the close has completed by now (the I/O thread
+    // runs them in order): free the records, end the I/O thread, and let the
+    // engine forget the box, so handles still held keep only a closed shell.
+    m_keystore.release();
+    m_backend.reset();
+    if (m_engine) {
+        m_engine->releaseClosed(this);
+    }
 }
 
 } // namespace lodex

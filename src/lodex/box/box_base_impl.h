@@ -55,7 +55,8 @@ public:
 
     std::int64_t deletedEntries() const { return m_keystore.deletedEntries(); }
     Keystore& keystore() { return m_keystore; }
-    StorageBackendVm& backend() { return *m_backend; }
+    // Blocks until the box's I/O thread is idle; nothing once it has closed.
+    void waitIdle();
 
 private:
     void checkOpen() const;
@@ -64,7 +65,8 @@ private:
     QString m_name;
     LodexImpl* m_engine;
     CompactionStrategy m_strategy;
-    std::shared_ptr<StorageBackendVm> m_backend;
+    std::shared_ptr<StorageBackendVm> m_backend; // null once closed
+    QString m_path;
     std::type_index m_recordType;
     QString m_recordTypeName;
     Keystore m_keystore;

@@ -317,6 +317,14 @@ std::int64_t Keystore::clearOlderThan(std::uint64_t before)
     return static_cast<std::int64_t>(removed.size());
 }
 
+void Keystore::release()
+{
+    m_index.forEach([&](const Key&, const FramePtr& f) { detach(f, nullptr); });
+    m_index.clear();
+    m_transactions.clear();
+    m_deletedEntries = 0;
+}
+
 void Keystore::renumber(const std::unordered_map<std::int64_t, std::int64_t>& newOffsets)
 {
     auto move = [&](const FramePtr& f) {

@@ -68,6 +68,9 @@ public:
     Stream<BoxEvent> watch(const std::optional<Key>& key = std::nullopt) const { return m_notifier.watch(key); }
     Stream<BoxEventBatch> watchBatches() const { return m_notifier.watchBatches(); }
     void close() { m_notifier.close(); }
+    // Drops every frame of a closed box, without events; its objects belong
+    // to no box any more.
+    void release();
 
     std::size_t pendingTransactions() const { return m_transactions.size(); }
     int height() const { return m_index.height(); }
