@@ -223,27 +223,38 @@ struct ModelTraits<KnowledgeItemModel> {
     static constexpr auto convert = &knowledgeFromWire;
 };
 
-// Removes the ids from a set when the scope ends, also on an error.
+// Marks the ids and the records of one write from the server as being
+// applied, until the scope ends (also on an error).
 class ApplyingScope {
 public:
-    ApplyingScope(QSet<QString>& set, QStringList ids) : m_set(set), m_ids(std::move(ids))
+    ApplyingScope(QSet<QString>& ids, QSet<const lodex::LodexObject*>& records, QStringList idList,
+                  std::vector<const lodex::LodexObject*> recordList)
+        : m_ids(ids), m_records(records), m_idList(std::move(idList)), m_recordList(std::move(recordList))
     {
-        for (const QString& id : m_ids) {
-            m_set.insert(id);
+        for (const QString& id : m_idList) {
+            m_ids.insert(id);
+        }
+        for (const lodex::LodexObject* record : m_recordList) {
+            m_records.insert(record);
         }
     }
     ~ApplyingScope()
     {
-        for (const QString& id : m_ids) {
-            m_set.remove(id);
+        for (const QString& id : m_idList) {
+            m_ids.remove(id);
+        }
+        for (const lodex::LodexObject* record : m_recordList) {
+            m_records.remove(record);
         }
     }
     ApplyingScope(const ApplyingScope&) = delete;
     ApplyingScope& operator=(const ApplyingScope&) = delete;
 
 private:
-    QSet<QString>& m_set;
-    QStringList m_ids;
+    QSet<QString>& m_ids;
+    QSet<const lodex::LodexObject*>& m_records;
+    QStringList m_idList;
+    std::vector<const lodex::LodexObject*> m_recordList;
 };
 
 } // namespace
@@ -337,8 +348,9 @@ void SyncService::watchBox(const QString& type, lodex::Stream<lodex::BoxEvent> e
         }
         const QString id = event.key.toString();
         // Only the records being written from the server stay out of the
-        // queue; the user's own edits made meanwhile are queued.
-        if (applyingSet(type).contains(id)) {
+        // queue; the user's own edits made meanwhile are queued, also those
+        // of a record the server's write is still on its way for.
+        if (applyingSet(type).contains(id) && m_applyingRecords.contains(event.value.lodexObject().get())) {
             return;
         }
         addToSyncQueue(type, id);
@@ -651,7 +663,12 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
     if (batch.empty()) {
         co_return;
     }
-    ApplyingScope scope(applyingSet(type), std::move(ids));
+    std::vector<const lodex::LodexObject*> records;
+    records.reserve(batch.size());
+    for (const auto& [key, model] : batch) {
+        records.push_back(model.get());
+    }
+    ApplyingScope scope(applyingSet(type), m_applyingRecords, std::move(ids), std::move(records));
     auto write = box.putAll(batch);
     co_await write;
 }
