@@ -2,6 +2,7 @@
 // rebuilds, converts and sorts every live activity.
 #include "core/data/record_adapters.h"
 #include "core/utils/clock.h"
+#include "core/utils/allocator_tuning.h"
 #include "core/utils/local_time_zone.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "lodex/lodex.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     orvane::LocalTimeZone::pin(); // as the program runs
+    orvane::keepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include "core/services/sync/sync_wire_format.h"
 #include "core/services/sync_service.h"
 #include "core/utils/clock.h"
+#include "core/utils/allocator_tuning.h"
 #include "core/utils/local_time_zone.h"
 #include "core/utils/logger.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
@@ -215,6 +216,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     orvane::LocalTimeZone::pin(); // as the program runs
+    orvane::keepFreedMemoryForReuse();
     orvane::Logger::setSink([](const QString&) {});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,6 +12,7 @@
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
+#include "core/utils/allocator_tuning.h"
 #include "core/utils/local_time_zone.h"
 #include "lodex/lodex.h"
 
@@ -209,6 +210,7 @@ int runProgram(QGuiApplication& app)
     // list: the local zone is read once, and again when the system's changes.
     LocalTimeZone::pin();
     LocalTimeZoneWatch zoneWatch;
+    keepFreedMemoryForReuse();
     installToolkitTranslations(app, chooseAppLocale(QLocale::system()));
     QuitOnSignal quitOnSignal;
     QObject::connect(&quitOnSignal, &QuitOnSignal::signalled, &app, &QCoreApplication::quit);
