@@ -150,10 +150,9 @@ QCoro::Task<void> BoxBaseImpl::writeBatch(std::vector<std::shared_ptr<Frame>> fr
     }
 
     std::exception_ptr failure;
-    std::vector<std::int64_t> offsets;
     try {
         auto write = m_backend->writeFrames(writer.toBytes(), std::move(metas));
-        offsets = co_await write;
+        co_await write;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -162,9 +161,6 @@ QCoro::Task<void> BoxBaseImpl::writeBatch(std::vector<std::shared_ptr<Frame>> fr
         std::rethrow_exception(failure);
     }
     m_keystore.commitTransaction();
-    for (std::size_t i = 0; i < frames.size() && i < offsets.size(); ++i) {
-        frames[i]->offset = offsets[i];
-    }
 
     if (m_isOpen && m_strategy(m_keystore.length(), m_keystore.deletedEntries())) {
         // The batch is on disk and committed: a failed compaction is logged,
@@ -192,10 +188,8 @@ QCoro::Task<void> BoxBaseImpl::compact()
     if (!m_backend->supportsCompaction() || m_keystore.deletedEntries() == 0) {
         co_return;
     }
-    auto moves = co_await m_backend->compact();
-    if (moves) {
-        m_keystore.renumber(*moves);
-    }
+    auto compaction = m_backend->compact();
+    co_await compaction;
     m_keystore.resetDeletedEntries();
 }
 

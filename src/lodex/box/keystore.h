@@ -62,9 +62,6 @@ public:
     std::int64_t deletedEntries() const { return m_deletedEntries; }
     void resetDeletedEntries() { m_deletedEntries = 0; }
 
-    // Moves on-disk frames to their offsets in a compacted file.
-    void renumber(const std::unordered_map<std::int64_t, std::int64_t>& newOffsets);
-
     Stream<BoxEvent> watch(const std::optional<Key>& key = std::nullopt) const { return m_notifier.watch(key); }
     Stream<BoxEventBatch> watchBatches() const { return m_notifier.watchBatches(); }
     void close() { m_notifier.close(); }
