@@ -105,9 +105,11 @@ void BM_ReorderUndated(benchmark::State& state)
     auto subscription =
         store.repository->watchActivities().listen([&](const Result<QList<Activity>>&) { ++emissions; });
     Store::settle();
+    const std::size_t first = emissions; // the deferred current list
     for (auto _ : state) {
         std::reverse(undated.begin(), undated.end());
-        const std::size_t target = emissions + static_cast<std::size_t>(undated.size());
+        // The reorder is one batch: one list.
+        const std::size_t target = emissions + 1;
         const Result<void> done = QCoro::waitFor(store.repository->reorderActivities(undated));
         if (done.isFailure()) {
             state.SkipWithError("reorder failed");
@@ -117,7 +119,8 @@ void BM_ReorderUndated(benchmark::State& state)
             QCoreApplication::processEvents();
         }
     }
-    state.counters["emissions"] = static_cast<double>(undated.size());
+    state.counters["emissions"] =
+        static_cast<double>(emissions - first) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReorderUndated)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
