@@ -1,6 +1,10 @@
 // Encoding and decoding of frame batches, beside CRC-32 alone over the same
-// bytes.
+// bytes. The argument of encoding and decoding is 1 with the local zone read
+// once, as the program runs, and 0 with the C library checking the zone file
+// on every local date-time conversion (when TZ is unset).
 #include "bench_record.h"
+
+#include "core/utils/local_time_zone.h"
 
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
@@ -35,6 +39,15 @@ struct Data {
     }
 };
 
+void pinZone(const benchmark::State& state)
+{
+    if (state.range(0) != 0) {
+        orvane::LocalTimeZone::pin();
+    } else {
+        orvane::LocalTimeZone::unpin();
+    }
+}
+
 Data& data()
 {
     static Data d(1000);
@@ -43,6 +56,7 @@ Data& data()
 
 void BM_EncodeBatch(benchmark::State& state)
 {
+    pinZone(state);
     auto& d = data();
     for (auto _ : state) {
         BinaryWriterImpl writer(&d.registry);
@@ -54,10 +68,11 @@ void BM_EncodeBatch(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * d.encoded.size());
     state.counters["frame_bytes"] = static_cast<double>(d.encoded.size()) / static_cast<double>(d.frames.size());
 }
-BENCHMARK(BM_EncodeBatch);
+BENCHMARK(BM_EncodeBatch)->Arg(0)->Arg(1);
 
 void BM_DecodeBatch(benchmark::State& state)
 {
+    pinZone(state);
     auto& d = data();
     for (auto _ : state) {
         BinaryReaderImpl reader(reinterpret_cast<const std::uint8_t*>(d.encoded.constData()),
@@ -70,7 +85,7 @@ void BM_DecodeBatch(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * d.encoded.size());
 }
-BENCHMARK(BM_DecodeBatch);
+BENCHMARK(BM_DecodeBatch)->Arg(0)->Arg(1);
 
 void BM_Crc32Only(benchmark::State& state)
 {

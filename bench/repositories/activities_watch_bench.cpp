@@ -2,6 +2,8 @@
 // rebuilds, converts and sorts every live activity.
 #include "core/data/record_adapters.h"
 #include "core/utils/clock.h"
+#include "core/utils/allocator_tuning.h"
+#include "core/utils/local_time_zone.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "lodex/lodex.h"
 
@@ -103,9 +105,11 @@ void BM_ReorderUndated(benchmark::State& state)
     auto subscription =
         store.repository->watchActivities().listen([&](const Result<QList<Activity>>&) { ++emissions; });
     Store::settle();
+    const std::size_t first = emissions; // the deferred current list
     for (auto _ : state) {
         std::reverse(undated.begin(), undated.end());
-        const std::size_t target = emissions + static_cast<std::size_t>(undated.size());
+        // The reorder is one batch: one list.
+        const std::size_t target = emissions + 1;
         const Result<void> done = QCoro::waitFor(store.repository->reorderActivities(undated));
         if (done.isFailure()) {
             state.SkipWithError("reorder failed");
@@ -115,7 +119,8 @@ void BM_ReorderUndated(benchmark::State& state)
             QCoreApplication::processEvents();
         }
     }
-    state.counters["emissions"] = static_cast<double>(undated.size());
+    state.counters["emissions"] =
+        static_cast<double>(emissions - first) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReorderUndated)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -125,6 +130,8 @@ BENCHMARK(BM_ReorderUndated)->Arg(1000)->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    orvane::LocalTimeZone::pin(); // as the program runs
+    orvane::keepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,8 +1,12 @@
-// Runs the box store and SQLite (WAL, synchronous=NORMAL, a table of key and
-// blob) side by side on the same 100,000 records of ~300 bytes under UUID
-// string keys, and prints each figure with the ratio store/SQLite.
+// Runs the box store and SQLite (WAL, a table of key and blob; synchronous=
+// NORMAL and synchronous=OFF) side by side on the same records of ~300 bytes
+// under UUID string keys, and prints each figure's median over three runs
+// with its range and the ratios store/SQLite. Both sides encode their records
+// inside the timed part, every overwrite round writes distinct records, and
+// the reopen is repeated, taking the sides in turn.
 #include "bench_record.h"
 
+#include "core/utils/local_time_zone.h"
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
 #include "lodex/lodex.h"
@@ -15,7 +19,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 using namespace lodex;
 using namespace lodex::bench;
@@ -40,11 +46,11 @@ void check(int rc, sqlite3* db)
 
 class Sqlite {
 public:
-    explicit Sqlite(const QString& path)
+    Sqlite(const QString& path, const char* synchronous)
     {
         check(sqlite3_open(path.toUtf8().constData(), &m_db), m_db);
         exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
+        exec((QByteArray("PRAGMA synchronous=") + synchronous).constData());
         exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY, value BLOB)");
         check(sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO records VALUES (?, ?)", -1, &m_put, nullptr), m_db);
     }
@@ -82,11 +88,60 @@ private:
     sqlite3_stmt* m_put = nullptr;
 };
 
-void report(const char* name, double store, double sqlite)
+
+// One figure of every run: the store, SQLite with synchronous=NORMAL and
+// with synchronous=OFF (the store does not sync on a write either).
+struct Figure {
+    const char* name;
+    std::vector<double> store, normal, off;
+};
+
+double median(std::vector<double> v)
 {
-    std::printf("%-44s store %9.1f ms   sqlite %9.1f ms   store/sqlite %.2f\n", name, store, sqlite, store / sqlite);
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void report(const Figure& f)
+{
+    const auto range = [](const std::vector<double>& v) {
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        return std::pair{*lo, *hi};
+    };
+    const auto [slo, shi] = range(f.store);
+    const auto [nlo, nhi] = range(f.normal);
+    const auto [olo, ohi] = range(f.off);
+    std::printf("%-40s store %8.1f [%.0f-%.0f]  NORMAL %8.1f [%.0f-%.0f]  OFF %8.1f [%.0f-%.0f] ms"
+                "   store/NORMAL %.2f  store/OFF %.2f\n",
+                f.name, median(f.store), slo, shi, median(f.normal), nlo, nhi, median(f.off), olo, ohi,
+                median(f.store) / median(f.normal), median(f.store) / median(f.off));
     std::fflush(stdout);
 }
+
+double msSince(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+using Batch = std::vector<std::pair<Key, std::shared_ptr<BenchRecord>>>;
+
+// Records for the keys [0, count), distinct for every `round`.
+std::vector<Batch> batchesOf(const Data& data, int count, int batchSize, int round)
+{
+    std::vector<Batch> out;
+    for (int b = 0; b < count; b += batchSize) {
+        auto& batch = out.emplace_back();
+        for (int i = b; i < std::min(count, b + batchSize); ++i) {
+            const auto& key = data.keys[static_cast<std::size_t>(i)];
+            batch.emplace_back(key, makeRecord(key, i + round * kRecords));
+        }
+    }
+    return out;
+}
+
+constexpr int kSingles = 10000;
+constexpr int kRuns = 3;
+constexpr int kReopens = 5;
 
 QCoro::Task<void> run(QString folder)
 {
@@ -97,113 +152,126 @@ QCoro::Task<void> run(QString folder)
     Data data;
     for (int i = 0; i < kRecords; ++i) {
         data.keys.push_back(uuidKey());
-        data.records.push_back(makeRecord(data.keys.back(), i));
     }
-    // SQLite stores the same encoded record as its blob.
+    // Both sides encode inside the timed part: the store in its put, SQLite
+    // here, into its blob.
     auto encode = [&](const std::shared_ptr<BenchRecord>& r) {
         BinaryWriterImpl w(&engine);
         w.write(Value::object(r));
         return w.toBytes();
     };
-    std::vector<QByteArray> blobs;
-    std::vector<QByteArray> keys;
-    for (int i = 0; i < kRecords; ++i) {
-        blobs.push_back(encode(data.records[static_cast<std::size_t>(i)]));
-        keys.push_back(data.keys[static_cast<std::size_t>(i)].toUtf8());
-    }
-    std::printf("%d records, %lld bytes each on average\n", kRecords,
-                static_cast<long long>(blobs[0].size() + keys[0].size() + 10));
+    auto sqlitePut = [&](Sqlite& db, const Batch& batch) {
+        for (const auto& [key, record] : batch) {
+            db.put(key.toString().toUtf8(), encode(record));
+        }
+    };
+    std::printf("%d records, %lld bytes each on average; medians of %d runs [range]\n", kRecords,
+                static_cast<long long>(encode(makeRecord(data.keys[0], 0)).size() + data.keys[0].size() + 10),
+                kRuns);
 
+    Figure singles{"one put per call, awaited (10,000)", {}, {}, {}};
+    Figure batched{"batches of 1,000 (100,000)", {}, {}, {}};
+    Figure reopen{"reopen and load every record (100,000)", {}, {}, {}};
+    Figure overwrite{"overwrite every key 3x in batches, compact", {}, {}, {}};
     QElapsedTimer t;
-    double store = 0;
-    double sql = 0;
-    {
-        auto box = co_await engine.openBox<BenchRecord>(QStringLiteral("single"));
-        Sqlite db(folder + QStringLiteral("/single.sqlite"));
-        t.start();
-        for (int i = 0; i < kRecords; ++i) {
-            co_await box.put(data.keys[static_cast<std::size_t>(i)], data.records[static_cast<std::size_t>(i)]);
-        }
-        store = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        t.start();
-        for (int i = 0; i < kRecords; ++i) {
-            db.put(keys[static_cast<std::size_t>(i)], blobs[static_cast<std::size_t>(i)]);
-        }
-        sql = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        report("one put per call, awaited (100,000)", store, sql);
-    }
-
-    auto box = co_await engine.openBox<BenchRecord>(QStringLiteral("batched"));
-    {
-        Sqlite db(folder + QStringLiteral("/batched.sqlite"));
-        // Records are made before timing, as SQLite's blobs are.
-        std::vector<std::vector<std::pair<Key, std::shared_ptr<BenchRecord>>>> batches;
-        for (int b = 0; b < kRecords; b += kBatch) {
-            auto& batch = batches.emplace_back();
-            for (int i = b; i < b + kBatch; ++i) {
-                batch.emplace_back(data.keys[static_cast<std::size_t>(i)],
-                                   makeRecord(data.keys[static_cast<std::size_t>(i)], i));
+    for (int runIndex = 0; runIndex < kRuns; ++runIndex) {
+        const QString tag = QString::number(runIndex);
+        const auto sqliteFile = [&](const char* name, const char* sync) {
+            return folder + QStringLiteral("/%1-%2-%3.sqlite").arg(QLatin1String(name), QLatin1String(sync), tag);
+        };
+        // Times work on the file `name` in both SQLite modes, into figure.
+        const auto timeSqlite = [&](Figure& figure, const char* name, const auto& work) {
+            for (const char* sync : {"NORMAL", "OFF"}) {
+                Sqlite db(sqliteFile(name, sync), sync);
+                t.start();
+                work(db);
+                (std::strcmp(sync, "OFF") == 0 ? figure.off : figure.normal).push_back(msSince(t));
             }
-        }
-        t.start();
-        for (const auto& batch : batches) {
-            co_await box.putAll(batch);
-        }
-        store = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        t.start();
-        for (int b = 0; b < kRecords; b += kBatch) {
-            db.exec("BEGIN");
-            for (int i = b; i < b + kBatch; ++i) {
-                db.put(keys[static_cast<std::size_t>(i)], blobs[static_cast<std::size_t>(i)]);
+        };
+        {
+            const auto ones = batchesOf(data, kSingles, 1, 0);
+            auto box = co_await engine.openBox<BenchRecord>(QStringLiteral("single") + tag);
+            t.start();
+            for (const auto& one : ones) {
+                co_await box.put(one[0].first, one[0].second);
             }
-            db.exec("COMMIT");
+            singles.store.push_back(msSince(t));
+            co_await box.close();
+            timeSqlite(singles, "single", [&](Sqlite& db) {
+                for (const auto& one : ones) {
+                    sqlitePut(db, one);
+                }
+            });
         }
-        sql = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        report("batches of 1,000 (100,000)", store, sql);
-    }
-    co_await box.close();
-    {
-        t.start();
-        auto reopened = co_await engine.openBox<BenchRecord>(QStringLiteral("batched"));
-        const auto n = reopened.length();
-        store = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        t.start();
-        Sqlite db(folder + QStringLiteral("/batched.sqlite"));
-        const auto m = db.loadAll(engine);
-        sql = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        std::printf("(loaded %lld and %zu records)\n", static_cast<long long>(n), m);
-        report("reopen and load every record", store, sql);
-
-        Sqlite db2(folder + QStringLiteral("/batched.sqlite"));
-        std::vector<std::vector<std::pair<Key, std::shared_ptr<BenchRecord>>>> rounds;
-        for (int round = 0; round < 3; ++round) {
-            for (int b = 0; b < kRecords; b += kBatch) {
-                auto& batch = rounds.emplace_back();
-                for (int i = b; i < b + kBatch; ++i) {
-                    batch.emplace_back(data.keys[static_cast<std::size_t>(i)],
-                                       makeRecord(data.keys[static_cast<std::size_t>(i)], i + round));
+        const QString boxName = QStringLiteral("batched") + tag;
+        {
+            const auto batches = batchesOf(data, kRecords, kBatch, 0);
+            auto box = co_await engine.openBox<BenchRecord>(boxName);
+            t.start();
+            for (const auto& batch : batches) {
+                co_await box.putAll(batch);
+            }
+            batched.store.push_back(msSince(t));
+            co_await box.close();
+            timeSqlite(batched, "batched", [&](Sqlite& db) {
+                for (const auto& batch : batches) {
+                    db.exec("BEGIN");
+                    sqlitePut(db, batch);
+                    db.exec("COMMIT");
+                }
+            });
+        }
+        // Reopened in turn, several times: no side is always the cold one.
+        std::vector<double> store, normal, off;
+        for (int i = 0; i < kReopens; ++i) {
+            t.start();
+            auto box = co_await engine.openBox<BenchRecord>(boxName);
+            const auto n = box.length();
+            store.push_back(msSince(t));
+            co_await box.close();
+            for (const char* sync : {"NORMAL", "OFF"}) {
+                t.start();
+                Sqlite db(sqliteFile("batched", sync), sync);
+                const auto m = db.loadAll(engine);
+                (std::strcmp(sync, "OFF") == 0 ? off : normal).push_back(msSince(t));
+                if (static_cast<std::int64_t>(m) != n) {
+                    std::fprintf(stderr, "loaded %lld and %zu records\n", static_cast<long long>(n), m);
+                    std::exit(1);
                 }
             }
         }
-        t.start();
-        for (const auto& batch : rounds) {
-            co_await reopened.putAll(batch);
-        }
-        co_await reopened.compact();
-        store = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        t.start();
-        for (int round = 0; round < 3; ++round) {
-            for (int b = 0; b < kRecords; b += kBatch) {
-                db2.exec("BEGIN");
-                for (int i = b; i < b + kBatch; ++i) {
-                    db2.put(keys[static_cast<std::size_t>(i)], blobs[static_cast<std::size_t>(i)]);
+        reopen.store.push_back(median(store));
+        reopen.normal.push_back(median(normal));
+        reopen.off.push_back(median(off));
+        {
+            std::vector<Batch> rounds;
+            for (int round = 1; round <= 3; ++round) {
+                for (auto& batch : batchesOf(data, kRecords, kBatch, round)) {
+                    rounds.push_back(std::move(batch));
                 }
-                db2.exec("COMMIT");
             }
+            auto box = co_await engine.openBox<BenchRecord>(boxName);
+            t.start();
+            for (const auto& batch : rounds) {
+                co_await box.putAll(batch);
+            }
+            co_await box.compact();
+            overwrite.store.push_back(msSince(t));
+            co_await box.close();
+            timeSqlite(overwrite, "batched", [&](Sqlite& db) {
+                for (const auto& batch : rounds) {
+                    db.exec("BEGIN");
+                    sqlitePut(db, batch);
+                    db.exec("COMMIT");
+                }
+                db.exec("VACUUM");
+            });
         }
-        db2.exec("VACUUM");
-        sql = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        report("overwrite every key 3x in batches, compact", store, sql);
+        std::printf("run %d of %d done\n", runIndex + 1, kRuns);
+        std::fflush(stdout);
+    }
+    for (const auto* f : {&singles, &batched, &reopen, &overwrite}) {
+        report(*f);
     }
     co_await engine.close();
 }
@@ -219,6 +287,7 @@ QCoro::Task<void> runAndQuit(QString folder)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    orvane::LocalTimeZone::pin(); // as the program runs
     QTemporaryDir dir;
     QTimer::singleShot(0, [&] { runAndQuit(dir.path()); });
     return app.exec();

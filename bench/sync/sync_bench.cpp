@@ -1,6 +1,7 @@
 // Forced synchronisation of 1,000 and 10,000 records against the test
 // server, and its parts: queueing every record, building the request, and
-// applying a reply of the same size.
+// applying a reply of the same size, or of part of the box with the
+// repositories watching as in the running program.
 #include "core/data/record_adapters.h"
 #include "core/network/api_client.h"
 #include "core/network/memory_secure_storage.h"
@@ -9,7 +10,12 @@
 #include "core/services/sync/sync_wire_format.h"
 #include "core/services/sync_service.h"
 #include "core/utils/clock.h"
+#include "core/utils/allocator_tuning.h"
+#include "core/utils/local_time_zone.h"
 #include "core/utils/logger.h"
+#include "features/activities/data/repositories/activities_repository_impl.h"
+#include "features/knowledge_base/data/repositories/knowledge_repository_impl.h"
+#include "features/tags/data/repositories/tags_repository_impl.h"
 #include "lodex/lodex.h"
 #include "server/test_sync_server.h"
 
@@ -20,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 namespace orvane {
 namespace {
@@ -139,6 +146,39 @@ void BM_ApplyReply(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A reply of state.range(1) records into a box of state.range(0), with the
+// three repositories built and listened to: each change event the apply step
+// causes may rebuild a whole list.
+void BM_ApplyReplyWatched(benchmark::State& state)
+{
+    Env env(static_cast<int>(state.range(0)));
+    auto exceptions = QCoro::waitFor(env.engine.openBox<ActivityExceptionModel>(BoxNames::kActivityExceptions));
+    ActivitiesRepositoryImpl activities(env.boxes.activities, exceptions, SystemClock::instance());
+    KnowledgeRepositoryImpl knowledge(env.boxes.knowledge, SystemClock::instance());
+    TagsRepositoryImpl tags(env.boxes.tags, SystemClock::instance());
+    std::size_t lists = 0;
+    auto activityLists = activities.watchActivities().listen([&lists](const auto&) { ++lists; });
+    auto knowledgeLists = knowledge.watchItems().listen([&lists](const auto&) { ++lists; });
+    auto tagLists = tags.watchTags().listen([&lists](const auto&) { ++lists; });
+    settle();
+
+    Json reply = Json::array();
+    const auto records = env.boxes.activities.values();
+    for (std::size_t i = 0; i < records.size() && std::cmp_less(i, state.range(1)); ++i) {
+        Json form = SyncWireFormat::activityToJson(WireActivity{records[i]->toEntity(), false, 2});
+        form["created_at"] = "2026-01-01T08:00:00.000";
+        reply.push_back(std::move(form));
+    }
+    const Json data{{"activities", reply}};
+    lists = 0;
+    for (auto _ : state) {
+        QCoro::waitFor(env.sync->applyServerData(data, true, true));
+        settle(); // the lists the apply step caused
+    }
+    state.counters["lists"] = static_cast<double>(lists) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
 void BM_ForcedSyncAgainstServer(benchmark::State& state)
 {
     Env env(static_cast<int>(state.range(0)));
@@ -161,6 +201,12 @@ void BM_ForcedSyncAgainstServer(benchmark::State& state)
 BENCHMARK(BM_QueueEveryRecord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildRequest)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyReply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApplyReplyWatched)
+    ->Args({1000, 1000})
+    ->Args({10000, 1000})
+    ->Args({10000, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ForcedSyncAgainstServer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
@@ -169,6 +215,8 @@ BENCHMARK(BM_ForcedSyncAgainstServer)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    orvane::LocalTimeZone::pin(); // as the program runs
+    orvane::keepFreedMemoryForReuse();
     orvane::Logger::setSink([](const QString&) {});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

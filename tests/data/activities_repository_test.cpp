@@ -147,7 +147,7 @@ TEST_F(DataActivitiesRepository, ReorderPlacesOnlyUndatedActivitiesInOneBatch)
     EXPECT_EQ(activities.get("X")->sortOrder, 7) << "a dated activity keeps its place";
     EXPECT_EQ(activities.get("X")->updatedAt, QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
     EXPECT_EQ(activities.get("Y")->updatedAt, m_clock.now());
-    EXPECT_EQ(lists.values.size(), 1u + 3u) << "one list per record written";
+    EXPECT_EQ(lists.values.size(), 1u + 1u) << "one list for the batch, not one per record written";
     EXPECT_EQ(idsOf(lists.values.back().value()), (QStringList{"Y", "Z", "W", "X"}));
 }
 

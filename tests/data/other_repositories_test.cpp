@@ -73,7 +73,7 @@ TEST_F(DataKnowledgeRepository, OrderUpdateDeleteAndReorder)
     settle();
     EXPECT_EQ(box.get("b")->sortOrder, 0);
     EXPECT_EQ(box.get("c")->sortOrder, 2);
-    EXPECT_EQ(lists.values.size(), 1u + 2u);
+    EXPECT_EQ(lists.values.size(), 1u + 1u) << "one list for the batch";
 
     ASSERT_TRUE(await(repo.deleteItem("a")).isSuccess());
     EXPECT_TRUE(box.get("a")->isDeleted);

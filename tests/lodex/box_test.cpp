@@ -56,6 +56,48 @@ TEST_F(LodexBox, EventsComeInOrderOnlyToListenersPresentWhenEmitted)
     EXPECT_EQ(late.events.size(), 2U) << "a later listener misses the earlier event";
 }
 
+TEST_F(LodexBox, BatchListenersGetEachDeliveryInOneCallFromWhenTheyListened)
+{
+    using Calls = std::vector<std::vector<std::string>>;
+    struct BatchRecorder {
+        Calls calls;
+        bool done = false;
+        Subscription subscription;
+        explicit BatchRecorder(const Stream<BoxEventBatch>& stream)
+            : subscription(stream.listen(
+                  [this](const BoxEventBatch& batch) {
+                      auto& keys = calls.emplace_back();
+                      for (const auto& e : batch) {
+                          keys.push_back(e.key.toString().toStdString() + (e.deleted ? "-" : ""));
+                      }
+                  },
+                  [this] { done = true; }))
+        {
+        }
+    };
+    auto box = open();
+    BatchRecorder early(box.watchBatches());
+    auto t1 = box.putAll({{"a", 1}, {"b", 2}});
+    BatchRecorder late(box.watchBatches());
+    auto t2 = box.deleteKey("a");
+    EXPECT_TRUE(early.calls.empty()) << "no listener runs inside the write";
+    await(std::move(t1));
+    await(std::move(t2));
+    processEvents();
+    EXPECT_EQ(early.calls, (Calls{{"a", "b", "a-"}})) << "two writes, one delivery";
+    EXPECT_EQ(late.calls, (Calls{{"a-"}})) << "only what came after it listened";
+
+    await(box.put("c", 3));
+    processEvents();
+    EXPECT_EQ(early.calls.size(), 2U);
+    EXPECT_EQ(late.calls.back(), std::vector<std::string>{"c"});
+
+    await(box.close());
+    processEvents();
+    EXPECT_TRUE(early.done);
+    EXPECT_TRUE(late.done);
+}
+
 TEST_F(LodexBox, WritesThatChangeNothing)
 {
     auto box = open();
@@ -223,6 +265,25 @@ TEST_F(LodexBox, StoredObjectsAreBoundToOneBoxAndKey)
     EXPECT_TRUE(read->isInBox());
     EXPECT_EQ(failureOf(others.put("1", read)),
               QStringLiteral("The same instance of an LodexObject cannot be stored in two different boxes."));
+}
+
+TEST_F(LodexBox, ClosedBoxIsFreedAndLetsGoOfItsRecords)
+{
+    auto records = await(m_engine->openBox<TestRecord>(QStringLiteral("records")));
+    auto r = std::make_shared<TestRecord>(QStringLiteral("1"), QStringLiteral("t"));
+    await(records.put("1", r));
+    const std::weak_ptr<BoxBaseImpl> impl = records.impl().shared_from_this();
+    await(records.close());
+    EXPECT_FALSE(r->isInBox()) << "a closed box holds no record";
+    EXPECT_EQ(records.path(), file(QStringLiteral("records.lodex")));
+    EXPECT_FALSE(impl.expired()) << "held by the handle";
+    records = {};
+    EXPECT_TRUE(impl.expired()) << "the engine keeps nothing of a closed box";
+
+    auto reopened = await(m_engine->openBox<TestRecord>(QStringLiteral("records")));
+    EXPECT_EQ(reopened.get("1")->title, QStringLiteral("t"));
+    await(reopened.put("1", r));
+    EXPECT_TRUE(r->isInBox());
 }
 
 TEST_F(LodexBox, EveryOperationFailsAfterClose)

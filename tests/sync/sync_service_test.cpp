@@ -348,12 +348,14 @@ TEST_F(SyncTest, SyncUserEditWhileServerDataIsAppliedIsQueued)
     }
     auto applying = a->sync->applyServerData(Json{{"tags", tags}, {"knowledge", Json::array()}}, true, true);
     ASSERT_TRUE(a->sync->isApplying());
-    // The user edits another tag and a knowledge item in the meantime.
+    // The user edits one of the tags being written (before that write has
+    // completed), another tag and a knowledge item in the meantime.
+    a->putTag("s3", "Renamed");
     a->putTag("mine", "Mine");
     a->putKnowledge("k-mine", "Mine");
     QCoro::waitFor(std::move(applying));
     deliverPosted();
-    EXPECT_EQ(a->queued("tag"), QStringList{"mine"});
+    EXPECT_EQ(a->queued("tag"), (QStringList{"mine", "s3"}));
     EXPECT_EQ(a->queued("knowledge"), QStringList{"k-mine"});
     EXPECT_TRUE(a->sync->applyingIds("tag").isEmpty());
 }

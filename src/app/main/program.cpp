@@ -14,7 +14,9 @@
 #include "app/shell/main_page_controller.h"
 #include "app/shell/page_navigator.h"
 #include "app/ui/qml_module.h"
+#include "core/utils/allocator_tuning.h"
 #include "core/utils/date_formatter.h"
+#include "core/utils/local_time_zone.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
 #include "lodex/lodex.h"
@@ -223,6 +225,11 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
 
 int runProgram(QGuiApplication& app)
 {
+    // Stored date-times are converted by the thousand at start and on every
+    // list: the local zone is read once, and again when the system's changes.
+    LocalTimeZone::pin();
+    LocalTimeZoneWatch zoneWatch;
+    keepFreedMemoryForReuse();
     ProgramState state;
     state.locale = chooseAppLocale(QLocale::system());
     installToolkitTranslations(app, state.locale);

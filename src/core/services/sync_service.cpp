@@ -223,17 +223,38 @@ struct ModelTraits<KnowledgeItemModel> {
     static constexpr auto convert = &knowledgeFromWire;
 };
 
-// Removes an id from a set when the scope ends, also on an error.
+// Marks the ids and the records of one write from the server as being
+// applied, until the scope ends (also on an error).
 class ApplyingScope {
 public:
-    ApplyingScope(QSet<QString>& set, QString id) : m_set(set), m_id(std::move(id)) { m_set.insert(m_id); }
-    ~ApplyingScope() { m_set.remove(m_id); }
+    ApplyingScope(QSet<QString>& ids, QSet<const lodex::LodexObject*>& records, QStringList idList,
+                  std::vector<const lodex::LodexObject*> recordList)
+        : m_ids(ids), m_records(records), m_idList(std::move(idList)), m_recordList(std::move(recordList))
+    {
+        for (const QString& id : m_idList) {
+            m_ids.insert(id);
+        }
+        for (const lodex::LodexObject* record : m_recordList) {
+            m_records.insert(record);
+        }
+    }
+    ~ApplyingScope()
+    {
+        for (const QString& id : m_idList) {
+            m_ids.remove(id);
+        }
+        for (const lodex::LodexObject* record : m_recordList) {
+            m_records.remove(record);
+        }
+    }
     ApplyingScope(const ApplyingScope&) = delete;
     ApplyingScope& operator=(const ApplyingScope&) = delete;
 
 private:
-    QSet<QString>& m_set;
-    QString m_id;
+    QSet<QString>& m_ids;
+    QSet<const lodex::LodexObject*>& m_records;
+    QStringList m_idList;
+    std::vector<const lodex::LodexObject*> m_recordList;
 };
 
 } // namespace
@@ -327,8 +348,9 @@ void SyncService::watchBox(const QString& type, lodex::Stream<lodex::BoxEvent> e
         }
         const QString id = event.key.toString();
         // Only the records being written from the server stay out of the
-        // queue; the user's own edits made meanwhile are queued.
-        if (applyingSet(type).contains(id)) {
+        // queue; the user's own edits made meanwhile are queued, also those
+        // of a record the server's write is still on its way for.
+        if (applyingSet(type).contains(id) && m_applyingRecords.contains(event.value.lodexObject().get())) {
             return;
         }
         addToSyncQueue(type, id);
@@ -579,6 +601,12 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
         m_logger.warning(QStringLiteral("Skipping server data \"%1\": not a list").arg(QString::fromLatin1(key)));
         co_return;
     }
+    // The whole list is written as one batch: its watchers see one change
+    // instead of one per record. A record listed twice is written once, as
+    // its later element makes it from the earlier one.
+    std::vector<std::pair<lodex::Key, std::shared_ptr<Model>>> batch;
+    QHash<QString, std::size_t> slotOf;
+    QStringList ids;
     for (const Json& element : *listIt) {
         std::shared_ptr<Model> model;
         QString id;
@@ -588,7 +616,9 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
             }
             id = wireId(element);
             std::shared_ptr<Model> local;
-            if (!id.isEmpty()) {
+            if (const auto slot = slotOf.constFind(id); slot != slotOf.constEnd()) {
+                local = batch[*slot].second;
+            } else if (!id.isEmpty()) {
                 local = box.get(id);
             }
             if (skipIfLocalNewer && local && !wireDeleted(element) && local->version) {
@@ -622,9 +652,25 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
             m_logger.warning(QStringLiteral("Skipping malformed %1 record %2").arg(type, id), e);
             continue;
         }
-        ApplyingScope scope(applyingSet(type), id);
-        co_await box.put(id, model);
+        if (const auto slot = slotOf.constFind(id); slot != slotOf.constEnd()) {
+            batch[*slot].second = std::move(model);
+        } else {
+            slotOf.insert(id, batch.size());
+            ids.push_back(id);
+            batch.emplace_back(id, std::move(model));
+        }
     }
+    if (batch.empty()) {
+        co_return;
+    }
+    std::vector<const lodex::LodexObject*> records;
+    records.reserve(batch.size());
+    for (const auto& [key, model] : batch) {
+        records.push_back(model.get());
+    }
+    ApplyingScope scope(applyingSet(type), m_applyingRecords, std::move(ids), std::move(records));
+    auto write = box.putAll(batch);
+    co_await write;
 }
 
 QCoro::Task<void> SyncService::applyServerData(Json data, bool merge, bool skipIfLocalNewer)

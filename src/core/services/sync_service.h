@@ -165,6 +165,7 @@ private:
     QSet<QString> m_applyingTagIds;
     QSet<QString> m_applyingActivityIds;
     QSet<QString> m_applyingKnowledgeIds;
+    QSet<const lodex::LodexObject*> m_applyingRecords; // the very objects written from the server
     std::optional<Json> m_pendingWsData;
     std::vector<lodex::Subscription> m_subscriptions;
     lodex::StreamController<std::monostate> m_dataApplied;

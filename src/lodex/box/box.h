@@ -71,6 +71,9 @@ public:
     QCoro::Task<std::int64_t> clear() { return m_impl->clear(); }
     QCoro::Task<void> compact() { return m_impl->compact(); }
     Stream<BoxEvent> watch(const std::optional<Key>& key = std::nullopt) const { return m_impl->watch(key); }
+    // The same events, one call per delivery: for listeners that rebuild
+    // something from the whole box.
+    Stream<BoxEventBatch> watchBatches() const { return m_impl->watchBatches(); }
     QCoro::Task<void> close() { return m_impl->close(); }
 
     BoxBaseImpl& impl() const { return *m_impl; }

@@ -16,6 +16,7 @@ BoxBaseImpl::BoxBaseImpl(QString name, LodexImpl* engine, CompactionStrategy str
       m_engine(engine),
       m_strategy(std::move(strategy)),
       m_backend(std::move(backend)),
+      m_path(m_backend->path()),
       m_recordType(recordType),
       m_recordTypeName(std::move(recordTypeName)),
       m_keystore(context)
@@ -31,7 +32,14 @@ void BoxBaseImpl::attach()
 
 QString BoxBaseImpl::path() const
 {
-    return m_backend->path();
+    return m_path;
+}
+
+void BoxBaseImpl::waitIdle()
+{
+    if (m_backend) {
+        m_backend->waitIdle();
+    }
 }
 
 void BoxBaseImpl::checkOpen() const
@@ -142,10 +150,9 @@ QCoro::Task<void> BoxBaseImpl::writeBatch(std::vector<std::shared_ptr<Frame>> fr
     }
 
     std::exception_ptr failure;
-    std::vector<std::int64_t> offsets;
     try {
         auto write = m_backend->writeFrames(writer.toBytes(), std::move(metas));
-        offsets = co_await write;
+        co_await write;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -154,9 +161,6 @@ QCoro::Task<void> BoxBaseImpl::writeBatch(std::vector<std::shared_ptr<Frame>> fr
         std::rethrow_exception(failure);
     }
     m_keystore.commitTransaction();
-    for (std::size_t i = 0; i < frames.size() && i < offsets.size(); ++i) {
-        frames[i]->offset = offsets[i];
-    }
 
     if (m_isOpen && m_strategy(m_keystore.length(), m_keystore.deletedEntries())) {
         // The batch is on disk and committed: a failed compaction is logged,
@@ -184,10 +188,8 @@ QCoro::Task<void> BoxBaseImpl::compact()
     if (!m_backend->supportsCompaction() || m_keystore.deletedEntries() == 0) {
         co_return;
     }
-    auto moves = co_await m_backend->compact();
-    if (moves) {
-        m_keystore.renumber(*moves);
-    }
+    auto compaction = m_backend->compact();
+    co_await compaction;
     m_keystore.resetDeletedEntries();
 }
 
@@ -195,6 +197,12 @@ Stream<BoxEvent> BoxBaseImpl::watch(const std::optional<Key>& key) const
 {
     checkOpen();
     return m_keystore.watch(key);
+}
+
+Stream<BoxEventBatch> BoxBaseImpl::watchBatches() const
+{
+    checkOpen();
+    return m_keystore.watchBatches();
 }
 
 QCoro::Task<void> BoxBaseImpl::close()
@@ -209,6 +217,14 @@ QCoro::Task<void> BoxBaseImpl::close()
         m_engine->unregisterBox(m_name, this);
     }
     co_await m_backend->close();
+    // Every write made before the close has completed by now (the I/O thread
+    // runs them in order): free the records, end the I/O thread, and let the
+    // engine forget the box, so handles still held keep only a closed shell.
+    m_keystore.release();
+    m_backend.reset();
+    if (m_engine) {
+        m_engine->releaseClosed(this);
+    }
 }
 
 } // namespace lodex

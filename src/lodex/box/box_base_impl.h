@@ -50,11 +50,13 @@ public:
     QCoro::Task<std::int64_t> clear();
     QCoro::Task<void> compact();
     Stream<BoxEvent> watch(const std::optional<Key>& key = std::nullopt) const;
+    Stream<BoxEventBatch> watchBatches() const;
     QCoro::Task<void> close();
 
     std::int64_t deletedEntries() const { return m_keystore.deletedEntries(); }
     Keystore& keystore() { return m_keystore; }
-    StorageBackendVm& backend() { return *m_backend; }
+    // Blocks until the box's I/O thread is idle; nothing once it has closed.
+    void waitIdle();
 
 private:
     void checkOpen() const;
@@ -63,7 +65,8 @@ private:
     QString m_name;
     LodexImpl* m_engine;
     CompactionStrategy m_strategy;
-    std::shared_ptr<StorageBackendVm> m_backend;
+    std::shared_ptr<StorageBackendVm> m_backend; // null once closed
+    QString m_path;
     std::type_index m_recordType;
     QString m_recordTypeName;
     Keystore m_keystore;

@@ -3,6 +3,8 @@
 #include "lodex/format/key.h"
 #include "lodex/format/value.h"
 
+#include <span>
+
 namespace lodex {
 
 // One change of a box: the key and its new value (null when it was deleted,
@@ -21,5 +23,9 @@ struct BoxEvent {
 
     friend bool operator==(const BoxEvent& a, const BoxEvent& b) { return a.key == b.key && a.value == b.value; }
 };
+
+// The events delivered together from one turn of the event loop, in order.
+// Valid only during the call that receives it.
+using BoxEventBatch = std::span<const BoxEvent>;
 
 } // namespace lodex

@@ -9,7 +9,7 @@ ChangeNotifier::ChangeNotifier(QObject* context) : m_context(context), m_state(s
 ChangeNotifier::~ChangeNotifier()
 {
     if (!m_state->flushScheduled) {
-        m_state->controller.close();
+        closeStreams(*m_state);
     } else {
         m_state->closeRequested = true;
     }
@@ -20,7 +20,8 @@ void ChangeNotifier::notify(BoxEvent event)
     if (m_state->closeRequested || m_state->controller.isClosed()) {
         return;
     }
-    m_state->pending.push_back({std::move(event), m_state->controller.nextListenerId()});
+    m_state->pending.push_back(
+        {std::move(event), m_state->controller.nextListenerId(), m_state->batches.nextListenerId()});
     scheduleFlush();
 }
 
@@ -41,9 +42,43 @@ void ChangeNotifier::flush(const std::shared_ptr<State>& state)
     for (const auto& p : pending) {
         state->controller.add(p.event, p.listenersBefore);
     }
+    deliverBatches(*state, pending);
     if (state->closeRequested) {
-        state->controller.close();
+        closeStreams(*state);
     }
+}
+
+void ChangeNotifier::deliverBatches(State& state, const std::vector<Pending>& pending)
+{
+    if (!state.batches.hasListeners() || pending.empty()) {
+        return;
+    }
+    std::vector<BoxEvent> events;
+    events.reserve(pending.size());
+    for (const auto& p : pending) {
+        events.push_back(p.event);
+    }
+    // Each listener gets the events emitted while it listened: those present
+    // at the first event get all of them, later ones the tail from their
+    // first event on.
+    std::uint64_t from = 0;
+    std::size_t begin = 0;
+    while (begin < pending.size()) {
+        const std::uint64_t before = pending[begin].batchListenersBefore;
+        if (before > from) {
+            state.batches.add(BoxEventBatch(events).subspan(begin), from, before);
+            from = before;
+        }
+        while (begin < pending.size() && pending[begin].batchListenersBefore == before) {
+            ++begin;
+        }
+    }
+}
+
+void ChangeNotifier::closeStreams(State& state)
+{
+    state.controller.close();
+    state.batches.close();
 }
 
 Stream<BoxEvent> ChangeNotifier::watch(const std::optional<Key>& key) const
@@ -55,12 +90,17 @@ Stream<BoxEvent> ChangeNotifier::watch(const std::optional<Key>& key) const
     return stream;
 }
 
+Stream<BoxEventBatch> ChangeNotifier::watchBatches() const
+{
+    return m_state->batches.stream();
+}
+
 void ChangeNotifier::close()
 {
     if (m_state->flushScheduled) {
         m_state->closeRequested = true;
     } else {
-        m_state->controller.close();
+        closeStreams(*m_state);
     }
 }
 

@@ -10,7 +10,9 @@
 namespace lodex {
 
 // The event stream of one box. Events are queued when emitted and delivered
-// from the event loop, in order, to the listeners present at emission.
+// from the event loop, in order, to the listeners present at emission. A
+// batch listener gets the same events in one call per delivery, so work that
+// depends on the whole box is done once per batch instead of once per event.
 class ChangeNotifier {
 public:
     explicit ChangeNotifier(QObject* context);
@@ -20,6 +22,7 @@ public:
 
     void notify(BoxEvent event);
     Stream<BoxEvent> watch(const std::optional<Key>& key = std::nullopt) const;
+    Stream<BoxEventBatch> watchBatches() const;
     // Ends the stream after the events already queued.
     void close();
 
@@ -27,15 +30,19 @@ private:
     struct Pending {
         BoxEvent event;
         std::uint64_t listenersBefore;
+        std::uint64_t batchListenersBefore;
     };
     struct State {
         StreamController<BoxEvent> controller;
+        StreamController<BoxEventBatch> batches;
         std::vector<Pending> pending;
         bool flushScheduled = false;
         bool closeRequested = false;
     };
     void scheduleFlush();
     static void flush(const std::shared_ptr<State>& state);
+    static void deliverBatches(State& state, const std::vector<Pending>& pending);
+    static void closeStreams(State& state);
 
     QObject* m_context;
     std::shared_ptr<State> m_state;

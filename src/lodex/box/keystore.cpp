@@ -317,28 +317,12 @@ std::int64_t Keystore::clearOlderThan(std::uint64_t before)
     return static_cast<std::int64_t>(removed.size());
 }
 
-void Keystore::renumber(const std::unordered_map<std::int64_t, std::int64_t>& newOffsets)
+void Keystore::release()
 {
-    auto move = [&](const FramePtr& f) {
-        if (!f || f->offset < 0) {
-            return;
-        }
-        auto it = newOffsets.find(f->offset);
-        f->offset = it != newOffsets.end() ? it->second : -1;
-    };
-    std::unordered_set<const Frame*> seen;
-    m_index.forEach([&](const Key&, const FramePtr& f) {
-        if (seen.insert(f.get()).second) {
-            move(f);
-        }
-    });
-    for (auto& t : m_transactions) {
-        for (auto& [key, f] : t.replaced) {
-            if (f && seen.insert(f.get()).second) {
-                move(f);
-            }
-        }
-    }
+    m_index.forEach([&](const Key&, const FramePtr& f) { detach(f, nullptr); });
+    m_index.clear();
+    m_transactions.clear();
+    m_deletedEntries = 0;
 }
 
 } // namespace lodex

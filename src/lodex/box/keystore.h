@@ -62,11 +62,12 @@ public:
     std::int64_t deletedEntries() const { return m_deletedEntries; }
     void resetDeletedEntries() { m_deletedEntries = 0; }
 
-    // Moves on-disk frames to their offsets in a compacted file.
-    void renumber(const std::unordered_map<std::int64_t, std::int64_t>& newOffsets);
-
     Stream<BoxEvent> watch(const std::optional<Key>& key = std::nullopt) const { return m_notifier.watch(key); }
+    Stream<BoxEventBatch> watchBatches() const { return m_notifier.watchBatches(); }
     void close() { m_notifier.close(); }
+    // Drops every frame of a closed box, without events; its objects belong
+    // to no box any more.
+    void release();
 
     std::size_t pendingTransactions() const { return m_transactions.size(); }
     int height() const { return m_index.height(); }

@@ -69,10 +69,10 @@ LodexImpl::~LodexImpl()
     // progress finish instead of being dropped with the context.
     for (int round = 0; round < 4; ++round) {
         for (auto& [name, box] : m_boxes) {
-            box->backend().waitIdle();
+            box->waitIdle();
         }
         for (auto& box : m_closed) {
-            box->backend().waitIdle();
+            box->waitIdle();
         }
         QCoreApplication::sendPostedEvents(m_context.get());
     }
@@ -182,6 +182,11 @@ void LodexImpl::unregisterBox(const QString& name, const BoxBaseImpl* box)
     if (!box) {
         m_openingBoxes.erase(lower);
     }
+}
+
+void LodexImpl::releaseClosed(const BoxBaseImpl* box)
+{
+    std::erase_if(m_closed, [box](const auto& closed) { return closed.get() == box; });
 }
 
 LodexImpl& Lodex()

@@ -46,6 +46,8 @@ public:
     bool isBoxOpen(const QString& name) const;
     QCoro::Task<void> close();
     void unregisterBox(const QString& name, const BoxBaseImpl* box = nullptr);
+    // Called by a box once it has closed.
+    void releaseClosed(const BoxBaseImpl* box);
 
     std::shared_ptr<ListBox> findBoxForList(const QString& lowerCaseName) const override;
     QObject* context() const { return m_context.get(); }
@@ -63,7 +65,7 @@ private:
     std::unique_ptr<BackendManager> m_backendManager;
     std::map<QString, std::shared_ptr<BoxBaseImpl>> m_boxes;
     std::map<QString, std::shared_ptr<Opening>> m_openingBoxes;
-    std::vector<std::shared_ptr<BoxBaseImpl>> m_closed; // kept until their backends are idle
+    std::vector<std::shared_ptr<BoxBaseImpl>> m_closed; // kept until they have closed
     CompactionStrategy m_strategy = defaultCompactionStrategy;
 };
 

@@ -177,41 +177,43 @@ QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray 
     co_return co_await call;
 }
 
-QCoro::Task<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> StorageBackendVm::compact()
+QCoro::Task<void> StorageBackendVm::compact()
 {
-    using Moves = std::unordered_map<std::int64_t, std::int64_t>;
     if (m_compactionScheduled) {
-        co_return std::nullopt;
+        co_return;
     }
     m_compactionScheduled = true;
     // The live frames are taken from what is on disk when the task runs: every
     // key's last frame in the file. A frame that a failed later batch brings
     // back in memory is then in the new file as well.
-    auto task = std::function<Moves()>([fs = m_fs, io = m_io, f = m_files] {
+    auto task = std::function<bool()>([fs = m_fs, io = m_io, f = m_files] {
         if (!io->writer) {
             throw LodexError(QStringLiteral("Box has already been closed."));
         }
-        std::vector<DiskEntry> live;
+        // Each live frame's entry, in file order; its new offset is set only
+        // once the new file has replaced the old one.
+        std::vector<DiskEntry*> live;
         live.reserve(io->disk.size());
-        for (const auto& [key, entry] : io->disk) {
-            live.push_back(entry);
+        for (auto& [key, entry] : io->disk) {
+            live.push_back(&entry);
         }
-        std::sort(live.begin(), live.end(), [](const DiskEntry& a, const DiskEntry& b) { return a.offset < b.offset; });
+        std::sort(live.begin(), live.end(), [](const DiskEntry* a, const DiskEntry* b) { return a->offset < b->offset; });
 
-        Moves out;
+        std::vector<std::int64_t> newOffsets;
+        newOffsets.reserve(live.size());
         std::int64_t total = 0;
         {
             BufferedFileReader reader(*io->reader);
             auto copy = fs->createEmpty(f.compactionFile);
             BufferedFileWriter writer(*copy);
-            for (const auto& entry : live) {
-                reader.skipTo(entry.offset);
-                if (reader.loadBytes(entry.length) < entry.length) {
+            for (const DiskEntry* entry : live) {
+                reader.skipTo(entry->offset);
+                if (reader.loadBytes(entry->length) < entry->length) {
                     throw LodexError(QStringLiteral("Could not compact box: Unexpected EOF."));
                 }
-                writer.add(reader.take(entry.length), entry.length);
-                out[entry.offset] = total;
-                total += entry.length;
+                writer.add(reader.take(entry->length), entry->length);
+                newOffsets.push_back(total);
+                total += entry->length;
             }
             writer.flush();
             // A power cut after the rename must find the new file whole.
@@ -242,15 +244,14 @@ QCoro::Task<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> Stora
         io->writer = std::move(newWriter);
         io->reader = std::move(newReader);
         io->writeOffset = total;
-        for (auto& [key, entry] : io->disk) {
-            entry.offset = out[entry.offset];
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            live[i]->offset = newOffsets[i];
         }
-        return out;
+        return true;
     });
-    auto call = m_sync.syncReadWrite<Moves>(std::move(task));
-    Moves moves = co_await call;
+    auto call = m_sync.syncReadWrite<bool>(std::move(task));
+    co_await call;
     m_compactionScheduled = false;
-    co_return moves;
 }
 
 QCoro::Task<void> StorageBackendVm::clear()

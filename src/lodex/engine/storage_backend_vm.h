@@ -56,10 +56,10 @@ public:
     QCoro::Task<void> initialize(const TypeRegistryImpl& registry, Keystore& keystore);
     // Appends one encoded batch; returns each frame's offset.
     QCoro::Task<std::vector<std::int64_t>> writeFrames(QByteArray bytes, std::vector<FrameMeta> frames);
-    // Rewrites the file with only the live frames. Returns the move of every
-    // copied frame (old offset -> new offset), or none when a compaction was
-    // already scheduled.
-    QCoro::Task<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> compact();
+    // Rewrites the file with only the live frames; nothing when a compaction
+    // is already scheduled. Where frames lie is known only here: the index
+    // on the UI thread keeps no file positions.
+    QCoro::Task<void> compact();
     QCoro::Task<void> clear();
     QCoro::Task<void> close();
 

@@ -13,7 +13,7 @@ struct Frame {
     Value value;
     bool deleted = false;
     std::int64_t length = 0;  // total encoded bytes; known once encoded or read
-    std::int64_t offset = -1; // position in the box file; -1 while not on disk
+    std::int64_t offset = -1; // where it was decoded from in a file image; -1 if made in memory
     // Engine bookkeeping: the number of the batch that made the frame (not
     // part of the frame's identity).
     std::uint64_t sequence = 0;

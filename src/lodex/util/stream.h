@@ -144,7 +144,11 @@ public:
 
     // Delivers only to listeners whose id is below listenersBefore, so a value
     // queued for later delivery does not reach listeners that came after it.
-    void add(const T& value, std::uint64_t listenersBefore)
+    void add(const T& value, std::uint64_t listenersBefore) { add(value, 0, listenersBefore); }
+
+    // Delivers to the listeners with ids from listenersFrom up to (not
+    // including) listenersBefore.
+    void add(const T& value, std::uint64_t listenersFrom, std::uint64_t listenersBefore)
     {
         if (m_state->closed) {
             return;
@@ -155,7 +159,7 @@ public:
         std::vector<std::uint64_t> ids;
         ids.reserve(state->listeners.size());
         for (const auto& l : state->listeners) {
-            if (l.id < listenersBefore) {
+            if (l.id >= listenersFrom && l.id < listenersBefore) {
                 ids.push_back(l.id);
             }
         }

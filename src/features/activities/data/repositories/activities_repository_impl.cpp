@@ -44,11 +44,12 @@ ActivitiesRepositoryImpl::ActivitiesRepositoryImpl(lodex::Box<ActivityModel> act
     , m_context(std::make_unique<QObject>())
     , m_channels(std::make_unique<Channels>())
 {
-    // One rebuilt list per event: a write of n records gives n lists.
-    m_channels->activityEvents = m_activities.watch().listen([this](const lodex::BoxEvent&) {
+    // One rebuilt list per delivered batch of events: a write of n records,
+    // or n writes made in one turn of the event loop, give one list.
+    m_channels->activityEvents = m_activities.watchBatches().listen([this](const lodex::BoxEventBatch&) {
         m_channels->activities.add(liveActivities());
     });
-    m_channels->exceptionEvents = m_exceptions.watch().listen([this](const lodex::BoxEvent&) {
+    m_channels->exceptionEvents = m_exceptions.watchBatches().listen([this](const lodex::BoxEventBatch&) {
         m_channels->exceptions.add(exceptionList());
     });
 }

@@ -13,9 +13,9 @@
 namespace orvane {
 
 // Activities and their exceptions over the boxes "activities" and
-// "activity_exceptions" (held, not owned). Every change event of a box
-// rebuilds its whole list from the box's in-memory index and sends it on the
-// matching channel; nothing is cached.
+// "activity_exceptions" (held, not owned). Every delivered batch of change
+// events of a box rebuilds its whole list from the box's in-memory index and
+// sends it on the matching channel; nothing is cached.
 class ActivitiesRepositoryImpl final : public ActivitiesRepository {
 public:
     ActivitiesRepositoryImpl(lodex::Box<ActivityModel> activities, lodex::Box<ActivityExceptionModel> exceptions,

@@ -31,7 +31,9 @@ KnowledgeRepositoryImpl::KnowledgeRepositoryImpl(lodex::Box<KnowledgeItemModel> 
     : m_box(std::move(box)), m_clock(&clock), m_context(std::make_unique<QObject>()),
       m_channel(std::make_unique<Channel>())
 {
-    m_channel->events = m_box.watch().listen([this](const lodex::BoxEvent&) { m_channel->items.add(liveItems()); });
+    // One list per delivered batch of events, not per changed record.
+    m_channel->events =
+        m_box.watchBatches().listen([this](const lodex::BoxEventBatch&) { m_channel->items.add(liveItems()); });
 }
 
 KnowledgeRepositoryImpl::~KnowledgeRepositoryImpl() = default;

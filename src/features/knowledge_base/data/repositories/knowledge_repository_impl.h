@@ -11,8 +11,8 @@
 
 namespace orvane {
 
-// Knowledge items over the box "knowledge" (held, not owned). Every change
-// event rebuilds the whole list and sends it on the channel.
+// Knowledge items over the box "knowledge" (held, not owned). Every delivered
+// batch of change events rebuilds the whole list and sends it on the channel.
 class KnowledgeRepositoryImpl final : public KnowledgeRepository {
 public:
     KnowledgeRepositoryImpl(lodex::Box<KnowledgeItemModel> box, const Clock& clock);

@@ -7,8 +7,8 @@
 
 namespace orvane {
 
-// The box's events, each mapped to the live list. The box is watched only
-// while someone listens.
+// Each delivered batch of the box's events mapped to the live list. The box
+// is watched only while someone listens.
 struct TagsRepositoryImpl::Mapping {
     lodex::StreamController<QList<Tag>> tags;
     lodex::Subscription events;
@@ -19,7 +19,8 @@ TagsRepositoryImpl::TagsRepositoryImpl(lodex::Box<TagModel> box, const Clock& cl
 {
     m_mapping->tags.setOnFirstListen([this] {
         if (!m_mapping->events.active()) {
-            m_mapping->events = m_box.watch().listen([this](const lodex::BoxEvent&) { m_mapping->tags.add(liveTags()); });
+            m_mapping->events = m_box.watchBatches().listen(
+                [this](const lodex::BoxEventBatch&) { m_mapping->tags.add(liveTags()); });
         }
     });
 }

@@ -9,8 +9,9 @@
 
 namespace orvane {
 
-// Tags over the box "tags" (held, not owned). Its watch stream maps the box's
-// change events; it has no channel of its own to prime.
+// Tags over the box "tags" (held, not owned). Its watch stream maps each
+// delivered batch of the box's change events to the list; it has no channel
+// of its own to prime.
 class TagsRepositoryImpl final : public TagsRepository {
 public:
     TagsRepositoryImpl(lodex::Box<TagModel> box, const Clock& clock);

@@ -1,0 +1,68 @@
+// Overwriting every key of a box of 20,000 records three times in batches of
+// 1,000, with the compactions this causes: the store's overwrite path.
+#include "bench_record.h"
+
+#include "lodex/lodex.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace lodex;
+using namespace lodex::bench;
+
+namespace {
+
+constexpr int kRecords = 20'000;
+constexpr int kBatch = 1'000;
+
+void BM_OverwriteInBatches(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    LodexImpl engine;
+    engine.init(dir.path());
+    engine.registerAdapter(std::make_shared<BenchRecordAdapter>());
+    auto box = QCoro::waitFor(engine.openBox<BenchRecord>(QStringLiteral("records")));
+    std::vector<QString> keys;
+    std::vector<std::pair<Key, std::shared_ptr<BenchRecord>>> batch;
+    for (int i = 0; i < kRecords; ++i) {
+        keys.push_back(uuidKey());
+        batch.emplace_back(keys.back(), makeRecord(keys.back(), i));
+    }
+    QCoro::waitFor(box.putAll(batch));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Distinct records every round, made before the clock runs.
+        std::vector<std::vector<std::pair<Key, std::shared_ptr<BenchRecord>>>> batches;
+        for (int pass = 0; pass < 3; ++pass, ++round) {
+            for (int start = 0; start < kRecords; start += kBatch) {
+                auto& b = batches.emplace_back();
+                for (int i = start; i < start + kBatch; ++i) {
+                    b.emplace_back(keys[static_cast<std::size_t>(i)],
+                                   makeRecord(keys[static_cast<std::size_t>(i)], i + round * kRecords));
+                }
+            }
+        }
+        state.ResumeTiming();
+        for (const auto& b : batches) {
+            QCoro::waitFor(box.putAll(b));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 3 * kRecords);
+    QCoro::waitFor(box.close());
+}
+BENCHMARK(BM_OverwriteInBatches)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

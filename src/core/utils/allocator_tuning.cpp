@@ -1,0 +1,21 @@
+#include "core/utils/allocator_tuning.h"
+
+#include <QtGlobal>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace orvane {
+
+void keepFreedMemoryForReuse()
+{
+#if defined(__GLIBC__)
+    // Blocks below 64 MB come from the heap, and up to 256 MB freed at its top
+    // stay mapped: a 10,000-activity list is about 7 MB.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
+
+} // namespace orvane
