@@ -139,6 +139,29 @@ TEST(AppRouterCoreTest, PushCompletesWhenItsPageIsPopped)
     EXPECT_EQ(router.depth(), 1);
 }
 
+// The view took a page off by itself: the router drops that entry alone,
+// completes its push and says nothing of a pop.
+TEST(AppRouterCoreTest, RemovingAPageTheViewClosedCompletesItsPush)
+{
+    Router router(testRoutes(), {}, "/");
+    QCoro::waitFor(router.start());
+    std::optional<QVariant> first;
+    auto waiter = [&]() -> QCoro::Task<> { first = co_await router.push("/items/1"); };
+    waiter();
+    router.pushLocation("/items/2");
+    ASSERT_TRUE(settle(router));
+    QSignalSpy popped(&router, &Router::popped);
+
+    EXPECT_FALSE(router.removeAt(0)) << "the first page stays";
+    EXPECT_FALSE(router.removeAt(3));
+    EXPECT_TRUE(router.removeAt(1, QStringLiteral("closed")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 1000));
+    EXPECT_EQ(first->toString(), "closed");
+    EXPECT_EQ(router.depth(), 2);
+    EXPECT_EQ(router.location(), "/items/2");
+    EXPECT_EQ(popped.count(), 0);
+}
+
 TEST(AppRouterCoreTest, GoReplacesTheStackAndReleasesItsPushes)
 {
     Router router(testRoutes(), tableRedirect({}), "/");

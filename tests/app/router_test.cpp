@@ -134,6 +134,7 @@ TEST(AppRouterTest, ExtraValuesOfTheWrongKindAreRouteErrors)
     KnowledgeItem item;
     Tag tag;
     KnowledgeSaveCallback onSave = [](const KnowledgeItem&) { };
+    KnowledgeDeleteCallback onDelete = [](const QString&) { };
 
     struct Case {
         const char* what;
@@ -155,6 +156,12 @@ TEST(AppRouterTest, ExtraValuesOfTheWrongKindAreRouteErrors)
         {"knowledge: none", "/knowledge/:id", QVariant(), true},
         {"knowledge: item and callback", "/knowledge/k",
          QVariantMap{{"item", QVariant::fromValue(item)}, {"onSave", QVariant::fromValue(onSave)}}, true},
+        {"knowledge: item and both callbacks", "/knowledge/k",
+         QVariantMap{{"item", QVariant::fromValue(item)}, {"onSave", QVariant::fromValue(onSave)},
+                     {"onDelete", QVariant::fromValue(onDelete)}},
+         true},
+        {"knowledge: a save callback under the delete key", "/knowledge/k",
+         QVariantMap{{"onDelete", QVariant::fromValue(onSave)}}, false},
         {"knowledge: item of another kind", "/knowledge/k", QVariantMap{{"item", QVariant::fromValue(tag)}}, false},
         {"knowledge: text", "/knowledge/k", QString("k"), false},
         {"tag: a tag", "/tags/t", QVariant::fromValue(tag), true},

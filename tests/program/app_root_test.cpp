@@ -5,7 +5,11 @@
 #include "app/di/service_locator.h"
 #include "app/main/app_root.h"
 #include "app/router/router.h"
+#include "app/shell/app_context.h"
+#include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
+#include "app/shell/page_navigator.h"
+#include "app/shell/shell_requests.h"
 #include "app/theme/theme_cubit.h"
 #include "app/theme/ui_theme.h"
 #include "core/network/memory_secure_storage.h"
@@ -13,13 +17,17 @@
 #include "core/services/connectivity_fake.h"
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/secure_storage.h"
+#include "core/services/sync_service.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "lodex/lodex.h"
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -27,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -78,6 +88,33 @@ protected:
             return nullptr;
         }
         return window;
+    }
+
+    // The window once the shell is laid out at `width`.
+    QQuickWindow* startShell(int width)
+    {
+        QQuickWindow* window = start();
+        if (window == nullptr) {
+            return nullptr;
+        }
+        window->setWidth(width);
+        MainPageController& controller = *m_root->controller();
+        const bool laidOut = QTest::qWaitFor([&] {
+            return controller.layout() != MainPageController::Layout::loading && controller.windowWidth() == width;
+        }, 5000);
+        return laidOut ? window : nullptr;
+    }
+
+    bool routerSettles(int depth) const
+    {
+        Router* router = m_root->router();
+        return QTest::qWaitFor([router, depth] { return router->depth() == depth && router->pendingNavigations() == 0; },
+                               5000);
+    }
+
+    static QQuickItem* shown(QQuickWindow* window, const char* name)
+    {
+        return test::findItem(window->contentItem(), QString::fromLatin1(name), true);
     }
 
     UiTheme* theme() const
@@ -144,6 +181,254 @@ TEST_F(ProgramAppRoot, TheSearchOpensOverTheShell)
     EXPECT_TRUE(QTest::qWaitFor([&] { return test::findItem(window->contentItem(), "searchDialog") != nullptr; }, 2000));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 0; }, 2000));
+}
+
+// A screen's controller of the kind the later screens have: it takes the
+// context and reaches a holder and the overlay host through it.
+class ContextReader {
+public:
+    explicit ContextReader(AppContext& context) : m_context(context) { }
+
+    void addItem(const KnowledgeItem& item) const { m_context.knowledgeBloc()->add(AddKnowledgeItemEvent{item}); }
+    OverlayEntry* confirm() const
+    {
+        return m_context.overlayHost()->open(OverlayEntry::Options{}, QUrl(QStringLiteral("qrc:/none.qml")));
+    }
+
+private:
+    AppContext& m_context;
+};
+
+bool holdsItem(const KnowledgeBloc& bloc, const QString& id, const QString& title)
+{
+    const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc.state());
+    return loaded != nullptr && std::any_of(loaded->items.begin(), loaded->items.end(), [&](const KnowledgeItem& i) {
+        return i.id == id && i.title == title;
+    });
+}
+
+TEST_F(ProgramAppRoot, AControllerReachesAHolderAndTheOverlayHostWithoutAWindow)
+{
+    BlocProviders providers(m_locator, m_locator.ref<SyncService>().dataApplied(), [] { });
+    AppContext context(AppContext::Parts{.providers = &providers, .registry = &m_locator});
+    OverlayHost host;
+    context.setWindowHosts(&host, nullptr);
+    const ContextReader reader(context);
+
+    EXPECT_EQ(context.knowledgeBloc(), &m_locator.ref<KnowledgeBloc>()) << "the registry's shared holder";
+    KnowledgeItem item;
+    item.id = QStringLiteral("k-context");
+    item.title = QStringLiteral("Из контекста");
+    item.createdAt = QDateTime::currentDateTimeUtc();
+    reader.addItem(item);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return holdsItem(*context.knowledgeBloc(), item.id, item.title); }, 5000));
+    OverlayEntry* entry = reader.confirm();
+    EXPECT_EQ(host.entries()->count(), 1);
+    EXPECT_EQ(host.topModal(), entry);
+    EXPECT_EQ(context.registry(), &m_locator);
+}
+
+TEST_F(ProgramAppRoot, QmlReadsTheProgramsContextInTheRunningWindow)
+{
+    QQuickWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    AppContext* context = m_root->context();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->overlayHost(), OverlayHost::forWindow(window));
+    EXPECT_EQ(context->pageStack(), PageStack::forWindow(window));
+    ASSERT_NE(context->navigator(), nullptr);
+    EXPECT_EQ(context->navigator()->stack(), context->pageStack());
+    EXPECT_EQ(context->shellRequests(), m_root->shellRequests());
+
+    QQmlComponent component(m_root->engine());
+    component.setData("import QtQuick\nimport Orvane\nQtObject {\n"
+                      "  readonly property var host: AppContext.overlayHost\n"
+                      "  readonly property var stack: AppContext.pageStack\n"
+                      "  readonly property var navigator: AppContext.navigator\n"
+                      "  readonly property var router: AppContext.router\n"
+                      "  readonly property var knowledge: AppContext.knowledgeBloc\n"
+                      "  readonly property var settings: AppContext.settingsBloc\n"
+                      "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> reader(component.create());
+    ASSERT_NE(reader, nullptr) << component.errorString().toStdString();
+    auto read = [&](const char* name) { return reader->property(name).value<QObject*>(); };
+    EXPECT_EQ(read("host"), context->overlayHost());
+    EXPECT_EQ(read("stack"), context->pageStack());
+    EXPECT_EQ(read("navigator"), context->navigator());
+    EXPECT_EQ(read("router"), m_root->router());
+    EXPECT_EQ(read("knowledge"), &m_locator.ref<KnowledgeBloc>());
+    EXPECT_EQ(read("settings"), &m_locator.ref<SettingsBloc>());
+}
+
+// The settings dialog pushes the sync settings: the page shows above the
+// dialog, and the dialog is back, the same one, once the page is popped.
+TEST_F(ProgramAppRoot, APagePushedFromTheSettingsDialogShowsAboveIt)
+{
+    QQuickWindow* window = startShell(1000);
+    ASSERT_NE(window, nullptr);
+    OverlayHost* host = OverlayHost::forWindow(window);
+    m_root->controller()->openSettings();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "settingsDialog") != nullptr; }, 2000));
+    QQuickItem* dialog = shown(window, "settingsDialog");
+
+    m_root->router()->pushLocation(QStringLiteral("/sync-settings"));
+    ASSERT_TRUE(routerSettles(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "syncSettingsPage") != nullptr; }, 2000));
+    QQuickItem* page = shown(window, "syncSettingsPage")->parentItem();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->parentItem(), host) << "drawn in the overlay host";
+    QQuickItem* dialogSlot = dialog;
+    while (dialogSlot != nullptr && dialogSlot->parentItem() != host) {
+        dialogSlot = dialogSlot->parentItem();
+    }
+    ASSERT_NE(dialogSlot, nullptr);
+    EXPECT_GT(page->z(), dialogSlot->z()) << "above the dialog";
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(routerSettles(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "syncSettingsPage") == nullptr; }, 2000));
+    EXPECT_EQ(shown(window, "settingsDialog"), dialog) << "the same dialog, still open";
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 0; }, 2000));
+}
+
+// The "+" of a narrow window pushes the new activity's page; Escape, the
+// mouse's back button and the page's own back control each take it off.
+TEST_F(ProgramAppRoot, APushedPageGoesBackEveryWay)
+{
+    QQuickWindow* window = startShell(400);
+    ASSERT_NE(window, nullptr);
+    MainPageController& controller = *m_root->controller();
+    ASSERT_EQ(controller.layout(), MainPageController::Layout::narrow);
+    const QPoint centre(window->width() / 2, window->height() / 2);
+    const std::function<void()> ways[] = {
+        [&] { QTest::keyClick(window, Qt::Key_Escape); },
+        [&] { QTest::mouseClick(window, Qt::BackButton, {}, centre); },
+        [&] {
+            QQuickItem* back = shown(window, "backButton");
+            ASSERT_NE(back, nullptr);
+            const QPointF at = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
+            QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+        },
+    };
+    int way = 0;
+    for (const auto& goBack : ways) {
+        SCOPED_TRACE(way++);
+        controller.add();
+        ASSERT_TRUE(routerSettles(2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "activityDetailPage") != nullptr; }, 2000));
+        goBack();
+        EXPECT_TRUE(routerSettles(1));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_root->context()->pageStack()->depth() == 1; }, 2000));
+    }
+
+    // A page pushed without a route goes back the same way.
+    QQmlComponent plain(m_root->engine());
+    plain.setData("import QtQuick\nItem { objectName: \"plainPage\" }", QUrl());
+    PageStack* stack = m_root->context()->pageStack();
+    stack->push(&plain);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "plainPage") != nullptr; }, 2000));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stack->depth() == 1; }, 2000));
+    EXPECT_EQ(m_root->router()->depth(), 1);
+
+    // The first page of the stack has no way back.
+    m_root->router()->goTo(QStringLiteral("/settings"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "settingsPage") != nullptr; }, 2000));
+    EXPECT_NE(shown(window, "pageHeader"), nullptr);
+    EXPECT_EQ(shown(window, "backButton"), nullptr);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stack->depth(), 1);
+    EXPECT_NE(shown(window, "settingsPage"), nullptr);
+}
+
+// Without an item the knowledge editor's save adds one; with an item and no
+// callback it updates it.
+TEST_F(ProgramAppRoot, TheKnowledgeRoutesDefaultSaveAddsOrUpdates)
+{
+    QQuickWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    KnowledgeBloc& bloc = m_locator.ref<KnowledgeBloc>();
+    KnowledgeItem item;
+    item.id = QStringLiteral("k-route");
+    item.title = QStringLiteral("Новая");
+    item.createdAt = QDateTime::currentDateTimeUtc();
+    auto editorCallbacks = [&]() -> KnowledgeEditorCallbacks* {
+        QQuickItem* page = shown(window, "knowledgeEditorPage");
+        return page ? qobject_cast<KnowledgeEditorCallbacks*>(page->property("callbacks").value<QObject*>()) : nullptr;
+    };
+
+    m_root->router()->pushLocation(QStringLiteral("/knowledge/:id"));
+    ASSERT_TRUE(routerSettles(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorCallbacks() != nullptr; }, 2000));
+    EXPECT_FALSE(editorCallbacks()->canDelete());
+    editorCallbacks()->save(QVariant::fromValue(item));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, item.id, QStringLiteral("Новая")); }, 5000));
+    m_root->router()->pop();
+    ASSERT_TRUE(routerSettles(1));
+
+    m_root->router()->pushLocation(QStringLiteral("/knowledge/k-route"), QVariantMap{{"item", QVariant::fromValue(item)}});
+    ASSERT_TRUE(routerSettles(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorCallbacks() != nullptr; }, 2000));
+    KnowledgeItem changed = item;
+    changed.title = QStringLiteral("Изменённая");
+    editorCallbacks()->save(QVariant::fromValue(changed));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, item.id, QStringLiteral("Изменённая")); }, 5000));
+    const auto& items = std::get<KnowledgeLoaded>(bloc.state()).items;
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const KnowledgeItem& i) { return i.id == item.id; }), 1)
+        << "updated, not added again";
+}
+
+TEST_F(ProgramAppRoot, AnUnmatchedLocationShowsTheErrorPageWhoseWayOutIsHome)
+{
+    QQuickWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    m_root->router()->goTo(QStringLiteral("/nowhere"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "routeErrorPage") != nullptr; }, 2000));
+    QQuickItem* error = shown(window, "routeError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->property("text").toString().indexOf("/nowhere"), -1);
+    QQuickItem* home = shown(window, "homeButton");
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, home->mapToScene(QPointF(home->width() / 2, home->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "mainPage") != nullptr; }, 2000));
+    EXPECT_EQ(m_root->router()->location(), "/");
+}
+
+// Each of the shell's three requests reaches its one handler; with none set
+// it shows nothing.
+TEST_F(ProgramAppRoot, TheShellsRequestsReachTheirHandlers)
+{
+    QQuickWindow* window = startShell(1000);
+    ASSERT_NE(window, nullptr);
+    MainPageController& controller = *m_root->controller();
+    ShellRequests& requests = *m_root->shellRequests();
+
+    controller.add();
+    controller.navigateTo(2);
+    controller.add();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OverlayHost::forWindow(window)->entries()->count(), 0) << "nothing is shown without a handler";
+    EXPECT_EQ(m_root->router()->depth(), 1);
+
+    int overlays = 0;
+    int editors = 0;
+    QString scrolledTo;
+    requests.setActivityDetailOverlayHandler([&] { ++overlays; });
+    requests.setTagEditorHandler([&] { ++editors; });
+    requests.setScrollToActivityHandler([&](const QVariant& activity) { scrolledTo = activity.value<Activity>().id; });
+    controller.add();
+    controller.navigateTo(0);
+    controller.add();
+    Activity activity;
+    activity.id = QStringLiteral("a-scroll");
+    controller.showActivityFromSearch(QVariant::fromValue(activity));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scrolledTo.isEmpty(); }, 2000));
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(scrolledTo, "a-scroll");
 }
 
 } // namespace

@@ -22,10 +22,10 @@ inline void useSoftwareRendererWhenOffscreen()
 }
 
 // The first item below `root` (itself included) with that object name,
-// depth first, or none.
-inline QQuickItem* findItem(QQuickItem* root, const QString& name)
+// depth first, or none; with `shownOnly`, the first one visible.
+inline QQuickItem* findItem(QQuickItem* root, const QString& name, bool shownOnly = false)
 {
-    if (root == nullptr) {
+    if (root == nullptr || (shownOnly && !root->isVisible())) {
         return nullptr;
     }
     if (root->objectName() == name) {
@@ -33,7 +33,7 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& name)
     }
     const QList<QQuickItem*> children = root->childItems();
     for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name)) {
+        if (QQuickItem* found = findItem(child, name, shownOnly)) {
             return found;
         }
     }

@@ -9,6 +9,7 @@
 #include "app/shell/app_lifecycle.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
+#include "app/shell/shell_requests.h"
 #include "app/theme/theme_binding.h"
 #include "app/theme/theme_cubit.h"
 #include "app/theme/ui_theme.h"
@@ -40,6 +41,7 @@ AppRoot::~AppRoot()
     m_engine.reset();
     m_theme.reset();
     m_context.reset();
+    m_shellRequests.reset();
     m_controller.reset();
     m_routerStart.reset();
     m_router.reset();
@@ -57,11 +59,14 @@ bool AppRoot::start()
     m_controller = std::make_unique<MainPageController>();
     // The shell reads the settings in its first build.
     m_controller->followSettings(*m_providers->settingsBloc());
+    m_shellRequests = std::make_unique<ShellRequests>();
+    m_shellRequests->follow(*m_controller);
     m_context = std::make_unique<AppContext>(AppContext::Parts{
         .providers = m_providers.get(),
         .router = m_router.get(),
         .registry = &m_registry,
         .clock = m_registry.isRegistered<Clock>() ? m_registry.get<Clock>().get() : nullptr,
+        .shellRequests = m_shellRequests.get(),
     });
     m_engine = std::make_unique<QQmlApplicationEngine>();
     prepareEngine(*m_engine);

@@ -13,6 +13,7 @@ class AppContext;
 class AppLifecycle;
 class BlocProviders;
 class MainPageController;
+class ShellRequests;
 class Router;
 class ServiceLocator;
 class ThemeBinding;
@@ -37,6 +38,7 @@ public:
     MainPageController* controller() const { return m_controller.get(); }
     AppLifecycle* lifecycle() const { return m_lifecycle.get(); }
     AppContext* context() const { return m_context.get(); }
+    ShellRequests* shellRequests() const { return m_shellRequests.get(); }
 
 private:
     ServiceLocator& m_registry;
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<BlocProviders> m_providers;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<MainPageController> m_controller;
+    std::unique_ptr<ShellRequests> m_shellRequests;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<ThemeBinding> m_theme;

@@ -12,6 +12,7 @@
 #include "app/shell/app_context.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
+#include "app/shell/page_navigator.h"
 #include "app/ui/qml_module.h"
 #include "core/utils/date_formatter.h"
 #include "core/widgets/overlay_host.h"
@@ -205,7 +206,8 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
     // extra values keep their C++ types.
     QObject* window = engine.rootObjects().constFirst();
     if (auto* quickWindow = qobject_cast<QQuickWindow*>(window)) {
-        context->setWindowHosts(OverlayHost::forWindow(quickWindow), PageStack::forWindow(quickWindow));
+        context->setWindowHosts(OverlayHost::forWindow(quickWindow), PageStack::forWindow(quickWindow),
+                                qobject_cast<PageNavigator*>(quickWindow->property("navigator").value<QObject*>()));
     }
     QObject::connect(&controller, &MainPageController::pushRouteRequested, window,
                      [&router](const QString& location, const QVariant& extra) { router.pushLocation(location, extra); });

@@ -53,6 +53,7 @@ bool acceptsKnowledgeExtra(const QVariant& extra)
     return mapKeysHold(extra, {
         {QStringLiteral("item"), &holds<KnowledgeItem>},
         {QStringLiteral("onSave"), &holds<KnowledgeSaveCallback>},
+        {QStringLiteral("onDelete"), &holds<KnowledgeDeleteCallback>},
     });
 }
 
@@ -115,6 +116,9 @@ KnowledgeEditorArgs AppRouter::knowledgeEditorArgs(const QVariant& extra)
         args.save = KnowledgeEditorArgs::Save::given;
     } else {
         args.save = args.item ? KnowledgeEditorArgs::Save::update : KnowledgeEditorArgs::Save::add;
+    }
+    if (auto onDelete = keyValue<KnowledgeDeleteCallback>(map, QStringLiteral("onDelete")); onDelete) {
+        args.onDelete = *onDelete;
     }
     return args;
 }

@@ -28,8 +28,10 @@ struct SignInState {
 };
 using SignInStateSource = std::function<QCoro::Task<SignInState>()>;
 
-// The callback a pusher of "/knowledge/:id" may hand over under "onSave".
+// The callbacks a pusher of "/knowledge/:id" may hand over under "onSave"
+// and "onDelete" (the latter takes the item's id).
 using KnowledgeSaveCallback = std::function<void(const KnowledgeItem&)>;
+using KnowledgeDeleteCallback = std::function<void(const QString& id)>;
 
 // What the page of "/activities/:id" is built with; each absent key is none.
 struct ActivityDetailArgs {
@@ -48,6 +50,8 @@ struct KnowledgeEditorArgs {
     std::optional<KnowledgeItem> item;
     KnowledgeSaveCallback onSave; // set when save is `given`
     Save save = Save::add;
+    // None when the pusher gave none: the page then offers no deletion.
+    KnowledgeDeleteCallback onDelete;
 };
 
 // The application's routes and its sign-in redirect.

@@ -259,6 +259,19 @@ bool Router::pop(const QVariant& result)
     return true;
 }
 
+bool Router::removeAt(int index, const QVariant& result)
+{
+    if (index < 1 || index >= depth()) {
+        return false;
+    }
+    Entry removed = std::move(m_stack[static_cast<std::size_t>(index)]);
+    m_stack.erase(m_stack.begin() + index);
+    emit stackChanged();
+    removed.popped->finish(result);
+    emit settled();
+    return true;
+}
+
 QString Router::location() const
 {
     return m_stack.empty() ? QString() : m_stack.back().match.location;

@@ -75,6 +75,11 @@ public:
     // False when only one page is left, which is never popped.
     bool canPop() const { return m_stack.size() > 1; }
     Q_INVOKABLE bool pop(const QVariant& result = {});
+    // The view took the page at `index` off by itself (its back control, a
+    // page closing itself): the entry goes, its push completes with the
+    // result, and no `popped` follows. The first page is never removed;
+    // false for it and for an index out of range.
+    bool removeAt(int index, const QVariant& result = {});
 
     // Fire-and-forget forms for the view.
     Q_INVOKABLE void goTo(const QString& location, const QVariant& extra = {});

@@ -2,6 +2,7 @@
 
 #include "app/router/router.h"
 #include "app/shell/bloc_providers.h"
+#include "app/shell/page_navigator.h"
 #include "app/theme/theme_cubit.h"
 #include "core/utils/clock.h"
 #include "core/widgets/overlay_host.h"
@@ -88,13 +89,19 @@ PageStack* AppContext::pageStack() const
     return m_pageStack;
 }
 
-void AppContext::setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack)
+PageNavigator* AppContext::navigator() const
 {
-    if (overlayHost == m_overlayHost && pageStack == m_pageStack) {
+    return m_navigator;
+}
+
+void AppContext::setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack, PageNavigator* navigator)
+{
+    if (overlayHost == m_overlayHost && pageStack == m_pageStack && navigator == m_navigator) {
         return;
     }
     m_overlayHost = overlayHost;
     m_pageStack = pageStack;
+    m_navigator = navigator;
     emit windowChanged();
 }
 

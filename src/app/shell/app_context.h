@@ -14,10 +14,12 @@ class BlocProviders;
 class Clock;
 class KnowledgeBloc;
 class OverlayHost;
+class PageNavigator;
 class PageStack;
 class Router;
 class ServiceLocator;
 class SettingsBloc;
+class ShellRequests;
 class TagsBloc;
 class ThemeCubit;
 
@@ -29,6 +31,9 @@ class ThemeCubit;
 // test can hand a controller a context with no window at all.
 class AppContext : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("core/widgets/overlay_host.h")
+    Q_MOC_INCLUDE("core/widgets/page_stack.h")
+    Q_MOC_INCLUDE("app/shell/page_navigator.h")
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QObject* activitiesBloc READ activitiesBlocObject CONSTANT)
@@ -38,8 +43,7 @@ class AppContext : public QObject {
     Q_PROPERTY(QObject* router READ routerObject CONSTANT)
     Q_PROPERTY(orvane::OverlayHost* overlayHost READ overlayHost NOTIFY windowChanged)
     Q_PROPERTY(orvane::PageStack* pageStack READ pageStack NOTIFY windowChanged)
-    Q_MOC_INCLUDE("core/widgets/overlay_host.h")
-    Q_MOC_INCLUDE("core/widgets/page_stack.h")
+    Q_PROPERTY(orvane::PageNavigator* navigator READ navigator NOTIFY windowChanged)
 
 public:
     // Everything is optional, so a test fills only what its screen reads.
@@ -48,6 +52,7 @@ public:
         Router* router = nullptr;
         ServiceLocator* registry = nullptr;
         const Clock* clock = nullptr;
+        ShellRequests* shellRequests = nullptr;
     };
 
     // Not default-constructible, so that QML takes the singleton from
@@ -72,11 +77,16 @@ public:
     ServiceLocator* registry() const { return m_parts.registry; }
     // The system clock unless the context was given another.
     const Clock& clock() const;
+    // Where the screens answering the shell's requests put their handlers.
+    ShellRequests* shellRequests() const { return m_parts.shellRequests; }
 
     OverlayHost* overlayHost() const;
     PageStack* pageStack() const;
+    // Pushes the router's pages and answers back; pages pushed without a
+    // route go on pageStack directly.
+    PageNavigator* navigator() const;
     // The window's hosts, once it is built.
-    void setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack);
+    void setWindowHosts(OverlayHost* overlayHost, PageStack* pageStack, PageNavigator* navigator = nullptr);
 
 signals:
     void windowChanged();
@@ -91,6 +101,7 @@ private:
     Parts m_parts;
     QPointer<OverlayHost> m_overlayHost;
     QPointer<PageStack> m_pageStack;
+    QPointer<PageNavigator> m_navigator;
 };
 
 } // namespace orvane

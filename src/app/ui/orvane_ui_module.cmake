@@ -17,6 +17,7 @@ set(_orvane_ui_qml_files
   shell/NavBarContainer.qml
   shell/NavBarDivider.qml
   shell/NavBarIconButton.qml
+  shell/RouteErrorPage.qml
   shell/SectionPage.qml
   shell/SettingsDialog.qml
   shell/SideNavBar.qml
@@ -32,6 +33,7 @@ set(_orvane_ui_qml_files
   components/IconMenuSheetView.qml
   components/InstantPressedFeedback.qml
   components/OverlayLayer.qml
+  components/PageHeader.qml
   components/PageStackView.qml
   components/PremiumCard.qml
   components/SmoothScrollBar.qml

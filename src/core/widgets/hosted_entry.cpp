@@ -23,6 +23,8 @@ HostedEntry::HostedEntry(QUrl source, QQmlComponent* component, QVariantMap prop
     , m_component(component)
     , m_properties(std::move(properties))
 {
+    static int made = 0;
+    m_order = ++made;
 }
 
 HostedEntry::~HostedEntry()
@@ -87,9 +89,8 @@ void HostedEntry::attach(QQuickItem* slot)
         qWarning().noquote() << component->errorString();
         return;
     }
-    for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it) {
-        QQmlProperty::write(object, it.key(), it.value());
-    }
+    // As initial properties, so that required ones count as given.
+    component->setInitialProperties(object, m_properties);
     QQmlProperty entryProperty(object, QStringLiteral("entry"));
     if (entryProperty.isValid()) {
         entryProperty.write(QVariant::fromValue(static_cast<QObject*>(this)));

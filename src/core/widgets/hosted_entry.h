@@ -27,6 +27,7 @@ class HostedEntry : public QObject {
     Q_PROPERTY(bool closing READ isClosing NOTIFY closingChanged)
     Q_PROPERTY(QQuickItem* contentItem READ contentItem NOTIFY contentItemChanged)
     Q_PROPERTY(QVariant result READ result NOTIFY closingChanged)
+    Q_PROPERTY(int order READ order CONSTANT)
 
 public:
     HostedEntry(QUrl source, QQmlComponent* component, QVariantMap properties, QObject* parent);
@@ -36,6 +37,9 @@ public:
     bool isClosing() const { return m_closing; }
     QVariant result() const { return m_result; }
     QQuickItem* contentItem() const { return m_content.data(); }
+    // When the entry was made, counted over every page and overlay of the
+    // program: a later entry is shown above an earlier one.
+    int order() const { return m_order; }
 
     // Ends the entry with a result (none: an invalid QVariant). Only the
     // first call counts.
@@ -63,6 +67,7 @@ private:
     QVariantMap m_properties;
     QPointer<QQuickItem> m_content;
     QVariant m_result;
+    int m_order;
     bool m_closing = false;
     bool m_released = false;
     std::vector<std::coroutine_handle<>> m_waiters;

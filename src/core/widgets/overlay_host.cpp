@@ -168,21 +168,42 @@ OverlayEntry* OverlayHost::openMenu(QPointF position, const QVariantList& entrie
     return open(std::move(options), QUrl(QStringLiteral("qrc:/Orvane/AnchoredMenuView.qml")));
 }
 
-bool OverlayHost::dismissTop()
+OverlayEntry* OverlayHost::topModal() const
 {
     const auto& entries = m_entries.entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         auto* entry = static_cast<OverlayEntry*>(*it);
-        if (entry->isClosing() || entry->kind() == OverlayEntry::Overlay) {
-            continue;
+        if (!entry->isClosing() && entry->kind() != OverlayEntry::Overlay) {
+            return entry;
         }
-        if (!entry->barrierDismissible()) {
-            return false;
-        }
-        entry->close();
-        return true;
     }
-    return false;
+    return nullptr;
+}
+
+bool OverlayHost::dismissTop()
+{
+    OverlayEntry* entry = topModal();
+    if (entry == nullptr || !entry->barrierDismissible()) {
+        return false;
+    }
+    entry->close();
+    return true;
+}
+
+int OverlayHost::shownCount() const
+{
+    const auto& entries = m_entries.entries();
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const HostedEntry* entry) {
+        return !entry->isClosing();
+    }));
+}
+
+void OverlayHost::closeAll()
+{
+    const auto entries = m_entries.entries();
+    for (HostedEntry* entry : entries) {
+        entry->close();
+    }
 }
 
 QCoro::Task<QVariant> OverlayHost::show(OverlayEntry::Options options, QUrl source, QVariantMap properties)

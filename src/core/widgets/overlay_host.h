@@ -55,6 +55,12 @@ public:
     // Closes the top entry with none, as the back action does; false when
     // nothing closable is shown.
     Q_INVOKABLE bool dismissTop();
+    // The entry dismissTop() acts on (closable or not), if any.
+    OverlayEntry* topModal() const;
+    // Entries shown and not leaving.
+    int shownCount() const;
+    // Closes every entry with none.
+    void closeAll();
 
     QCoro::Task<QVariant> show(OverlayEntry::Options options, QUrl source, QVariantMap properties = {});
     // The premium dialog: black barrier at 54 %, a tap on it does nothing.

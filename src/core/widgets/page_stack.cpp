@@ -26,7 +26,7 @@ void PageStack::updateCoverage()
 {
     const auto pages = livePages();
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        pages[i]->setPagesAbove(static_cast<int>(pages.size() - 1 - i));
+        pages[i]->setPlace(static_cast<int>(i), static_cast<int>(pages.size() - 1 - i));
     }
 }
 
@@ -79,8 +79,21 @@ PageEntry* PageStack::top() const
     return pages.empty() ? nullptr : pages.back();
 }
 
-PageEntry* PageStack::add(PageEntry* entry)
+void PageStack::setOverlayHost(OverlayHost* host)
 {
+    if (host != m_overlayHost) {
+        m_overlayHost = host;
+        emit overlayHostChanged();
+    }
+}
+
+PageEntry* PageStack::add(PageEntry::Transition transition, QUrl source, QQmlComponent* component,
+    const QVariantMap& properties)
+{
+    const PageEntry* below = top();
+    const bool lifted = (below != nullptr && below->isLifted())
+        || (m_overlayHost != nullptr && m_overlayHost->shownCount() > 0);
+    auto* entry = new PageEntry(transition, std::move(source), component, properties, this, m_overlayHost, lifted);
     connect(entry, &HostedEntry::finished, this, &PageStack::depthChanged);
     connect(entry, &HostedEntry::released, this, [this, entry] {
         m_entries.remove(entry);
@@ -93,17 +106,19 @@ PageEntry* PageStack::add(PageEntry* entry)
 
 PageEntry* PageStack::push(const QUrl& source, const QVariantMap& properties, PageEntry::Transition transition)
 {
-    return add(new PageEntry(transition, source, nullptr, properties, this));
+    return add(transition, source, nullptr, properties);
 }
 
 PageEntry* PageStack::push(QQmlComponent* component, const QVariantMap& properties, PageEntry::Transition transition)
 {
-    return add(new PageEntry(transition, QUrl(), component, properties, this));
+    return add(transition, QUrl(), component, properties);
 }
 
 PageEntry* PageStack::pushPage(const QVariant& content, const QVariantMap& properties, int transition)
 {
-    const auto kind = transition == PageEntry::Instant ? PageEntry::Instant : PageEntry::FadeScale;
+    const auto kind = transition == PageEntry::Instant || transition == PageEntry::Fade
+        ? static_cast<PageEntry::Transition>(transition)
+        : PageEntry::FadeScale;
     if (auto* component = qvariant_cast<QQmlComponent*>(content)) {
         return push(component, properties, kind);
     }

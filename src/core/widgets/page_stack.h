@@ -2,6 +2,7 @@
 
 #include "core/widgets/entry_list_model.h"
 #include "core/widgets/hosted_entry.h"
+#include "core/widgets/overlay_host.h"
 
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +17,9 @@ class PageEntry : public orvane::HostedEntry {
     QML_UNCREATABLE("Created by PageStack")
     Q_PROPERTY(int transition READ transition CONSTANT)
     Q_PROPERTY(int pagesAbove READ pagesAbove NOTIFY pagesAboveChanged)
+    Q_PROPERTY(int pagesBelow READ pagesBelow NOTIFY pagesAboveChanged)
+    Q_PROPERTY(bool lifted READ isLifted CONSTANT)
+    Q_PROPERTY(orvane::OverlayHost* liftedInto READ liftedInto CONSTANT)
 
 public:
     enum Transition {
@@ -26,20 +30,31 @@ public:
     Q_ENUM(Transition)
 
     PageEntry(Transition transition, QUrl source, QQmlComponent* component, QVariantMap properties,
-        QObject* parent)
+        QObject* parent, OverlayHost* liftedInto = nullptr, bool lifted = false)
         : HostedEntry(std::move(source), component, std::move(properties), parent)
         , m_transition(transition)
+        , m_liftedInto(liftedInto)
+        , m_lifted(lifted)
     {
     }
 
     int transition() const { return m_transition; }
+    // Pushed while a dialog, sheet or overlay was shown (or above such a
+    // page): the view draws it in the overlay host, above those entries.
+    bool isLifted() const { return m_lifted; }
+    // The host a lifted page is drawn in; none otherwise.
+    OverlayHost* liftedInto() const { return m_lifted ? m_liftedInto.data() : nullptr; }
     // Pages still on the stack above this one; pages covered by two or more
     // need not be drawn.
     int pagesAbove() const { return m_pagesAbove; }
-    void setPagesAbove(int count)
+    // Pages still on the stack below this one; the first page (none below)
+    // has no way back.
+    int pagesBelow() const { return m_pagesBelow; }
+    void setPlace(int below, int above)
     {
-        if (count != m_pagesAbove) {
-            m_pagesAbove = count;
+        if (below != m_pagesBelow || above != m_pagesAbove) {
+            m_pagesBelow = below;
+            m_pagesAbove = above;
             emit pagesAboveChanged();
         }
     }
@@ -49,7 +64,10 @@ signals:
 
 private:
     Transition m_transition;
+    QPointer<OverlayHost> m_liftedInto;
+    bool m_lifted;
     int m_pagesAbove = 0;
+    int m_pagesBelow = 0;
 };
 
 // The window's stack of pages. Pages below the top keep their state. A push
@@ -61,6 +79,7 @@ class PageStack : public QQuickItem {
     QML_ELEMENT
     Q_PROPERTY(orvane::EntryListModel* entries READ entries CONSTANT)
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+    Q_PROPERTY(orvane::OverlayHost* overlayHost READ overlayHost WRITE setOverlayHost NOTIFY overlayHostChanged)
 
 public:
     explicit PageStack(QQuickItem* parent = nullptr);
@@ -73,6 +92,11 @@ public:
     // Pages on the stack, not counting those already leaving.
     int depth() const;
     PageEntry* top() const;
+
+    // The window's overlay host: a page pushed while it shows an entry, or
+    // above a page so pushed, is lifted over the entries shown before it.
+    OverlayHost* overlayHost() const { return m_overlayHost; }
+    void setOverlayHost(OverlayHost* host);
 
     PageEntry* push(const QUrl& source, const QVariantMap& properties = {},
         PageEntry::Transition transition = PageEntry::FadeScale);
@@ -96,13 +120,16 @@ public:
 
 signals:
     void depthChanged();
+    void overlayHostChanged();
 
 private:
     void updateCoverage();
-    PageEntry* add(PageEntry* entry);
+    PageEntry* add(PageEntry::Transition transition, QUrl source, QQmlComponent* component,
+        const QVariantMap& properties);
     std::vector<PageEntry*> livePages() const;
 
     EntryListModel m_entries;
+    QPointer<OverlayHost> m_overlayHost;
 };
 
 } // namespace orvane

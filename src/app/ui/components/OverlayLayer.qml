@@ -6,6 +6,10 @@ import Orvane
 OverlayHost {
     id: host
 
+    // Off where the window answers Escape itself (pages and overlays in one
+    // order).
+    property bool dismissOnEscape: true
+
     z: 1000
 
     Repeater {
@@ -25,6 +29,9 @@ OverlayHost {
             readonly property real areaHeight: slot.parent ? slot.parent.height : 0
 
             objectName: "overlayEntry"
+            // Entries and lifted pages share this host, drawn in the order
+            // they were opened.
+            z: slot.entry.order
             width: slot.areaWidth
             height: slot.areaHeight
 
@@ -145,12 +152,13 @@ OverlayHost {
     }
 
     SnackbarView {
+        z: 2147483647
         queue: host.snackbars
     }
 
     Shortcut {
         sequence: "Esc"
-        enabled: host.entries.count > 0
+        enabled: host.dismissOnEscape && host.entries.count > 0
         onActivated: host.dismissTop()
     }
 }

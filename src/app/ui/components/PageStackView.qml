@@ -4,7 +4,8 @@ import Orvane
 // The window's page stack. Pages pushed with the fade-and-scale transition
 // fade in over the first 30 % of 380 ms while growing from 0.88; the exit
 // plays it backwards in 280 ms. Faded pages fade in and out over 250 ms. The
-// page below stays still.
+// page below stays still. A lifted page (pushed while the overlay host showed
+// something) is drawn in that host, above what it showed before.
 PageStack {
     id: stack
 
@@ -22,6 +23,7 @@ PageStack {
             property real progress: page.animated ? 0 : 1
 
             objectName: "page"
+            z: page.entry.order
             width: page.parent ? page.parent.width : 0
             height: page.parent ? page.parent.height : 0
             visible: page.entry.pagesAbove < 2 || page.entry.closing
@@ -76,6 +78,8 @@ PageStack {
             }
 
             Component.onCompleted: {
+                if (page.entry.liftedInto !== null)
+                    page.parent = page.entry.liftedInto
                 page.entry.attach(page)
                 if (page.animated)
                     enter.start()

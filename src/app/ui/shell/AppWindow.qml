@@ -2,7 +2,8 @@ import QtQuick
 import Orvane
 
 // The program's window: the page stack, following the router, with the
-// shell at "/".
+// shell at "/". Escape and the mouse's back button close what is on top,
+// an overlay entry or a page.
 Window {
     id: window
 
@@ -21,9 +22,13 @@ Window {
     title: "Orvane"
     color: Theme.theme.scaffoldBackground
 
-    // The page of each route, by the route's name; a route's extra value is
-    // handed to its page as it came.
+    // Pushes the router's pages; AppContext hands it to the pages.
+    readonly property PageNavigator navigator: navigator
+
+    // The page of each route, by the route's name; the navigator builds its
+    // properties from the route's extra value.
     readonly property var routePages: ({
+        "main": mainPage,
         "activity-detail": activityDetailPage,
         "tag-detail": tagDetailPage,
         "knowledge-editor": knowledgeEditorPage,
@@ -33,16 +38,16 @@ Window {
         "sync-settings": syncSettingsPage
     })
 
-    function pageFor(page) {
-        if (page.name === "main")
-            return [mainPage, { controller: window.controller }];
-        return [window.routePages[page.name], { extra: page.extra }];
-    }
-
     Component {
         id: mainPage
 
         MainPage {}
+    }
+
+    Component {
+        id: routeErrorPage
+
+        RouteErrorPage {}
     }
 
     Component {
@@ -87,35 +92,49 @@ Window {
         SyncSettingsPage {}
     }
 
+    // The mouse's back button, wherever nothing above took it.
+    Item {
+        anchors.fill: parent
+
+        TapHandler {
+            acceptedButtons: Qt.BackButton
+            onTapped: navigator.back()
+        }
+    }
+
     PageStackView {
         id: stack
 
         objectName: "pageStack"
         anchors.fill: parent
+        overlayHost: overlays
     }
 
-    // Dialogs, sheets, menus and snack bars, over every page.
+    // Dialogs, sheets, menus and snack bars, over every page but those
+    // pushed while they were shown.
     OverlayLayer {
         id: overlays
 
         objectName: "overlays"
         anchors.fill: parent
+        dismissOnEscape: false
     }
 
-    Connections {
-        target: window.router
-        function onReplaced(page) {
-            const [component, properties] = window.pageFor(page);
-            stack.clear();
-            stack.pushPage(component, properties, PageEntry.Instant);
-        }
-        function onPushed(page) {
-            const [component, properties] = window.pageFor(page);
-            stack.pushPage(component, properties, page.transition === "fade" ? PageEntry.Fade : PageEntry.FadeScale);
-        }
-        function onPopped() {
-            stack.pop();
-        }
+    PageNavigator {
+        id: navigator
+
+        router: window.router
+        stack: stack
+        overlayHost: overlays
+        pages: window.routePages
+        fixedProperties: ({ "main": { controller: window.controller } })
+        errorPage: routeErrorPage
+        knowledgeBloc: AppContext.knowledgeBloc
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        onActivated: navigator.back()
     }
 
     // The backup file pickers, found by QuickBackupFileDialogs.
