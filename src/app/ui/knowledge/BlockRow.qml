@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane
 
@@ -51,7 +49,7 @@ Item {
         view.field.forceActiveFocus();
         view.setCursorPosition(caret < 0 ? view.field.length : caret);
     }
-    readonly property StyledTextBlock textView: textLoader.item as StyledTextBlock
+    readonly property StyledTextBlock textView: row.isText ? textBlock : null
 
     objectName: "blockRow_" + row.index
     z: slashMenu.visible ? 1 : 0
@@ -100,35 +98,31 @@ Item {
             x: 2
             y: 2
             width: parent.width - 4
-            height: textLoader.active ? textLoader.height : other.height
+            height: row.isText ? textBlock.height : other.height
 
-            Loader {
-                id: textLoader
+            StyledTextBlock {
+                id: textBlock
 
-                active: row.isText
-                width: parent.width
-                sourceComponent: StyledTextBlock {
-                    id: textBlock
-
-                    width: body.width
-                    text: row.text
-                    textType: row.textType
-                    checked: row.checked
-                    showHint: row.showsHint
-                    narrow: row.narrow
-                    keyHandler: event => row.controller.textKey(row.index, event.key, event.modifiers,
-                                                                event.nativeScanCode, event.isAutoRepeat,
-                                                                textBlock.field.text, textBlock.field.selectionStart,
-                                                                textBlock.field.selectionEnd)
-                    shortcutClaim: event => row.controller.claimsShortcut(event.key, event.modifiers,
-                                                                          event.nativeScanCode)
-                    onEdited: value => row.controller.textEdited(row.index, value)
-                    onToggled: value => row.controller.setChecked(row.index, value)
-                    onCaretMoved: offset => row.controller.cursorMoved(row.index, offset)
-                    onFieldFocusedChanged: {
-                        if (textBlock.fieldFocused)
-                            row.controller.focusEntered(row.index);
-                    }
+                visible: row.isText
+                enabled: row.isText
+                width: body.width
+                text: row.text
+                textType: row.textType
+                checked: row.checked
+                showHint: row.showsHint
+                narrow: row.narrow
+                keyHandler: event => row.controller.textKey(row.index, event.key, event.modifiers,
+                                                            event.nativeScanCode, event.isAutoRepeat,
+                                                            textBlock.field.text, textBlock.field.selectionStart,
+                                                            textBlock.field.selectionEnd)
+                shortcutClaim: event => row.controller.claimsShortcut(event.key, event.modifiers,
+                                                                      event.nativeScanCode)
+                onEdited: value => row.controller.textEdited(row.index, value)
+                onToggled: value => row.controller.setChecked(row.index, value)
+                onCaretMoved: offset => row.controller.cursorMoved(row.index, offset)
+                onFieldFocusedChanged: {
+                    if (textBlock.fieldFocused)
+                        row.controller.focusEntered(row.index);
                 }
             }
 

@@ -59,13 +59,13 @@ KnowledgeBlockEditorState& KnowledgeBlockEditorController::state()
 
 void KnowledgeBlockEditorController::setContent(const QString& content)
 {
-    if (content == m_content && m_state) {
+    if (content == m_content) {
         return;
     }
     m_content = content;
-    if (!m_state) {
-        state();
-    } else {
+    // Until QML has set every property the content is only kept, so that the
+    // history starts from the content the page gave, not a default.
+    if (m_state) {
         m_state->setContent(content);
         refreshRows();
     }
@@ -78,7 +78,11 @@ void KnowledgeBlockEditorController::setWide(bool wide)
         return;
     }
     m_wide = wide;
-    refreshRows();
+    if (m_state) {
+        refreshRows();
+    } else {
+        emit rowStateChanged();
+    }
 }
 
 int KnowledgeBlockEditorController::draggedIndex() const
