@@ -1,9 +1,13 @@
 // The block editor in a window, driven with keys and the mouse: each case
 // checks the stored document the editor reported and what the views show.
 // Any QML warning fails the run.
+#include "app/shell/page_navigator.h"
 #include "app/ui/qml_module.h"
 #include "core/animations/ui_timer.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
 #include "knowledge_block_editor_controller.h"
+#include "knowledge_editor_page_controller.h"
 
 #include "blocks/block_editor_fixture.h"
 #include "support/quick_test_support.h"
@@ -288,6 +292,7 @@ TEST_F(BlockEditorView, DraggingARowMovesItAndDroppingOnAnEdgeMakesColumns)
     dragHandle(0, zone3->mapToScene(QPointF(300, zone3->height() / 2)).toPoint());
     QTRY_VERIFY(test::findItem(window->contentItem(), "dragCard")->isVisible());
     EXPECT_EQ(controller->draggedIndex(), 0);
+    EXPECT_FALSE(controller->hasSelection()); // a press on a handle draws no marquee
     // For people to look at: the drag card and the drop zone under it.
     window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/block-editor-mid-drag.png"));
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, zone3->mapToScene(QPointF(300, zone3->height() / 2)).toPoint());
@@ -355,6 +360,86 @@ TEST_F(BlockEditorView, MarkersHintsAndANarrowWindowWithoutHandles)
     type("<b>");
     EXPECT_EQ(field(1)->property("textFormat").toInt(), 0); // TextEdit.PlainText
     EXPECT_EQ(stored(), QStringList({ "checkbox:", "quote:x<b>" }));
+}
+
+constexpr const char* kPageQml = R"(
+import QtQuick
+import Orvane
+
+Window {
+    id: window
+
+    property KnowledgeEditorCallbacks callbacks
+    width: 1000
+    height: 700
+    visible: true
+    color: "white"
+
+    KnowledgeEditorPage {
+        anchors.fill: parent
+        callbacks: window.callbacks
+    }
+}
+)";
+
+TEST_F(BlockEditorView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATitle)
+{
+    std::vector<KnowledgeItem> saved;
+    KnowledgeItem item;
+    item.id = QStringLiteral("k1");
+    item.title = QStringLiteral("Заметка");
+    item.content = test::contentOf({ para("a", "Hello") });
+    item.createdAt = clock.now();
+    item.isFavorite = true;
+    KnowledgeEditorArgs args;
+    args.item = item;
+    args.save = KnowledgeEditorArgs::Save::given;
+    args.onSave = [&saved](const KnowledgeItem& given) { saved.push_back(given); };
+    KnowledgeEditorCallbacks callbacks(args, nullptr);
+
+    QQmlComponent component(&engine);
+    component.setData(kPageQml, QUrl(QStringLiteral("qrc:/block_editor_page_host.qml")));
+    ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
+    window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+        { { QStringLiteral("callbacks"), QVariant::fromValue(&callbacks) } })));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    controller = window->findChild<KnowledgeBlockEditorController*>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(shown(), QStringList({ "Hello" }));
+
+    focus(0, 5);
+    key(Qt::Key_Return);
+    type("/");
+    QTRY_VERIFY(test::findItem(row(1), QStringLiteral("slashMenu"))->isVisible());
+    window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/knowledge-editor-page-slash-menu.png"));
+    key(Qt::Key_Backspace);
+    type("World");
+    timers.advance(1499);
+    EXPECT_TRUE(saved.empty());
+    timers.advance(1);
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(saved[0].id, QString("k1"));
+    EXPECT_EQ(saved[0].title, QString("Заметка"));
+    EXPECT_TRUE(saved[0].isFavorite);
+    EXPECT_EQ(saved[0].updatedAt, clock.now());
+    EXPECT_EQ(describe(BlockSerializer::read(saved[0].content, ids.generator()).document),
+              QStringList({ "Hello", "World" }));
+
+    // A blank title saves nothing, by the pause or by the action.
+    auto* page = window->findChild<KnowledgeEditorPageController*>();
+    ASSERT_NE(page, nullptr);
+    page->setTitle(QStringLiteral("  "));
+    type("!");
+    timers.advance(2000);
+    EXPECT_FALSE(page->save());
+    EXPECT_EQ(saved.size(), 1U);
+    page->setTitle(QStringLiteral(" Итог "));
+    EXPECT_TRUE(page->save());
+    ASSERT_EQ(saved.size(), 2U);
+    EXPECT_EQ(saved[1].title, QString("Итог"));
+    EXPECT_EQ(describe(BlockSerializer::read(saved[1].content, ids.generator()).document),
+              QStringList({ "Hello", "World!" }));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ Item {
     function handleRowAt(x, y) {
         for (let i = 0; i < rows.count; ++i) {
             const item = root.rowAt(i);
-            if (item !== null && item.selected && item.handleContains(root, x, y))
+            if (item !== null && item.handleVisible && item.handleContains(root, x, y))
                 return i;
         }
         return -1;

@@ -424,10 +424,12 @@ void KnowledgeBlockEditorController::deleteFromHandle(int index)
 
 void KnowledgeBlockEditorController::selectionPressed(qreal x, qreal y, int handleRow)
 {
-    if (!m_wide) {
+    // A press on a handle starts a drag or opens the block menu, never a
+    // marquee; on the selection's own handle the selection stays for it.
+    if (!m_wide || handleRow >= 0) {
         return;
     }
-    state().selectionPressed(QPointF(x, y), handleRow >= 0 ? std::optional<int>(handleRow) : std::nullopt);
+    state().selectionPressed(QPointF(x, y));
     refreshRows();
 }
 

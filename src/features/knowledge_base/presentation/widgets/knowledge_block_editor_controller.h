@@ -128,7 +128,8 @@ public:
     Q_INVOKABLE void deleteFromHandle(int index);
 
     // ---- Marquee selection, in the editor's coordinates ----
-    // `handleRow` is the row whose handle was pressed, -1 for none.
+    // `handleRow` is the row whose handle was pressed, -1 for none: such a
+    // press starts no marquee.
     Q_INVOKABLE void selectionPressed(qreal x, qreal y, int handleRow = -1);
     // `rowBoxes` holds the content box of every row (a rect, or nothing for
     // a row not laid out).
