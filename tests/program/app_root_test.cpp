@@ -381,6 +381,41 @@ TEST_F(ProgramAppRoot, TheKnowledgeRoutesDefaultSaveAddsOrUpdates)
         << "updated, not added again";
 }
 
+// The knowledge route shows the block editor: what is typed there is saved
+// to the knowledge holder by the page's save action, which closes the page.
+TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
+{
+    QQuickWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    KnowledgeBloc& bloc = m_locator.ref<KnowledgeBloc>();
+    KnowledgeItem item;
+    item.id = QStringLiteral("k-typed");
+    item.title = QStringLiteral("Черновик");
+    item.createdAt = QDateTime::currentDateTimeUtc();
+    bloc.add(AddKnowledgeItemEvent{item});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, item.id, item.title); }, 5000));
+    m_root->router()->pushLocation(QStringLiteral("/knowledge/k-typed"), QVariantMap{{"item", QVariant::fromValue(item)}});
+    ASSERT_TRUE(routerSettles(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "blockRow_0") != nullptr; }, 2000));
+
+    QMetaObject::invokeMethod(shown(window, "blockRow_0"), "focusText", Q_ARG(QVariant, 0));
+    QQuickItem* field = test::findItem(shown(window, "blockRow_0"), QStringLiteral("blockField"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000));
+    for (const char c : { 'o', 'k' }) {
+        QTest::keyClick(window, c);
+    }
+    QQuickItem* save = shown(window, "saveButton");
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc.state());
+        return loaded != nullptr && std::any_of(loaded->items.begin(), loaded->items.end(), [](const KnowledgeItem& i) {
+            return i.id == "k-typed" && i.content.contains(QStringLiteral("\"text\":\"ok\""));
+        });
+    }, 5000));
+    EXPECT_TRUE(routerSettles(1));
+}
+
 TEST_F(ProgramAppRoot, AnUnmatchedLocationShowsTheErrorPageWhoseWayOutIsHome)
 {
     QQuickWindow* window = start();

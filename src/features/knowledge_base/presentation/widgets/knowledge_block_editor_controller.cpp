@@ -200,22 +200,12 @@ void KnowledgeBlockEditorController::focusEntered(int index)
 
 bool KnowledgeBlockEditorController::editorKey(int key, int modifiers, quint32 nativeScanCode, bool autoRepeat)
 {
-    const auto mods = Qt::KeyboardModifiers(modifiers);
-    const EditorKeyAction action = KnowledgeBlockEditorState::keyAction(editorKeyOf(key, nativeScanCode), mods, autoRepeat);
-    switch (action) {
-    case EditorKeyAction::none:
+    if (!state().handleKey(editorKeyOf(key, nativeScanCode), Qt::KeyboardModifiers(modifiers), autoRepeat)) {
         return false;
-    case EditorKeyAction::undo:
-        undo();
-        return true;
-    case EditorKeyAction::redo:
-        redo();
-        return true;
-    case EditorKeyAction::clearSelection:
-        clearSelection();
-        return true;
     }
-    return false;
+    // Undo and redo keep every view that still has its block, and its focus.
+    refreshRows();
+    return true;
 }
 
 bool KnowledgeBlockEditorController::claimsShortcut(int key, int modifiers, quint32 nativeScanCode) const
