@@ -335,6 +335,18 @@ TEST_F(BlockEditorView, AMarqueeOverThreeRowsSelectsThemAndTheHandleMenuDeletesT
     controller->deleteFromHandle(1);
     EXPECT_EQ(stored(), QStringList({ "A", "E" }));
     EXPECT_FALSE(controller->hasSelection());
+
+    // Escape in a text empties a new selection and changes no block.
+    const QPoint again = row(0)->mapToScene(QPointF(row(0)->width() - 10, 12)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, again);
+    mouseMoveTo(again, again + QPoint(-40, 40));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, again + QPoint(-40, 40));
+    ASSERT_TRUE(controller->hasSelection());
+    focus(0, 0);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(controller->hasSelection());
+    EXPECT_TRUE(row(0)->property("handleVisible").toBool());
+    EXPECT_EQ(stored(), QStringList({ "A", "E" }));
 }
 
 TEST_F(BlockEditorView, MarkersHintsAndANarrowWindowWithoutHandles)
