@@ -199,6 +199,15 @@ private:
     AppContext& m_context;
 };
 
+KnowledgeItem knowledgeItem(const QString& id, const QString& title)
+{
+    KnowledgeItem item;
+    item.id = id;
+    item.title = title;
+    item.createdAt = QDateTime::currentDateTimeUtc();
+    return item;
+}
+
 bool holdsItem(const KnowledgeBloc& bloc, const QString& id, const QString& title)
 {
     const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc.state());
@@ -351,10 +360,7 @@ TEST_F(ProgramAppRoot, TheKnowledgeRoutesDefaultSaveAddsOrUpdates)
     QQuickWindow* window = start();
     ASSERT_NE(window, nullptr);
     KnowledgeBloc& bloc = m_locator.ref<KnowledgeBloc>();
-    KnowledgeItem item;
-    item.id = QStringLiteral("k-route");
-    item.title = QStringLiteral("Новая");
-    item.createdAt = QDateTime::currentDateTimeUtc();
+    const KnowledgeItem item = knowledgeItem(QStringLiteral("k-route"), QStringLiteral("Новая"));
     auto editorCallbacks = [&]() -> KnowledgeEditorCallbacks* {
         QQuickItem* page = shown(window, "knowledgeEditorPage");
         return page ? qobject_cast<KnowledgeEditorCallbacks*>(page->property("callbacks").value<QObject*>()) : nullptr;
@@ -388,10 +394,7 @@ TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
     QQuickWindow* window = start();
     ASSERT_NE(window, nullptr);
     KnowledgeBloc& bloc = m_locator.ref<KnowledgeBloc>();
-    KnowledgeItem item;
-    item.id = QStringLiteral("k-typed");
-    item.title = QStringLiteral("Черновик");
-    item.createdAt = QDateTime::currentDateTimeUtc();
+    const KnowledgeItem item = knowledgeItem(QStringLiteral("k-typed"), QStringLiteral("Черновик"));
     bloc.add(AddKnowledgeItemEvent{item});
     ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, item.id, item.title); }, 5000));
     m_root->router()->pushLocation(QStringLiteral("/knowledge/k-typed"), QVariantMap{{"item", QVariant::fromValue(item)}});
