@@ -135,6 +135,15 @@ private:
     AppContext& m_context;
 };
 
+KnowledgeItem knowledgeItem(const QString& id, const QString& title)
+{
+    KnowledgeItem item;
+    item.id = id;
+    item.title = title;
+    item.createdAt = QDateTime::currentDateTimeUtc();
+    return item;
+}
+
 bool holdsItem(const KnowledgeBloc& bloc, const QString& id, const QString& title)
 {
     const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc.state());
@@ -294,10 +303,7 @@ TEST_F(ProgramAppRoot, TheKnowledgeRoutesDefaultSaveAddsOrUpdates)
     QQuickWindow* window = start();
     ASSERT_NE(window, nullptr);
     KnowledgeBloc& bloc = m_locator->ref<KnowledgeBloc>();
-    KnowledgeItem item;
-    item.id = QStringLiteral("k-route");
-    item.title = QStringLiteral("Новая");
-    item.createdAt = QDateTime::currentDateTimeUtc();
+    const KnowledgeItem item = knowledgeItem(QStringLiteral("k-route"), QStringLiteral("Новая"));
     auto editorCallbacks = [&]() -> KnowledgeEditorCallbacks* {
         QQuickItem* page = shown(window, "knowledgeEditorPage");
         return page ? qobject_cast<KnowledgeEditorCallbacks*>(page->property("callbacks").value<QObject*>()) : nullptr;
@@ -322,6 +328,38 @@ TEST_F(ProgramAppRoot, TheKnowledgeRoutesDefaultSaveAddsOrUpdates)
     const auto& items = std::get<KnowledgeLoaded>(bloc.state()).items;
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const KnowledgeItem& i) { return i.id == item.id; }), 1)
         << "updated, not added again";
+}
+
+// The knowledge route shows the block editor: what is typed there is saved
+// to the knowledge holder by the page's save action, which closes the page.
+TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
+{
+    QQuickWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    KnowledgeBloc& bloc = m_locator->ref<KnowledgeBloc>();
+    const KnowledgeItem item = knowledgeItem(QStringLiteral("k-typed"), QStringLiteral("Черновик"));
+    bloc.add(AddKnowledgeItemEvent{item});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, item.id, item.title); }, 5000));
+    m_root->router()->pushLocation(QStringLiteral("/knowledge/k-typed"), QVariantMap{{"item", QVariant::fromValue(item)}});
+    ASSERT_TRUE(routerSettles(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "blockRow_0") != nullptr; }, 2000));
+
+    QMetaObject::invokeMethod(shown(window, "blockRow_0"), "focusText", Q_ARG(QVariant, 0));
+    QQuickItem* field = test::findItem(shown(window, "blockRow_0"), QStringLiteral("blockField"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000));
+    for (const char c : { 'o', 'k' }) {
+        QTest::keyClick(window, c);
+    }
+    QQuickItem* save = shown(window, "saveButton");
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc.state());
+        return loaded != nullptr && std::any_of(loaded->items.begin(), loaded->items.end(), [](const KnowledgeItem& i) {
+            return i.id == "k-typed" && i.content.contains(QStringLiteral("\"text\":\"ok\""));
+        });
+    }, 5000));
+    EXPECT_TRUE(routerSettles(1));
 }
 
 TEST_F(ProgramAppRoot, AnUnmatchedLocationShowsTheErrorPageWhoseWayOutIsHome)

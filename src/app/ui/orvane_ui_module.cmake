@@ -83,6 +83,15 @@ set(_orvane_ui_qml_files
   # The knowledge base and its editor.
   knowledge/KnowledgeBasePage.qml
   knowledge/KnowledgeEditorPage.qml
+  knowledge/KnowledgeBlockEditor.qml
+  knowledge/BlockRow.qml
+  knowledge/BlockDragHandle.qml
+  knowledge/BlockDropZone.qml
+  knowledge/BlockEdgeTarget.qml
+  knowledge/OtherBlockView.qml
+  knowledge/SelectionRectanglePainter.qml
+  knowledge/SlashCommandMenu.qml
+  knowledge/StyledTextBlock.qml
   # Settings and synchronisation settings.
   settings/SettingsPage.qml
   settings/SyncSettingsPage.qml

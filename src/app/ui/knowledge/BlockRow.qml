@@ -1,0 +1,178 @@
+import QtQuick
+import Orvane
+
+// One top-level row of the block editor: the drop zone above it, its drag
+// handle (wide windows only; a column container has none) and the block's
+// view in a content box that shows the selection.
+Item {
+    id: row
+
+    required property int index
+    required property string blockId
+    required property string kind
+    required property string text
+    required property int textType
+    required property bool checked
+    required property var columns
+    required property bool showsHint
+    required property bool handleVisible
+    required property bool selected
+    required property bool dragging
+    required property bool edgeTargets
+    required property bool dropTarget
+
+    property KnowledgeBlockEditorController controller
+    property bool narrow: false
+
+    // A drag of the handle: began at `scenePoint`, moved, ended.
+    signal dragBegan(int index, point scenePoint, point handleOffset)
+    signal dragMoved(point scenePoint)
+    signal dragFinished()
+
+    readonly property int handleWidth: 22
+    readonly property bool isColumns: row.kind === "columns"
+    readonly property bool isText: row.kind === "text"
+    // The box the marquee tests, in `item`'s coordinates.
+    function contentBox(item) {
+        const p = content.mapToItem(item, 0, 0);
+        return Qt.rect(p.x, p.y, content.width, content.height);
+    }
+    function handleContains(item, x, y) {
+        const p = handle.mapFromItem(item, x, y);
+        return handle.visible && handle.contains(p);
+    }
+    // Focus the text with a collapsed caret at `caret`, at the end for -1.
+    function focusText(caret) {
+        const view = row.textView;
+        if (view === null)
+            return;
+        view.field.forceActiveFocus();
+        view.setCursorPosition(caret < 0 ? view.field.length : caret);
+    }
+    readonly property StyledTextBlock textView: row.isText ? textBlock : null
+
+    objectName: "blockRow_" + row.index
+    z: slashMenu.visible ? 1 : 0
+    height: zone.height + Math.max(content.height, handle.height)
+
+    BlockDropZone {
+        id: zone
+
+        width: row.width
+        zone: row.index
+        active: row.dropTarget
+        onDropped: (from, to) => Qt.callLater(row.controller.dropOnZone, from, to)
+    }
+
+    BlockDragHandle {
+        id: handle
+
+        y: zone.height
+        width: row.handleWidth
+        visible: !row.isColumns
+        shown: row.handleVisible
+        dimmed: row.dragging
+        topOffset: row.kind === "kanban" ? 19 : 2
+        onDragBegan: (scenePoint, offset) => row.dragBegan(row.index, scenePoint, offset)
+        onDragMoved: scenePoint => row.dragMoved(scenePoint)
+        onDragFinished: row.dragFinished()
+        onDeleteChosen: row.controller.deleteFromHandle(row.index)
+    }
+
+    Rectangle {
+        id: content
+
+        objectName: "blockContent"
+        x: row.isColumns ? 0 : row.handleWidth
+        y: zone.height
+        width: row.width - x
+        height: body.height + 4
+        radius: 4
+        border.width: 2
+        border.color: row.selected ? Qt.alpha(Theme.theme.primaryColor, 0.3) : "transparent"
+        color: row.selected ? Qt.alpha(Theme.theme.primaryColor, 0.1) : "transparent"
+
+        Item {
+            id: body
+
+            x: 2
+            y: 2
+            width: parent.width - 4
+            height: row.isText ? textBlock.height : other.height
+
+            StyledTextBlock {
+                id: textBlock
+
+                visible: row.isText
+                enabled: row.isText
+                width: body.width
+                text: row.text
+                textType: row.textType
+                checked: row.checked
+                showHint: row.showsHint
+                narrow: row.narrow
+                keyHandler: event => row.controller.textKey(row.index, event.key, event.modifiers,
+                                                            event.nativeScanCode, event.isAutoRepeat,
+                                                            textBlock.field.text, textBlock.field.selectionStart,
+                                                            textBlock.field.selectionEnd)
+                shortcutClaim: event => row.controller.claimsShortcut(event.key, event.modifiers,
+                                                                      event.nativeScanCode)
+                onEdited: value => row.controller.textEdited(row.index, value)
+                onToggled: value => row.controller.setChecked(row.index, value)
+                onCaretMoved: offset => row.controller.cursorMoved(row.index, offset)
+                onFieldFocusedChanged: {
+                    if (textBlock.fieldFocused)
+                        row.controller.focusEntered(row.index);
+                }
+            }
+
+            OtherBlockView {
+                id: other
+
+                visible: !row.isText
+                width: parent.width
+                kind: row.kind
+                columns: row.columns
+                rowIndex: row.index
+                controller: row.controller
+                narrow: row.narrow
+            }
+        }
+
+        BlockEdgeTarget {
+            objectName: "edgeLeft_" + row.index
+            leftSide: true
+            height: parent.height
+            enabled: row.edgeTargets
+            visible: row.edgeTargets
+            onDroppedRow: from => Qt.callLater(row.controller.dropOnEdge, from, row.index, true)
+        }
+
+        BlockEdgeTarget {
+            objectName: "edgeRight_" + row.index
+            leftSide: false
+            anchors.right: parent.right
+            height: parent.height
+            enabled: row.edgeTargets
+            visible: row.edgeTargets
+            onDroppedRow: from => Qt.callLater(row.controller.dropOnEdge, from, row.index, false)
+        }
+    }
+
+    // The slash menu of this block, over the rows below.
+    SlashCommandMenu {
+        id: slashMenu
+
+        x: content.x
+        y: content.y + 30
+        z: 10
+        commands: row.textView !== null && row.textView.fieldFocused
+                  ? row.controller.slashCommandsFor(row.text) : []
+        onChosen: command => {
+            if (command.textType >= 0)
+                row.controller.chooseSlashTextType(row.index, command.textType);
+            else
+                row.controller.chooseSlashInsert(command.insertType);
+        }
+    }
+}

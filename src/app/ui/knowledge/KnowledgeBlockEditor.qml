@@ -1,0 +1,221 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane
+
+// The block editor: one row per top-level block, drop zones between them,
+// and in a wide window the drag card and the marquee. All of it shows and
+// drives a KnowledgeBlockEditorController.
+Item {
+    id: root
+
+    // The stored content; edits come back through edited().
+    property string content
+    readonly property KnowledgeBlockEditorController controller: controller
+    // The width from which handles, drag targets and the marquee exist, and
+    // the one under which text is larger.
+    readonly property int wideWidth: 800
+    readonly property int narrowTextWidth: 600
+    readonly property real windowWidth: root.Window.width
+
+    signal edited(string content)
+
+    // Focus the first text block (a tap on the empty area).
+    function focusFirst() {
+        const first = root.rowAt(0);
+        if (first !== null)
+            first.focusText(-1);
+    }
+
+    function rowAt(index) {
+        return rows.itemAt(index) as BlockRow;
+    }
+
+    function rowBoxes() {
+        const boxes = [];
+        for (let i = 0; i < rows.count; ++i) {
+            const item = root.rowAt(i);
+            boxes.push(item !== null ? item.contentBox(root) : null);
+        }
+        return boxes;
+    }
+
+    function handleRowAt(x, y) {
+        for (let i = 0; i < rows.count; ++i) {
+            const item = root.rowAt(i);
+            if (item !== null && item.handleVisible && item.handleContains(root, x, y))
+                return i;
+        }
+        return -1;
+    }
+
+    KnowledgeBlockEditorController {
+        id: controller
+
+        content: root.content
+        wide: root.windowWidth >= root.wideWidth
+        onEdited: content => root.edited(content)
+        onFocusRequested: (blockId, caret) => {
+            const item = root.rowAt(controller.indexOfBlock(blockId));
+            if (item !== null)
+                item.focusText(caret);
+        }
+        onScrollRequested: blockId => {
+            const item = root.rowAt(controller.indexOfBlock(blockId));
+            if (item === null)
+                return;
+            const wanted = item.y - flick.height * 0.2;
+            scroll.to = Math.max(0, Math.min(wanted, flick.contentHeight - flick.height));
+            scroll.restart();
+        }
+    }
+
+    Keys.onPressed: event => {
+        if (controller.editorKey(event.key, event.modifiers, event.nativeScanCode, event.isAutoRepeat))
+            event.accepted = true;
+    }
+
+    Flickable {
+        id: flick
+
+        objectName: "editorFlick"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: list.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        interactive: controller.draggedIndex < 0
+
+        NumberAnimation {
+            id: scroll
+
+            target: flick
+            property: "contentY"
+            duration: 220
+            easing.type: Easing.OutCubic
+        }
+
+        Column {
+            id: list
+
+            width: flick.width
+
+            Repeater {
+                id: rows
+
+                model: controller.blocks
+
+                delegate: BlockRow {
+                    width: list.width
+                    controller: controller
+                    narrow: root.windowWidth < root.narrowTextWidth
+                    onDragBegan: (index, scenePoint, offset) => {
+                        dragCard.sourceIndex = index;
+                        dragCard.grab = offset;
+                        dragCard.follow(scenePoint);
+                        controller.dragStarted(index);
+                        dragCard.Drag.active = true;
+                    }
+                    onDragMoved: scenePoint => dragCard.follow(scenePoint)
+                    onDragFinished: {
+                        dragCard.Drag.drop();
+                        dragCard.Drag.active = false;
+                        controller.dragEnded();
+                    }
+                }
+            }
+
+            BlockDropZone {
+                width: list.width
+                zone: rows.count
+                active: controller.endZoneIsDropTarget
+                onDropped: (from, to) => Qt.callLater(controller.dropOnZone, from, to)
+            }
+        }
+    }
+
+    // Sees every press, move and release inside the editor without taking
+    // them from the views below.
+    Item {
+        anchors.fill: parent
+        z: 2
+
+        PointHandler {
+            id: marquee
+
+            enabled: controller.wide
+            acceptedButtons: Qt.LeftButton
+            onActiveChanged: {
+                if (marquee.active) {
+                    const p = marquee.point.pressPosition;
+                    controller.selectionPressed(p.x, p.y, root.handleRowAt(p.x, p.y));
+                } else {
+                    controller.selectionReleased();
+                }
+            }
+            onPointChanged: {
+                if (marquee.active && controller.draggedIndex < 0)
+                    controller.selectionMoved(marquee.point.position.x, marquee.point.position.y, root.rowBoxes());
+            }
+        }
+    }
+
+    SelectionRectanglePainter {
+        objectName: "marquee"
+        z: 3
+        visible: controller.marqueeShown
+        start: controller.marqueeStart
+        end: controller.marqueeEnd
+        fillColor: Qt.alpha(Theme.theme.primaryColor, 0.2)
+        borderColor: Theme.theme.primaryColor
+    }
+
+    // What a dragged row looks like under the pointer.
+    Rectangle {
+        id: dragCard
+
+        property int sourceIndex: -1
+        property point grab
+
+        function follow(scenePoint) {
+            const p = root.mapFromItem(null, scenePoint.x, scenePoint.y);
+            dragCard.x = p.x - dragCard.grab.x;
+            dragCard.y = p.y - dragCard.grab.y;
+        }
+
+        objectName: "dragCard"
+        z: 4
+        visible: dragCard.Drag.active
+        width: 220
+        height: cardRow.height + 16
+        radius: 10
+        color: "#2A2A2A"
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+        Drag.keys: ["orvane/block-row"]
+        Drag.source: dragCard
+        Drag.hotSpot.x: dragCard.grab.x
+        Drag.hotSpot.y: dragCard.grab.y
+
+        Row {
+            id: cardRow
+
+            x: 12
+            y: 8
+            spacing: 8
+
+            IconGlyph {
+                name: "drag_indicator"
+                size: 14
+                color: Qt.rgba(1, 1, 1, 0.38)
+            }
+
+            Text {
+                text: "Перемещение блока..."
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Qt.rgba(1, 1, 1, 0.7)
+            }
+        }
+    }
+}

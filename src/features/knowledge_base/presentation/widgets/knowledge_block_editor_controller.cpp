@@ -1,0 +1,467 @@
+#include "knowledge_block_editor_controller.h"
+
+#include "core/animations/ui_timer.h"
+#include "features/knowledge_base/presentation/editor/editor_keys.h"
+#include "features/knowledge_base/presentation/editor/slash_commands.h"
+
+#include <QRectF>
+#include <QVariantMap>
+
+namespace orvane {
+namespace {
+
+static_assert(KnowledgeBlockEditorController::Quote == static_cast<int>(TextBlockType::quote));
+static_assert(KnowledgeBlockEditorController::Kanban == static_cast<int>(InsertBlockType::kanban));
+
+bool isTextType(int type)
+{
+    return type >= KnowledgeBlockEditorController::Paragraph && type <= KnowledgeBlockEditorController::Quote;
+}
+
+bool isInsertType(int type)
+{
+    return type >= KnowledgeBlockEditorController::Table && type <= KnowledgeBlockEditorController::Kanban;
+}
+
+} // namespace
+
+KnowledgeBlockEditorController::KnowledgeBlockEditorController(QObject* parent)
+    : QObject(parent),
+      m_blocks(new BlockListModel(
+          BlockListModel::RowState{
+              [this](int i) { return m_state->showsHint(i); },
+              [this](int i) { return m_wide && m_state->showsHandle(i); },
+              [this](int i) { return m_wide && m_state->selection().contains(i); },
+              [this](int i) { return m_state->draggedIndex() == i; },
+              [this](int i) { return m_wide && m_state->showsEdgeTargets(i); },
+              [this](int i) { return m_wide && m_state->isDropTarget(i); },
+          },
+          this))
+{
+}
+
+KnowledgeBlockEditorController::~KnowledgeBlockEditorController() = default;
+
+void KnowledgeBlockEditorController::componentComplete()
+{
+    state();
+}
+
+KnowledgeBlockEditorState& KnowledgeBlockEditorController::state()
+{
+    if (!m_state) {
+        m_state = std::make_unique<KnowledgeBlockEditorState>(
+            m_content, [this](const QString& content) { emit edited(content); }, UiEnvironment::timers().create());
+        m_blocks->sync(m_state->document().blocks);
+    }
+    return *m_state;
+}
+
+void KnowledgeBlockEditorController::setContent(const QString& content)
+{
+    if (content == m_content) {
+        return;
+    }
+    m_content = content;
+    // Until QML has set every property the content is only kept, so that the
+    // history starts from the content the page gave, not a default.
+    if (m_state) {
+        m_state->setContent(content);
+        refreshRows();
+    }
+    emit contentChanged();
+}
+
+void KnowledgeBlockEditorController::setWide(bool wide)
+{
+    if (wide == m_wide) {
+        return;
+    }
+    m_wide = wide;
+    if (m_state) {
+        refreshRows();
+    } else {
+        emit rowStateChanged();
+    }
+}
+
+int KnowledgeBlockEditorController::draggedIndex() const
+{
+    return m_state && m_state->draggedIndex() ? *m_state->draggedIndex() : -1;
+}
+
+bool KnowledgeBlockEditorController::endZoneIsDropTarget() const
+{
+    return m_state && m_wide && m_state->isDropTarget(m_blocks->rowCount());
+}
+
+bool KnowledgeBlockEditorController::hasSelection() const
+{
+    return m_state && !m_state->selection().isEmpty();
+}
+
+bool KnowledgeBlockEditorController::marqueeShown() const
+{
+    if (!m_state || !m_wide) {
+        return false;
+    }
+    const BlockSelection& selection = m_state->selection();
+    return selection.isSelecting() && selection.start() && selection.end();
+}
+
+QPointF KnowledgeBlockEditorController::marqueeStart() const
+{
+    return m_state ? m_state->selection().start().value_or(QPointF()) : QPointF();
+}
+
+QPointF KnowledgeBlockEditorController::marqueeEnd() const
+{
+    return m_state ? m_state->selection().end().value_or(QPointF()) : QPointF();
+}
+
+QString KnowledgeBlockEditorController::currentContent()
+{
+    return state().currentContent();
+}
+
+int KnowledgeBlockEditorController::indexOfBlock(const QString& blockId) const
+{
+    return m_blocks->indexOf(blockId);
+}
+
+void KnowledgeBlockEditorController::refreshRows()
+{
+    m_blocks->sync(state().document().blocks);
+    m_blocks->refreshRowState();
+    emit rowStateChanged();
+    emit selectionChanged();
+}
+
+void KnowledgeBlockEditorController::apply(const EditOutcome& outcome)
+{
+    refreshRows();
+    if (outcome.scrollTo) {
+        emit scrollRequested(*outcome.scrollTo);
+    }
+    if (outcome.focus) {
+        emit focusRequested(outcome.focus->blockId, outcome.focus->caret.value_or(-1));
+    }
+}
+
+const TextBlock* KnowledgeBlockEditorController::textAt(int index)
+{
+    const auto& blocks = state().document().blocks;
+    if (index < 0 || static_cast<std::size_t>(index) >= blocks.size()) {
+        return nullptr;
+    }
+    return blocks[static_cast<std::size_t>(index)].as<TextBlock>();
+}
+
+// ---- Text blocks ----
+
+void KnowledgeBlockEditorController::textEdited(int index, const QString& text)
+{
+    const TextBlock* block = textAt(index);
+    if (block == nullptr || block->text == text) {
+        return; // not a text block, or the field took the editor's own text
+    }
+    apply(m_state->updateText(index, text));
+}
+
+void KnowledgeBlockEditorController::setTextType(int index, int type)
+{
+    if (isTextType(type) && textAt(index) != nullptr) {
+        apply(m_state->updateTextType(index, static_cast<TextBlockType>(type)));
+    }
+}
+
+void KnowledgeBlockEditorController::setChecked(int index, bool checked)
+{
+    if (textAt(index) != nullptr) {
+        apply(m_state->updateChecked(index, checked));
+    }
+}
+
+void KnowledgeBlockEditorController::cursorMoved(int index, int offset)
+{
+    if (const TextBlock* block = textAt(index)) {
+        m_state->setCursorPosition(block->id, offset);
+    }
+}
+
+void KnowledgeBlockEditorController::focusEntered(int index)
+{
+    const std::optional<int> before = state().currentBlockIndex();
+    m_state->focusEntered(index);
+    if (m_state->currentBlockIndex() != before) {
+        m_blocks->refreshRowState();
+    }
+}
+
+bool KnowledgeBlockEditorController::editorKey(int key, int modifiers, quint32 nativeScanCode, bool autoRepeat)
+{
+    if (!state().handleKey(editorKeyOf(key, nativeScanCode), Qt::KeyboardModifiers(modifiers), autoRepeat)) {
+        return false;
+    }
+    // Undo and redo keep every view that still has its block, and its focus.
+    refreshRows();
+    return true;
+}
+
+bool KnowledgeBlockEditorController::claimsShortcut(int key, int modifiers, quint32 nativeScanCode) const
+{
+    const EditorKeyAction action =
+        KnowledgeBlockEditorState::keyAction(editorKeyOf(key, nativeScanCode), Qt::KeyboardModifiers(modifiers), false);
+    // Escape closes the page unless there is a selection to clear.
+    return action == EditorKeyAction::undo || action == EditorKeyAction::redo
+           || (action == EditorKeyAction::clearSelection && hasSelection());
+}
+
+bool KnowledgeBlockEditorController::textKey(int index, int key, int modifiers, quint32 nativeScanCode,
+                                             bool autoRepeat, const QString& text, int selectionStart,
+                                             int selectionEnd, bool topLevel)
+{
+    if (editorKey(key, modifiers, nativeScanCode, autoRepeat)) {
+        return true;
+    }
+    if (!topLevel || textAt(index) == nullptr) {
+        return false;
+    }
+    switch (textEdgeKey(key, text, selectionStart, selectionEnd)) {
+    case TextEdgeKey::none:
+        return false;
+    case TextEdgeKey::split: {
+        const int from = std::min(selectionStart, selectionEnd);
+        const int to = std::max(selectionStart, selectionEnd);
+        apply(m_state->splitTextBlock(index, text.left(from), text.mid(to)));
+        return true;
+    }
+    case TextEdgeKey::merge:
+        apply(m_state->mergeWithPreviousBlock(index));
+        return true;
+    case TextEdgeKey::previous:
+        apply(m_state->navigateToPreviousBlock(index));
+        return true;
+    case TextEdgeKey::next:
+        apply(m_state->navigateToNextBlock(index));
+        return true;
+    }
+    return false;
+}
+
+// ---- The slash menu ----
+
+bool KnowledgeBlockEditorController::opensSlashMenu(const QString& text) const
+{
+    return slashQueryOf(text).has_value();
+}
+
+QVariantList KnowledgeBlockEditorController::slashCommandsFor(const QString& text) const
+{
+    QVariantList commands;
+    const std::optional<QString> query = slashQueryOf(text);
+    if (!query) {
+        return commands;
+    }
+    for (const SlashCommand* command : filterSlashCommands(*query)) {
+        commands.append(QVariantMap{
+            { QStringLiteral("icon"), command->icon },
+            { QStringLiteral("label"), command->label },
+            { QStringLiteral("subtitle"), command->subtitle },
+            { QStringLiteral("textType"), command->textType ? static_cast<int>(*command->textType) : -1 },
+            { QStringLiteral("insertType"), command->insertType ? static_cast<int>(*command->insertType) : -1 },
+        });
+    }
+    return commands;
+}
+
+void KnowledgeBlockEditorController::chooseSlashTextType(int index, int type)
+{
+    if (!isTextType(type) || textAt(index) == nullptr) {
+        return;
+    }
+    const QString blockId = textAt(index)->id;
+    m_state->updateText(index, QString());
+    apply(m_state->updateTextType(index, static_cast<TextBlockType>(type)));
+    emit focusRequested(blockId, 0);
+}
+
+void KnowledgeBlockEditorController::chooseSlashInsert(int insertType)
+{
+    insertBlockAtEnd(insertType);
+}
+
+// ---- Other kinds and nested blocks ----
+
+void KnowledgeBlockEditorController::deleteBlock(int index)
+{
+    apply(state().deleteBlock(index));
+}
+
+const TextBlock* KnowledgeBlockEditorController::nestedText(int containerIndex, int column, int position)
+{
+    const auto& blocks = state().document().blocks;
+    if (containerIndex < 0 || static_cast<std::size_t>(containerIndex) >= blocks.size()) {
+        return nullptr;
+    }
+    const auto* container = blocks[static_cast<std::size_t>(containerIndex)].as<ColumnContainerBlock>();
+    if (container == nullptr || column < 0 || static_cast<std::size_t>(column) >= container->columns.size()) {
+        return nullptr;
+    }
+    const auto& nested = container->columns[static_cast<std::size_t>(column)].blocks;
+    if (position < 0 || static_cast<std::size_t>(position) >= nested.size()) {
+        return nullptr;
+    }
+    return nested[static_cast<std::size_t>(position)].as<TextBlock>();
+}
+
+void KnowledgeBlockEditorController::updateNested(int containerIndex, int column, int position,
+                                                  const TextBlock::Changes& changes)
+{
+    const TextBlock* block = nestedText(containerIndex, column, position);
+    if (block == nullptr) {
+        return;
+    }
+    TextBlock changed = block->copyWith(changes);
+    if (changed == *block) {
+        return; // the field took the editor's own text
+    }
+    // Typing waits for the pause before it is an undo step; the rest counts
+    // at once.
+    const bool debounced = changes.text.has_value();
+    apply(m_state->updateNestedBlock(containerIndex, column, position, std::move(changed), debounced));
+}
+
+void KnowledgeBlockEditorController::nestedTextEdited(int containerIndex, int column, int position,
+                                                      const QString& text)
+{
+    updateNested(containerIndex, column, position, { .text = text });
+}
+
+void KnowledgeBlockEditorController::setNestedTextType(int containerIndex, int column, int position, int type)
+{
+    if (isTextType(type)) {
+        updateNested(containerIndex, column, position, { .type = static_cast<TextBlockType>(type) });
+    }
+}
+
+void KnowledgeBlockEditorController::setNestedChecked(int containerIndex, int column, int position, bool checked)
+{
+    updateNested(containerIndex, column, position, { .checked = checked });
+}
+
+void KnowledgeBlockEditorController::deleteNestedBlock(int containerIndex, int column, int position)
+{
+    apply(state().deleteNestedBlock(containerIndex, column, position));
+}
+
+// ---- Page actions ----
+
+void KnowledgeBlockEditorController::insertBlockAtEnd(int insertType)
+{
+    if (isInsertType(insertType)) {
+        apply(state().insertBlockAtEnd(static_cast<InsertBlockType>(insertType)));
+    }
+}
+
+void KnowledgeBlockEditorController::changeCurrentBlockType(int type)
+{
+    if (isTextType(type)) {
+        apply(state().changeCurrentBlockType(static_cast<TextBlockType>(type)));
+    }
+}
+
+void KnowledgeBlockEditorController::undo()
+{
+    apply(state().undo());
+}
+
+void KnowledgeBlockEditorController::redo()
+{
+    apply(state().redo());
+}
+
+// ---- Rows ----
+
+void KnowledgeBlockEditorController::dragStarted(int index)
+{
+    state().dragStarted(index);
+    refreshRows();
+}
+
+void KnowledgeBlockEditorController::dragEnded()
+{
+    state().dragEnded();
+    refreshRows();
+}
+
+void KnowledgeBlockEditorController::dropOnZone(int from, int zone)
+{
+    apply(state().moveBlock(from, zone));
+}
+
+void KnowledgeBlockEditorController::dropOnEdge(int from, int target, bool insertLeft)
+{
+    apply(state().createColumnLayout(from, target, insertLeft));
+}
+
+void KnowledgeBlockEditorController::deleteFromHandle(int index)
+{
+    apply(state().deleteFromHandle(index));
+}
+
+// ---- Selection ----
+
+void KnowledgeBlockEditorController::selectionPressed(qreal x, qreal y, int handleRow)
+{
+    // A press on a handle starts a drag or opens the block menu, never a
+    // marquee; on the selection's own handle the selection stays for it.
+    if (!m_wide || handleRow >= 0) {
+        return;
+    }
+    state().selectionPressed(QPointF(x, y));
+    refreshRows();
+}
+
+void KnowledgeBlockEditorController::selectionMoved(qreal x, qreal y, const QVariantList& rowBoxes)
+{
+    if (!m_wide || !state().selection().isSelecting()) {
+        return;
+    }
+    BlockSelection::RowBoxes boxes;
+    boxes.reserve(static_cast<std::size_t>(rowBoxes.size()));
+    for (const QVariant& box : rowBoxes) {
+        if (box.canConvert<QRectF>() && box.isValid()) {
+            boxes.emplace_back(box.toRectF());
+        } else {
+            boxes.emplace_back(std::nullopt);
+        }
+    }
+    const std::set<int> before = m_state->selection().selected();
+    const std::optional<QPointF> endBefore = m_state->selection().end();
+    m_state->selectionMoved(QPointF(x, y), boxes);
+    if (m_state->selection().selected() != before) {
+        m_blocks->refreshRowState();
+        emit rowStateChanged();
+    }
+    if (m_state->selection().end() != endBefore) {
+        emit selectionChanged();
+    }
+}
+
+void KnowledgeBlockEditorController::selectionReleased()
+{
+    if (!state().selection().isSelecting()) {
+        return;
+    }
+    m_state->selectionReleased();
+    emit selectionChanged();
+}
+
+void KnowledgeBlockEditorController::clearSelection()
+{
+    state().clearSelection();
+    refreshRows();
+}
+
+} // namespace orvane

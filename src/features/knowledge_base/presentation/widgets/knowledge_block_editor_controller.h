@@ -1,0 +1,168 @@
+#pragma once
+
+#include "block_list_model.h"
+#include "features/knowledge_base/presentation/editor/knowledge_block_editor_state.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace orvane {
+
+// The block editor as QML sees it: the rows of the document and what every
+// view's input does to it. QML lays the rows out and wires keys and pointers
+// here; the document, the undo history and the selection live in
+// KnowledgeBlockEditorState. Every change of the document is reported
+// through edited(); where the focus and the scroll go next comes back as
+// focusRequested() and scrollRequested() once the rows are up to date.
+class KnowledgeBlockEditorController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // The stored content: read when it differs from what the editor holds.
+    Q_PROPERTY(QString content READ content WRITE setContent NOTIFY contentChanged)
+    Q_PROPERTY(orvane::BlockListModel* blocks READ blocks CONSTANT)
+    // Handles, drag targets and the marquee exist in a wide window only.
+    Q_PROPERTY(bool wide READ isWide WRITE setWide NOTIFY rowStateChanged)
+    Q_PROPERTY(int draggedIndex READ draggedIndex NOTIFY rowStateChanged)
+    // The drop zone after the last row.
+    Q_PROPERTY(bool endZoneIsDropTarget READ endZoneIsDropTarget NOTIFY rowStateChanged)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
+    Q_PROPERTY(bool marqueeShown READ marqueeShown NOTIFY selectionChanged)
+    Q_PROPERTY(QPointF marqueeStart READ marqueeStart NOTIFY selectionChanged)
+    Q_PROPERTY(QPointF marqueeEnd READ marqueeEnd NOTIFY selectionChanged)
+
+public:
+    // The text types and insert kinds by the values QML passes.
+    enum TextType { Paragraph, Heading1, Heading2, Heading3, BulletList, NumberedList, Checkbox, Quote };
+    Q_ENUM(TextType)
+    enum InsertType {
+        Table,
+        CalloutInfo,
+        CalloutWarning,
+        CalloutSuccess,
+        CalloutError,
+        Code,
+        Divider,
+        Gallery,
+        Kanban
+    };
+    Q_ENUM(InsertType)
+
+    explicit KnowledgeBlockEditorController(QObject* parent = nullptr);
+    ~KnowledgeBlockEditorController() override;
+
+    void classBegin() override { }
+    void componentComplete() override;
+
+    QString content() const { return m_content; }
+    void setContent(const QString& content);
+    BlockListModel* blocks() const { return m_blocks; }
+    bool isWide() const { return m_wide; }
+    void setWide(bool wide);
+    int draggedIndex() const;
+    bool endZoneIsDropTarget() const;
+    bool hasSelection() const;
+    bool marqueeShown() const;
+    QPointF marqueeStart() const;
+    QPointF marqueeEnd() const;
+
+    // The state behind the views; made on the first content or when QML has
+    // set every property.
+    KnowledgeBlockEditorState& state();
+    // What the editor gives back to store.
+    Q_INVOKABLE QString currentContent();
+    Q_INVOKABLE int indexOfBlock(const QString& blockId) const;
+
+    // ---- A top-level text block's view ----
+    // A change of the field's text; the editor's own text is no edit.
+    Q_INVOKABLE void textEdited(int index, const QString& text);
+    Q_INVOKABLE void setTextType(int index, int type);
+    Q_INVOKABLE void setChecked(int index, bool checked);
+    Q_INVOKABLE void cursorMoved(int index, int offset);
+    Q_INVOKABLE void focusEntered(int index);
+    // A key pressed in the field: the editor's keys (undo, redo, Escape) and
+    // the keys that leave the block at its edges. Returns whether it was
+    // taken; the field handles the rest. Only top-level blocks (`topLevel`)
+    // split, merge and move between blocks.
+    Q_INVOKABLE bool textKey(int index, int key, int modifiers, quint32 nativeScanCode, bool autoRepeat,
+                             const QString& text, int selectionStart, int selectionEnd, bool topLevel = true);
+    // A key that reached the editor outside any field.
+    Q_INVOKABLE bool editorKey(int key, int modifiers, quint32 nativeScanCode, bool autoRepeat);
+    // Whether the editor claims the key before the window's shortcuts do.
+    Q_INVOKABLE bool claimsShortcut(int key, int modifiers, quint32 nativeScanCode) const;
+
+    // ---- The slash menu ----
+    Q_INVOKABLE bool opensSlashMenu(const QString& text) const;
+    // The commands that match what follows the slash in `text`: each a map
+    // of icon, label, subtitle and either textType or insertType (-1 when
+    // the other one is set).
+    Q_INVOKABLE QVariantList slashCommandsFor(const QString& text) const;
+    // A text type: the block is emptied, then takes the type.
+    Q_INVOKABLE void chooseSlashTextType(int index, int type);
+    // An insert: the block is cut at its caret around the new block.
+    Q_INVOKABLE void chooseSlashInsert(int insertType);
+
+    // ---- Blocks of other kinds and nested blocks ----
+    Q_INVOKABLE void deleteBlock(int index);
+    Q_INVOKABLE void nestedTextEdited(int containerIndex, int column, int position, const QString& text);
+    Q_INVOKABLE void setNestedTextType(int containerIndex, int column, int position, int type);
+    Q_INVOKABLE void setNestedChecked(int containerIndex, int column, int position, bool checked);
+    Q_INVOKABLE void deleteNestedBlock(int containerIndex, int column, int position);
+
+    // ---- Page actions ----
+    Q_INVOKABLE void insertBlockAtEnd(int insertType);
+    Q_INVOKABLE void changeCurrentBlockType(int type);
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
+
+    // ---- Rows, drag and drop ----
+    Q_INVOKABLE void dragStarted(int index);
+    Q_INVOKABLE void dragEnded();
+    Q_INVOKABLE void dropOnZone(int from, int zone);
+    Q_INVOKABLE void dropOnEdge(int from, int target, bool insertLeft);
+    Q_INVOKABLE void deleteFromHandle(int index);
+
+    // ---- Marquee selection, in the editor's coordinates ----
+    // `handleRow` is the row whose handle was pressed, -1 for none: such a
+    // press starts no marquee.
+    Q_INVOKABLE void selectionPressed(qreal x, qreal y, int handleRow = -1);
+    // `rowBoxes` holds the content box of every row (a rect, or nothing for
+    // a row not laid out).
+    Q_INVOKABLE void selectionMoved(qreal x, qreal y, const QVariantList& rowBoxes);
+    Q_INVOKABLE void selectionReleased();
+    Q_INVOKABLE void clearSelection();
+
+signals:
+    void contentChanged();
+    void edited(const QString& content);
+    // Focus the text block; put a collapsed caret at `caret`, or at the end
+    // of its text when -1.
+    void focusRequested(const QString& blockId, int caret);
+    void scrollRequested(const QString& blockId);
+    void rowStateChanged();
+    void selectionChanged();
+
+private:
+    // The top-level text block at `index`, or null.
+    const TextBlock* textAt(int index);
+    // The text block at `position` of column `column` of the container at
+    // `containerIndex`, or null.
+    const TextBlock* nestedText(int containerIndex, int column, int position);
+    void updateNested(int containerIndex, int column, int position, const TextBlock::Changes& changes);
+    // Shows the document and the rows' state after any change, then passes on
+    // the outcome's focus and scroll.
+    void apply(const EditOutcome& outcome);
+    void refreshRows();
+
+    QString m_content;
+    bool m_wide = false;
+    std::unique_ptr<KnowledgeBlockEditorState> m_state;
+    BlockListModel* m_blocks;
+};
+
+} // namespace orvane

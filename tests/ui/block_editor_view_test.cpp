@@ -1,0 +1,458 @@
+// The block editor in a window, driven with keys and the mouse: each case
+// checks the stored document the editor reported and what the views show.
+// Any QML warning fails the run.
+#include "app/shell/page_navigator.h"
+#include "app/ui/qml_module.h"
+#include "core/animations/ui_timer.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
+#include "knowledge_block_editor_controller.h"
+#include "knowledge_editor_page_controller.h"
+
+#include "blocks/block_editor_fixture.h"
+#include "support/quick_test_support.h"
+#include "support/warning_counter.h"
+#include "ui/support/fake_timers.h"
+
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace orvane {
+namespace {
+
+using test::describe;
+using test::para;
+
+constexpr const char* kEditorQml = R"(
+import QtQuick
+import Orvane
+
+Window {
+    id: window
+
+    property string content
+    property string stored
+    property int reports: 0
+    width: 1000
+    height: 700
+    visible: true
+
+    KnowledgeBlockEditor {
+        objectName: "editor"
+        anchors.fill: parent
+        anchors.margins: 20
+        content: window.content
+        onEdited: content => { window.stored = content; window.reports += 1; }
+    }
+}
+)";
+
+#if defined(Q_OS_WIN)
+constexpr quint32 kZScanCode = 0x2C;
+#else
+constexpr quint32 kZScanCode = 52;
+#endif
+
+class BlockEditorView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::useSoftwareRendererWhenOffscreen();
+        UiEnvironment::set(&clock, &timers);
+        m_warnings.emplace();
+        prepareEngine(engine);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_warnings->count(), 0);
+        m_warnings.reset();
+        UiEnvironment::set(nullptr, nullptr);
+    }
+
+    void open(std::vector<EditorBlock> blocks, int width = 1000)
+    {
+        QQmlComponent component(&engine);
+        component.setData(kEditorQml, QUrl(QStringLiteral("qrc:/block_editor_host.qml")));
+        ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
+        QObject* object = component.createWithInitialProperties(
+            { { QStringLiteral("content"), test::contentOf(std::move(blocks)) },
+              { QStringLiteral("width"), width } });
+        window.reset(qobject_cast<QQuickWindow*>(object));
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        controller = window->findChild<KnowledgeBlockEditorController*>();
+        ASSERT_NE(controller, nullptr);
+    }
+
+    // The document as last reported to the page.
+    QStringList stored() const
+    {
+        return describe(BlockSerializer::read(window->property("stored").toString(), ids.generator()).document);
+    }
+    QStringList shown() const { return describe(controller->state().document()); }
+    int reports() const { return window->property("reports").toInt(); }
+
+    QQuickItem* row(int index) const
+    {
+        return test::findItem(window->contentItem(), QStringLiteral("blockRow_%1").arg(index));
+    }
+    QQuickItem* field(int index) const { return test::findItem(row(index), QStringLiteral("blockField")); }
+    int caret(int index) const { return field(index)->property("cursorPosition").toInt(); }
+
+    void focus(int index, int caretAt)
+    {
+        QMetaObject::invokeMethod(row(index), "focusText", Q_ARG(QVariant, caretAt));
+        QTRY_VERIFY(field(index)->hasActiveFocus());
+    }
+    // Latin text, one key event per character.
+    void type(const char* text)
+    {
+        for (const char* c = text; *c != 0; ++c) {
+            QTest::keyClick(window.get(), *c);
+        }
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(window.get(), Qt::Key(key), modifiers); }
+    // A key as a keyboard sends it, with its scan code and the layout's text.
+    void nativeKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text);
+        QCoreApplication::sendEvent(window.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text);
+        QCoreApplication::sendEvent(window.get(), &release);
+    }
+    QPoint centerOf(QQuickItem* item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    QPoint handleOf(int index) const
+    {
+        QQuickItem* handle = test::findItem(row(index), QStringLiteral("dragHandle"));
+        return handle->mapToScene(QPointF(handle->width() / 2, handle->height() - 6)).toPoint();
+    }
+    void mouseMoveTo(QPoint from, QPoint to, int steps = 8)
+    {
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(window.get(), from + (to - from) * i / steps);
+        }
+    }
+    // Presses a row's handle and drags to `to` without releasing.
+    void dragHandle(int index, QPoint to)
+    {
+        const QPoint from = handleOf(index);
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+        mouseMoveTo(from, to, 12);
+    }
+
+    test::FakeClock clock;
+    test::FakeTimerFactory timers{clock};
+    test::CountingIds ids;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    KnowledgeBlockEditorController* controller = nullptr;
+
+private:
+    std::optional<test::WarningCounter> m_warnings;
+};
+
+TEST_F(BlockEditorView, EnterSplitsAtTheCaretAndBackspaceInAnEmptyBlockMerges)
+{
+    open({ para("a", "abcdef", TextBlockType::heading1), para("b", "tail") });
+    focus(0, 3);
+    key(Qt::Key_Return);
+    EXPECT_EQ(stored(), QStringList({ "heading1:abc", "def", "tail" }));
+    QTRY_VERIFY(field(1)->hasActiveFocus());
+    EXPECT_EQ(caret(1), 3); // a new block shows its caret at the end
+
+    // Emptying the new block by keys, then Backspace joins it to the one above.
+    for (int i = 0; i < 3; ++i) {
+        key(Qt::Key_Backspace);
+    }
+    EXPECT_EQ(stored(), QStringList({ "heading1:abc", "", "tail" }));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(stored(), QStringList({ "heading1:abc", "tail" }));
+    QTRY_VERIFY(field(0)->hasActiveFocus());
+    EXPECT_EQ(controller->state().document().blocks.at(0).id(), QString("a"));
+}
+
+TEST_F(BlockEditorView, TypingKeepsTheViewAndTheCaretAndDoesNotEchoOutsideChanges)
+{
+    open({ para("a", "one"), para("b", "two") });
+    focus(0, 3);
+    QQuickItem* before = field(0);
+    type("xy");
+    EXPECT_EQ(stored(), QStringList({ "onexy", "two" }));
+    EXPECT_EQ(field(0), before);
+    EXPECT_EQ(caret(0), 5);
+
+    // New content from the page is shown but never reported back.
+    const int reportsBefore = reports();
+    window->setProperty("content", test::contentOf({ para("b", "two"), para("a", "changed") }));
+    EXPECT_EQ(shown(), QStringList({ "two", "changed" }));
+    EXPECT_EQ(field(1), before); // the view moved with its block
+    EXPECT_EQ(field(1)->property("text").toString(), QString("changed"));
+    EXPECT_EQ(reports(), reportsBefore);
+}
+
+TEST_F(BlockEditorView, ArrowsLeaveABlockOnlyAtItsEdges)
+{
+    open({ para("a", "first"), TableBlock::empty(ids.generator()), para("b", "se\ncond") });
+    focus(2, 5);
+    key(Qt::Key_Up); // inside the text: the caret moves up a line
+    EXPECT_TRUE(field(2)->hasActiveFocus());
+    EXPECT_LT(caret(2), 3);
+    focus(2, 0);
+    key(Qt::Key_Up); // at the start: over the table into the first block, at its end
+    QTRY_VERIFY(field(0)->hasActiveFocus());
+    EXPECT_EQ(caret(0), 5);
+    key(Qt::Key_Down);
+    QTRY_VERIFY(field(2)->hasActiveFocus());
+    EXPECT_EQ(caret(2), 0);
+    EXPECT_EQ(reports(), 0);
+}
+
+TEST_F(BlockEditorView, TheSlashMenuFiltersAndChoosesByMouseKeepingTheFocus)
+{
+    open({ para("a", "Hello") });
+    focus(0, 5);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(field(1)->hasActiveFocus());
+    type("/");
+    QQuickItem* menu = test::findItem(row(1), QStringLiteral("slashMenu"));
+    ASSERT_NE(menu, nullptr);
+    QTRY_VERIFY(menu->isVisible());
+    EXPECT_EQ(menu->property("commands").toList().size(), 17);
+    type("list");
+    QTRY_COMPARE(menu->property("commands").toList().size(), 2);
+    type("zz");
+    QTRY_VERIFY(!menu->isVisible()); // nothing matches
+
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Backspace);
+    }
+    type("/quo");
+    QTRY_COMPARE(menu->property("commands").toList().size(), 1);
+    QQuickItem* quote = test::findItem(menu, QStringLiteral("slashCommand_0"));
+    ASSERT_NE(quote, nullptr);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(quote));
+    EXPECT_EQ(stored(), QStringList({ "Hello", "quote:" }));
+    EXPECT_TRUE(field(1)->hasActiveFocus());
+    EXPECT_FALSE(menu->isVisible());
+
+    // An insert keeps the typed command in the paragraph before the new block.
+    type("/tab");
+    QTRY_COMPARE(menu->property("commands").toList().size(), 1);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(menu, "slashCommand_0")));
+    EXPECT_EQ(stored(), QStringList({ "Hello", "/tab", "table", "" }));
+    QTRY_VERIFY(field(3)->hasActiveFocus());
+}
+
+TEST_F(BlockEditorView, UndoAndRedoKeysUnderLatinAndCyrillicLayouts)
+{
+    struct Layout {
+        const char* name;
+        int key;
+        QString text;
+    };
+    const Layout layouts[] = { { "latin", Qt::Key_Z, "z" }, { "cyrillic", 0x042F, QString::fromUtf8("я") } };
+    for (const Layout& layout : layouts) {
+        open({ para("a", "one") });
+        focus(0, 3);
+        type("ab");
+        timers.advance(1000); // the typing pause makes it an undo step
+        EXPECT_EQ(stored(), QStringList({ "oneab" })) << layout.name;
+
+        nativeKey(layout.key, Qt::ControlModifier, kZScanCode, layout.text);
+        EXPECT_EQ(stored(), QStringList({ "one" })) << layout.name;
+        EXPECT_EQ(field(0)->property("text").toString(), QString("one")) << layout.name;
+        nativeKey(layout.key, Qt::ControlModifier | Qt::ShiftModifier, kZScanCode, layout.text);
+        EXPECT_EQ(stored(), QStringList({ "oneab" })) << layout.name;
+        // The field's own undo never runs: the text is the editor's.
+        EXPECT_EQ(field(0)->property("text").toString(), QString("oneab")) << layout.name;
+        EXPECT_TRUE(field(0)->hasActiveFocus()) << layout.name;
+    }
+}
+
+TEST_F(BlockEditorView, DraggingARowMovesItAndDroppingOnAnEdgeMakesColumns)
+{
+    open({ para("a", "A"), para("b", "B"), para("c", "C"), para("d", "D") });
+    // Row 0 below row 2: onto the zone above row 3.
+    QQuickItem* zone3 = test::findItem(row(3), QStringLiteral("dropZone_3"));
+    dragHandle(0, zone3->mapToScene(QPointF(300, zone3->height() / 2)).toPoint());
+    QTRY_VERIFY(test::findItem(window->contentItem(), "dragCard")->isVisible());
+    EXPECT_EQ(controller->draggedIndex(), 0);
+    EXPECT_FALSE(controller->hasSelection()); // a press on a handle draws no marquee
+    // For people to look at: the drag card and the drop zone under it.
+    window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/block-editor-mid-drag.png"));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, zone3->mapToScene(QPointF(300, zone3->height() / 2)).toPoint());
+    QTRY_COMPARE(stored(), QStringList({ "B", "C", "A", "D" }));
+    EXPECT_EQ(controller->draggedIndex(), -1);
+
+    // Row 3 ("D") onto the right edge of row 0 ("B").
+    QQuickItem* edge = test::findItem(row(0), QStringLiteral("edgeRight_0"));
+    dragHandle(3, QPoint(0, 0));
+    QTRY_VERIFY(edge->isVisible());
+    mouseMoveTo(QPoint(0, 0), centerOf(edge));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centerOf(edge));
+    QTRY_COMPARE(stored(), QStringList({ "[B | D]", "C", "A" }));
+}
+
+TEST_F(BlockEditorView, AMarqueeOverThreeRowsSelectsThemAndTheHandleMenuDeletesThem)
+{
+    open({ para("a", "A"), para("b", "B"), para("c", "C"), para("d", "D"), para("e", "E") });
+    QQuickItem* from = row(1);
+    QQuickItem* to = row(3);
+    const QPoint start = from->mapToScene(QPointF(from->width() - 10, 12)).toPoint();
+    const QPoint end = to->mapToScene(QPointF(to->width() - 30, to->height() - 6)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+    mouseMoveTo(start, end);
+    QTRY_VERIFY(test::findItem(window->contentItem(), "marquee")->isVisible());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end);
+    EXPECT_EQ(controller->state().selection().selected(), (std::set<int>{ 1, 2, 3 }));
+    EXPECT_TRUE(row(1)->property("selected").toBool());
+    EXPECT_FALSE(row(0)->property("selected").toBool());
+    // Only the first selected row keeps its handle.
+    EXPECT_TRUE(row(1)->property("handleVisible").toBool());
+    EXPECT_FALSE(row(2)->property("handleVisible").toBool());
+    EXPECT_FALSE(row(0)->property("handleVisible").toBool());
+
+    // The handle's delete (its press keeps the selection).
+    const QPoint handle = handleOf(1);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, handle);
+    EXPECT_EQ(controller->state().selection().selected().size(), 3U);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, handle);
+    controller->deleteFromHandle(1);
+    EXPECT_EQ(stored(), QStringList({ "A", "E" }));
+    EXPECT_FALSE(controller->hasSelection());
+
+    // Escape in a text empties a new selection and changes no block.
+    const QPoint again = row(0)->mapToScene(QPointF(row(0)->width() - 10, 12)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, again);
+    mouseMoveTo(again, again + QPoint(-40, 40));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, again + QPoint(-40, 40));
+    ASSERT_TRUE(controller->hasSelection());
+    focus(0, 0);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(controller->hasSelection());
+    EXPECT_TRUE(row(0)->property("handleVisible").toBool());
+    EXPECT_EQ(stored(), QStringList({ "A", "E" }));
+}
+
+TEST_F(BlockEditorView, MarkersHintsAndANarrowWindowWithoutHandles)
+{
+    open({ para("a", "", TextBlockType::checkbox), para("b", "x", TextBlockType::quote) }, 700);
+    focus(0, 0);
+    QQuickItem* hint = test::findItem(row(0), QStringLiteral("blockHint"));
+    QTRY_VERIFY(hint->isVisible());
+    EXPECT_EQ(hint->property("text").toString(), QString("Задача"));
+    EXPECT_FALSE(test::findItem(row(1), QStringLiteral("blockHint"))->isVisible());
+    EXPECT_TRUE(test::findItem(row(0), QStringLiteral("checkboxMarker"))->isVisible());
+    EXPECT_TRUE(test::findItem(row(1), QStringLiteral("quoteMarker"))->isVisible());
+    EXPECT_TRUE(field(1)->property("font").value<QFont>().italic());
+    EXPECT_FALSE(row(0)->property("handleVisible").toBool()); // narrow: no handles
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      centerOf(test::findItem(row(0), QStringLiteral("checkboxMarker"))));
+    EXPECT_EQ(stored(), QStringList({ "checkbox:", "quote:x" }));
+    EXPECT_TRUE(controller->state().document().blocks.at(0).as<TextBlock>()->checked);
+    EXPECT_TRUE(field(0)->property("font").value<QFont>().strikeOut());
+    // Markup in the text stays text.
+    focus(1, 1);
+    type("<b>");
+    EXPECT_EQ(field(1)->property("textFormat").toInt(), 0); // TextEdit.PlainText
+    EXPECT_EQ(stored(), QStringList({ "checkbox:", "quote:x<b>" }));
+}
+
+constexpr const char* kPageQml = R"(
+import QtQuick
+import Orvane
+
+Window {
+    id: window
+
+    property KnowledgeEditorCallbacks callbacks
+    width: 1000
+    height: 700
+    visible: true
+    color: "white"
+
+    KnowledgeEditorPage {
+        anchors.fill: parent
+        callbacks: window.callbacks
+    }
+}
+)";
+
+TEST_F(BlockEditorView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATitle)
+{
+    std::vector<KnowledgeItem> saved;
+    KnowledgeItem item;
+    item.id = QStringLiteral("k1");
+    item.title = QStringLiteral("Заметка");
+    item.content = test::contentOf({ para("a", "Hello") });
+    item.createdAt = clock.now();
+    item.isFavorite = true;
+    KnowledgeEditorArgs args;
+    args.item = item;
+    args.save = KnowledgeEditorArgs::Save::given;
+    args.onSave = [&saved](const KnowledgeItem& given) { saved.push_back(given); };
+    KnowledgeEditorCallbacks callbacks(args, nullptr);
+
+    QQmlComponent component(&engine);
+    component.setData(kPageQml, QUrl(QStringLiteral("qrc:/block_editor_page_host.qml")));
+    ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
+    window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+        { { QStringLiteral("callbacks"), QVariant::fromValue(&callbacks) } })));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    controller = window->findChild<KnowledgeBlockEditorController*>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(shown(), QStringList({ "Hello" }));
+
+    focus(0, 5);
+    key(Qt::Key_Return);
+    type("/");
+    QTRY_VERIFY(test::findItem(row(1), QStringLiteral("slashMenu"))->isVisible());
+    window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/knowledge-editor-page-slash-menu.png"));
+    key(Qt::Key_Backspace);
+    type("World");
+    timers.advance(1499);
+    EXPECT_TRUE(saved.empty());
+    timers.advance(1);
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(saved[0].id, QString("k1"));
+    EXPECT_EQ(saved[0].title, QString("Заметка"));
+    EXPECT_TRUE(saved[0].isFavorite);
+    EXPECT_EQ(saved[0].updatedAt, clock.now());
+    EXPECT_EQ(describe(BlockSerializer::read(saved[0].content, ids.generator()).document),
+              QStringList({ "Hello", "World" }));
+
+    // A blank title saves nothing, by the pause or by the action.
+    auto* page = window->findChild<KnowledgeEditorPageController*>();
+    ASSERT_NE(page, nullptr);
+    page->setTitle(QStringLiteral("  "));
+    type("!");
+    timers.advance(2000);
+    EXPECT_FALSE(page->save());
+    EXPECT_EQ(saved.size(), 1U);
+    page->setTitle(QStringLiteral(" Итог "));
+    EXPECT_TRUE(page->save());
+    ASSERT_EQ(saved.size(), 2U);
+    EXPECT_EQ(saved[1].title, QString("Итог"));
+    EXPECT_EQ(describe(BlockSerializer::read(saved[1].content, ids.generator()).document),
+              QStringList({ "Hello", "World!" }));
+}
+
+} // namespace
+} // namespace orvane
