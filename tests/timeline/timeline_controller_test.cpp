@@ -84,9 +84,9 @@ TEST(TimelineController, ScrollsToAnActivity)
     EXPECT_DOUBLE_EQ(scroll.last().at(0).toDouble(), 0);
     EXPECT_TRUE(startChosen.isEmpty()) << "the parent is not told";
 
-    EXPECT_EQ(TimelineController::clampOffset(-140, 500), 0);
-    EXPECT_EQ(TimelineController::clampOffset(900, 500), 500);
-    EXPECT_EQ(TimelineController::clampOffset(300, -20), 0) << "content shorter than the view";
+    EXPECT_EQ(t.controller.clampOffset(-140, 500), 0);
+    EXPECT_EQ(t.controller.clampOffset(900, 500), 500);
+    EXPECT_EQ(t.controller.clampOffset(300, -20), 0) << "content shorter than the view";
 }
 
 TEST(TimelineController, TickFollowsMidnightAndTheStartDayStays)

@@ -53,6 +53,19 @@ set(_orvane_ui_qml_files
   # The activities section and the activity detail page.
   activities/ActivitiesPage.qml
   activities/ActivityDetailPage.qml
+  # The timelines.
+  timeline/OrvaneTimelineWidget.qml
+  timeline/TimelineActivityBlock.qml
+  timeline/TimelineDayColumnsHeader.qml
+  timeline/TimelineDayNavBar.qml
+  timeline/TimelineDaysCountSlider.qml
+  timeline/TimelineFloatingNav.qml
+  timeline/TimelineHourGrid.qml
+  timeline/TimelineIconButton.qml
+  timeline/TimelineModeDot.qml
+  timeline/TimelineModePicker.qml
+  timeline/TimelineNowIndicator.qml
+  timeline/TimelineSingleDayHeader.qml
   # The knowledge base and its editor.
   knowledge/KnowledgeBasePage.qml
   knowledge/KnowledgeEditorPage.qml

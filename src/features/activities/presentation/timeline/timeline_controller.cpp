@@ -387,7 +387,7 @@ void TimelineController::scrollToActivity(const Activity& activity)
     emit scrollRequested(target, kScrollToActivityMs);
 }
 
-double TimelineController::clampOffset(double target, double maxExtent)
+double TimelineController::clampOffset(double target, double maxExtent) const
 {
     return std::clamp(target, 0.0, std::max(0.0, maxExtent));
 }

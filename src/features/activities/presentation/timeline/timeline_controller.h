@@ -123,7 +123,7 @@ public:
     Q_INVOKABLE void scrollToActivityId(const QString& id);
     void scrollToActivity(const Activity& activity);
     // The scroll target, kept in 0 .. the extent (an empty extent gives 0).
-    Q_INVOKABLE static double clampOffset(double target, double maxExtent);
+    Q_INVOKABLE double clampOffset(double target, double maxExtent) const;
     // The 60-second refresh of the current time.
     Q_INVOKABLE void tick();
 
