@@ -5,6 +5,7 @@
 #include "app/ui/qml_module.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 
+#include "support/fake_clock.h"
 #include "support/warning_counter.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ TEST(TimelineScreens, RendersDaysInBothThemes)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     std::optional<test::WarningCounter> warnings(std::in_place);
     QDir().mkpath(QStringLiteral(ORVANE_SCREENS_DIR));
+    const test::FakeClock clock(QDateTime(QDate::currentDate(), QTime(10, 15)));
     const std::pair<UiTheme::Mode, const char*> modes[] = {{UiTheme::Light, "light"}, {UiTheme::Dark, "dark"}};
     for (const auto& [mode, name] : modes) {
         for (const int days : {1, 3, 7}) {
@@ -42,12 +44,15 @@ TEST(TimelineScreens, RendersDaysInBothThemes)
             auto* scroll = widget->findChild<QObject*>(QStringLiteral("scrollAnimation"));
             auto* flickable = widget->findChild<QQuickItem*>(QStringLiteral("timelineScroller"));
             ASSERT_TRUE(scroll && flickable);
-            // After the first scroll to now, show the morning's blocks.
-            QTRY_VERIFY(!scroll->property("running").toBool());
             auto* controller = widget->property("controller").value<TimelineController*>();
             ASSERT_NE(controller, nullptr);
-            flickable->setProperty("contentY", 8.5 * controller->hourHeight());
-            QTRY_VERIFY(qAbs(flickable->property("contentY").toDouble() - 8.5 * controller->hourHeight()) < 0.5);
+            // Today at 10:15, scrolled to the morning's first block.
+            controller->setClock(&clock);
+            controller->tick();
+            controller->scrollToActivityId(QStringLiteral("run0"));
+            const double target = 9 * controller->hourHeight() - TimelineController::kScrollLead;
+            QTRY_VERIFY(!scroll->property("running").toBool()
+                        && qAbs(flickable->property("contentY").toDouble() - target) < 0.5);
             // The pill has faded in over the scrolled grid.
             auto* pill = widget->findChild<QQuickItem*>(QStringLiteral("floatingNav"));
             ASSERT_NE(pill, nullptr);
