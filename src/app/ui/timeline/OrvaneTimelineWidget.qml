@@ -51,7 +51,7 @@ Item {
         onViewModeChosen: (list) => root.viewModeChanged(list)
         onStartDayChosen: (day) => root.startDayChanged(day)
         onJumpToTopRequested: scroller.contentY = 0
-        onScrollRequested: (offset, durationMs) => Qt.callLater(root.animateTo, offset, durationMs)
+        onScrollRequested: (offset, durationMs) => root.animateTo(offset, durationMs)
     }
 
     function animateTo(offset, durationMs) {
@@ -60,8 +60,6 @@ Item {
         scrollAnimation.duration = durationMs
         scrollAnimation.start()
     }
-
-    Component.onCompleted: Qt.callLater(timeline.scrollToNow)
 
     NumberAnimation {
         id: scrollAnimation
@@ -109,6 +107,7 @@ Item {
                 width: parent.width
                 visible: timeline.displayMode === 1 && !timeline.listView
                 days: timeline.days
+                gutter: timeline.gutter
             }
 
             TimelineHourGrid {

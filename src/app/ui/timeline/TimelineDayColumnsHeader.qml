@@ -8,7 +8,8 @@ Item {
 
     // [{date, weekday, dayNumber, isToday}] from the controller.
     required property var days
-    readonly property real gutter: 40
+    // Over the grid's hour labels.
+    property real gutter: 40
 
     implicitHeight: 6 + 14 + 2 + 26 + 6
     height: root.visible ? implicitHeight : 0
@@ -25,7 +26,7 @@ Item {
             delegate: Column {
                 id: dayColumn
                 required property var modelData
-                width: root.days.length > 0 ? (root.width - 40 - root.gutter) / root.days.length : 0
+                width: dayColumn.modelData.columnWidth
                 spacing: 2
 
                 Text {

@@ -17,6 +17,7 @@ Item {
         id: pill
         default property alias content: inner.data
         property real padding: 6
+        property Item backdropItem: null
         width: inner.childrenRect.width + 2 * pill.padding
         height: 48
         radius: 100
@@ -25,7 +26,7 @@ Item {
         border.color: Theme.colors.glassBorder
         BackdropBlur {
             anchors.fill: parent
-            backdrop: root.backdrop
+            backdrop: pill.backdropItem
             radius: pill.radius
             sigma: 20
         }
@@ -42,6 +43,7 @@ Item {
         spacing: 8
         visible: !root.calendar
         Pill {
+            backdropItem: root.backdrop
             TimelineIconButton {
                 icon: "chevron_left"
                 onTapped: root.controller.previous()
@@ -65,6 +67,7 @@ Item {
             }
         }
         Pill {
+            backdropItem: root.backdrop
             TimelineModePicker {
                 controller: root.controller
                 filled: false
@@ -73,6 +76,7 @@ Item {
     }
 
     Pill {
+        backdropItem: root.backdrop
         visible: root.calendar
         anchors.right: parent.right
         anchors.rightMargin: 20

@@ -7,17 +7,13 @@ Item {
     id: root
 
     required property TimelineController controller
-    readonly property real padLeft: 19
-    readonly property real padTop: 20
-    readonly property real gutter: 40
-
-    height: root.padTop + 24 * root.controller.hourHeight
+    height: root.controller.gridPadTop + 24 * root.controller.hourHeight
 
     Item {
         id: grid
-        x: root.padLeft
-        y: root.padTop
-        width: root.width - root.padLeft - 20
+        x: root.controller.gridPadLeft
+        y: root.controller.gridPadTop
+        width: root.width - root.controller.gridPadLeft - root.controller.gridPadRight
         height: 24 * root.controller.hourHeight
 
         Repeater {
@@ -26,10 +22,10 @@ Item {
                 id: hourRow
                 required property var modelData
                 y: hourRow.modelData.y
-                width: grid.width
+                width: hourRow.parent ? hourRow.parent.width : 0
                 Rectangle {
-                    x: root.gutter
-                    width: grid.width - root.gutter
+                    x: hourRow.modelData.lineX
+                    width: Math.max(0, hourRow.width - hourRow.modelData.lineX)
                     height: hourRow.modelData.strong ? 1 : 0.5
                     color: hourRow.modelData.strong ? Theme.colors.border : Qt.alpha(Theme.colors.border, 0.5)
                 }
@@ -48,19 +44,20 @@ Item {
         }
 
         Rectangle {
-            x: root.gutter
+            x: root.controller.gutter
             width: 0.5
             height: grid.height
             color: Qt.alpha(Theme.colors.border, 0.5)
         }
 
         Repeater {
-            model: root.controller.days.length > 1 ? root.controller.days.length - 1 : 0
+            model: root.controller.separators
             delegate: Rectangle {
-                required property int index
-                x: (index + 1) * root.controller.dayWidth + root.gutter
+                id: separator
+                required property real modelData
+                x: separator.modelData
                 width: 0.5
-                height: grid.height
+                height: separator.parent ? separator.parent.height : 0
                 color: Qt.alpha(Theme.colors.border, 0.4)
             }
         }
@@ -74,11 +71,14 @@ Item {
         }
 
         TimelineNowIndicator {
+            id: nowMarker
             objectName: "nowLine"
-            visible: root.controller.nowLine.visible === true
-            x: root.controller.nowLine.x ?? 0
-            y: (root.controller.nowLine.y ?? 0) - height / 2 + 1
-            width: root.controller.nowLine.width ?? 0
+            // {visible, x, y, width}: the line's top at y.
+            readonly property var line: root.controller.nowLine
+            visible: nowMarker.line.visible === true
+            x: nowMarker.line.x ?? 0
+            y: (nowMarker.line.y ?? 0) - nowMarker.height / 2 + 1
+            width: nowMarker.line.width ?? 0
         }
     }
 }

@@ -7,15 +7,15 @@ Item {
     id: root
 
     readonly property color orange: "#FF9800"
-    property real pulse: 0
+    property real pulse
 
     height: 12
 
-    SequentialAnimation on pulse {
+    SequentialAnimation {
         loops: Animation.Infinite
         running: root.visible
-        NumberAnimation { from: 0; to: 1; duration: 2000 }
-        NumberAnimation { from: 1; to: 0; duration: 2000 }
+        NumberAnimation { target: root; property: "pulse"; from: 0; to: 1; duration: 2000 }
+        NumberAnimation { target: root; property: "pulse"; from: 1; to: 0; duration: 2000 }
     }
 
     Rectangle {

@@ -264,9 +264,19 @@ QVariantList TimelineController::hourLines() const
 {
     QVariantList lines;
     for (const auto& line : Layout::hourLines(hourHeight())) {
-        lines.append(QVariantMap{{"y", line.y}, {"strong", line.strong}, {"label", line.label}});
+        lines.append(QVariantMap{
+            {"y", line.y}, {"strong", line.strong}, {"label", line.label}, {"lineX", Layout::kGutter}});
     }
     return lines;
+}
+
+QVariantList TimelineController::separators() const
+{
+    QVariantList xs;
+    for (qsizetype d = 1; d < m_days.size(); ++d) {
+        xs.append(d * dayWidth() + Layout::kGutter);
+    }
+    return xs;
 }
 
 QDate TimelineController::today() const
@@ -443,7 +453,8 @@ void TimelineController::rebuild()
         m_days.append(QVariantMap{{"date", DayMath::startOfDay(day)},
                                   {"weekday", ru.format(day, u"E").toUpper()},
                                   {"dayNumber", day.day()},
-                                  {"isToday", day == now}});
+                                  {"isToday", day == now},
+                                  {"columnWidth", width}});
         QList<Activity> timed = Layout::activitiesForDay(m_activities, index, day);
         timed.erase(std::remove_if(timed.begin(), timed.end(),
                                    [](const Activity& a) { return !Layout::startMinutes(a); }),

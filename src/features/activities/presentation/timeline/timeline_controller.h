@@ -3,6 +3,7 @@
 #include "app/theme/app_colors.h"
 #include "features/activities/domain/entities/activity.h"
 #include "features/activities/domain/entities/activity_exception.h"
+#include "features/activities/presentation/timeline/timeline_day_layout.h"
 #include "features/activities/presentation/timeline/timeline_navigation.h"
 
 #include <QDateTime>
@@ -47,10 +48,17 @@ class TimelineController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showsSlider READ showsSlider NOTIFY navChanged)
     Q_PROPERTY(QDateTime now READ now NOTIFY contentChanged)
     // Results, all rebuilt together.
+    // The grid box: its padding and the gutter of hour labels.
+    Q_PROPERTY(double gutter READ gutter CONSTANT)
+    Q_PROPERTY(double gridPadLeft READ gridPadLeft CONSTANT)
+    Q_PROPERTY(double gridPadTop READ gridPadTop CONSTANT)
+    Q_PROPERTY(double gridPadRight READ gridPadRight CONSTANT)
     Q_PROPERTY(double hourHeight READ hourHeight NOTIFY layoutChanged)
     Q_PROPERTY(double dayWidth READ dayWidth NOTIFY layoutChanged)
     Q_PROPERTY(QVariantList days READ days NOTIFY contentChanged)
     Q_PROPERTY(QVariantList hourLines READ hourLines NOTIFY layoutChanged)
+    // x of each day separator, between the columns.
+    Q_PROPERTY(QVariantList separators READ separators NOTIFY contentChanged)
     Q_PROPERTY(QVariantList blocks READ blocks NOTIFY contentChanged)
     Q_PROPERTY(QVariantMap nowLine READ nowLine NOTIFY contentChanged)
     Q_PROPERTY(QVariantMap progress READ progress NOTIFY contentChanged)
@@ -103,10 +111,15 @@ public:
     bool showsSlider() const;
     QDateTime now() const { return m_now; }
 
+    static double gutter() { return TimelineDayLayout::kGutter; }
+    static double gridPadLeft() { return TimelineDayLayout::kGridPadLeft; }
+    static double gridPadTop() { return TimelineDayLayout::kGridPadTop; }
+    static double gridPadRight() { return TimelineDayLayout::kGridPadRight; }
     double hourHeight() const;
     double dayWidth() const;
     QVariantList days() const { return m_days; }
     QVariantList hourLines() const;
+    QVariantList separators() const;
     QVariantList blocks() const { return m_blocks; }
     QVariantMap nowLine() const { return m_nowLine; }
     QVariantMap progress() const { return m_progress; }
