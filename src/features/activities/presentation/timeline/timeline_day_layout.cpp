@@ -111,6 +111,33 @@ bool columnOverlaps(const QList<int>& members, const QList<Span>& spans, const S
     return false;
 }
 
+// Timed before untimed; an untimed one has no start to compare by.
+std::pair<int, int> startKey(const Activity& a)
+{
+    const auto s = TimelineDayLayout::startMinutes(a);
+    return s ? std::pair(0, *s) : std::pair(1, 0);
+}
+
+// The grid order with each start read once rather than at every comparison.
+QList<Activity> sortedForGrid(QList<Activity> list)
+{
+    QList<std::pair<std::pair<int, int>, qsizetype>> keys;
+    keys.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        keys.append({startKey(list[i]), i});
+    }
+    std::sort(keys.begin(), keys.end(), [&list](const auto& x, const auto& y) {
+        return std::tuple(x.first, list[x.second].createdAt, list[x.second].id, x.second)
+            < std::tuple(y.first, list[y.second].createdAt, list[y.second].id, y.second);
+    });
+    QList<Activity> sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : keys) {
+        sorted.append(std::move(list[key.second]));
+    }
+    return sorted;
+}
+
 } // namespace
 
 TimelineDayLayout::ExceptionIndex TimelineDayLayout::indexExceptions(const QList<ActivityException>& exceptions)
@@ -144,8 +171,7 @@ QList<Activity> TimelineDayLayout::activitiesForDay(const QList<Activity>& activ
             result.append(std::move(*shown));
         }
     }
-    std::stable_sort(result.begin(), result.end(), gridLess);
-    return result;
+    return sortedForGrid(std::move(result));
 }
 
 QList<Activity> TimelineDayLayout::activitiesForProgressDay(const QList<Activity>& activities,
@@ -183,11 +209,7 @@ std::optional<int> TimelineDayLayout::endMinutes(const Activity& activity)
 
 bool TimelineDayLayout::gridLess(const Activity& a, const Activity& b)
 {
-    const auto sa = startMinutes(a);
-    const auto sb = startMinutes(b);
-    // Timed before untimed; an untimed one has no start to compare by.
-    const auto key = [](const std::optional<int>& s) { return s ? std::pair(0, *s) : std::pair(1, 0); };
-    return std::tuple(key(sa), a.createdAt, a.id) < std::tuple(key(sb), b.createdAt, b.id);
+    return std::tuple(startKey(a), a.createdAt, a.id) < std::tuple(startKey(b), b.createdAt, b.id);
 }
 
 QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const QList<Activity>& timed)
