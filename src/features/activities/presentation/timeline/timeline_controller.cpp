@@ -4,6 +4,7 @@
 #include "core/animations/animated_border_card.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_formatter.h"
+#include "core/widgets/universal_activity_card.h"
 #include "features/activities/domain/entities/activity_extensions.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
@@ -19,22 +20,6 @@ namespace orvane {
 namespace Layout = TimelineDayLayout;
 
 namespace {
-
-QColor accentColor(const Activity& activity, const AppColors& colors)
-{
-    if (activity.colorValue) {
-        return QColor::fromRgba(static_cast<QRgb>(*activity.colorValue & 0xFFFFFFFF));
-    }
-    switch (activity.type) {
-    case ActivityType::habit:
-        return colors.success();
-    case ActivityType::task:
-        return colors.activitiesAccent();
-    case ActivityType::event:
-        break;
-    }
-    return colors.knowledgeAccent();
-}
 
 QColor priorityColor(ActivityPriority priority, const AppColors& colors)
 {
@@ -472,7 +457,7 @@ void TimelineController::rebuild()
                 {"y", g.y},
                 {"width", g.width},
                 {"height", g.height},
-                {"color", accentColor(a, m_colors)},
+                {"color", UniversalActivityCard::accentColor(a, m_colors)},
                 {"priorityColor", priorityColor(a.priority, m_colors)},
                 {"opacity", Layout::isActivityPast(a, day, m_now) ? Layout::kPastOpacity : 1.0},
                 {"done", Layout::isDoneOnDay(a, day)},
