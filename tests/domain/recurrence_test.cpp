@@ -350,5 +350,31 @@ TEST(ZONED(DomainRecurrence), EffectiveDueTimeAndExceptionLookup)
     EXPECT_EQ(ActivityExceptionList::findForActivity(list, plain, day.startOfDay())->id, "e-own-id");
 }
 
+// A repeat count over many periods: the n-th occurrence is the last one,
+// counted one day at a time without the count, for every weekday rule.
+TEST(RecurrenceRepeatCount, EndsAtTheCountedOccurrenceLongAfterTheStart)
+{
+    const QDate start(2024, 3, 13);
+    for (const P periodicity : {P::weekdays, P::weekends, P::weekly}) {
+        for (const int interval : {1, 2, 3}) {
+            for (const int count : {1, 4, 37}) {
+                const Activity open = with(series(periodicity, start), [&](Activity& a) {
+                    a.repeatInterval = interval;
+                    a.repeatDays = periodicity == P::weekly ? QList<int>{2, 5} : QList<int>{};
+                });
+                const Activity counted = with(open, [&](Activity& a) { a.repeatCount = count; });
+                int seen = 0;
+                for (QDate day = start; day < start.addDays(700); day = day.addDays(1)) {
+                    const bool occurs = ActivityExtensions::occursOnDay(open, day);
+                    seen += occurs ? 1 : 0;
+                    ASSERT_EQ(ActivityExtensions::occursOnDay(counted, day), occurs && seen <= count)
+                        << enumName(periodicity).toStdString() << " every " << interval << " count " << count
+                        << " on " << day.toString(Qt::ISODate).toStdString();
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace orvane

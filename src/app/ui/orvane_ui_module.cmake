@@ -80,6 +80,19 @@ set(_orvane_ui_qml_files
   activities/SheetDragHandle.qml
   activities/TimeSheetContent.qml
   activities/TypedSheetFrame.qml
+  # The timelines.
+  timeline/OrvaneTimelineWidget.qml
+  timeline/TimelineActivityBlock.qml
+  timeline/TimelineDayColumnsHeader.qml
+  timeline/TimelineDayNavBar.qml
+  timeline/TimelineDaysCountSlider.qml
+  timeline/TimelineFloatingNav.qml
+  timeline/TimelineHourGrid.qml
+  timeline/TimelineIconButton.qml
+  timeline/TimelineModeDot.qml
+  timeline/TimelineModePicker.qml
+  timeline/TimelineNowIndicator.qml
+  timeline/TimelineSingleDayHeader.qml
   # The knowledge base and its editor.
   knowledge/KnowledgeBasePage.qml
   knowledge/KnowledgeEditorPage.qml

@@ -134,18 +134,23 @@ QColor UniversalActivityCard::iconColor() const
     if (m_iconColor.isValid()) {
         return m_iconColor;
     }
-    if (m_activity.colorValue) {
-        return QColor::fromRgba(static_cast<QRgb>(*m_activity.colorValue & 0xFFFFFFFF));
+    return accentColor(m_activity, m_colors);
+}
+
+QColor UniversalActivityCard::accentColor(const Activity& activity, const AppColors& colors)
+{
+    if (activity.colorValue) {
+        return QColor::fromRgba(static_cast<QRgb>(*activity.colorValue & 0xFFFFFFFF));
     }
-    switch (m_activity.type) {
+    switch (activity.type) {
     case ActivityType::habit:
-        return m_colors.success();
+        return colors.success();
     case ActivityType::task:
-        return m_colors.activitiesAccent();
+        return colors.activitiesAccent();
     case ActivityType::event:
         break;
     }
-    return m_colors.knowledgeAccent();
+    return colors.knowledgeAccent();
 }
 
 QString UniversalActivityCard::formatDuration(qint64 minutes)

@@ -92,6 +92,9 @@ public:
     // "09:00–10:30 (1ч 30мин)"; empty without a start.
     static QString formatTimeRange(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end);
     static QString formatDuration(qint64 minutes);
+    // The accent of an activity wherever it is drawn: its own colour, else
+    // the colour of its type.
+    static QColor accentColor(const Activity& activity, const AppColors& colors);
 
 signals:
     void changed();

@@ -3,6 +3,8 @@
 #include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -74,8 +76,31 @@ bool matchesRule(const Activity& a, const QDate& start, const QDate& day, int n)
     return false;
 }
 
+// Occurrences from start to day, both included. Weekday rules repeat every
+// 7 * n days, so whole periods are counted once and only the rest is walked:
+// a series started years ago costs no more than a new one.
+template <typename Hit>
+qint64 hitsUpTo(const QDate& start, const QDate& day, qint64 period, Hit hit)
+{
+    const qint64 total = DayMath::dayDistance(start, day) + 1;
+    qint64 perPeriod = 0;
+    qint64 d = 0;
+    for (; d < std::min(period, total); ++d) {
+        perPeriod += hit(start.addDays(d), d) ? 1 : 0;
+    }
+    if (total <= period) {
+        return perPeriod;
+    }
+    qint64 hits = perPeriod * (total / period);
+    for (qint64 r = total - total % period; r < total; ++r) {
+        hits += hit(start.addDays(r), r) ? 1 : 0;
+    }
+    return hits;
+}
+
 bool withinRepeatCount(const Activity& a, const QDate& start, const QDate& day, int n, int count)
 {
+    const qint64 period = 7 * static_cast<qint64>(n);
     switch (a.periodicity) {
     case ActivityPeriodicity::none:
         return true;
@@ -84,16 +109,14 @@ bool withinRepeatCount(const Activity& a, const QDate& start, const QDate& day, 
     case ActivityPeriodicity::weekdays:
     case ActivityPeriodicity::weekends: {
         const bool wantWorkdays = a.periodicity == ActivityPeriodicity::weekdays;
-        qint64 hits = 0;
-        qint64 d = 0;
-        for (QDate t = start; t <= day; t = t.addDays(1), ++d) {
-            if (isWorkday(t) == wantWorkdays && floorMod(d, n) == 0) {
-                ++hits;
-            }
-        }
-        return hits <= count;
+        return hitsUpTo(start, day, period, [&](const QDate& t, qint64 d) {
+                   return isWorkday(t) == wantWorkdays && floorMod(d, n) == 0;
+               })
+            <= count;
     }
     case ActivityPeriodicity::weekly:
+        return hitsUpTo(start, day, period, [&](const QDate& t, qint64) { return matchesRule(a, start, t, n); })
+            <= count;
     case ActivityPeriodicity::monthly:
     case ActivityPeriodicity::yearly:
     case ActivityPeriodicity::custom: {

@@ -1,0 +1,103 @@
+// The vertical timeline's work per rebuild: the day lists, the progress list
+// and the grid layout of 14 days, at 500 and 5,000 activities. A fifth of
+// them recur (daily, on weekdays or weekly, with a repeat count) from three
+// years back, each series with a few exceptions; the rest are one-off
+// activities spread over two months around the shown days.
+#include "features/activities/presentation/timeline/timeline_day_layout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QRandomGenerator>
+
+namespace orvane {
+namespace {
+
+namespace Layout = TimelineDayLayout;
+
+const QDate kStart(2026, 12, 14);
+constexpr int kDays = 14;
+
+struct Lists {
+    QList<Activity> activities;
+    QList<ActivityException> exceptions;
+};
+
+Lists listsOf(int count)
+{
+    QRandomGenerator rng(2026);
+    Lists lists;
+    for (int i = 0; i < count; ++i) {
+        Activity a;
+        a.id = QStringLiteral("a%1").arg(i);
+        a.title = QStringLiteral("Занятие %1").arg(i);
+        a.createdAt = QDateTime(QDate(2023, 1, 1), QTime(8, 0)).addSecs(i * 60);
+        const int startMinute = rng.bounded(6 * 60, 22 * 60);
+        const int length = rng.bounded(15, 120);
+        const bool recurring = i % 5 == 0;
+        const QDate day = recurring ? kStart.addYears(-3).addDays(rng.bounded(0, 30))
+                                    : kStart.addDays(rng.bounded(-23, 37));
+        a.dueDate = QDateTime(day, QTime(0, 0));
+        a.dueTime = QDateTime(day, QTime(0, 0)).addSecs(startMinute * 60);
+        a.endTime = a.dueTime->addSecs(length * 60);
+        a.type = static_cast<ActivityType>(i % 3);
+        if (recurring) {
+            switch (i % 3) {
+            case 0:
+                a.periodicity = ActivityPeriodicity::daily;
+                break;
+            case 1:
+                a.periodicity = ActivityPeriodicity::weekdays;
+                break;
+            default:
+                a.periodicity = ActivityPeriodicity::weekly;
+                a.repeatDays = {1 + i % 7};
+            }
+            a.repeatCount = 2000;
+            for (int k = 0; k < 4; ++k) {
+                ActivityException e;
+                e.id = QStringLiteral("e%1-%2").arg(i).arg(k);
+                e.activityId = a.id;
+                e.originalDate = QDateTime(kStart.addDays(k * 5 - 3), QTime(0, 0));
+                e.isDeleted = k == 1;
+                if (k != 1) {
+                    e.overrideTitle = QStringLiteral("Перенесено");
+                    e.overrideDueTime = e.originalDate.addSecs((startMinute + 30) * 60);
+                }
+                lists.exceptions.append(e);
+            }
+            a.completedDates = {QDateTime(kStart.addDays(2), QTime(0, 0))};
+        }
+        lists.activities.append(a);
+    }
+    return lists;
+}
+
+void dayListsAndLayout(benchmark::State& state)
+{
+    const Lists lists = listsOf(static_cast<int>(state.range(0)));
+    qsizetype blocks = 0;
+    for (auto _ : state) {
+        const auto index = Layout::indexExceptions(lists.exceptions);
+        blocks = 0;
+        for (int d = 0; d < kDays; ++d) {
+            const QDate day = kStart.addDays(d);
+            const QList<Activity> timed = Layout::activitiesForDay(lists.activities, index, day);
+            const auto placements = Layout::resolveColumns(timed);
+            for (qsizetype i = 0; i < timed.size(); ++i) {
+                const auto g = Layout::blockGeometry(Layout::startMinutes(timed[i]).value_or(0),
+                                                     Layout::endMinutes(timed[i]), placements[i], d, 50, 100);
+                benchmark::DoNotOptimize(g);
+            }
+            blocks += timed.size();
+        }
+        benchmark::DoNotOptimize(Layout::activitiesForProgressDay(lists.activities, index, kStart));
+    }
+    state.counters["blocks"] = static_cast<double>(blocks);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(dayListsAndLayout)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
+} // namespace orvane
+
+BENCHMARK_MAIN();

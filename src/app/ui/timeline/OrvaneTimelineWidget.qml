@@ -1,0 +1,156 @@
+import QtQuick
+import Orvane
+
+// The vertical timeline of one to fourteen days. The state and every
+// position come from its TimelineController; this file lays them out,
+// scrolls, and passes the user's taps back.
+//
+// Embedding: set the inputs once (activitiesBloc, initialStartDay,
+// initialDaysCount, forceDaysMode, hideDayNavBar, header) and keep the days
+// count it reports through daysCountChanged for the next rebuild.
+Item {
+    id: root
+
+    // The holder of the activities and exceptions shown (ActivitiesBloc).
+    property QtObject activitiesBloc: AppContext.activitiesBloc
+    property QtObject settingsBloc: AppContext.settingsBloc
+    property date initialStartDay
+    property int initialDaysCount: 1
+    property bool forceDaysMode: false
+    property bool hideDayNavBar: false
+    // Shown above everything else in the scroll view.
+    property Component header: null
+    readonly property TimelineController controller: timeline
+    readonly property Flickable flickable: scroller
+
+    signal daysCountChanged(int count)
+    signal viewModeChanged(bool list)
+    signal startDayChanged(date day)
+    // After an activity overlay opened from the timeline has closed.
+    signal changed()
+
+    function scrollToActivity(activityId) {
+        timeline.scrollToActivityId(activityId)
+    }
+    function scrollToNow() {
+        timeline.scrollToNow()
+    }
+
+
+    TimelineController {
+        id: timeline
+        activitiesBloc: root.activitiesBloc
+        settingsBloc: root.settingsBloc
+        initialStartDay: root.initialStartDay
+        initialDaysCount: root.initialDaysCount
+        forceDaysMode: root.forceDaysMode
+        width: root.width
+        windowWidth: root.Window.width > 0 ? root.Window.width : root.width
+        colors: Theme.colors
+        onDaysCountChosen: (count) => root.daysCountChanged(count)
+        onViewModeChosen: (list) => root.viewModeChanged(list)
+        onStartDayChosen: (day) => root.startDayChanged(day)
+        onJumpToTopRequested: scroller.contentY = 0
+        onScrollRequested: (offset, durationMs) => root.animateTo(offset, durationMs)
+    }
+
+    function animateTo(offset, durationMs) {
+        scrollAnimation.stop()
+        scrollAnimation.to = timeline.clampOffset(offset, scroller.contentHeight - scroller.height)
+        scrollAnimation.duration = durationMs
+        scrollAnimation.start()
+    }
+
+    NumberAnimation {
+        id: scrollAnimation
+        objectName: "scrollAnimation"
+        target: scroller
+        property: "contentY"
+        easing.type: Easing.OutCubic
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "timelineScroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        onContentYChanged: timeline.scrolled(scroller.contentY)
+
+        Column {
+            id: content
+            width: scroller.width
+            transformOrigin: Item.Center
+
+            Loader {
+                width: parent.width
+                active: root.header !== null && !(timeline.displayMode === 2 && !timeline.listView)
+                sourceComponent: root.header
+            }
+
+            TimelineDayNavBar {
+                width: parent.width
+                visible: !root.hideDayNavBar && timeline.displayMode !== 2
+                controller: timeline
+                wide: timeline.hourHeight < 60
+            }
+
+            TimelineSingleDayHeader {
+                width: parent.width
+                visible: timeline.displayMode !== 1 || timeline.listView
+                progress: timeline.progress
+            }
+
+            TimelineDayColumnsHeader {
+                width: parent.width
+                visible: timeline.displayMode === 1 && !timeline.listView
+                days: timeline.days
+                gutter: timeline.gutter
+            }
+
+            TimelineHourGrid {
+                id: gridArea
+                objectName: "hourGrid"
+                width: parent.width
+                visible: timeline.showsGrid
+                controller: timeline
+            }
+
+            Item {
+                width: parent.width
+                height: 120
+            }
+        }
+    }
+
+    // The short scale-in when the days count or a mode changes; the first
+    // appearance plays nothing.
+    readonly property string switchKey: timeline.daysCount + "/" + timeline.displayMode + "/" + timeline.listView
+    onSwitchKeyChanged: switcher.restart()
+    NumberAnimation {
+        id: switcher
+        target: content
+        property: "scale"
+        from: 0.96
+        to: 1
+        duration: 450
+        easing.type: Easing.OutBack
+    }
+
+    TimelineFloatingNav {
+        objectName: "floatingNav"
+        x: 0
+        width: root.width
+        y: (timeline.displayMode === 2 ? 45 : 20) - (root.pillShown ? 0 : height)
+        controller: timeline
+        wide: timeline.hourHeight < 60
+        opacity: root.pillShown ? 1 : 0
+        enabled: root.pillShown
+        backdrop: scroller
+        Behavior on opacity { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
+        Behavior on y { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
+    }
+    readonly property bool pillShown: timeline.displayMode === 2 || timeline.showFloatingNav
+}

@@ -1,0 +1,494 @@
+#include "features/activities/presentation/timeline/timeline_controller.h"
+
+#include "app/shell/app_context.h"
+#include "core/animations/animated_border_card.h"
+#include "core/utils/clock.h"
+#include "core/utils/date_formatter.h"
+#include "core/widgets/universal_activity_card.h"
+#include "features/activities/domain/entities/activity_extensions.h"
+#include "features/activities/domain/entities/day_math.h"
+#include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/activities/presentation/timeline/timeline_day_layout.h"
+#include "features/settings/presentation/bloc/settings_bloc.h"
+
+#include <QQmlEngine>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace Layout = TimelineDayLayout;
+
+namespace {
+
+QColor priorityColor(ActivityPriority priority, const AppColors& colors)
+{
+    switch (priority) {
+    case ActivityPriority::low:
+        return colors.priorityLow();
+    case ActivityPriority::medium:
+        return colors.priorityMedium();
+    case ActivityPriority::high:
+        return colors.priorityHigh();
+    case ActivityPriority::critical:
+        break;
+    }
+    return colors.priorityCritical();
+}
+
+QString timeText(const Activity& activity)
+{
+    const auto start = ActivityEffective::effectiveDueTime(activity);
+    if (!start) {
+        return {};
+    }
+    QString text = start->toLocalTime().toString(QStringLiteral("HH:mm"));
+    if (const auto end = ActivityEffective::effectiveEndTime(activity)) {
+        text += QStringLiteral("–") + end->toLocalTime().toString(QStringLiteral("HH:mm"));
+    }
+    return text;
+}
+
+} // namespace
+
+TimelineController::TimelineController(QObject* parent)
+    : QObject(parent)
+    , m_nav(1, false, std::nullopt, QDate::currentDate())
+{
+    m_timer.setInterval(kTickMs);
+    connect(&m_timer, &QTimer::timeout, this, &TimelineController::tick);
+}
+
+TimelineController::~TimelineController() = default;
+
+void TimelineController::componentComplete()
+{
+    if (m_clock == nullptr) {
+        const auto* context = AppContext::installedOn(qmlEngine(this));
+        m_clock = context != nullptr ? &context->clock() : &SystemClock::instance();
+    }
+    m_now = m_clock->now();
+    std::optional<QDate> start;
+    if (m_initialStartDay.isValid()) {
+        start = DayMath::dayOf(m_initialStartDay);
+    }
+    m_nav = TimelineNavigation(m_initialDaysCount, m_forceDaysMode, start, today());
+    m_complete = true;
+    m_timer.start();
+    readBloc();
+    emit navChanged();
+}
+
+void TimelineController::setClock(const Clock* clock)
+{
+    m_clock = clock;
+}
+
+void TimelineController::setLists(const QList<Activity>& activities, const QList<ActivityException>& exceptions)
+{
+    m_activities = activities;
+    m_exceptions = exceptions;
+    rebuild();
+}
+
+void TimelineController::setActivitiesFromMaps(const QVariantList& maps)
+{
+    const QDate base = today();
+    QList<Activity> activities;
+    for (const auto& entry : maps) {
+        const QVariantMap map = entry.toMap();
+        Activity a;
+        a.id = map.value("id").toString();
+        a.title = map.value("title").toString();
+        a.createdAt = DayMath::startOfDay(base);
+        const QDate day = base.addDays(map.value("dayOffset").toInt());
+        a.dueDate = DayMath::startOfDay(day);
+        const QTime start = QTime::fromString(map.value("start").toString(), QStringLiteral("HH:mm"));
+        const QTime end = QTime::fromString(map.value("end").toString(), QStringLiteral("HH:mm"));
+        if (start.isValid()) {
+            a.dueTime = QDateTime(day, start);
+        }
+        if (end.isValid()) {
+            a.endTime = QDateTime(day, end);
+        }
+        a.type = enumFromIndex<ActivityType>(map.value("type").toInt()).value_or(ActivityType::habit);
+        a.status = enumFromIndex<ActivityStatus>(map.value("status").toInt()).value_or(ActivityStatus::notStarted);
+        a.priority = enumFromIndex<ActivityPriority>(map.value("priority").toInt()).value_or(ActivityPriority::low);
+        activities.append(a);
+    }
+    setLists(activities, {});
+}
+
+void TimelineController::setActivitiesBloc(QObject* bloc)
+{
+    if (bloc == m_activitiesBloc) {
+        return;
+    }
+    if (m_activitiesBloc) {
+        disconnect(m_activitiesBloc, nullptr, this, nullptr);
+    }
+    m_activitiesBloc = bloc;
+    if (auto* holder = qobject_cast<ActivitiesBloc*>(bloc)) {
+        connect(holder, &ActivitiesBloc::stateChanged, this, &TimelineController::readBloc);
+    }
+    emit activitiesBlocChanged();
+    readBloc();
+}
+
+void TimelineController::setSettingsBloc(QObject* bloc)
+{
+    if (bloc == m_settingsBloc) {
+        return;
+    }
+    m_settingsBloc = bloc;
+    emit settingsChanged();
+    rebuild();
+}
+
+void TimelineController::readBloc()
+{
+    const auto* holder = qobject_cast<const ActivitiesBloc*>(m_activitiesBloc.data());
+    if (holder == nullptr) {
+        rebuild();
+        return;
+    }
+    // Views show the last list they had while the holder reloads.
+    if (const auto* loaded = std::get_if<ActivitiesLoaded>(&holder->state())) {
+        m_activities = loaded->activities;
+        m_exceptions = loaded->exceptions;
+    }
+    rebuild();
+}
+
+void TimelineController::setInitialStartDay(const QDateTime& day)
+{
+    if (day == m_initialStartDay) {
+        return;
+    }
+    // Read once, when the timeline is created.
+    m_initialStartDay = day;
+    emit initialsChanged();
+}
+
+void TimelineController::setInitialDaysCount(int count)
+{
+    if (count == m_initialDaysCount) {
+        return;
+    }
+    m_initialDaysCount = count;
+    emit initialsChanged();
+    // A parent change is followed as if chosen here, without telling the
+    // parent back.
+    if (m_complete && count != m_nav.daysCount()) {
+        apply(m_nav.changeDaysCount(count, {std::nullopt, true, false}, today(), m_offset));
+    }
+}
+
+void TimelineController::setForceDaysMode(bool force)
+{
+    if (force == m_forceDaysMode) {
+        return;
+    }
+    m_forceDaysMode = force;
+    emit initialsChanged();
+}
+
+void TimelineController::setWidth(double width)
+{
+    if (qFuzzyCompare(width, m_width)) {
+        return;
+    }
+    m_width = width;
+    emit layoutChanged();
+    rebuild();
+}
+
+void TimelineController::setWindowWidth(double width)
+{
+    if (qFuzzyCompare(width, m_windowWidth)) {
+        return;
+    }
+    m_windowWidth = width;
+    emit layoutChanged();
+    rebuild();
+}
+
+void TimelineController::setColors(const AppColors& colors)
+{
+    m_colors = colors;
+    emit layoutChanged();
+    rebuild();
+}
+
+QDateTime TimelineController::startDay() const
+{
+    return DayMath::startOfDay(m_nav.startDay());
+}
+
+bool TimelineController::showsGrid() const
+{
+    return m_nav.displayMode() != TimelineDisplayMode::calendar || isListView();
+}
+
+bool TimelineController::showsSlider() const
+{
+    return m_nav.displayMode() == TimelineDisplayMode::days && !isListView();
+}
+
+double TimelineController::hourHeight() const
+{
+    return Layout::hourHeight(m_windowWidth > 0 ? m_windowWidth : m_width);
+}
+
+double TimelineController::dayWidth() const
+{
+    return Layout::dayWidth(m_width, std::max<qsizetype>(1, m_nav.visibleDays().size()));
+}
+
+QVariantList TimelineController::hourLines() const
+{
+    QVariantList lines;
+    for (const auto& line : Layout::hourLines(hourHeight())) {
+        lines.append(QVariantMap{
+            {"y", line.y}, {"strong", line.strong}, {"label", line.label}, {"lineX", Layout::kGutter}});
+    }
+    return lines;
+}
+
+QVariantList TimelineController::separators() const
+{
+    QVariantList xs;
+    for (qsizetype d = 1; d < m_days.size(); ++d) {
+        xs.append(d * dayWidth() + Layout::kGutter);
+    }
+    return xs;
+}
+
+QDate TimelineController::today() const
+{
+    return DayMath::dayOf(m_now.isValid() ? m_now : QDateTime::currentDateTime());
+}
+
+void TimelineController::apply(const TimelineNavigation::Effects& effects)
+{
+    if (!effects.changed) {
+        return;
+    }
+    emit navChanged();
+    rebuild();
+    if (effects.notifyDaysCount) {
+        emit daysCountChosen(*effects.notifyDaysCount);
+    }
+    if (effects.jumpToTop) {
+        emit jumpToTopRequested();
+    }
+    if (effects.scrollToNow) {
+        scrollToNow();
+    }
+}
+
+void TimelineController::previous()
+{
+    m_nav.shiftDays(-m_nav.stepDays());
+    emit navChanged();
+    rebuild();
+    emit startDayChosen(startDay());
+}
+
+void TimelineController::next()
+{
+    m_nav.shiftDays(m_nav.stepDays());
+    emit navChanged();
+    rebuild();
+    emit startDayChosen(startDay());
+}
+
+void TimelineController::titleTap()
+{
+    m_nav.setStartDay(today());
+    emit navChanged();
+    rebuild();
+    emit startDayChosen(startDay());
+    if (!isListView()) {
+        scrollToNow();
+    }
+}
+
+void TimelineController::pickDisplayMode(int mode)
+{
+    if (mode < 0 || mode > static_cast<int>(TimelineDisplayMode::calendar)) {
+        return;
+    }
+    apply(m_nav.pickDisplayMode(static_cast<TimelineDisplayMode>(mode), today(), m_offset));
+}
+
+void TimelineController::listTap()
+{
+    apply(m_nav.toggleList(today()));
+    emit viewModeChosen(isListView());
+}
+
+void TimelineController::sliderMoved(double value)
+{
+    const int count = static_cast<int>(std::lround(value));
+    if (count == m_nav.daysCount() && m_nav.displayMode() == TimelineDisplayMode::days) {
+        return;
+    }
+    apply(m_nav.changeDaysCount(count, {}, today(), m_offset));
+}
+
+void TimelineController::scrolled(double offset)
+{
+    m_offset = offset;
+    if (m_nav.onScroll(offset, true)) {
+        emit navChanged();
+    }
+}
+
+double TimelineController::offsetForMinutes(int minutes) const
+{
+    return minutes / 60.0 * hourHeight() - kScrollLead;
+}
+
+void TimelineController::scrollToNow()
+{
+    const QTime time = m_now.toLocalTime().time();
+    emit scrollRequested(offsetForMinutes(time.hour() * 60 + time.minute()), kScrollToNowMs);
+}
+
+void TimelineController::scrollToActivityId(const QString& id)
+{
+    const auto found = std::find_if(m_activities.cbegin(), m_activities.cend(),
+                                    [&id](const Activity& a) { return a.id == id; });
+    if (found != m_activities.cend()) {
+        scrollToActivity(*found);
+    }
+}
+
+void TimelineController::scrollToActivity(const Activity& activity)
+{
+    if (activity.dueDate && DayMath::dayOf(*activity.dueDate) != m_nav.startDay()) {
+        m_nav.setStartDay(DayMath::dayOf(*activity.dueDate));
+        emit navChanged();
+        rebuild();
+    }
+    double target = 0;
+    if (const auto start = Layout::startMinutes(activity)) {
+        target = offsetForMinutes(*start);
+    } else if (!activity.dueDate) {
+        const QTime time = m_now.toLocalTime().time();
+        target = offsetForMinutes(time.hour() * 60 + time.minute());
+    }
+    emit scrollRequested(target, kScrollToActivityMs);
+}
+
+double TimelineController::clampOffset(double target, double maxExtent) const
+{
+    return std::clamp(target, 0.0, std::max(0.0, maxExtent));
+}
+
+void TimelineController::tick()
+{
+    if (m_clock == nullptr) {
+        return;
+    }
+    m_now = m_clock->now();
+    emit navChanged();
+    rebuild();
+}
+
+bool TimelineController::inProgressShown(const Activity& activity) const
+{
+    if (activity.status != ActivityStatus::inProgress) {
+        return false;
+    }
+    const auto* holder = qobject_cast<const SettingsBloc*>(m_settingsBloc.data());
+    const auto* loaded = holder != nullptr ? std::get_if<SettingsLoaded>(&holder->state()) : nullptr;
+    return loaded == nullptr || loaded->settings.showInProgressAnimation;
+}
+
+int TimelineController::inProgressStyle() const
+{
+    const auto* holder = qobject_cast<const SettingsBloc*>(m_settingsBloc.data());
+    const auto* loaded = holder != nullptr ? std::get_if<SettingsLoaded>(&holder->state()) : nullptr;
+    if (loaded == nullptr || loaded->settings.inProgressAnimationStyle == QStringLiteral("candyCane")) {
+        return AnimatedBorderPainter::CandyCane;
+    }
+    return AnimatedBorderPainter::SingleArc;
+}
+
+void TimelineController::rebuild()
+{
+    if (!m_complete) {
+        return;
+    }
+    const auto index = Layout::indexExceptions(m_exceptions);
+    const QList<QDate> visible = m_nav.visibleDays();
+    const double hour = hourHeight();
+    const double width = dayWidth();
+    const QDate now = today();
+    const DateFormatter ru(DateFormatter::Language::Russian);
+    const int style = inProgressStyle();
+
+    m_days.clear();
+    m_blocks.clear();
+    QList<QList<Activity>> dayLists;
+    for (int d = 0; d < visible.size(); ++d) {
+        const QDate day = visible[d];
+        m_days.append(QVariantMap{{"date", DayMath::startOfDay(day)},
+                                  {"weekday", ru.format(day, u"E").toUpper()},
+                                  {"dayNumber", day.day()},
+                                  {"isToday", day == now},
+                                  {"columnWidth", width}});
+        QList<Activity> timed = Layout::activitiesForDay(m_activities, index, day);
+        timed.erase(std::remove_if(timed.begin(), timed.end(),
+                                   [](const Activity& a) { return !Layout::startMinutes(a); }),
+                    timed.end());
+        const auto placements = Layout::resolveColumns(timed);
+        for (qsizetype i = 0; i < timed.size(); ++i) {
+            const Activity& a = timed[i];
+            const auto g = Layout::blockGeometry(*Layout::startMinutes(a), Layout::endMinutes(a), placements[i], d,
+                                                 hour, width);
+            m_blocks.append(QVariantMap{
+                {"id", a.id},
+                {"title", a.title},
+                {"timeText", timeText(a)},
+                {"x", g.x},
+                {"y", g.y},
+                {"width", g.width},
+                {"height", g.height},
+                {"color", UniversalActivityCard::accentColor(a, m_colors)},
+                {"priorityColor", priorityColor(a.priority, m_colors)},
+                {"opacity", Layout::isActivityPast(a, day, m_now) ? Layout::kPastOpacity : 1.0},
+                {"done", Layout::isDoneOnDay(a, day)},
+                {"inProgress", inProgressShown(a)},
+                {"borderStyle", style},
+                {"compact", visible.size() > 1},
+                {"dayIndex", d},
+            });
+        }
+        dayLists.append(timed);
+    }
+
+    m_nowLine.clear();
+    if (const auto line = Layout::nowLine(visible, dayLists, m_now, hour, width)) {
+        m_nowLine = {{"visible", true}, {"x", line->x}, {"y", line->y}, {"width", line->width}};
+    } else {
+        m_nowLine = {{"visible", false}};
+    }
+
+    const auto counted = Layout::activitiesForProgressDay(m_activities, index, m_nav.startDay());
+    const auto done = std::count_if(counted.begin(), counted.end(),
+                                    [&](const Activity& a) { return Layout::isDoneOnDay(a, m_nav.startDay()); });
+    const double ratio = counted.isEmpty() ? 0.0 : static_cast<double>(done) / counted.size();
+    const QColor accent = ratio >= 1 ? m_colors.success() : ratio >= 0.5 ? m_colors.warning() : m_colors.accentPurple();
+    m_progress = {{"total", counted.size()},
+                  {"done", static_cast<int>(done)},
+                  {"ratio", std::clamp(ratio, 0.0, 1.0)},
+                  {"accent", accent},
+                  {"text", ratio >= 1 ? QStringLiteral("🎉 Всё выполнено")
+                                      : QStringLiteral("%1/%2").arg(done).arg(counted.size())}};
+    emit contentChanged();
+}
+
+} // namespace orvane

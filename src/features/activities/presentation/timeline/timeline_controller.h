@@ -1,0 +1,189 @@
+#pragma once
+
+#include "app/theme/app_colors.h"
+#include "features/activities/domain/entities/activity.h"
+#include "features/activities/domain/entities/activity_exception.h"
+#include "features/activities/presentation/timeline/timeline_day_layout.h"
+#include "features/activities/presentation/timeline/timeline_navigation.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace orvane {
+
+class Clock;
+
+// The vertical timeline's state and everything it shows, worked out in C++:
+// the modes and days, the hour grid's lines and blocks, the now line, the
+// progress of a day and the floating pill. OrvaneTimelineWidget.qml paints
+// these and forwards its taps, scroll offset and width here.
+class TimelineController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // Inputs.
+    Q_PROPERTY(QObject* activitiesBloc READ activitiesBloc WRITE setActivitiesBloc NOTIFY activitiesBlocChanged)
+    Q_PROPERTY(QObject* settingsBloc READ settingsBloc WRITE setSettingsBloc NOTIFY settingsChanged)
+    Q_PROPERTY(QDateTime initialStartDay READ initialStartDay WRITE setInitialStartDay NOTIFY initialsChanged)
+    Q_PROPERTY(int initialDaysCount READ initialDaysCount WRITE setInitialDaysCount NOTIFY initialsChanged)
+    Q_PROPERTY(bool forceDaysMode READ forceDaysMode WRITE setForceDaysMode NOTIFY initialsChanged)
+    Q_PROPERTY(double width READ width WRITE setWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged)
+    Q_PROPERTY(orvane::AppColors colors READ colors WRITE setColors NOTIFY layoutChanged)
+    // State.
+    Q_PROPERTY(int displayMode READ displayMode NOTIFY navChanged)
+    Q_PROPERTY(bool listView READ isListView NOTIFY navChanged)
+    Q_PROPERTY(int daysCount READ daysCount NOTIFY navChanged)
+    Q_PROPERTY(QDateTime startDay READ startDay NOTIFY navChanged)
+    Q_PROPERTY(QString rangeLabel READ rangeLabel NOTIFY navChanged)
+    Q_PROPERTY(bool showFloatingNav READ showFloatingNav NOTIFY navChanged)
+    Q_PROPERTY(bool showsGrid READ showsGrid NOTIFY navChanged)
+    Q_PROPERTY(bool showsSlider READ showsSlider NOTIFY navChanged)
+    Q_PROPERTY(QDateTime now READ now NOTIFY contentChanged)
+    // Results, all rebuilt together.
+    // The grid box: its padding and the gutter of hour labels.
+    Q_PROPERTY(double gutter READ gutter CONSTANT)
+    Q_PROPERTY(double gridPadLeft READ gridPadLeft CONSTANT)
+    Q_PROPERTY(double gridPadTop READ gridPadTop CONSTANT)
+    Q_PROPERTY(double gridPadRight READ gridPadRight CONSTANT)
+    Q_PROPERTY(double hourHeight READ hourHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double dayWidth READ dayWidth NOTIFY layoutChanged)
+    Q_PROPERTY(QVariantList days READ days NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList hourLines READ hourLines NOTIFY layoutChanged)
+    // x of each day separator, between the columns.
+    Q_PROPERTY(QVariantList separators READ separators NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList blocks READ blocks NOTIFY contentChanged)
+    Q_PROPERTY(QVariantMap nowLine READ nowLine NOTIFY contentChanged)
+    Q_PROPERTY(QVariantMap progress READ progress NOTIFY contentChanged)
+
+public:
+    static constexpr int kTickMs = 60 * 1000;
+    static constexpr double kScrollLead = 140;
+    static constexpr int kScrollToNowMs = 600;
+    static constexpr int kScrollToActivityMs = 500;
+
+    explicit TimelineController(QObject* parent = nullptr);
+    ~TimelineController() override;
+
+    void classBegin() override { }
+    void componentComplete() override;
+
+    // For tests and the benchmark: the clock to read and the lists to show
+    // without a state holder.
+    void setClock(const Clock* clock);
+    void setLists(const QList<Activity>& activities, const QList<ActivityException>& exceptions);
+    // Previews and QML tests: activities from maps {id, title, dayOffset
+    // (from today), start and end ("HH:mm"), type, status, priority}.
+    Q_INVOKABLE void setActivitiesFromMaps(const QVariantList& maps);
+
+    QObject* activitiesBloc() const { return m_activitiesBloc; }
+    void setActivitiesBloc(QObject* bloc);
+    QObject* settingsBloc() const { return m_settingsBloc; }
+    void setSettingsBloc(QObject* bloc);
+    QDateTime initialStartDay() const { return m_initialStartDay; }
+    void setInitialStartDay(const QDateTime& day);
+    int initialDaysCount() const { return m_initialDaysCount; }
+    void setInitialDaysCount(int count);
+    bool forceDaysMode() const { return m_forceDaysMode; }
+    void setForceDaysMode(bool force);
+    double width() const { return m_width; }
+    void setWidth(double width);
+    double windowWidth() const { return m_windowWidth; }
+    void setWindowWidth(double width);
+    AppColors colors() const { return m_colors; }
+    void setColors(const AppColors& colors);
+
+    const TimelineNavigation& navigation() const { return m_nav; }
+    int displayMode() const { return static_cast<int>(m_nav.displayMode()); }
+    bool isListView() const { return m_nav.viewMode() == TimelineViewMode::list; }
+    int daysCount() const { return m_nav.daysCount(); }
+    QDateTime startDay() const;
+    QString rangeLabel() const { return m_nav.rangeLabel(today()); }
+    bool showFloatingNav() const { return m_nav.showFloatingNav(); }
+    bool showsGrid() const;
+    bool showsSlider() const;
+    QDateTime now() const { return m_now; }
+
+    static double gutter() { return TimelineDayLayout::kGutter; }
+    static double gridPadLeft() { return TimelineDayLayout::kGridPadLeft; }
+    static double gridPadTop() { return TimelineDayLayout::kGridPadTop; }
+    static double gridPadRight() { return TimelineDayLayout::kGridPadRight; }
+    double hourHeight() const;
+    double dayWidth() const;
+    QVariantList days() const { return m_days; }
+    QVariantList hourLines() const;
+    QVariantList separators() const;
+    QVariantList blocks() const { return m_blocks; }
+    QVariantMap nowLine() const { return m_nowLine; }
+    QVariantMap progress() const { return m_progress; }
+
+    // The view's actions.
+    Q_INVOKABLE void previous();
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void titleTap();
+    Q_INVOKABLE void pickDisplayMode(int mode);
+    Q_INVOKABLE void listTap();
+    Q_INVOKABLE void sliderMoved(double value);
+    Q_INVOKABLE void scrolled(double offset);
+    Q_INVOKABLE void scrollToNow();
+    Q_INVOKABLE void scrollToActivityId(const QString& id);
+    void scrollToActivity(const Activity& activity);
+    // The scroll target, kept in 0 .. the extent (an empty extent gives 0).
+    Q_INVOKABLE double clampOffset(double target, double maxExtent) const;
+    // The 60-second refresh of the current time.
+    Q_INVOKABLE void tick();
+
+signals:
+    void activitiesBlocChanged();
+    void settingsChanged();
+    void initialsChanged();
+    void layoutChanged();
+    void navChanged();
+    void contentChanged();
+    // To the parent: only what the user did inside the timeline.
+    void daysCountChosen(int count);
+    void viewModeChosen(bool list);
+    void startDayChosen(const QDateTime& day);
+    // To the view: animate to this offset (clamped by the view's extent).
+    void scrollRequested(double offset, int durationMs);
+    void jumpToTopRequested();
+
+private:
+    QDate today() const;
+    void apply(const TimelineNavigation::Effects& effects);
+    void rebuild();
+    void readBloc();
+    double offsetForMinutes(int minutes) const;
+    bool inProgressShown(const Activity& activity) const;
+    int inProgressStyle() const;
+
+    const Clock* m_clock = nullptr;
+    QPointer<QObject> m_activitiesBloc;
+    QPointer<QObject> m_settingsBloc;
+    QList<Activity> m_activities;
+    QList<ActivityException> m_exceptions;
+    QDateTime m_initialStartDay;
+    int m_initialDaysCount = 1;
+    bool m_forceDaysMode = false;
+    bool m_complete = false;
+    double m_width = 0;
+    double m_windowWidth = 0;
+    double m_offset = 0;
+    AppColors m_colors = AppColors::light();
+    TimelineNavigation m_nav;
+    QDateTime m_now;
+    QTimer m_timer;
+    QVariantList m_days;
+    QVariantList m_blocks;
+    QVariantMap m_nowLine;
+    QVariantMap m_progress;
+};
+
+} // namespace orvane

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "features/activities/domain/entities/activity.h"
+#include "features/activities/domain/entities/activity_exception.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace orvane {
+
+// Which activities a day of the vertical timeline shows and where its hour
+// grid puts them. Pure functions over the lists the timeline is given, so
+// that the view only paints what they return.
+namespace TimelineDayLayout {
+
+// Grid geometry in logical pixels.
+inline constexpr double kGutter = 40;
+inline constexpr double kGridPadLeft = 19;
+inline constexpr double kGridPadTop = 20;
+inline constexpr double kGridPadRight = 20;
+inline constexpr double kMinBaseHeight = 44;
+inline constexpr double kMaxBaseHeight = 56;
+inline constexpr double kBlockInset = 6;
+inline constexpr int kDefaultLengthMinutes = 30;
+inline constexpr double kPastOpacity = 0.38;
+inline constexpr double kDesktopWidth = 600;
+
+// The exceptions grouped by series id, so that a day's lookups read only
+// the series' own exceptions (list order kept within each series).
+using ExceptionIndex = QHash<QString, QList<ActivityException>>;
+ExceptionIndex indexExceptions(const QList<ActivityException>& exceptions);
+
+// The grid's and the card view's activities of the day, occurrences with the
+// day's overrides written in, in the grid order (gridLess).
+QList<Activity> activitiesForDay(const QList<Activity>& activities, const ExceptionIndex& exceptions,
+                                 const QDate& day);
+// The activities the day's progress header counts (done out of total).
+QList<Activity> activitiesForProgressDay(const QList<Activity>& activities, const ExceptionIndex& exceptions,
+                                         const QDate& day);
+
+// A strict total order: timed activities first, by start minute, then by
+// creation time, then by id; untimed ones after them by creation time, then
+// id. Equal keys never swap between rebuilds.
+bool gridLess(const Activity& a, const Activity& b);
+
+// Start and end of an activity on its day, in minutes since midnight.
+std::optional<int> startMinutes(const Activity& activity);
+std::optional<int> endMinutes(const Activity& activity);
+
+struct Placement {
+    int rank = 0;
+    int count = 1;
+    int column = 0;
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+// Side-by-side placement of the day's timed activities, one entry per input
+// activity in input order. An activity without an end lasts 30 minutes; one
+// that ends before it starts overlaps nothing.
+QList<Placement> resolveColumns(const QList<Activity>& timed);
+
+// Done for the day: completed, or a recurring one completed on that day.
+bool isDoneOnDay(const Activity& activity, const QDate& day);
+bool isActivityPast(const Activity& activity, const QDate& day, const QDateTime& now);
+
+// 50 on a desktop-wide window, else 80.
+double hourHeight(double windowWidth);
+// One day column's width in a grid box of that width; never negative.
+double dayWidth(double gridWidth, int daysCount);
+
+struct BlockGeometry {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0; // the block's own height (the slot less its inset)
+};
+// Position in the grid box's content (the padding excluded).
+BlockGeometry blockGeometry(int startMinute, std::optional<int> endMinute, const Placement& placement,
+                            int dayIndex, double hourHeight, double dayWidth);
+
+struct HourLine {
+    int hour = 0;
+    double y = 0;
+    bool strong = false;
+    QString label; // empty for the last line
+};
+QList<HourLine> hourLines(double hourHeight);
+
+struct NowLine {
+    int dayIndex = 0;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+};
+// The current-time line over the visible days, or none. With one column it
+// only shows within the span of the day's timed activities.
+std::optional<NowLine> nowLine(const QList<QDate>& days, const QList<QList<Activity>>& dayLists,
+                               const QDateTime& now, double hourHeight, double dayWidth);
+
+} // namespace TimelineDayLayout
+
+} // namespace orvane

@@ -1,0 +1,69 @@
+import QtQuick
+import QtTest
+import Orvane
+
+// The timeline scrolls to the current time when it appears and to an
+// activity when asked, moving its start day to the activity's day.
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    Component {
+        id: widgetComponent
+        OrvaneTimelineWidget {
+            width: 1000
+            height: 700
+            initialDaysCount: 3
+        }
+    }
+
+    TestCase {
+        name: "TimelineScrolling"
+        when: windowShown
+
+        function offsetAt(widget, hours) {
+            const c = widget.controller
+            return c.clampOffset(hours * c.hourHeight - 140,
+                                                  widget.flickable.contentHeight - widget.flickable.height)
+        }
+
+        function settledAt(widget, offset) {
+            tryVerify(() => !findChild(widget, "scrollAnimation").running
+                      && Math.abs(widget.flickable.contentY - offset) < 0.5, 5000,
+                      "scrolled to " + offset + ", at " + widget.flickable.contentY)
+        }
+
+        function test_scrollsToNowWhenShown() {
+            const widget = createTemporaryObject(widgetComponent, root)
+            const now = widget.controller.now
+            verify(widget.controller.showsGrid)
+            settledAt(widget, offsetAt(widget, now.getHours() + now.getMinutes() / 60))
+            verify(findChild(widget, "nowLine").visible, "today is shown")
+        }
+
+        function test_scrollsToAnActivityOnItsDay() {
+            const widget = createTemporaryObject(widgetComponent, root)
+            const now = widget.controller.now
+            settledAt(widget, offsetAt(widget, now.getHours() + now.getMinutes() / 60))
+
+            widget.controller.setActivitiesFromMaps([
+                { id: "swim", title: "Бассейн", dayOffset: 9, start: "10:30", end: "11:30", type: 2 },
+                { id: "gym", title: "Зал", dayOffset: 9, start: "11:00", end: "12:00" }
+            ])
+            widget.scrollToActivity("swim")
+            settledAt(widget, offsetAt(widget, 10.5))
+            const today = new Date(now.getFullYear(), now.getMonth(), now.getDate())
+            const start = widget.controller.startDay
+            compare(Math.round((start - today) / 86400000), 9, "the start day moved to the activity's day")
+
+            const swim = findChild(widget, "activityBlock_swim")
+            const gym = findChild(widget, "activityBlock_gym")
+            verify(swim !== null && gym !== null)
+            verify(swim.visible && swim.width > 0)
+            verify(gym.x >= swim.x + swim.width, "overlapping blocks stand side by side")
+            compare(findChild(swim, "blockTitle").text, "Бассейн")
+            verify(!findChild(widget, "nowLine").visible, "today is not shown")
+        }
+    }
+}

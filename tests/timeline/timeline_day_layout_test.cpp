@@ -1,0 +1,307 @@
+// Which activities a day shows, their order, their columns, the block and
+// grid geometry, past dimming and the now line.
+#include "features/activities/presentation/timeline/timeline_day_layout.h"
+#include "timeline_test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace orvane {
+namespace {
+
+using namespace TimelineDayLayout;
+using test::dailyActivity;
+using test::kToday;
+using test::timedActivity;
+
+QStringList idsOf(const QList<Activity>& list)
+{
+    QStringList ids;
+    for (const auto& a : list) {
+        ids << a.id;
+    }
+    return ids;
+}
+
+ActivityException exceptionOn(const QString& series, const QDate& day)
+{
+    ActivityException e;
+    e.id = series + day.toString(Qt::ISODate);
+    e.activityId = series;
+    e.originalDate = QDateTime(day, QTime(0, 0));
+    return e;
+}
+
+TEST(TimelineDayLists, SelectsWhatEachDayShowsAndCounts)
+{
+    const QDate tuesday = kToday;
+    const QDate wednesday = kToday.addDays(1);
+    Activity plain = timedActivity("plain", tuesday, "10:00", "11:00");
+    Activity donePlain = timedActivity("donePlain", tuesday, "12:00");
+    donePlain.status = ActivityStatus::completed;
+    Activity hidden = timedActivity("hidden", tuesday, "13:00");
+    hidden.showOnTimeline = false;
+    Activity doneSeries = dailyActivity("doneSeries", tuesday.addDays(-7), "07:00");
+    doneSeries.status = ActivityStatus::completed;
+    Activity tuesdayDone = dailyActivity("tuesdayDone", tuesday.addDays(-7), "08:00");
+    tuesdayDone.completedDates = {QDateTime(tuesday, QTime(0, 0))};
+    Activity deleted = dailyActivity("deleted", tuesday.addDays(-7), "09:00");
+    Activity renamed = dailyActivity("renamed", tuesday.addDays(-7), "14:30");
+    ActivityException rename = exceptionOn("renamed", tuesday);
+    rename.overrideTitle = QStringLiteral("Новое имя");
+    ActivityException removal = exceptionOn("deleted", tuesday);
+    removal.isDeleted = true;
+    // A split-off day whose date and time lie on different days shows on both.
+    Activity twoDays = timedActivity("twoDays", tuesday, "16:00");
+    twoDays.dueDate = QDateTime(wednesday, QTime(0, 0));
+
+    const QList<Activity> all{plain, donePlain, hidden, doneSeries, tuesdayDone, deleted, renamed, twoDays};
+    const auto index = indexExceptions({rename, removal});
+
+    const auto tue = activitiesForDay(all, index, tuesday);
+    EXPECT_EQ(idsOf(tue), (QStringList{"plain", "renamed", "twoDays"}));
+    EXPECT_EQ(tue[1].title, QStringLiteral("Новое имя"));
+    EXPECT_EQ(startMinutes(tue[1]), 14 * 60 + 30);
+    EXPECT_EQ(idsOf(activitiesForDay(all, index, wednesday)),
+              (QStringList{"tuesdayDone", "deleted", "renamed", "twoDays"}));
+
+    const auto progress = activitiesForProgressDay(all, index, tuesday);
+    EXPECT_EQ(idsOf(progress), (QStringList{"plain", "donePlain", "hidden", "tuesdayDone", "renamed", "twoDays"}));
+    const auto done = std::count_if(progress.begin(), progress.end(),
+                                    [&](const Activity& a) { return isDoneOnDay(a, tuesday); });
+    EXPECT_EQ(done, 2); // donePlain, and tuesdayDone on its day
+    EXPECT_FALSE(isDoneOnDay(tuesdayDone, wednesday));
+}
+
+TEST(TimelineDayLists, GridOrderIsStrictAndIndependentOfInputOrder)
+{
+    Activity a = timedActivity("a", kToday, "09:00");
+    Activity b = timedActivity("b", kToday, "09:00");
+    Activity c = timedActivity("c", kToday, "09:00");
+    c.createdAt = a.createdAt.addSecs(-60);
+    Activity early = timedActivity("early", kToday, "08:59");
+    Activity untimedOld = timedActivity("untimedOld", kToday, "00:00");
+    untimedOld.dueTime.reset();
+    Activity untimedNew = untimedOld;
+    untimedNew.id = "untimedNew";
+    untimedNew.createdAt = untimedOld.createdAt.addDays(1);
+    Activity untimedSame = untimedOld;
+    untimedSame.id = "untimedSame";
+
+    QList<Activity> input{untimedNew, b, untimedSame, c, a, early, untimedOld};
+    const QStringList expected{"early", "c", "a", "b", "untimedOld", "untimedSame", "untimedNew"};
+    std::sort(input.begin(), input.end(), [](const Activity& x, const Activity& y) { return x.id < y.id; });
+    do {
+        EXPECT_EQ(idsOf(activitiesForDay(input, {}, kToday)), expected);
+    } while (std::next_permutation(input.begin(), input.end(),
+                                   [](const Activity& x, const Activity& y) { return x.id < y.id; }));
+}
+
+struct ColumnCase {
+    const char* name;
+    QList<QPair<QString, QString>> spans; // start, end ("" for none)
+    QList<Placement> expected;
+};
+
+TEST(TimelineColumns, PlacesOverlapsSideBySide)
+{
+    const QList<ColumnCase> cases{
+        {"empty", {}, {}},
+        {"alone", {{"09:00", "10:00"}}, {{0, 1, 0}}},
+        {"chain of three",
+         {{"09:00", "10:00"}, {"09:30", "10:30"}, {"10:00", "11:00"}},
+         {{0, 2, 0}, {1, 2, 1}, {0, 2, 0}}},
+        {"touching ends share a column", {{"09:00", "10:00"}, {"10:00", "11:00"}}, {{0, 1, 0}, {0, 1, 0}}},
+        {"no end lasts 30 minutes", {{"09:00", ""}, {"09:29", ""}, {"09:30", ""}}, {{0, 2, 0}, {1, 2, 1}, {0, 2, 0}}},
+        {"three at once", {{"09:00", "10:00"}, {"09:00", "10:00"}, {"09:00", "10:00"}},
+         {{0, 3, 0}, {1, 3, 1}, {2, 3, 2}}},
+        {"after midnight overlaps nothing", {{"09:00", "23:59"}, {"22:00", "01:00"}}, {{0, 1, 0}, {0, 1, 1}}},
+        {"a short one beside a long one",
+         {{"08:00", "12:00"}, {"09:00", "09:30"}, {"13:00", "14:00"}},
+         {{0, 2, 0}, {1, 2, 1}, {0, 1, 0}}},
+    };
+    for (const auto& c : cases) {
+        QList<Activity> timed;
+        for (const auto& [start, end] : c.spans) {
+            timed.append(timedActivity(QString::number(timed.size()), kToday, start, end));
+        }
+        EXPECT_EQ(resolveColumns(timed), c.expected) << c.name;
+    }
+}
+
+// The placement by its definition: every pair compared.
+QList<Placement> placementByDefinition(const QList<Activity>& timed)
+{
+    struct S { int s; int e; };
+    QList<S> spans;
+    for (const auto& a : timed) {
+        const int s = *startMinutes(a);
+        spans.append({s, endMinutes(a).value_or(s + 30)});
+    }
+    const auto overlap = [](S a, S b) { return a.e >= a.s && b.e >= b.s && a.s < b.e && b.s < a.e; };
+    QList<int> lastEnd;
+    QList<int> column;
+    for (const auto& s : spans) {
+        int k = 0;
+        while (k < lastEnd.size() && lastEnd[k] > s.s) {
+            ++k;
+        }
+        if (k == lastEnd.size()) {
+            lastEnd.append(s.e);
+        } else {
+            lastEnd[k] = s.e;
+        }
+        column.append(k);
+    }
+    QList<Placement> result;
+    for (int i = 0; i < spans.size(); ++i) {
+        QList<int> set{column[i]};
+        for (int j = 0; j < spans.size(); ++j) {
+            if (overlap(spans[i], spans[j]) && !set.contains(column[j])) {
+                set.append(column[j]);
+            }
+        }
+        std::sort(set.begin(), set.end());
+        result.append({static_cast<int>(set.indexOf(column[i])), static_cast<int>(set.size()), column[i]});
+    }
+    return result;
+}
+
+TEST(TimelineColumns, MatchesTheDefinitionOnBusyDays)
+{
+    QRandomGenerator rng(18);
+    for (int round = 0; round < 40; ++round) {
+        QList<Activity> timed;
+        const int n = rng.bounded(1, 60);
+        for (int i = 0; i < n; ++i) {
+            const int start = rng.bounded(0, 24 * 60);
+            const int length = rng.bounded(-120, 240); // some cross midnight, some have none
+            Activity a = timedActivity(QString::number(i), kToday, QTime(0, 0).addSecs(start * 60).toString("HH:mm"));
+            if (length > -60) {
+                a.endTime = QDateTime(kToday, QTime(0, 0).addSecs(((start + length) % 1440 + 1440) % 1440 * 60));
+            }
+            timed.append(a);
+        }
+        // Sorted as the grid hands them over, and unsorted.
+        EXPECT_EQ(resolveColumns(timed), placementByDefinition(timed)) << "unsorted round " << round;
+        std::stable_sort(timed.begin(), timed.end(), gridLess);
+        EXPECT_EQ(resolveColumns(timed), placementByDefinition(timed)) << "sorted round " << round;
+    }
+}
+
+TEST(TimelineGeometry, HourHeightAndBlocksAt599And600)
+{
+    struct Case {
+        double window;
+        double hour;
+        double baseBlock; // block height without an end, less the inset
+    };
+    for (const Case c : {Case{599, 80, 50}, Case{600, 50, 44}, Case{1200, 50, 44}, Case{320, 80, 50}}) {
+        const double h = hourHeight(c.window);
+        EXPECT_EQ(h, c.hour) << c.window;
+        const auto late = blockGeometry(23 * 60 + 50, std::nullopt, {0, 1, 0}, 0, h, 100);
+        EXPECT_DOUBLE_EQ(late.height, c.baseBlock) << c.window;
+        EXPECT_GT(late.y + late.height + 6, 24 * h) << "reaches below the last line at " << c.window;
+        // 22:00-01:00 ends before it starts: the base height.
+        EXPECT_DOUBLE_EQ(blockGeometry(22 * 60, 60, {0, 1, 0}, 0, h, 100).height, c.baseBlock) << c.window;
+        EXPECT_DOUBLE_EQ(blockGeometry(9 * 60, 11 * 60, {0, 1, 0}, 0, h, 100).height, 2 * h - 6) << c.window;
+    }
+}
+
+TEST(TimelineGeometry, ColumnsSplitTheDayAndNeverGoNegative)
+{
+    // 3 days in a 379-pixel grid box: (379 - 39 - 40) / 3 = 100 per day.
+    EXPECT_DOUBLE_EQ(dayWidth(379, 3), 100);
+    const auto second = blockGeometry(9 * 60, 10 * 60, {1, 2, 1}, 2, 50, 100);
+    const double share = (100 - 1 - 1) / 2.0;
+    EXPECT_DOUBLE_EQ(second.x, 2 * 100 + 40 + share + 1 + 1);
+    EXPECT_DOUBLE_EQ(second.width, share - 6);
+    EXPECT_DOUBLE_EQ(second.y, 9 * 50);
+    EXPECT_DOUBLE_EQ(blockGeometry(9 * 60, 10 * 60, {0, 1, 0}, 0, 50, 100).width, 100 - 1 - 6);
+
+    // Grids narrower than their gutter and padding, and crowded days.
+    for (const double grid : {0.0, 20.0, 79.0, 90.0}) {
+        for (const int days : {1, 7, 14}) {
+            const double w = dayWidth(grid, days);
+            EXPECT_GE(w, 0) << grid << " " << days;
+            for (const int count : {1, 3, 40}) {
+                const auto g = blockGeometry(0, 0, {count - 1, count, 0}, days - 1, 50, w);
+                EXPECT_GE(g.width, 0);
+                EXPECT_GE(g.height, 0);
+            }
+        }
+    }
+    EXPECT_EQ(dayWidth(500, 0), 0);
+}
+
+TEST(TimelineGeometry, HourLines)
+{
+    const auto lines = hourLines(50);
+    ASSERT_EQ(lines.size(), 25);
+    EXPECT_EQ(lines[0].label, "00:00");
+    EXPECT_EQ(lines[23].label, "23:00");
+    EXPECT_TRUE(lines[24].label.isEmpty());
+    EXPECT_DOUBLE_EQ(lines[24].y, 1200);
+    QList<int> strong;
+    for (const auto& l : lines) {
+        if (l.strong) {
+            strong << l.hour;
+        }
+    }
+    EXPECT_EQ(strong, (QList<int>{3, 6, 9, 12, 15, 18, 21}));
+}
+
+TEST(TimelinePast, ByDayAndByEnd)
+{
+    const QDateTime noon(kToday, QTime(12, 0));
+    struct Case {
+        const char* name;
+        QDate day;
+        QString start;
+        QString end;
+        QDateTime now;
+        bool past;
+    };
+    const QList<Case> cases{
+        {"yesterday", kToday.addDays(-1), "23:00", "23:30", noon, true},
+        {"tomorrow", kToday.addDays(1), "01:00", "", noon, false},
+        {"ended", kToday, "10:00", "11:00", noon, true},
+        {"running", kToday, "11:00", "13:00", noon, false},
+        {"no end: 30 minutes", kToday, "11:30", "", noon, false},
+        {"no end, over", kToday, "11:29", "", noon, true},
+        // Ends after midnight: never dimmed on its own day.
+        {"past midnight, evening", kToday, "22:00", "01:00", QDateTime(kToday, QTime(23, 59)), false},
+        {"past midnight, the next day", kToday, "22:00", "01:00", QDateTime(kToday.addDays(1), QTime(1, 1)), true},
+        {"ends at its start", kToday, "10:00", "10:00", noon, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isActivityPast(timedActivity("a", c.day, c.start, c.end), c.day, c.now), c.past) << c.name;
+    }
+}
+
+TEST(TimelineNowLine, ShowsOnTodayAndWithinOneColumnsSpan)
+{
+    const QDateTime now(kToday, QTime(12, 30));
+    const QList<Activity> day{timedActivity("a", kToday, "09:00", "10:00"), timedActivity("b", kToday, "12:00")};
+    // One column: between the first start and the last end (or start) only.
+    EXPECT_FALSE(nowLine({kToday}, {day}, now, 50, 100)) << "after the last one";
+    const auto inside = nowLine({kToday}, {day}, QDateTime(kToday, QTime(9, 30)), 50, 100);
+    ASSERT_TRUE(inside);
+    EXPECT_DOUBLE_EQ(inside->y, 9.5 * 50 - 1);
+    EXPECT_DOUBLE_EQ(inside->x, 40);
+    EXPECT_FALSE(nowLine({kToday}, {day}, QDateTime(kToday, QTime(8, 59)), 50, 100)) << "before the first";
+    EXPECT_FALSE(nowLine({kToday}, {{}}, now, 50, 100)) << "no timed activity";
+    // Several columns: always, in today's column.
+    const auto three = nowLine({kToday.addDays(-1), kToday, kToday.addDays(1)}, {{}, {}, {}}, now, 50, 100);
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->dayIndex, 1);
+    EXPECT_DOUBLE_EQ(three->x, 140);
+    EXPECT_DOUBLE_EQ(three->width, 100);
+    EXPECT_FALSE(nowLine({kToday.addDays(1), kToday.addDays(2)}, {{}, {}}, now, 50, 100));
+}
+
+} // namespace
+} // namespace orvane
