@@ -16,6 +16,7 @@
 #include "core/network/http_client.h"
 #include "core/utils/clock.h"
 #include "core/services/sync_service.h"
+#include "features/activities/presentation/detail/activity_detail_overlay.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -78,6 +79,10 @@ bool AppRoot::start()
         return false;
     }
     auto* window = qobject_cast<QWindow*>(m_engine->rootObjects().constFirst());
+    // The shell's desktop add action: a new activity in the detail dialog.
+    AppContext* context = m_context.get();
+    QObject::connect(m_controller.get(), &MainPageController::activityDetailOverlayRequested, context,
+                     [context] { showActivityDetailOverlay(*context); });
     if (window && qGuiApp) {
         m_lifecycle->watch(*qGuiApp, *window);
     }

@@ -52,7 +52,26 @@ set(_orvane_ui_qml_files
   search/SearchSheet.qml
   # The activities section and the activity detail page.
   activities/ActivitiesPage.qml
+  activities/ActivityColorField.qml
+  activities/ActivityDetailDateSection.qml
+  activities/ActivityDetailDialog.qml
   activities/ActivityDetailPage.qml
+  activities/ActivityPickerField.qml
+  activities/DateSheetContent.qml
+  activities/DateTimeButton.qml
+  activities/DetailStyle.qml
+  activities/DigitField.qml
+  activities/DisplaySettingsSection.qml
+  activities/DisplayToggleRow.qml
+  activities/FormDivider.qml
+  activities/FormGroup.qml
+  activities/LinkedRow.qml
+  activities/LinkPickerSheet.qml
+  activities/PickerOptionsSheet.qml
+  activities/SectionLabel.qml
+  activities/SheetDragHandle.qml
+  activities/TimeSheetContent.qml
+  activities/TypedSheetFrame.qml
   # The knowledge base and its editor.
   knowledge/KnowledgeBasePage.qml
   knowledge/KnowledgeEditorPage.qml
@@ -70,6 +89,8 @@ set(_orvane_ui_qml_files
 list(TRANSFORM _orvane_ui_qml_files PREPEND "${_orvane_ui_dir}/" OUTPUT_VARIABLE _orvane_ui_qml_paths)
 # Files live in a folder per area but load by their bare name, so every
 # file's resource alias drops its folder.
+# The detail page's sizes, named once.
+set_source_files_properties("${_orvane_ui_dir}/activities/DetailStyle.qml" PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 foreach(_file IN LISTS _orvane_ui_qml_files)
   get_filename_component(_name "${_file}" NAME)
   set_source_files_properties("${_orvane_ui_dir}/${_file}" PROPERTIES QT_RESOURCE_ALIAS "${_name}")

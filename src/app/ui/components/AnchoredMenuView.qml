@@ -33,7 +33,7 @@ Rectangle {
                 objectName: "menuRow" + row.index
                 width: row.parent ? row.parent.width : 0
                 height: 48
-                implicitWidth: label.implicitWidth + (icon.visible ? 36 : 0) + 24
+                implicitWidth: label.implicitWidth + (icon.visible || dot.visible ? 36 : 0) + (check.visible ? 30 : 0) + 24
                 interactive: row.modelData.enabled !== false
                 opacity: row.interactive ? 1 : 0.38
                 onTapped: row.modelData.owner.close(row.modelData.value)
@@ -43,20 +43,45 @@ Rectangle {
                     x: 12
                     anchors.verticalCenter: parent.verticalCenter
                     name: row.modelData.iconName || ""
-                    visible: name.length > 0
+                    visible: name.length > 0 && !dot.visible
                     size: 20
-                    color: Theme.colors.textPrimary
+                    color: Theme.colors[row.modelData.iconColorRole || "textPrimary"]
+                }
+
+                // An entry may show a coloured dot instead of a glyph.
+                Rectangle {
+                    id: dot
+                    x: 17
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: row.modelData.dot === true
+                    width: 10
+                    height: 10
+                    radius: 5
+                    color: Theme.colors[row.modelData.iconColorRole || "textPrimary"]
                 }
 
                 Text {
                     id: label
-                    x: icon.visible ? 48 : 12
-                    width: row.width - x - 12
+                    x: icon.visible || dot.visible ? 48 : 12
+                    width: row.width - x - (check.visible ? 42 : 12)
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.text
                     elide: Text.ElideRight
                     color: Theme.theme.popupMenu.textStyle.color
                     font: Theme.theme.popupMenu.textStyle.font
+                }
+
+                // The entry now chosen.
+                IconGlyph {
+                    id: check
+                    objectName: "menuCheck"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: row.modelData.selected === true
+                    name: "check"
+                    size: 18
+                    color: Theme.theme.colorScheme.primary
                 }
             }
         }

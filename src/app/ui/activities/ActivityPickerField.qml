@@ -1,0 +1,78 @@
+import QtQuick
+import Orvane
+
+// One value row of the detail form: the value's glyph in its colour, its
+// label, and a chevron. A press reports where it happened (the picker that
+// the tap opens is anchored there).
+InstantPressedFeedback {
+    id: row
+
+    // {icon, label, colorRole}
+    property var look: ({})
+    property bool compact: false
+    property real textScale: 1
+    property string iconColorRole: ""
+    // An extra button before the chevron (the icon row's clear button).
+    property bool showsClear: false
+
+    signal pressedAt(point scenePosition)
+    signal clearTapped()
+
+    width: parent ? parent.width : 0
+    height: row.compact ? DetailStyle.rowHeightWide : DetailStyle.rowHeightNarrow
+    radius: DetailStyle.rowRadius
+    onTapDown: position => row.pressedAt(row.mapToItem(null, position.x, position.y))
+
+    IconGlyph {
+        id: glyph
+        x: DetailStyle.rowPadding
+        anchors.verticalCenter: parent.verticalCenter
+        name: row.look.icon || ""
+        size: DetailStyle.rowIconSize
+        color: Theme.colors[row.iconColorRole.length > 0 ? row.iconColorRole : (row.look.colorRole || "textPrimary")]
+    }
+
+    Text {
+        objectName: "fieldLabel"
+        anchors.left: glyph.right
+        anchors.leftMargin: DetailStyle.rowGap
+        anchors.right: clear.visible ? clear.left : chevron.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.look.label || ""
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: Theme.colors.textPrimary
+        font.pixelSize: DetailStyle.fontSize * row.textScale
+    }
+
+    InstantPressedFeedback {
+        id: clear
+        objectName: "clearButton"
+        anchors.right: chevron.left
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        width: 32
+        height: 32
+        radius: 16
+        visible: row.showsClear
+        onTapped: row.clearTapped()
+
+        IconGlyph {
+            anchors.centerIn: parent
+            name: "clear"
+            size: 18
+            color: Theme.colors.textTertiary
+        }
+    }
+
+    IconGlyph {
+        id: chevron
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        name: "chevron_right"
+        size: 20
+        color: Theme.colors.textTertiary
+    }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import Orvane
+
+// One large digit field of the typed sheets, with its hint.
+Rectangle {
+    id: root
+
+    property alias text: input.text
+    property string hint
+    property int maxLength: 2
+    readonly property alias input: input
+
+    signal edited(string text)
+
+    implicitWidth: DetailStyle.digitFieldWidth
+    implicitHeight: 64
+    radius: 12
+    color: Theme.colors.surfaceVariant
+    border.width: input.activeFocus ? 2 : 0
+    border.color: Theme.colors.activitiesAccent
+
+    TextInput {
+        id: input
+        anchors.fill: parent
+        horizontalAlignment: TextInput.AlignHCenter
+        verticalAlignment: TextInput.AlignVCenter
+        maximumLength: root.maxLength
+        inputMethodHints: Qt.ImhDigitsOnly
+        validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+        color: Theme.colors.textPrimary
+        selectionColor: Theme.withAlpha(Theme.colors.activitiesAccent, 0.3)
+        font.pixelSize: DetailStyle.digitFontSize
+        font.weight: Font.Bold
+        selectByMouse: true
+        onTextEdited: root.edited(input.text)
+
+        Text {
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            visible: input.text.length === 0 && input.preeditText.length === 0
+            text: root.hint
+            textFormat: Text.PlainText
+            color: Theme.colors.textTertiary
+            font: input.font
+        }
+    }
+}
