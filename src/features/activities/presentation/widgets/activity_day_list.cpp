@@ -9,6 +9,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace orvane {
 
@@ -25,6 +27,7 @@ QHash<QString, QList<ActivityException>> exceptionsOfDay(const QList<ActivityExc
                                                         const QDate& day)
 {
     QHash<QString, QList<ActivityException>> bySeries;
+    bySeries.reserve(exceptions.size() / 4);
     for (const auto& e : exceptions) {
         if (DayMath::dayOf(e.originalDate) == day) {
             bySeries[e.activityId].append(e);
@@ -36,6 +39,58 @@ QHash<QString, QList<ActivityException>> exceptionsOfDay(const QList<ActivityExc
 int sortKey(const DayListEntry& e)
 {
     return e.shown.sortOrder.value_or(0);
+}
+
+int startMinuteOf(const Activity& a)
+{
+    const auto start = ActivityEffective::effectiveDueTime(a);
+    if (!start) {
+        return -1;
+    }
+    const QTime t = start->toLocalTime().time();
+    return t.hour() * 60 + t.minute();
+}
+
+// The creation moment on the local wall clock, in milliseconds: no time-zone
+// lookup for a local date-time (an instant would cost one per entry). Only
+// two creations inside the repeated hour of a clock change could swap.
+qint64 localMs(const QDateTime& t)
+{
+    const QDateTime local = t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
+    return local.date().toJulianDay() * 86'400'000 + local.time().msecsSinceStartOfDay();
+}
+
+DayListEntry entryOf(const Activity& shown, qsizetype storedIndex, bool overridden)
+{
+    return {shown, storedIndex, overridden, startMinuteOf(shown), localMs(shown.createdAt)};
+}
+
+bool byKeys(const DayListEntry& a, const DayListEntry& b)
+{
+    if ((a.startMinute < 0) != (b.startMinute < 0)) {
+        return a.startMinute >= 0;
+    }
+    if (a.startMinute != b.startMinute) {
+        return a.startMinute < b.startMinute;
+    }
+    return a.createdMs > b.createdMs;
+}
+
+// Sorts positions and moves each entry once: an entry holds a whole
+// activity, too heavy to shuffle through every step of a sort.
+template <class Less>
+void sortStable(QList<DayListEntry>& entries, Less less)
+{
+    std::vector<qsizetype> order(static_cast<size_t>(entries.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype x, qsizetype y) { return less(entries.at(x), entries.at(y)); });
+    QList<DayListEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const qsizetype i : order) {
+        sorted.append(std::move(entries[i]));
+    }
+    entries = std::move(sorted);
 }
 
 } // namespace
@@ -53,8 +108,8 @@ DayListGroups ActivityDayList::group(const QList<Activity>& activities, const QL
 {
     DayListGroups groups;
     const auto dayExceptions = exceptionsOfDay(exceptions, day);
-    const QList<ActivityException> none;
     QSet<QString> seenSeries;
+    seenSeries.reserve(activities.size());
     const QDateTime dayStart = DayMath::startOfDay(day);
     for (qsizetype i = 0; i < activities.size(); ++i) {
         const Activity& a = activities.at(i);
@@ -67,14 +122,14 @@ DayListGroups ActivityDayList::group(const QList<Activity>& activities, const QL
             }
             const auto& when = a.dueDate ? a.dueDate : a.dueTime;
             if (!when) {
-                groups.noDate.append({a, i, false});
+                groups.noDate.append(entryOf(a, i, false));
                 continue;
             }
             const QDate date = DayMath::dayOf(*when);
             if (date < day) {
-                groups.overdue.append({a, i, false});
+                groups.overdue.append(entryOf(a, i, false));
             } else if (date == day) {
-                groups.thisDay.append({a, i, false});
+                groups.thisDay.append(entryOf(a, i, false));
             }
             continue;
         }
@@ -86,40 +141,28 @@ DayListGroups ActivityDayList::group(const QList<Activity>& activities, const QL
             || ActivityHelpers::isCompletedOnDay(a, dayStart)) {
             continue;
         }
+        // Most series have nothing on the day: only those that do are read
+        // through the occurrence helpers, over the day's few exceptions.
         const auto found = dayExceptions.constFind(ActivityOccurrence::seriesId(a));
-        const auto& own = found == dayExceptions.cend() ? none : *found;
-        const auto shown = ActivityOccurrence::onDay(a, own, day);
-        if (!shown) {
+        if (found == dayExceptions.cend()) {
+            groups.thisDay.append(entryOf(a, i, false));
             continue;
         }
-        const bool overridden = std::any_of(own.begin(), own.end(), [](const auto& e) { return !e.isDeleted; });
-        groups.thisDay.append({*shown, i, overridden});
+        if (ActivityOccurrence::isDeletedOnDay(*found, a, day)) {
+            continue;
+        }
+        const auto live = ActivityExceptionList::findForActivity(*found, a, dayStart);
+        groups.thisDay.append(entryOf(live ? ActivityOccurrence::withException(a, *live) : a, i, live.has_value()));
     }
-    const auto timeOrder = [](const DayListEntry& x, const DayListEntry& y) { return byTime(x.shown, y.shown); };
-    std::stable_sort(groups.overdue.begin(), groups.overdue.end(), timeOrder);
-    std::stable_sort(groups.thisDay.begin(), groups.thisDay.end(), timeOrder);
-    std::stable_sort(groups.noDate.begin(), groups.noDate.end(),
-                     [](const DayListEntry& x, const DayListEntry& y) { return sortKey(x) < sortKey(y); });
+    sortStable(groups.overdue, byKeys);
+    sortStable(groups.thisDay, byKeys);
+    sortStable(groups.noDate, [](const DayListEntry& x, const DayListEntry& y) { return sortKey(x) < sortKey(y); });
     return groups;
 }
 
 bool ActivityDayList::byTime(const Activity& a, const Activity& b)
 {
-    const auto ta = ActivityEffective::effectiveDueTime(a);
-    const auto tb = ActivityEffective::effectiveDueTime(b);
-    if (ta.has_value() != tb.has_value()) {
-        return ta.has_value();
-    }
-    if (ta) {
-        const QTime la = ta->toLocalTime().time();
-        const QTime lb = tb->toLocalTime().time();
-        const int ma = la.hour() * 60 + la.minute();
-        const int mb = lb.hour() * 60 + lb.minute();
-        if (ma != mb) {
-            return ma < mb;
-        }
-    }
-    return a.createdAt > b.createdAt;
+    return byKeys(entryOf(a, -1, false), entryOf(b, -1, false));
 }
 
 QString ActivityDayList::timeText(const Activity& shown)

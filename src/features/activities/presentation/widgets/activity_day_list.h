@@ -18,6 +18,10 @@ struct DayListEntry {
     Activity shown{};
     qsizetype storedIndex = -1;
     bool overridden = false; // the day has a live exception of its series
+    // The sort keys of byTime, read once: minutes of the shown start's day
+    // (-1 without a start) and the creation moment on the local clock.
+    int startMinute = -1;
+    qint64 createdMs = 0;
 };
 
 // The activities of one day, as the desktop list and the timeline's list view
