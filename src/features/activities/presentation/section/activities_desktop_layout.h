@@ -27,14 +27,14 @@ struct ActivitiesDesktopLayout {
     QDateTime startDay{}; // only its date counts for the views
 
     // The nine things the mode bar and the vertical timeline report.
-    struct ModeChosen { Mode mode; };
-    struct DaysCountSet { int count; };
-    struct SliderMoved { int count; };
+    struct ModeChosen { Mode mode = Mode::timeline; };
+    struct DaysCountSet { int count = 0; };
+    struct SliderMoved { int count = 0; };
     struct Previous { };
     struct Next { };
     struct Today { };
-    struct TimelineDaysCountChanged { int count; };
-    struct TimelineViewModeChanged { bool list; };
+    struct TimelineDaysCountChanged { int count = 0; };
+    struct TimelineViewModeChanged { bool list = false; };
     struct TimelineStartDayChanged { QDateTime day; };
     using Action = std::variant<ModeChosen, DaysCountSet, SliderMoved, Previous, Next, Today,
                                 TimelineDaysCountChanged, TimelineViewModeChanged, TimelineStartDayChanged>;
