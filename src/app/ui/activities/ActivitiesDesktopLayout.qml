@@ -48,46 +48,34 @@ Item {
         anchors.leftMargin: root.horizontalPadding
         anchors.rightMargin: root.horizontalPadding
 
-        Repeater {
-            model: [layoutState.contentKey]
+        // The view grows in from 0.96 whenever the view, the mode or the
+        // days count changes; a new start day alone keeps it still.
+        transformOrigin: Item.Center
+        property string key: layoutState.contentKey
+        onKeyChanged: entrance.restart()
 
-            delegate: Item {
-                id: entrance
+        NumberAnimation {
+            id: entrance
 
-                required property string modelData
-
-                objectName: modelData
-                width: content.width
-                height: content.height
-                transformOrigin: Item.Center
-
-                NumberAnimation on scale {
-                    from: 0.96
-                    to: 1.0
-                    duration: 450
-                    easing.type: Easing.OutBack
-                }
-
-                Loader {
-                    anchors.fill: parent
-                    sourceComponent: layoutState.content === 0 ? listPanel : timelinePlaceholder
-                }
-            }
+            target: content
+            property: "scale"
+            from: 0.96
+            to: 1.0
+            duration: 450
+            easing.type: Easing.OutBack
         }
-    }
-
-    Component {
-        id: listPanel
 
         DesktopListPanel {
+            objectName: "desktopListPanelView"
+            anchors.fill: parent
+            visible: layoutState.content === 0
             day: layoutState.startDay
         }
-    }
-
-    Component {
-        id: timelinePlaceholder
 
         SectionPage {
+            objectName: "timelinePlaceholder"
+            anchors.fill: parent
+            visible: layoutState.content !== 0
             title: layoutState.timelineName
         }
     }

@@ -14,8 +14,8 @@ Item {
     // The shell's answer to a search: only the narrow layout's timeline
     // scrolls; on the desktop layout it does nothing.
     function scrollToActivity(activity) {
-        if (!root.desktop && layoutLoader.item)
-            layoutLoader.item.scrollToActivity(activity)
+        if (!root.desktop)
+            mobile.scrollToActivity(activity)
     }
 
     objectName: "activitiesPage"
@@ -25,27 +25,17 @@ Item {
         color: Theme.colors.background
     }
 
-    Loader {
-        id: layoutLoader
+    ActivitiesDesktopLayout {
+        anchors.fill: parent
+        visible: root.desktop
+        horizontalPadding: root.leftInset
+    }
+
+    ActivitiesMobileLayout {
+        id: mobile
 
         anchors.fill: parent
-        sourceComponent: root.desktop ? desktopLayout : mobileLayout
-    }
-
-    Component {
-        id: desktopLayout
-
-        ActivitiesDesktopLayout {
-            horizontalPadding: root.leftInset
-            function scrollToActivity(activity) { }
-        }
-    }
-
-    Component {
-        id: mobileLayout
-
-        ActivitiesMobileLayout {
-            onProfileTapped: root.profileTapped()
-        }
+        visible: !root.desktop
+        onProfileTapped: root.profileTapped()
     }
 }

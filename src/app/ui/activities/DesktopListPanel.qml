@@ -15,6 +15,7 @@ Flickable {
     contentWidth: width
     contentHeight: column.height + 120
     boundsBehavior: Flickable.StopAtBounds
+    interactive: !panelState.dragging
 
     DesktopListPanelState {
         id: panelState
@@ -78,8 +79,7 @@ Flickable {
             model: panelState.overdue
 
             delegate: DesktopListRow {
-                width: column.width
-                panel: panelState
+                width: parent ? parent.width : 0
             }
         }
 
@@ -93,8 +93,7 @@ Flickable {
             model: panelState.thisDay
 
             delegate: DesktopListRow {
-                width: column.width
-                panel: panelState
+                width: parent ? parent.width : 0
             }
         }
 
@@ -129,10 +128,11 @@ Flickable {
                     required property bool inProgress
                     required property string tagsText
                     required property string knowledgeText
+                    required property DesktopListPanelState panel
                     property bool held: false
 
                     y: slot.index * 44
-                    width: undated.width
+                    width: parent ? parent.width : 0
                     height: 44
                     z: slot.held ? 1 : 0
 
@@ -140,7 +140,7 @@ Flickable {
                         id: row
 
                         width: slot.width
-                        panel: panelState
+                        panel: slot.panel
                         activityId: slot.activityId
                         title: slot.title
                         timeText: slot.timeText
@@ -164,17 +164,17 @@ Flickable {
 
                         onLongPressed: {
                             slot.held = true
-                            root.interactive = false
+                            slot.panel.dragging = true
                         }
                         onDragReleased: {
                             if (!slot.held)
                                 return
                             const place = Math.round((slot.y + row.y) / 44)
-                            const to = Math.max(0, Math.min(panelState.noDate.count, place > slot.index ? place + 1 : place))
+                            const to = Math.max(0, Math.min(slot.panel.noDate.count, place > slot.index ? place + 1 : place))
                             slot.held = false
-                            root.interactive = true
+                            slot.panel.dragging = false
                             row.y = 0
-                            panelState.moveUndated(slot.index, to)
+                            slot.panel.moveUndated(slot.index, to)
                         }
                     }
                 }

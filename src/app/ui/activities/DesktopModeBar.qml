@@ -37,6 +37,36 @@ Item {
         }
     }
 
+    component ModeButton: Rectangle {
+        id: modeButton
+
+        required property ActivitiesDesktopLayoutState layoutState
+        required property int mode
+        required property string icon
+        readonly property bool current: modeButton.layoutState.displayMode === modeButton.mode
+
+        objectName: "modeButton" + modeButton.mode
+        width: 30
+        height: 30
+        radius: 15
+        color: modeButton.current ? Theme.colors.activitiesAccent : "transparent"
+
+        Behavior on color {
+            ColorAnimation { duration: 200 }
+        }
+
+        IconGlyph {
+            anchors.centerIn: parent
+            name: modeButton.icon
+            size: 18
+            color: modeButton.current ? "white" : Theme.colors.textSecondary
+        }
+
+        TapHandler {
+            onTapped: modeButton.layoutState.chooseMode(modeButton.mode)
+        }
+    }
+
     Row {
         x: 45
         anchors.verticalCenter: parent.verticalCenter
@@ -85,38 +115,10 @@ Item {
                 anchors.centerIn: parent
                 spacing: 2
 
-                Repeater {
-                    model: ["timeline", "view_list", "view_week", "calendar_month"]
-
-                    delegate: Rectangle {
-                        id: modeButton
-
-                        required property string modelData
-                        required property int index
-                        readonly property bool current: root.layoutState.displayMode === modeButton.index
-
-                        objectName: "modeButton" + modeButton.index
-                        width: 30
-                        height: 30
-                        radius: 15
-                        color: modeButton.current ? Theme.colors.activitiesAccent : "transparent"
-
-                        Behavior on color {
-                            ColorAnimation { duration: 200 }
-                        }
-
-                        IconGlyph {
-                            anchors.centerIn: parent
-                            name: modeButton.modelData
-                            size: 18
-                            color: modeButton.current ? "white" : Theme.colors.textSecondary
-                        }
-
-                        TapHandler {
-                            onTapped: root.layoutState.chooseMode(modeButton.index)
-                        }
-                    }
-                }
+                ModeButton { layoutState: root.layoutState; mode: 0; icon: "timeline" }
+                ModeButton { layoutState: root.layoutState; mode: 1; icon: "view_list" }
+                ModeButton { layoutState: root.layoutState; mode: 2; icon: "view_week" }
+                ModeButton { layoutState: root.layoutState; mode: 3; icon: "calendar_month" }
             }
         }
 

@@ -40,6 +40,8 @@ class DesktopListPanelState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(orvane::DesktopListRowsModel* overdue READ overdue CONSTANT)
     Q_PROPERTY(orvane::DesktopListRowsModel* thisDay READ thisDay CONSTANT)
     Q_PROPERTY(orvane::DesktopListRowsModel* noDate READ noDate CONSTANT)
+    // True while an undated row is dragged: the list stops scrolling.
+    Q_PROPERTY(bool dragging MEMBER m_dragging NOTIFY draggingChanged)
     // The colour of the undo card.
     Q_PROPERTY(QColor accentColor MEMBER m_accentColor NOTIFY accentColorChanged)
 
@@ -94,6 +96,7 @@ signals:
     void dayChanged();
     void rowsChanged();
     void accentColorChanged();
+    void draggingChanged();
 
 private:
     QDate date() const;
@@ -117,9 +120,10 @@ private:
     QColor m_accentColor;
     DayListGroups m_groups;
     ActivitiesSnapshot m_held;
-    DesktopListRowsModel m_overdue;
-    DesktopListRowsModel m_thisDay;
-    DesktopListRowsModel m_noDate;
+    bool m_dragging = false;
+    DesktopListRowsModel m_overdue{this};
+    DesktopListRowsModel m_thisDay{this};
+    DesktopListRowsModel m_noDate{this};
     QList<QMetaObject::Connection> m_connections;
 };
 

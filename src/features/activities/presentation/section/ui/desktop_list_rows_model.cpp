@@ -36,6 +36,8 @@ QVariant DesktopListRowsModel::data(const QModelIndex& index, int role) const
         return row.tagsText;
     case KnowledgeTextRole:
         return row.knowledgeText;
+    case PanelRole:
+        return QVariant::fromValue(m_panel);
     default:
         return {};
     }
@@ -55,6 +57,7 @@ QHash<int, QByteArray> DesktopListRowsModel::roleNames() const
         {InProgressRole, "inProgress"},
         {TagsTextRole, "tagsText"},
         {KnowledgeTextRole, "knowledgeText"},
+        {PanelRole, "panel"},
     };
 }
 

@@ -43,9 +43,14 @@ public:
         InProgressRole,
         TagsTextRole,
         KnowledgeTextRole,
+        PanelRole, // the object the rows report to, so a delegate needs no outer id
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    // `panel` is what PanelRole gives, usually the owner.
+    explicit DesktopListRowsModel(QObject* panel, QObject* parent = nullptr)
+        : QAbstractListModel(parent), m_panel(panel)
+    {
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -59,6 +64,7 @@ signals:
     void countChanged();
 
 private:
+    QObject* m_panel = nullptr;
     QList<DesktopListRowData> m_rows;
 };
 
