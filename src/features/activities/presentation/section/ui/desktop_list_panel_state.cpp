@@ -63,6 +63,12 @@ DesktopListPanelState::Sources sourcesOf(AppContext* context)
     }
     if (auto* bloc = context->activitiesBloc()) {
         sources.activities = ActivitiesHolderPort::of(*bloc);
+        QPointer<ActivitiesBloc> holder = bloc;
+        sources.reorder = [holder](const QList<Activity>& activities) {
+            if (holder) {
+                holder->add(ReorderActivitiesEvent{activities});
+            }
+        };
     }
     QPointer<TagsBloc> tags = context->tagsBloc();
     sources.tags = [tags] { return tags ? tags->state().tags : QList<Tag>{}; };
@@ -140,6 +146,12 @@ void DesktopListPanelState::follow()
 QDate DesktopListPanelState::date() const
 {
     return DayMath::dayOf(m_day.isValid() ? m_day : clock().now());
+}
+
+void DesktopListPanelState::setSources(Sources sources)
+{
+    m_sources = std::move(sources);
+    refresh();
 }
 
 void DesktopListPanelState::setDay(const QDateTime& day)
@@ -275,10 +287,9 @@ void DesktopListPanelState::open(const QString& activityId)
 void DesktopListPanelState::moveUndated(int from, int to)
 {
     const auto full = ActivityDayList::reorderNoDate(m_held.activities, m_groups.noDate, from, to);
-    if (!full || !m_context || !m_context->activitiesBloc()) {
-        return;
+    if (full && m_sources.reorder) {
+        m_sources.reorder(*full);
     }
-    m_context->activitiesBloc()->add(ReorderActivitiesEvent{*full});
 }
 
 void DesktopListPanelState::chooseTime(const QString& activityId, const QString& choice)

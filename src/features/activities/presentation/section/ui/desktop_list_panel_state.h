@@ -53,6 +53,8 @@ public:
         ActivitiesHolderPort activities;
         std::function<QList<Tag>()> tags;
         std::function<QList<KnowledgeItem>()> knowledge;
+        // Stores a new order of the whole list.
+        std::function<void(const QList<Activity>&)> reorder;
     };
 
     explicit DesktopListPanelState(QObject* parent = nullptr);
@@ -74,6 +76,8 @@ public:
     const DayListGroups& groups() const { return m_groups; }
 
     void setTimePick(TimePick pick) { m_timePick = std::move(pick); }
+    // Reads and sends through other holders than the context's; rebuilds.
+    void setSources(Sources sources);
 
     // Reads the holders again and rebuilds the rows.
     Q_INVOKABLE void refresh();
