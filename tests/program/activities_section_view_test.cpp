@@ -131,7 +131,14 @@ protected:
                               {.id = "t3", .name = "Спорт"}, {.id = "t4", .name = "Учёба"}};
         };
         sources.knowledge = [] { return QList<KnowledgeItem>{{.id = "k1", .title = "Повестка"}}; };
-        sources.reorder = [this](const QList<Activity>& activities) { m_held = activities; };
+        // As the repository stores a reorder: each record takes its place as
+        // its sortOrder.
+        sources.reorder = [this](const QList<Activity>& activities) {
+            m_held = activities;
+            for (int i = 0; i < m_held.size(); ++i) {
+                m_held[i].sortOrder = i;
+            }
+        };
         panel->setSources(sources);
         return panel;
     }
