@@ -6,6 +6,7 @@
 #include "app/ui/qml_module.h"
 #include "features/activities/presentation/section/ui/activities_desktop_layout_state.h"
 #include "features/activities/presentation/section/ui/desktop_list_panel_state.h"
+#include "shell_view_support.h"
 
 #include <QDir>
 #include <QImage>
@@ -95,21 +96,9 @@ protected:
         EXPECT_EQ(g_warnings, 0);
     }
 
-    std::unique_ptr<QQuickView> show(MainPageController& controller, int width, int themeMode)
+    static std::unique_ptr<QQuickView> show(MainPageController& controller, int width, int themeMode)
     {
-        auto view = std::make_unique<QQuickView>();
-        prepareEngine(*view->engine());
-        view->setInitialProperties({
-            {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
-            {QStringLiteral("themeMode"), themeMode},
-        });
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_SHELL_HOST_QML)));
-        EXPECT_EQ(view->status(), QQuickView::Ready);
-        view->resize(width, 720);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        return view;
+        return test::showShell(controller, width, 720, themeMode);
     }
 
     // The desktop list fed from a list held here; reorders are kept.
@@ -143,18 +132,7 @@ protected:
         return panel;
     }
 
-    static QQuickItem* findItem(QQuickItem* from, const QString& name)
-    {
-        if (from->objectName() == name) {
-            return from;
-        }
-        for (QQuickItem* child : from->childItems()) {
-            if (QQuickItem* found = findItem(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
+    static QQuickItem* findItem(QQuickItem* from, const QString& name) { return test::findItem(from, name); }
 
     QList<Activity> m_held = dayOfActivities();
     QtMessageHandler m_previous = nullptr;
