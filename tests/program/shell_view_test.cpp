@@ -13,6 +13,7 @@
 #include "app/shell/main_page_controller.h"
 #include "app/theme/ui_theme.h"
 #include "app/ui/qml_module.h"
+#include "shell_view_support.h"
 
 #include <QDir>
 #include <QImage>
@@ -78,36 +79,12 @@ protected:
     // Shows the shell at the given size and theme, letting animations settle.
     std::unique_ptr<QQuickView> show(MainPageController& controller, int width, int height, int themeMode)
     {
-        auto view = std::make_unique<QQuickView>();
-        prepareEngine(*view->engine());
-        view->setInitialProperties({
-            {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
-            {QStringLiteral("themeMode"), themeMode},
-        });
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_SHELL_HOST_QML)));
-        EXPECT_EQ(view->status(), QQuickView::Ready);
-        view->resize(width, height);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        auto view = test::showShell(controller, width, height, themeMode);
         QTest::qWait(700);
         return view;
     }
 
-    // Repeater delegates are visual children only, so the search walks the
-    // item tree.
-    static QQuickItem* findItem(QQuickItem* from, const QString& name)
-    {
-        if (from->objectName() == name) {
-            return from;
-        }
-        for (QQuickItem* child : from->childItems()) {
-            if (QQuickItem* found = findItem(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
+    static QQuickItem* findItem(QQuickItem* from, const QString& name) { return test::findItem(from, name); }
 
     static bool visibleItem(QQuickView& view, const char* name)
     {

@@ -59,11 +59,17 @@ set(_orvane_ui_qml_files
   search/SearchRowButton.qml
   search/SearchSheet.qml
   # The activities section and the activity detail page.
+  activities/ActivitiesDesktopLayout.qml
+  activities/ActivitiesMobileLayout.qml
   activities/ActivitiesPage.qml
   activities/ActivityColorField.qml
   activities/ActivityDetailDateSection.qml
   activities/ActivityDetailDialog.qml
   activities/ActivityDetailPage.qml
+  activities/DesktopListHeaderRow.qml
+  activities/DesktopListPanel.qml
+  activities/DesktopListRow.qml
+  activities/DesktopModeBar.qml
   activities/ActivityPickerField.qml
   activities/DateSheetContent.qml
   activities/DateTimeButton.qml

@@ -41,6 +41,7 @@ QVariantMap MenuEntry::toVariant() const
         { QStringLiteral("text"), text },
         { QStringLiteral("iconName"), iconName },
         { QStringLiteral("enabled"), enabled },
+        { QStringLiteral("selected"), selected },
     };
 }
 

@@ -31,6 +31,7 @@ struct MenuEntry {
     QString text;
     QString iconName;
     bool enabled = true;
+    bool selected = false; // drawn with a check: a chosen entry of a picker
 
     QVariantMap toVariant() const;
 };

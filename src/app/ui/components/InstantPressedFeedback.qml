@@ -16,6 +16,13 @@ Item {
 
     signal tapped()
     signal tapDown(point position)
+    // With holdToDrag, a press held still ends the tap and reports
+    // longPressed; the holder may then drag `dragArea.drag.target`.
+    property bool holdToDrag: false
+    signal longPressed()
+    signal dragReleased()
+
+    readonly property alias dragArea: area
 
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
@@ -33,7 +40,18 @@ Item {
             controller.press()
             root.tapDown(Qt.point(mouse.x, mouse.y))
         }
-        onReleased: area.containsMouse ? controller.release() : controller.cancel()
+        onPressAndHold: (mouse) => {
+            if (!root.holdToDrag) {
+                mouse.accepted = false
+                return
+            }
+            controller.cancel()
+            root.longPressed()
+        }
+        onReleased: {
+            area.containsMouse ? controller.release() : controller.cancel()
+            root.dragReleased()
+        }
         onCanceled: controller.cancel()
         onClicked: controller.tap()
     }

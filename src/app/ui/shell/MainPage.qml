@@ -116,6 +116,10 @@ Item {
             if (host !== null)
                 host.openDialog(settingsDialog, { backdrop: root }, Qt.rgba(0, 0, 0, 0.45), true, -0.15);
         }
+        // An activity chosen in the search: the activities page scrolls to it.
+        function onScrollToActivityRequested(activity) {
+            activitiesPage.scrollToActivity(activity)
+        }
     }
 
     Binding {
@@ -208,9 +212,11 @@ Item {
                     scale: switcher.switchScale
 
                     ActivitiesPage {
+                        id: activitiesPage
                         anchors.fill: parent
                         visible: root.currentIndex === 0
                         leftInset: root.controller.pageLeftInset
+                        onProfileTapped: root.controller.openSettings()
                     }
                     KnowledgeBasePage {
                         anchors.fill: parent

@@ -1,0 +1,82 @@
+import QtQuick
+import Orvane
+
+// The desktop layout: the title, the mode bar and the chosen view. The view
+// is built afresh and enters again whenever its key changes.
+Item {
+    id: root
+
+    property real horizontalPadding: 0
+    readonly property ActivitiesDesktopLayoutState layoutState: layoutState
+
+    objectName: "activitiesDesktopLayout"
+
+    ActivitiesDesktopLayoutState {
+        id: layoutState
+    }
+
+    Item {
+        id: header
+
+        width: root.width
+        height: 56
+
+        Text {
+            x: 45
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Активности"
+            textFormat: Text.PlainText
+            font.pixelSize: 38
+            font.weight: Font.Bold
+            color: Theme.colors.textPrimary
+        }
+    }
+
+    DesktopModeBar {
+        id: modeBar
+
+        y: header.height + 20
+        width: root.width
+        layoutState: layoutState
+    }
+
+    Item {
+        id: content
+
+        anchors.fill: parent
+        anchors.topMargin: modeBar.y + modeBar.height + 20
+        anchors.leftMargin: root.horizontalPadding
+        anchors.rightMargin: root.horizontalPadding
+
+        // The view grows in from 0.96 whenever the view, the mode or the
+        // days count changes; a new start day alone keeps it still.
+        transformOrigin: Item.Center
+        property string key: layoutState.contentKey
+        onKeyChanged: entrance.restart()
+
+        NumberAnimation {
+            id: entrance
+
+            target: content
+            property: "scale"
+            from: 0.96
+            to: 1.0
+            duration: 450
+            easing.type: Easing.OutBack
+        }
+
+        DesktopListPanel {
+            objectName: "desktopListPanelView"
+            anchors.fill: parent
+            visible: layoutState.content === 0
+            day: layoutState.startDay
+        }
+
+        SectionPage {
+            objectName: "timelinePlaceholder"
+            anchors.fill: parent
+            visible: layoutState.content !== 0
+            title: layoutState.timelineName
+        }
+    }
+}

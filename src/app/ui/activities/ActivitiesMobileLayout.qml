@@ -1,0 +1,64 @@
+import QtQuick
+import Orvane
+
+// The narrow layout: the vertical timeline alone under its title row. The
+// timeline is not built yet, so its place shows its name.
+Item {
+    id: root
+
+    property int daysCount: 1
+
+    signal profileTapped()
+
+    // The vertical timeline scrolls to the activity once it is built.
+    function scrollToActivity(activity) { }
+
+    objectName: "activitiesMobileLayout"
+
+    Item {
+        id: header
+
+        objectName: "activitiesMobileHeader"
+        x: 20
+        y: 12
+        width: root.width - 40
+        height: 48
+
+        Text {
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Активности"
+            textFormat: Text.PlainText
+            font.pixelSize: 34
+            font.weight: Font.Bold
+            color: Theme.colors.textPrimary
+        }
+
+        Rectangle {
+            objectName: "profileButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 38
+            height: 38
+            radius: 19
+            color: Theme.withAlpha(Theme.colors.activitiesAccent, 0.12)
+
+            IconGlyph {
+                anchors.centerIn: parent
+                name: "person"
+                size: 22
+                color: Theme.colors.activitiesAccent
+            }
+
+            TapHandler {
+                onTapped: root.profileTapped()
+            }
+        }
+    }
+
+    SectionPage {
+        anchors.fill: parent
+        anchors.topMargin: header.y + header.height
+        title: "OrvaneTimelineWidget"
+    }
+}

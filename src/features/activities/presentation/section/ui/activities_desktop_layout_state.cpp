@@ -1,0 +1,110 @@
+#include "activities_desktop_layout_state.h"
+
+#include "app/shell/app_context.h"
+#include "core/utils/clock.h"
+
+#include <QQmlEngine>
+
+#include <cmath>
+
+namespace orvane {
+
+using Layout = ActivitiesDesktopLayout;
+
+ActivitiesDesktopLayoutState::ActivitiesDesktopLayoutState(QObject* parent) : QObject(parent) { }
+
+ActivitiesDesktopLayoutState::ActivitiesDesktopLayoutState(const Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(&clock)
+{
+    m_layout.startDay = clock.now();
+}
+
+void ActivitiesDesktopLayoutState::componentComplete()
+{
+    if (!m_clock) {
+        if (const auto* context = AppContext::installedOn(qmlEngine(this))) {
+            m_clock = &context->clock();
+        }
+    }
+    m_layout.startDay = clock().now();
+    emit changed();
+}
+
+const Clock& ActivitiesDesktopLayoutState::clock() const
+{
+    return m_clock ? *m_clock : SystemClock::instance();
+}
+
+QString ActivitiesDesktopLayoutState::dateLabel() const
+{
+    return m_layout.dateLabel(clock().now().date(), appDateFormatter());
+}
+
+QString ActivitiesDesktopLayoutState::daysText() const
+{
+    return m_layout.daysText(appDateFormatter());
+}
+
+QString ActivitiesDesktopLayoutState::timelineName() const
+{
+    return m_layout.content() == Layout::Content::horizontalTimeline
+        ? QStringLiteral("HorizontalTimelineWidget")
+        : QStringLiteral("OrvaneTimelineWidget");
+}
+
+void ActivitiesDesktopLayoutState::apply(const Layout::Action& action)
+{
+    const Layout next = m_layout.reduced(action, clock().now());
+    if (next == m_layout) {
+        return;
+    }
+    m_layout = next;
+    emit changed();
+}
+
+void ActivitiesDesktopLayoutState::chooseMode(int mode)
+{
+    if (mode < 0 || mode > static_cast<int>(Layout::Mode::calendar)) {
+        return;
+    }
+    apply(Layout::ModeChosen{static_cast<Layout::Mode>(mode)});
+}
+
+void ActivitiesDesktopLayoutState::slide(double value)
+{
+    const int n = static_cast<int>(std::lround(value));
+    apply(Layout::SliderMoved{n});
+    apply(Layout::DaysCountSet{n});
+}
+
+void ActivitiesDesktopLayoutState::previous()
+{
+    apply(Layout::Previous{});
+}
+
+void ActivitiesDesktopLayoutState::next()
+{
+    apply(Layout::Next{});
+}
+
+void ActivitiesDesktopLayoutState::today()
+{
+    apply(Layout::Today{});
+}
+
+void ActivitiesDesktopLayoutState::timelineDaysCountChanged(int count)
+{
+    apply(Layout::TimelineDaysCountChanged{count});
+}
+
+void ActivitiesDesktopLayoutState::timelineViewModeChanged(bool list)
+{
+    apply(Layout::TimelineViewModeChanged{list});
+}
+
+void ActivitiesDesktopLayoutState::timelineStartDayChanged(const QDateTime& day)
+{
+    apply(Layout::TimelineStartDayChanged{day});
+}
+
+} // namespace orvane

@@ -1,0 +1,471 @@
+#include "desktop_list_panel_state.h"
+
+#include "app/router/router.h"
+#include "app/shell/app_context.h"
+#include "core/utils/date_formatter.h"
+#include "core/utils/snackbar_utils.h"
+#include "core/widgets/anchored_menu.h"
+#include "core/widgets/overlay_host.h"
+#include "features/activities/domain/entities/day_math.h"
+#include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/activities/presentation/detail/activity_detail_overlay.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "features/tags/presentation/bloc/tags_bloc.h"
+
+#include "core/utils/id_generator.h"
+
+#include <QQmlEngine>
+
+namespace orvane {
+
+namespace {
+
+const QString kSetStart = QStringLiteral("set_start");
+const QString kSetEnd = QStringLiteral("set_end");
+const QString kClearTime = QStringLiteral("clear_time");
+const QString kAdd = QStringLiteral("__add__");
+
+bool isRussian()
+{
+    return appDateFormatter().language() == DateFormatter::Language::Russian;
+}
+
+QString typeColorRole(ActivityType type)
+{
+    switch (type) {
+    case ActivityType::habit:
+        return QStringLiteral("success");
+    case ActivityType::task:
+        return QStringLiteral("activitiesAccent");
+    case ActivityType::event:
+        return QStringLiteral("knowledgeAccent");
+    }
+    return QStringLiteral("activitiesAccent");
+}
+
+template <class T, class Name>
+QStringList linkedNames(const QList<T>& all, const QStringList& ids, Name name)
+{
+    QStringList names;
+    for (const auto& item : all) {
+        if (ids.contains(item.id)) {
+            names.append(name(item));
+        }
+    }
+    return names;
+}
+
+DesktopListPanelState::Sources sourcesOf(AppContext* context)
+{
+    DesktopListPanelState::Sources sources;
+    if (!context) {
+        return sources;
+    }
+    if (auto* bloc = context->activitiesBloc()) {
+        sources.activities = ActivitiesHolderPort::of(*bloc);
+        QPointer<ActivitiesBloc> holder = bloc;
+        sources.reorder = [holder](const QList<Activity>& activities) {
+            if (holder) {
+                holder->add(ReorderActivitiesEvent{activities});
+            }
+        };
+    }
+    QPointer<TagsBloc> tags = context->tagsBloc();
+    sources.tags = [tags] { return tags ? tags->state().tags : QList<Tag>{}; };
+    QPointer<KnowledgeBloc> knowledge = context->knowledgeBloc();
+    sources.knowledge = [knowledge] {
+        if (!knowledge) {
+            return QList<KnowledgeItem>{};
+        }
+        const auto* loaded = std::get_if<KnowledgeLoaded>(&knowledge->state());
+        return loaded ? loaded->items : QList<KnowledgeItem>{};
+    };
+    return sources;
+}
+
+QCoro::Task<std::optional<QTime>> noPicker(QTime)
+{
+    co_return std::nullopt;
+}
+
+} // namespace
+
+DesktopListPanelState::DesktopListPanelState(QObject* parent) : QObject(parent) { }
+
+DesktopListPanelState::DesktopListPanelState(AppContext* context, Sources sources, const Clock& clock, QObject* parent)
+    : QObject(parent), m_context(context), m_sources(std::move(sources)), m_clock(&clock)
+{
+    m_day = clock.now();
+    follow();
+}
+
+DesktopListPanelState::~DesktopListPanelState()
+{
+    for (const auto& connection : std::as_const(m_connections)) {
+        disconnect(connection);
+    }
+}
+
+void DesktopListPanelState::componentComplete()
+{
+    if (!m_context) {
+        m_context = AppContext::installedOn(qmlEngine(this));
+    }
+    if (!m_clock && m_context) {
+        m_clock = &m_context->clock();
+    }
+    m_sources = sourcesOf(m_context);
+    if (!m_day.isValid()) {
+        m_day = clock().now();
+    }
+    follow();
+}
+
+const Clock& DesktopListPanelState::clock() const
+{
+    return m_clock ? *m_clock : SystemClock::instance();
+}
+
+void DesktopListPanelState::follow()
+{
+    if (m_context) {
+        const auto rebuild = [this] { refresh(); };
+        if (auto* bloc = m_context->activitiesBloc()) {
+            m_connections.append(connect(bloc, &StateHolder::stateChanged, this, rebuild));
+        }
+        if (auto* bloc = m_context->tagsBloc()) {
+            m_connections.append(connect(bloc, &StateHolder::stateChanged, this, rebuild));
+        }
+        if (auto* bloc = m_context->knowledgeBloc()) {
+            m_connections.append(connect(bloc, &StateHolder::stateChanged, this, rebuild));
+        }
+    }
+    refresh();
+}
+
+QDate DesktopListPanelState::date() const
+{
+    return DayMath::dayOf(m_day.isValid() ? m_day : clock().now());
+}
+
+void DesktopListPanelState::setSources(Sources sources)
+{
+    m_sources = std::move(sources);
+    refresh();
+}
+
+void DesktopListPanelState::setDay(const QDateTime& day)
+{
+    if (day == m_day) {
+        return;
+    }
+    m_day = day;
+    emit dayChanged();
+    refresh();
+}
+
+QString DesktopListPanelState::heading() const
+{
+    if (date() == DayMath::dayOf(clock().now())) {
+        return isRussian() ? QStringLiteral("Сегодня") : QStringLiteral("Today");
+    }
+    return appDateFormatter().format(date(), u"d MMMM");
+}
+
+QString DesktopListPanelState::subheading() const
+{
+    return appDateFormatter().format(date(), u"EEEE, d MMMM yyyy");
+}
+
+QString DesktopListPanelState::thisDayCaption() const
+{
+    if (date() == DayMath::dayOf(clock().now())) {
+        return isRussian() ? QStringLiteral("Сегодня") : QStringLiteral("Today");
+    }
+    return isRussian() ? QStringLiteral("На этот день") : QStringLiteral("On this day");
+}
+
+void DesktopListPanelState::refresh()
+{
+    m_held = m_sources.activities.snapshot ? m_sources.activities.snapshot() : ActivitiesSnapshot{};
+    m_groups = ActivityDayList::group(m_held.activities, m_held.exceptions, date());
+    const QList<Tag> tags = m_sources.tags ? m_sources.tags() : QList<Tag>{};
+    const QList<KnowledgeItem> items = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
+    const QDate day = date();
+    const auto rowsOf = [&](const QList<DayListEntry>& entries) {
+        QList<DesktopListRowData> rows;
+        rows.reserve(entries.size());
+        for (const auto& entry : entries) {
+            const Activity& a = entry.shown;
+            rows.append(DesktopListRowData{
+                .activityId = a.id,
+                .title = a.title,
+                .timeText = ActivityDayList::timeText(a),
+                .customColor = a.colorValue ? QColor::fromRgba(static_cast<QRgb>(*a.colorValue)) : QColor(),
+                .typeColorRole = a.colorValue ? QString() : typeColorRole(a.type),
+                .iconName = a.iconName.value_or(QString()),
+                .hasIconName = a.iconName.has_value(),
+                .done = ActivityDayList::isDoneOnDay(a, day),
+                .inProgress = a.status == ActivityStatus::inProgress,
+                .tagsText = ActivityDayList::previewText(
+                    linkedNames(tags, a.tagIds, [](const Tag& t) { return t.name; })),
+                .knowledgeText = ActivityDayList::previewText(
+                    linkedNames(items, a.knowledgeItemIds, [](const KnowledgeItem& k) { return k.title; })),
+            });
+        }
+        return rows;
+    };
+    m_overdue.setRows(rowsOf(m_groups.overdue));
+    m_thisDay.setRows(rowsOf(m_groups.thisDay));
+    m_noDate.setRows(rowsOf(m_groups.noDate));
+    emit rowsChanged();
+}
+
+std::optional<Activity> DesktopListPanelState::stored(const QString& activityId) const
+{
+    for (const auto& a : m_held.activities) {
+        if (a.id == activityId) {
+            return a;
+        }
+    }
+    return std::nullopt;
+}
+
+void DesktopListPanelState::sendAll(const ActivitiesCommands& commands) const
+{
+    if (m_sources.activities.send) {
+        m_sources.activities.sendAll(commands);
+    }
+}
+
+void DesktopListPanelState::toggleComplete(const QString& activityId)
+{
+    const DesktopListEdits edits(clock(), &IdGenerator::newUuid);
+    const auto completion = edits.toggleComplete(m_held, activityId, date());
+    if (!completion) {
+        return;
+    }
+    sendAll(completion->apply);
+    showUndo(stored(activityId)->title, completion->undo);
+}
+
+QCoro::Task<> DesktopListPanelState::showUndo(QString title, ActivitiesCommands undo)
+{
+    QPointer<OverlayHost> host = m_context ? m_context->overlayHost() : nullptr;
+    if (!host) {
+        co_return;
+    }
+    const auto send = m_sources.activities.send;
+    auto shown = SnackbarUtils::showUndoSnackbar(
+        *host, title,
+        [send, undo] {
+            if (send) {
+                for (const auto& command : undo) {
+                    send(command);
+                }
+            }
+        },
+        m_accentColor);
+    co_await std::move(shown);
+}
+
+void DesktopListPanelState::toggleInProgress(const QString& activityId)
+{
+    const DesktopListEdits edits(clock(), &IdGenerator::newUuid);
+    sendAll(edits.toggleInProgress(m_held, activityId));
+}
+
+void DesktopListPanelState::open(const QString& activityId)
+{
+    const auto activity = stored(activityId);
+    if (!activity || !m_context) {
+        return;
+    }
+    showActivityDetailOverlay(*m_context, ActivityDetailArgs{activity, std::nullopt, DayMath::startOfDay(date())});
+}
+
+void DesktopListPanelState::moveUndated(int from, int to)
+{
+    const auto full = ActivityDayList::reorderNoDate(m_held.activities, m_groups.noDate, from, to);
+    if (full && m_sources.reorder) {
+        m_sources.reorder(*full);
+    }
+}
+
+void DesktopListPanelState::chooseTime(const QString& activityId, const QString& choice)
+{
+    const DesktopListEdits edits(clock(), &IdGenerator::newUuid);
+    if (choice == kClearTime) {
+        sendAll(edits.clearTime(m_held, activityId, date()));
+    } else if (choice == kSetStart || choice == kSetEnd) {
+        pickAndSetTime(activityId,
+                       choice == kSetStart ? DesktopListEdits::TimeField::start : DesktopListEdits::TimeField::end);
+    }
+}
+
+QCoro::Task<> DesktopListPanelState::pickAndSetTime(QString activityId, DesktopListEdits::TimeField field)
+{
+    QPointer<DesktopListPanelState> self(this);
+    const DesktopListEdits edits(clock(), &IdGenerator::newUuid);
+    const auto from = edits.pickerTime(m_held, activityId, date(), field);
+    if (!from) {
+        co_return;
+    }
+    const TimePick pick = m_timePick ? m_timePick : TimePick(&noPicker);
+    auto picking = pick(from->toLocalTime().time());
+    const auto picked = co_await std::move(picking);
+    if (!self || !picked) {
+        co_return;
+    }
+    sendAll(edits.setTime(m_held, activityId, date(), field, *picked));
+}
+
+void DesktopListPanelState::openLinked(const QString& id, bool tag) const
+{
+    Router* router = m_context ? m_context->router() : nullptr;
+    if (!router) {
+        return;
+    }
+    if (tag) {
+        const QList<Tag> all = m_sources.tags ? m_sources.tags() : QList<Tag>{};
+        for (const auto& t : all) {
+            if (t.id == id) {
+                router->pushLocationFaded(QStringLiteral("/tags/") + id, QVariant::fromValue(t));
+                return;
+            }
+        }
+        return;
+    }
+    const QList<KnowledgeItem> all = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
+    for (const auto& k : all) {
+        if (k.id == id) {
+            // The editor's default save for a given item updates it.
+            router->pushLocationFaded(QStringLiteral("/knowledge/") + id,
+                                      QVariantMap{{QStringLiteral("item"), QVariant::fromValue(k)}});
+            return;
+        }
+    }
+}
+
+void DesktopListPanelState::toggleTag(const QString& activityId, const QString& tagId)
+{
+    const DesktopListEdits edits(clock(), &IdGenerator::newUuid);
+    sendAll(edits.toggleTag(m_held, activityId, date(), tagId));
+}
+
+void DesktopListPanelState::toggleKnowledge(const QString& activityId, const QString& itemId)
+{
+    const DesktopListEdits edits(clock(), &IdGenerator::newUuid);
+    sendAll(edits.toggleKnowledge(m_held, activityId, date(), itemId));
+}
+
+void DesktopListPanelState::openTimeMenu(const QString& activityId, QPointF position)
+{
+    timeMenu(activityId, position);
+}
+
+void DesktopListPanelState::openTagsMenu(const QString& activityId, QPointF position)
+{
+    linksMenu(activityId, position, true);
+}
+
+void DesktopListPanelState::openKnowledgeMenu(const QString& activityId, QPointF position)
+{
+    linksMenu(activityId, position, false);
+}
+
+QCoro::Task<> DesktopListPanelState::timeMenu(QString activityId, QPointF position)
+{
+    QPointer<DesktopListPanelState> self(this);
+    QPointer<OverlayHost> host = m_context ? m_context->overlayHost() : nullptr;
+    if (!host) {
+        co_return;
+    }
+    const bool ru = isRussian();
+    QList<MenuEntry> entries{
+        {kSetStart, ru ? QStringLiteral("Установить время начала") : QStringLiteral("Set start time"), {}},
+        {kSetEnd, ru ? QStringLiteral("Установить время завершения") : QStringLiteral("Set end time"), {}},
+        {kClearTime, ru ? QStringLiteral("Убрать время") : QStringLiteral("Remove time"), {}},
+    };
+    auto shown = host->showAnchoredMenu(position, entries);
+    const QVariant choice = co_await std::move(shown);
+    if (!self || !choice.isValid()) {
+        co_return;
+    }
+    chooseTime(activityId, choice.toString());
+}
+
+QCoro::Task<> DesktopListPanelState::linksMenu(QString activityId, QPointF position, bool tags)
+{
+    QPointer<DesktopListPanelState> self(this);
+    QPointer<OverlayHost> host = m_context ? m_context->overlayHost() : nullptr;
+    const auto activity = stored(activityId);
+    if (!host || !activity) {
+        co_return;
+    }
+    const bool ru = isRussian();
+    QList<MenuEntry> entries{{kAdd,
+                              tags ? (ru ? QStringLiteral("Добавить/убрать теги") : QStringLiteral("Add or remove tags"))
+                                   : (ru ? QStringLiteral("Добавить/убрать записи") : QStringLiteral("Add or remove notes")),
+                              {}}};
+    if (tags) {
+        const QList<Tag> all = m_sources.tags ? m_sources.tags() : QList<Tag>{};
+        for (const auto& t : all) {
+            if (activity->tagIds.contains(t.id)) {
+                entries.append({t.id, t.name, {}});
+            }
+        }
+    } else {
+        const QList<KnowledgeItem> all = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
+        for (const auto& k : all) {
+            if (activity->knowledgeItemIds.contains(k.id)) {
+                entries.append({k.id, k.title, {}});
+            }
+        }
+    }
+    auto shown = host->showAnchoredMenu(position, entries);
+    const QVariant choice = co_await std::move(shown);
+    if (!self || !choice.isValid()) {
+        co_return;
+    }
+    if (choice.toString() == kAdd) {
+        auto picking = linksPicker(activityId, position, tags);
+        co_await std::move(picking);
+    } else {
+        openLinked(choice.toString(), tags);
+    }
+}
+
+QCoro::Task<> DesktopListPanelState::linksPicker(QString activityId, QPointF position, bool tags)
+{
+    QPointer<DesktopListPanelState> self(this);
+    QPointer<OverlayHost> host = m_context ? m_context->overlayHost() : nullptr;
+    const auto activity = stored(activityId);
+    if (!host || !activity) {
+        co_return;
+    }
+    QList<MenuEntry> entries;
+    if (tags) {
+        const QList<Tag> all = m_sources.tags ? m_sources.tags() : QList<Tag>{};
+        for (const auto& t : all) {
+            entries.append({t.id, t.name, {}, true, activity->tagIds.contains(t.id)});
+        }
+    } else {
+        const QList<KnowledgeItem> all = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
+        for (const auto& k : all) {
+            entries.append({k.id, k.title, {}, true, activity->knowledgeItemIds.contains(k.id)});
+        }
+    }
+    auto shown = host->showAnchoredMenu(position, entries);
+    const QVariant choice = co_await std::move(shown);
+    if (!self || !choice.isValid()) {
+        co_return;
+    }
+    if (tags) {
+        toggleTag(activityId, choice.toString());
+    } else {
+        toggleKnowledge(activityId, choice.toString());
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "desktop_list_rows_model.h"
+#include "features/activities/presentation/editing/activities_command.h"
+#include "features/activities/presentation/section/desktop_list_edits.h"
+#include "features/activities/presentation/widgets/activity_day_list.h"
+#include "features/knowledge_base/domain/entities/knowledge_item.h"
+#include "features/tags/domain/entities/tag.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QTime>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+class AppContext;
+class OverlayHost;
+
+// The desktop list of one day: its three groups of rows, its captions, and
+// what a row's controls do. Rows are named by activity id; every change is
+// made from the stored activity (DesktopListEdits).
+class DesktopListPanelState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QDateTime day READ day WRITE setDay NOTIFY dayChanged)
+    Q_PROPERTY(QString heading READ heading NOTIFY dayChanged)
+    Q_PROPERTY(QString subheading READ subheading NOTIFY dayChanged)
+    Q_PROPERTY(QString thisDayCaption READ thisDayCaption NOTIFY dayChanged)
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY rowsChanged)
+    Q_PROPERTY(orvane::DesktopListRowsModel* overdue READ overdue CONSTANT)
+    Q_PROPERTY(orvane::DesktopListRowsModel* thisDay READ thisDay CONSTANT)
+    Q_PROPERTY(orvane::DesktopListRowsModel* noDate READ noDate CONSTANT)
+    // True while an undated row is dragged: the list stops scrolling.
+    Q_PROPERTY(bool dragging MEMBER m_dragging NOTIFY draggingChanged)
+    // The colour of the undo card.
+    Q_PROPERTY(QColor accentColor MEMBER m_accentColor NOTIFY accentColorChanged)
+
+public:
+    // Opens the time picker on a time; none when it was dismissed.
+    using TimePick = std::function<QCoro::Task<std::optional<QTime>>(QTime)>;
+    // Where a row's events go and what the holders hold now.
+    struct Sources {
+        ActivitiesHolderPort activities;
+        std::function<QList<Tag>()> tags;
+        std::function<QList<KnowledgeItem>()> knowledge;
+        // Stores a new order of the whole list.
+        std::function<void(const QList<Activity>&)> reorder;
+    };
+
+    explicit DesktopListPanelState(QObject* parent = nullptr);
+    DesktopListPanelState(AppContext* context, Sources sources, const Clock& clock, QObject* parent = nullptr);
+    ~DesktopListPanelState() override;
+
+    void classBegin() override { }
+    void componentComplete() override;
+
+    QDateTime day() const { return m_day; }
+    void setDay(const QDateTime& day);
+    QString heading() const;
+    QString subheading() const;
+    QString thisDayCaption() const;
+    bool isEmpty() const { return m_groups.isEmpty(); }
+    DesktopListRowsModel* overdue() { return &m_overdue; }
+    DesktopListRowsModel* thisDay() { return &m_thisDay; }
+    DesktopListRowsModel* noDate() { return &m_noDate; }
+    const DayListGroups& groups() const { return m_groups; }
+
+    void setTimePick(TimePick pick) { m_timePick = std::move(pick); }
+    // Reads and sends through other holders than the context's; rebuilds.
+    void setSources(Sources sources);
+
+    // Reads the holders again and rebuilds the rows.
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void toggleComplete(const QString& activityId);
+    Q_INVOKABLE void toggleInProgress(const QString& activityId);
+    Q_INVOKABLE void open(const QString& activityId);
+    // An undated row dragged from one place to another; `to` counts places
+    // before the row is taken out.
+    Q_INVOKABLE void moveUndated(int from, int to);
+    // A choice of the time menu: "set_start", "set_end" or "clear_time".
+    Q_INVOKABLE void chooseTime(const QString& activityId, const QString& choice);
+    Q_INVOKABLE void toggleTag(const QString& activityId, const QString& tagId);
+    Q_INVOKABLE void toggleKnowledge(const QString& activityId, const QString& itemId);
+    // The menus, opened at the press's position in the window.
+    Q_INVOKABLE void openTimeMenu(const QString& activityId, QPointF position);
+    Q_INVOKABLE void openTagsMenu(const QString& activityId, QPointF position);
+    Q_INVOKABLE void openKnowledgeMenu(const QString& activityId, QPointF position);
+
+signals:
+    void dayChanged();
+    void rowsChanged();
+    void accentColorChanged();
+    void draggingChanged();
+
+private:
+    QDate date() const;
+    const Clock& clock() const;
+    void follow();
+    std::optional<Activity> stored(const QString& activityId) const;
+    void sendAll(const ActivitiesCommands& commands) const;
+    // Pushes the page of a linked tag or knowledge item, faded in.
+    void openLinked(const QString& id, bool tag) const;
+    QCoro::Task<> pickAndSetTime(QString activityId, DesktopListEdits::TimeField field);
+    QCoro::Task<> showUndo(QString title, ActivitiesCommands undo);
+    QCoro::Task<> timeMenu(QString activityId, QPointF position);
+    QCoro::Task<> linksMenu(QString activityId, QPointF position, bool tags);
+    QCoro::Task<> linksPicker(QString activityId, QPointF position, bool tags);
+
+    QPointer<AppContext> m_context;
+    Sources m_sources;
+    const Clock* m_clock = nullptr;
+    TimePick m_timePick;
+    QDateTime m_day;
+    QColor m_accentColor;
+    DayListGroups m_groups;
+    ActivitiesSnapshot m_held;
+    bool m_dragging = false;
+    DesktopListRowsModel m_overdue{this};
+    DesktopListRowsModel m_thisDay{this};
+    DesktopListRowsModel m_noDate{this};
+    QList<QMetaObject::Connection> m_connections;
+};
+
+} // namespace orvane

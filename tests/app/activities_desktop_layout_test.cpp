@@ -1,0 +1,139 @@
+#include "features/activities/presentation/section/activities_desktop_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using Layout = ActivitiesDesktopLayout;
+using Mode = navigation::DesktopDisplayMode;
+
+const QDateTime kNow(QDate(2027, 3, 5), QTime(14, 30));
+
+Layout run(const std::vector<Layout::Action>& actions)
+{
+    Layout layout{.startDay = kNow};
+    for (const auto& action : actions) {
+        layout = layout.reduced(action, kNow);
+    }
+    return layout;
+}
+
+TEST(ActivitiesDesktopLayoutActions, StartsInTimelineModeOnToday)
+{
+    const Layout layout = run({});
+    EXPECT_EQ(layout.content(), Layout::Content::horizontalTimeline);
+    EXPECT_EQ(layout.contentKey(), QStringLiteral("desktop_jump_timeline_1"));
+}
+
+TEST(ActivitiesDesktopLayoutActions, DaysModeOffersTheLastCountAgain)
+{
+    EXPECT_EQ(run({Layout::ModeChosen{Mode::days}}).daysCount, 7);
+    const Layout slid = run({Layout::ModeChosen{Mode::days}, Layout::SliderMoved{10}, Layout::DaysCountSet{10},
+                             Layout::ModeChosen{Mode::timeline}, Layout::ModeChosen{Mode::days}});
+    EXPECT_EQ(slid.daysCount, 10);
+    const Layout fromTimeline = run({Layout::ModeChosen{Mode::days}, Layout::TimelineDaysCountChanged{10},
+                                     Layout::ModeChosen{Mode::list}, Layout::ModeChosen{Mode::days}});
+    EXPECT_EQ(fromTimeline.daysCount, 10);
+    // 1 and 30 from the timeline leave the remembered count.
+    EXPECT_EQ(run({Layout::TimelineDaysCountChanged{1}, Layout::TimelineDaysCountChanged{30}}).lastDaysCount, 7);
+    // Choosing the current mode again resets its count.
+    EXPECT_EQ(run({Layout::ModeChosen{Mode::days}, Layout::TimelineDaysCountChanged{1}, Layout::ModeChosen{Mode::days}})
+                  .daysCount,
+              7);
+}
+
+TEST(ActivitiesDesktopLayoutActions, ChevronsStepByTheViewInCalendarDays)
+{
+    struct Case {
+        const char* name;
+        std::vector<Layout::Action> setUp;
+        QDate afterNext;
+        QDate afterPrevious;
+    };
+    const std::vector<Case> cases{
+        {"timeline", {}, QDate(2027, 3, 6), QDate(2027, 3, 4)},
+        {"days", {Layout::ModeChosen{Mode::days}}, QDate(2027, 3, 12), QDate(2027, 2, 26)},
+        {"listAfterDays", {Layout::ModeChosen{Mode::days}, Layout::ModeChosen{Mode::list}}, QDate(2027, 3, 6),
+         QDate(2027, 3, 4)},
+        {"calendar", {Layout::ModeChosen{Mode::calendar}}, QDate(2027, 3, 5), QDate(2027, 3, 5)},
+    };
+    for (const auto& c : cases) {
+        const Layout base = run(c.setUp);
+        EXPECT_EQ(base.reduced(Layout::Next{}, kNow).startDay.date(), c.afterNext) << c.name;
+        EXPECT_EQ(base.reduced(Layout::Previous{}, kNow).startDay.date(), c.afterPrevious) << c.name;
+    }
+    // Across the spring clock change the time of day stays: calendar days.
+    Layout spring{.startDay = QDateTime(QDate(2027, 3, 27), QTime(14, 30))};
+    spring = spring.reduced(Layout::Next{}, kNow).reduced(Layout::Next{}, kNow);
+    EXPECT_EQ(spring.startDay, QDateTime(QDate(2027, 3, 29), QTime(14, 30)));
+    EXPECT_EQ(run({Layout::Next{}, Layout::Next{}, Layout::Today{}}).startDay, kNow);
+}
+
+TEST(ActivitiesDesktopLayoutActions, TimelineListSwitchFlipsThePanelButNotInCalendar)
+{
+    const Layout days = run({Layout::ModeChosen{Mode::days}, Layout::TimelineViewModeChanged{true}});
+    EXPECT_EQ(days.content(), Layout::Content::listPanel);
+    EXPECT_EQ(days.displayMode, Mode::days);
+    EXPECT_EQ(days.contentKey(), QStringLiteral("desktop_jump_list_7"));
+    EXPECT_EQ(run({Layout::ModeChosen{Mode::days}, Layout::TimelineViewModeChanged{true},
+                   Layout::TimelineViewModeChanged{true}})
+                  .content(),
+              Layout::Content::verticalTimeline);
+    const Layout calendar = run({Layout::ModeChosen{Mode::calendar}, Layout::TimelineViewModeChanged{true}});
+    EXPECT_EQ(calendar.content(), Layout::Content::verticalTimeline);
+    EXPECT_EQ(calendar.contentKey(), QStringLiteral("desktop_jump_calendar_30"));
+    const Layout thirty = run({Layout::ModeChosen{Mode::list}, Layout::DaysCountSet{30}});
+    EXPECT_EQ(thirty.displayMode, Mode::calendar);
+    EXPECT_TRUE(thirty.showTimeline);
+    EXPECT_EQ(run({Layout::TimelineStartDayChanged{QDateTime(QDate(2027, 4, 1), QTime(9, 0))}}).startDay.date(),
+              QDate(2027, 4, 1));
+}
+
+struct LabelCase {
+    const char* name;
+    Mode mode;
+    int days;
+    QDate start;
+    const char* russian;
+    const char* english;
+};
+
+class ActivitiesModeBarLabel : public testing::TestWithParam<LabelCase> { };
+
+TEST_P(ActivitiesModeBarLabel, ReadsTheRangeInView)
+{
+    const auto& c = GetParam();
+    const Layout layout{.displayMode = c.mode, .daysCount = c.days, .startDay = QDateTime(c.start, QTime(14, 30))};
+    const QDate today = kNow.date();
+    EXPECT_EQ(layout.dateLabel(today, DateFormatter(DateFormatter::Language::Russian)), QString::fromUtf8(c.russian));
+    EXPECT_EQ(layout.dateLabel(today, DateFormatter(DateFormatter::Language::English)), QString::fromUtf8(c.english));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActivitiesModeBarLabel,
+    testing::Values(LabelCase{"TodayInTimeline", Mode::timeline, 1, QDate(2027, 3, 5), "Сегодня", "Today"},
+                    LabelCase{"OtherDay", Mode::timeline, 1, QDate(2027, 3, 6), "6 марта 2027", "6 March 2027"},
+                    LabelCase{"OneDayInDays", Mode::days, 1, QDate(2027, 3, 5), "Сегодня", "Today"},
+                    LabelCase{"SameMonth", Mode::days, 7, QDate(2027, 3, 3), "3–9 марта 2027", "3–9 March 2027"},
+                    LabelCase{"AcrossMonths", Mode::days, 7, QDate(2027, 3, 28), "28 мар. – 3 апр. 2027",
+                              "28 Mar – 3 Apr 2027"},
+                    LabelCase{"AcrossYears", Mode::days, 3, QDate(2026, 12, 31), "31 дек. – 2 янв. 2027",
+                              "31 Dec – 2 Jan 2027"},
+                    LabelCase{"ListKeepsTheDaysSpan", Mode::list, 7, QDate(2027, 3, 3), "3–9 марта 2027",
+                              "3–9 March 2027"},
+                    LabelCase{"Calendar", Mode::calendar, 30, QDate(2027, 3, 5), "Календарь", "Calendar"}),
+    [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
+
+TEST(ActivitiesModeBarDays, SliderShowsTheLastCountClamped)
+{
+    const DateFormatter russian(DateFormatter::Language::Russian);
+    EXPECT_EQ((Layout{.lastDaysCount = 10}.daysText(russian)), QStringLiteral("10 дн."));
+    EXPECT_EQ((Layout{.lastDaysCount = 30}.sliderDays()), 14);
+    EXPECT_EQ((Layout{.lastDaysCount = 0}.sliderDays()), 1);
+}
+
+} // namespace
+} // namespace orvane
