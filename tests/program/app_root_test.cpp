@@ -247,14 +247,18 @@ TEST_F(ProgramAppRoot, APushedPageGoesBackEveryWay)
     MainPageController& controller = *m_root->controller();
     ASSERT_EQ(controller.layout(), MainPageController::Layout::narrow);
     const QPoint centre(window->width() / 2, window->height() / 2);
+    const auto clickShown = [&](const char* name) {
+        QQuickItem* item = shown(window, name);
+        ASSERT_NE(item, nullptr) << name;
+        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+    };
     const std::function<void()> ways[] = {
         [&] { QTest::keyClick(window, Qt::Key_Escape); },
         [&] { QTest::mouseClick(window, Qt::BackButton, {}, centre); },
         [&] {
-            QQuickItem* back = shown(window, "closeButton");
-            ASSERT_NE(back, nullptr);
-            const QPointF at = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
-            QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+            // The detail page closes with its own close control.
+            clickShown("closeButton");
         },
     };
     int way = 0;
@@ -272,7 +276,7 @@ TEST_F(ProgramAppRoot, APushedPageGoesBackEveryWay)
     m_root->router()->pushLocation(QStringLiteral("/login"));
     ASSERT_TRUE(routerSettles(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "loginPage") != nullptr; }, 2000));
-    ways[2]();
+    clickShown("backButton");
     EXPECT_TRUE(routerSettles(1));
 
     // A page pushed without a route goes back the same way.
