@@ -365,9 +365,20 @@ TEST_F(DetailPageView, NarrowWindowsPushThePageAndUseSheets)
     ASSERT_EVENTUALLY(!form()->form().notificationMinutesBefore);
     ASSERT_EVENTUALLY(find(QStringLiteral("optionRow0")) == nullptr);
 
-    // "Готово" hands the form to the save hook, which lets the page close.
+    // "Готово" hands the form to the save hook; the page closes once the
+    // hook has sent it.
+    std::optional<ActivityDetailForm> saved;
+    form()->setSaveHooks(
+        [&saved](ActivityDetailPageState& page) -> QCoro::Task<bool> {
+            saved = page.form();
+            co_return true;
+        },
+        {});
     click(find(QStringLiteral("doneButton")));
     ASSERT_EVENTUALLY(closed);
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->notificationMinutesBefore);
+    EXPECT_EQ(saved->selectedTime, QTime(7, 30));
     ASSERT_EVENTUALLY(find(QStringLiteral("activityDetailPage")) == nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "core/services/sync_service.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
+#include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "program/app_root_fixture.h"
@@ -364,6 +365,34 @@ TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
         });
     }, 5000));
     EXPECT_TRUE(routerSettles(1));
+}
+
+// The desktop "+" opens the detail dialog of a new activity; a title typed
+// there and "Готово" store the activity through the activities holder.
+TEST_F(ProgramAppRoot, ANewActivityTypedInTheDetailDialogIsStored)
+{
+    QQuickWindow* window = startShell(1000);
+    ASSERT_NE(window, nullptr);
+    ActivitiesBloc& bloc = m_locator->ref<ActivitiesBloc>();
+    m_root->controller()->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "titleField") != nullptr; }, 3000));
+    QQuickItem* title = shown(window, "titleField");
+    // The dialog may still be growing in; the field takes the keys either way.
+    title->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title->hasActiveFocus(); }, 2000));
+    for (const char c : {'R', 'u', 'n'}) {
+        QTest::keyClick(window, c);
+    }
+    QQuickItem* done = shown(window, "doneButton");
+    ASSERT_NE(done, nullptr);
+    ASSERT_EQ(title->property("text").toString(), "Run");
+    QTest::mouseClick(window, Qt::LeftButton, {}, done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto* loaded = std::get_if<ActivitiesLoaded>(&bloc.state());
+        return loaded != nullptr && std::any_of(loaded->activities.begin(), loaded->activities.end(),
+                                                [](const Activity& a) { return a.title == "Run"; });
+    }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "activityDetailPage") == nullptr; }, 3000));
 }
 
 TEST_F(ProgramAppRoot, AnUnmatchedLocationShowsTheErrorPageWhoseWayOutIsHome)

@@ -40,6 +40,7 @@ set(_orvane_ui_qml_files
   components/PickerButton.qml
   components/PickerHandle.qml
   components/PremiumCard.qml
+  components/QuestionDialog.qml
   components/SmoothScrollBar.qml
   components/SmoothScrolling.qml
   components/SnackbarView.qml

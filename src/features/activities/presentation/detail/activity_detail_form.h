@@ -2,6 +2,7 @@
 
 #include "app/router/app_router.h"
 #include "features/activities/domain/entities/activity.h"
+#include "features/activities/presentation/editing/recurrence_enums.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,11 +14,6 @@
 #include <optional>
 
 namespace orvane {
-
-// The unit of a custom recurrence rule, as the recurrence editor shows it.
-enum class CustomUnit { days, weeks, months };
-// How a series ends, derived from the activity when the page opens.
-enum class EndMode { never, byDate, afterCount };
 
 // Every editable value of the activity detail page. Filled once from the
 // page's arguments; the pickers, rows and the recurrence editor change it;

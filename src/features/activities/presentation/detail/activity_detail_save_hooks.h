@@ -10,8 +10,10 @@ class ActivityDetailPageState;
 // saveActivityDetail once the form is valid: true when something was sent,
 // and the page then closes. Dismissing the desktop dialog runs
 // autoSaveActivityDetail; the delete button of an existing activity runs
-// deleteActivityDetail, which closes the page itself when it deleted. They
-// send nothing yet; the saving and deleting rules fill them.
+// deleteActivityDetail. Each hands the form to SaveDeleteMixin, which asks
+// its questions over the page's overlay host, sends the events to the
+// activities holder and closes the page itself once something was sent (so
+// saveActivityDetail answers false: the page has nothing left to close).
 QCoro::Task<bool> saveActivityDetail(ActivityDetailPageState& page);
 QCoro::Task<> autoSaveActivityDetail(ActivityDetailPageState& page);
 QCoro::Task<> deleteActivityDetail(ActivityDetailPageState& page);
