@@ -324,7 +324,7 @@ TEST_F(ShellView, TheWindowShowsThePageOfTheRoute)
         ASSERT_NE(window, nullptr);
         context.setWindowHosts(OverlayHost::forWindow(window), PageStack::forWindow(window));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return router->pendingNavigations() == 0; }, 5000));
         EXPECT_EQ(router->location(), QLatin1String(location));
         EXPECT_EQ(router->depth(), 1);
         auto* shell = findItem(window->contentItem(), QStringLiteral("mainPage"));
@@ -334,8 +334,8 @@ TEST_F(ShellView, TheWindowShowsThePageOfTheRoute)
         if (shell != nullptr) {
             // The shell finds the window's overlay host for its dialog.
             controller.openSettings();
-            QTest::qWait(300);
-            EXPECT_NE(findItem(window->contentItem(), QStringLiteral("settingsDialog")), nullptr);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return findItem(window->contentItem(), QStringLiteral("settingsDialog")) != nullptr; }, 5000));
         }
     }
 }
