@@ -72,10 +72,47 @@ Item {
             day: layoutState.startDay
         }
 
+        // The vertical timeline, built afresh for every content key and start
+        // day, since it reads its first day and count only when it is made.
+        Loader {
+            id: timelineLoader
+
+            property string loadedFor
+
+            objectName: "verticalTimelineLoader"
+            anchors.fill: parent
+
+            function follow() {
+                const wanted = layoutState.content === 2 ? layoutState.contentKey + "@" + layoutState.startDay : "";
+                if (wanted === timelineLoader.loadedFor)
+                    return;
+                timelineLoader.loadedFor = wanted;
+                if (wanted === "")
+                    timelineLoader.source = "";
+                else
+                    timelineLoader.setSource("qrc:/Orvane/OrvaneTimelineWidget.qml", {
+                        objectName: "verticalTimeline",
+                        initialStartDay: layoutState.startDay,
+                        initialDaysCount: layoutState.daysCount,
+                        forceDaysMode: true,
+                        hideDayNavBar: true
+                    });
+            }
+
+            Connections {
+                target: layoutState
+                function onChanged() {
+                    timelineLoader.follow();
+                }
+            }
+
+            Component.onCompleted: timelineLoader.follow()
+        }
+
         SectionPage {
             objectName: "timelinePlaceholder"
             anchors.fill: parent
-            visible: layoutState.content !== 0
+            visible: layoutState.content === 1
             title: layoutState.timelineName
         }
     }

@@ -56,9 +56,9 @@ Item {
         }
     }
 
-    SectionPage {
+    OrvaneTimelineWidget {
+        objectName: "verticalTimeline"
         anchors.fill: parent
         anchors.topMargin: header.y + header.height
-        title: "OrvaneTimelineWidget"
     }
 }
