@@ -64,6 +64,8 @@ set(_orvane_ui_qml_files
   activities/ActivitiesMobileLayout.qml
   activities/ActivitiesPage.qml
   activities/ActivityColorField.qml
+  activities/ActivityDescriptionField.qml
+  activities/ActivityDetailDeleteButton.qml
   activities/ActivityDetailDateSection.qml
   activities/ActivityDetailDialog.qml
   activities/ActivityDetailPage.qml
@@ -71,7 +73,9 @@ set(_orvane_ui_qml_files
   activities/DesktopListPanel.qml
   activities/DesktopListRow.qml
   activities/DesktopModeBar.qml
+  activities/ActivityIconField.qml
   activities/ActivityPickerField.qml
+  activities/ActivityTitleField.qml
   activities/DateSheetContent.qml
   activities/DateTimeButton.qml
   activities/DetailStyle.qml
@@ -83,6 +87,11 @@ set(_orvane_ui_qml_files
   activities/LinkedRow.qml
   activities/LinkPickerSheet.qml
   activities/PickerOptionsSheet.qml
+  activities/RecurrenceChip.qml
+  activities/RecurrenceChipRow.qml
+  activities/RecurrenceEditorSection.qml
+  activities/RecurrenceStepButton.qml
+  activities/RecurrenceStepper.qml
   activities/SectionLabel.qml
   activities/SheetDragHandle.qml
   activities/TimeSheetContent.qml

@@ -90,96 +90,16 @@ Item {
                     caption: "Основное"
                     compact: form.isDesktop
 
-                    Item {
-                        width: parent.width
-                        height: titleInput.implicitHeight + (titleError.visible ? titleError.implicitHeight + 4 : 0) + 24
-
-                        TextInput {
-                            id: titleInput
-                            objectName: "titleField"
-                            x: DetailStyle.rowPadding
-                            y: 12
-                            width: parent.width - 2 * DetailStyle.rowPadding
-                            text: form.title
-                            color: Theme.colors.textPrimary
-                            selectionColor: Theme.withAlpha(Theme.colors.activitiesAccent, 0.3)
-                            selectedTextColor: Theme.colors.textPrimary
-                            font.pixelSize: 17 * page.textScale
-                            font.weight: Font.DemiBold
-                            selectByMouse: true
-                            clip: true
-                            onTextEdited: form.title = titleInput.text
-
-                            Text {
-                                anchors.fill: parent
-                                visible: titleInput.text.length === 0 && titleInput.preeditText.length === 0
-                                text: "Введите название"
-                                textFormat: Text.PlainText
-                                color: Theme.colors.textTertiary
-                                font: titleInput.font
-                            }
-                        }
-
-                        Text {
-                            id: titleError
-                            objectName: "titleError"
-                            x: DetailStyle.rowPadding
-                            anchors.top: titleInput.bottom
-                            anchors.topMargin: 4
-                            visible: form.titleError.length > 0
-                            text: form.titleError
-                            textFormat: Text.PlainText
-                            color: Theme.theme.colorScheme.error
-                            font.pixelSize: 12
-                        }
+                    ActivityTitleField {
+                        form: form
+                        textScale: page.textScale
                     }
 
                     FormDivider {}
 
-                    Flickable {
-                        id: descriptionBox
-                        x: DetailStyle.rowPadding
-                        width: parent.width - 2 * DetailStyle.rowPadding
-                        height: form.isDesktop ? DetailStyle.descriptionHeightWide : DetailStyle.descriptionHeightNarrow
-                        contentWidth: width
-                        contentHeight: Math.max(height, descriptionInput.implicitHeight + 20)
-                        boundsBehavior: Flickable.StopAtBounds
-                        clip: true
-
-                        TextEdit {
-                            id: descriptionInput
-                            objectName: "descriptionField"
-                            y: 10
-                            width: descriptionBox.width
-                            text: form.description
-                            textFormat: TextEdit.PlainText
-                            wrapMode: TextEdit.Wrap
-                            color: Theme.colors.textPrimary
-                            selectionColor: Theme.withAlpha(Theme.colors.activitiesAccent, 0.3)
-                            selectedTextColor: Theme.colors.textPrimary
-                            font.pixelSize: 14 * page.textScale
-                            selectByMouse: true
-                            onTextChanged: {
-                                if (descriptionInput.activeFocus)
-                                    form.description = descriptionInput.text
-                            }
-                            onCursorRectangleChanged: {
-                                const r = descriptionInput.cursorRectangle
-                                if (r.y + r.height + 10 > descriptionBox.contentY + descriptionBox.height)
-                                    descriptionBox.contentY = r.y + r.height + 10 - descriptionBox.height
-                                else if (r.y < descriptionBox.contentY)
-                                    descriptionBox.contentY = r.y
-                            }
-
-                            Text {
-                                anchors.fill: parent
-                                visible: descriptionInput.text.length === 0 && descriptionInput.preeditText.length === 0
-                                text: "Введите описание"
-                                textFormat: Text.PlainText
-                                color: Theme.colors.textTertiary
-                                font: descriptionInput.font
-                            }
-                        }
+                    ActivityDescriptionField {
+                        form: form
+                        textScale: page.textScale
                     }
                 }
 
@@ -234,6 +154,14 @@ Item {
                         onPressedAt: position => form.recordTap(position)
                         onTapped: page.openPicker(ActivityDetailPageState.PeriodicityRow)
                     }
+                    FormDivider {
+                        visible: form.showsRecurrenceDetails
+                    }
+                    RecurrenceEditorSection {
+                        editor: form.recurrence
+                        compact: form.largeWindow
+                        textScale: page.textScale
+                    }
                 }
             }
 
@@ -276,7 +204,7 @@ Item {
                         onTapped: page.openPicker(ActivityDetailPageState.PriorityRow)
                     }
                     FormDivider {}
-                    ActivityPickerField {
+                    ActivityIconField {
                         objectName: "iconField"
                         look: form.iconLook
                         compact: form.isDesktop
@@ -368,42 +296,12 @@ Item {
                     textScale: page.textScale
                 }
 
-                PremiumCard {
-                    objectName: "deleteButton"
+                ActivityDetailDeleteButton {
                     width: parent.width
-                    height: form.isDesktop ? DetailStyle.rowHeightWide : DetailStyle.rowHeightNarrow
                     visible: !form.isNew
-                    tappable: true
+                    compact: form.isDesktop
+                    textScale: page.textScale
                     onTapped: form.deleteActivity()
-
-                    IconGlyph {
-                        id: deleteIcon
-                        x: DetailStyle.rowPadding
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "delete"
-                        size: DetailStyle.rowIconSize
-                        color: Theme.theme.colorScheme.error
-                    }
-
-                    Text {
-                        anchors.left: deleteIcon.right
-                        anchors.leftMargin: DetailStyle.rowGap
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Удалить активность"
-                        textFormat: Text.PlainText
-                        color: Theme.theme.colorScheme.error
-                        font.pixelSize: DetailStyle.fontSize * page.textScale
-                        font.weight: Font.Bold
-                    }
-
-                    IconGlyph {
-                        anchors.right: parent.right
-                        anchors.rightMargin: 10
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "chevron_right"
-                        size: 20
-                        color: Theme.theme.colorScheme.error
-                    }
                 }
             }
         }

@@ -2,8 +2,8 @@ import QtQuick
 import Orvane
 
 // One value row of the detail form: the value's glyph in its colour, its
-// label, and a chevron. A press reports where it happened (the picker that
-// the tap opens is anchored there).
+// label, anything put in `trailing`, and a chevron. A press reports where it
+// happened (the picker that the tap opens is anchored there).
 InstantPressedFeedback {
     id: row
 
@@ -12,16 +12,20 @@ InstantPressedFeedback {
     property bool compact: false
     property real textScale: 1
     property string iconColorRole: ""
-    // An extra button before the chevron (the icon row's clear button).
-    property bool showsClear: false
+    // Whether a press is reported through pressedAt.
+    property bool reportsPress: true
+    // Controls between the label and the chevron.
+    property alias trailing: trailingRow.data
 
     signal pressedAt(point scenePosition)
-    signal clearTapped()
 
     width: parent ? parent.width : 0
     height: row.compact ? DetailStyle.rowHeightWide : DetailStyle.rowHeightNarrow
     radius: DetailStyle.rowRadius
-    onTapDown: position => row.pressedAt(row.mapToItem(null, position.x, position.y))
+    onTapDown: position => {
+        if (row.reportsPress)
+            row.pressedAt(row.mapToItem(null, position.x, position.y))
+    }
 
     IconGlyph {
         id: glyph
@@ -36,7 +40,7 @@ InstantPressedFeedback {
         objectName: "fieldLabel"
         anchors.left: glyph.right
         anchors.leftMargin: DetailStyle.rowGap
-        anchors.right: clear.visible ? clear.left : chevron.left
+        anchors.right: trailingRow.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: row.look.label || ""
@@ -46,24 +50,11 @@ InstantPressedFeedback {
         font.pixelSize: DetailStyle.fontSize * row.textScale
     }
 
-    InstantPressedFeedback {
-        id: clear
-        objectName: "clearButton"
+    Row {
+        id: trailingRow
         anchors.right: chevron.left
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        width: 32
-        height: 32
-        radius: 16
-        visible: row.showsClear
-        onTapped: row.clearTapped()
-
-        IconGlyph {
-            anchors.centerIn: parent
-            name: "clear"
-            size: 18
-            color: Theme.colors.textTertiary
-        }
     }
 
     IconGlyph {

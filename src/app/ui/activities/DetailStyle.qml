@@ -32,6 +32,11 @@ QtObject {
     readonly property real dateButtonHeight: 40
     readonly property real dateButtonRadius: 12
 
+    // The recurrence editor.
+    readonly property real stepperButtonWide: 26
+    readonly property real stepperButtonNarrow: 32
+    readonly property real stepperFontSize: 14
+
     // The colour row.
     readonly property real colorCircle: 26
     readonly property real colorSelectedRing: 2.5

@@ -769,10 +769,16 @@ void ActivityDetailPageState::openKnowledgeItem(const QString& id)
                 knowledge->add(UpdateKnowledgeItemEvent{saved});
             }
         };
+        const KnowledgeDeleteCallback onDelete = [knowledge](const QString& itemId) {
+            if (knowledge) {
+                knowledge->add(DeleteKnowledgeItemEvent{itemId});
+            }
+        };
         m_context->router()->pushLocation(QStringLiteral("/knowledge/") + id,
             QVariantMap{
                 {QStringLiteral("item"), QVariant::fromValue(item)},
                 {QStringLiteral("onSave"), QVariant::fromValue(onSave)},
+                {QStringLiteral("onDelete"), QVariant::fromValue(onDelete)},
             });
         return;
     }

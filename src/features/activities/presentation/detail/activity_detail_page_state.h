@@ -5,6 +5,7 @@
 #include "core/widgets/overlay_host.h"
 #include "features/activities/presentation/detail/activity_detail_form.h"
 #include "features/activities/presentation/detail/picker_result.h"
+#include "features/activities/presentation/detail/recurrence_editor_view.h"
 #include "features/knowledge_base/domain/entities/knowledge_item.h"
 #include "features/tags/domain/entities/tag.h"
 
@@ -63,6 +64,7 @@ class ActivityDetailPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showsClearDateTime READ showsClearDateTime NOTIFY formChanged)
     Q_PROPERTY(bool showsNotificationGroup READ showsNotificationGroup NOTIFY formChanged)
     Q_PROPERTY(bool showsRecurrenceDetails READ showsRecurrenceDetails NOTIFY formChanged)
+    Q_PROPERTY(orvane::RecurrenceEditorView* recurrence READ recurrence CONSTANT)
     Q_PROPERTY(bool datesTappable READ datesTappable NOTIFY formChanged)
     Q_PROPERTY(QString startDateText READ startDateText NOTIFY formChanged)
     Q_PROPERTY(QString endDateText READ endDateText NOTIFY formChanged)
@@ -144,6 +146,8 @@ public:
     bool showsClearDateTime() const { return m_form.hasAnyDateTime(); }
     bool showsNotificationGroup() const { return m_form.selectedTime.has_value(); }
     bool showsRecurrenceDetails() const { return m_form.periodicity != ActivityPeriodicity::none; }
+    // The interval, weekdays, monthly pattern and end of a recurring form.
+    RecurrenceEditorView* recurrence() { return m_recurrence; }
     // A recurring activity shows "Сегодня" on both date buttons, which do
     // nothing then.
     bool datesTappable() const { return m_form.periodicity == ActivityPeriodicity::none; }
@@ -224,7 +228,7 @@ public:
     Q_INVOKABLE void removeTag(const QString& id);
     Q_INVOKABLE void removeKnowledgeItem(const QString& id);
     // Opens the linked item in the knowledge editor above the page; its save
-    // goes to the knowledge holder.
+    // and its delete go to the knowledge holder.
     Q_INVOKABLE void openKnowledgeItem(const QString& id);
     Q_INVOKABLE void setColor(double argbOrNone);
     // The page built by the route "/activities/:id" closes through the router.
@@ -288,6 +292,7 @@ private:
     template <typename Value>
     std::function<void(Value)> liveApplier(void (ActivityDetailPageState::*apply)(std::optional<PickerResult<Value>>));
 
+    RecurrenceEditorView* m_recurrence = new RecurrenceEditorView(*this);
     QPointer<AppContext> m_context;
     const Clock* m_clock = nullptr;
     QPointer<OverlayHost> m_overlayHost;

@@ -1,0 +1,41 @@
+import QtQuick
+import Orvane
+
+// One rounded choice of the recurrence editor: the selected chip in the
+// activities accent, the others on the neutral surface. A round chip
+// (a weekday) is filled with the accent when selected.
+InstantPressedFeedback {
+    id: chip
+
+    property string caption
+    property bool selected: false
+    property bool round: false
+    property bool compact: false
+    property real textScale: 1
+
+    implicitWidth: chip.round ? chip.implicitHeight : label.implicitWidth + (chip.compact ? 20 : 24)
+    implicitHeight: chip.compact ? 30 : 34
+    radius: height / 2
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: chip.selected ? (chip.round ? Theme.colors.activitiesAccent : Theme.withAlpha(Theme.colors.activitiesAccent, 0.16))
+                             : Theme.colors.surfaceVariant
+        border.width: 1
+        border.color: chip.selected ? Theme.colors.activitiesAccent : Theme.colors.border
+    }
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, chip.width - 8)
+        horizontalAlignment: Text.AlignHCenter
+        text: chip.caption
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: chip.selected ? (chip.round ? "white" : Theme.colors.activitiesAccent) : Theme.colors.textSecondary
+        font.pixelSize: (chip.compact ? 12 : 13) * chip.textScale
+        font.weight: chip.selected ? Font.DemiBold : Font.Medium
+    }
+}

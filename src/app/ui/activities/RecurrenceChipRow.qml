@@ -1,0 +1,64 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Orvane
+
+// A group of recurrence chips ({caption, selected} each): wrapping, centred
+// in one row, or side by side in equal widths when the widest caption fits
+// its share (else they wrap). Chip i is named `<namePrefix>i`.
+Item {
+    id: root
+
+    property var chips: []
+    property string namePrefix
+    property bool equalWidths: false
+    property bool centred: false
+    property bool round: false
+    property bool compact: false
+    property real textScale: 1
+    readonly property real spacing: root.compact ? 4 : 6
+    // Seven weekdays fit one line down to the narrowest column.
+    readonly property real roundSize: Math.max(24, Math.min(root.compact ? 30 : 36,
+        Math.floor((root.width - 6 * root.spacing) / 7)))
+    readonly property int count: root.chips.length
+    readonly property real share: (root.width - (root.count - 1) * root.spacing) / Math.max(1, root.count)
+    property real widestChip: 0
+    readonly property bool sharesEqually: root.equalWidths && root.widestChip <= root.share
+
+    signal chipTapped(int index)
+
+    width: parent ? parent.width : 0
+    height: flow.height
+
+    Flow {
+        id: flow
+        // Centred: the one line shifted by half the room it leaves; the
+        // chips are laid out the same either way.
+        x: root.centred || (root.equalWidths && !root.sharesEqually)
+           ? Math.max(0, (root.width - flow.childrenRect.width) / 2) : 0
+        width: root.width
+        spacing: root.spacing
+
+        Repeater {
+            // By count, so a change of the selection keeps the chips (and a
+            // press in progress on one of them).
+            model: root.count
+
+            delegate: RecurrenceChip {
+                id: chip
+                required property int index
+                readonly property var chipData: root.chips[chip.index] || ({})
+                objectName: root.namePrefix + chip.index
+                caption: chip.chipData.caption || ""
+                selected: chip.chipData.selected || false
+                round: root.round
+                compact: root.compact
+                textScale: root.textScale
+                width: root.sharesEqually ? root.share : (root.round ? root.roundSize : chip.implicitWidth)
+                height: root.round ? root.roundSize : chip.implicitHeight
+                onImplicitWidthChanged: root.widestChip = Math.max(root.widestChip, chip.implicitWidth)
+                Component.onCompleted: root.widestChip = Math.max(root.widestChip, chip.implicitWidth)
+                onTapped: root.chipTapped(chip.index)
+            }
+        }
+    }
+}

@@ -1,0 +1,453 @@
+// The detail page over the program's own state holders and boxes in a
+// temporary folder: an occurrence of a stored weekly series edited for that
+// day or from that day on, a weekly rule made in the recurrence editor, the
+// delete button's questions and the linked knowledge row. What was stored is
+// read back from the boxes after the program's store has closed. Pictures
+// of the form with the recurrence editor and the delete button go to
+// <build>/ui-gallery/activity-detail-*.png.
+#include "detail_window_test.h"
+
+#include "app/di/init_dependencies.h"
+#include "app/di/service_locator.h"
+#include "app/router/app_router.h"
+#include "app/router/router.h"
+#include "app/shell/bloc_providers.h"
+#include "core/data/record_adapters.h"
+#include "core/network/memory_secure_storage.h"
+#include "core/services/backup_file_dialogs_fake.h"
+#include "core/services/connectivity_fake.h"
+#include "core/services/notifications/notification_delivery_fake.h"
+#include "core/services/sync_service.h"
+#include "core/widgets/date_picker.h"
+#include "features/activities/data/repositories/activities_repository_impl.h"
+#include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "lodex/lodex.h"
+
+#include <QKeySequence>
+#include <QTemporaryDir>
+
+namespace orvane {
+namespace {
+
+const QDate kTuesday(2026, 12, 15); // the fake clock's day
+const QDate kSeriesStart(2026, 12, 1);
+
+// A weekly series on Tuesdays at 09:00 to 10:00 from 1 December.
+Activity weeklySeries()
+{
+    Activity a;
+    a.id = QStringLiteral("w");
+    a.title = QStringLiteral("Бассейн");
+    a.type = ActivityType::habit;
+    a.periodicity = ActivityPeriodicity::weekly;
+    a.repeatDays = {2};
+    a.dueDate = kSeriesStart.startOfDay();
+    a.dueTime = QDateTime(kSeriesStart, QTime(9, 0));
+    a.endTime = QDateTime(kSeriesStart, QTime(10, 0));
+    a.createdAt = QDateTime(kSeriesStart.addDays(-1), QTime(8, 0));
+    return a;
+}
+
+// What the boxes hold once the program has closed them.
+struct Stored {
+    QList<Activity> activities;
+    QList<ActivityException> exceptions;
+
+    const Activity* find(const QString& id) const
+    {
+        const auto it = std::find_if(activities.begin(), activities.end(), [&](const Activity& a) { return a.id == id; });
+        return it == activities.end() ? nullptr : &*it;
+    }
+    const Activity* other(const QString& id) const
+    {
+        const auto it = std::find_if(activities.begin(), activities.end(), [&](const Activity& a) { return a.id != id; });
+        return it == activities.end() ? nullptr : &*it;
+    }
+};
+
+class DetailOverStore : public test::DetailWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_dataDir.isValid());
+        m_store.emplace();
+        m_store->init(m_dir.path());
+        DependencyOptions options;
+        options.makeSecureStorage = [] { return std::make_shared<MemorySecureStorage>(); };
+        options.appDataPath = m_dataDir.path();
+        options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
+        options.makeConnectivity = [] { return std::make_shared<FakeConnectivity>(false); };
+        options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
+        options.clock = std::shared_ptr<const Clock>(&clock, [](const Clock*) { });
+        m_locator = std::make_unique<ServiceLocator>();
+        QCoro::waitFor(initDependencies(*m_store, *m_locator, std::move(options)));
+        m_providers = std::make_unique<BlocProviders>(*m_locator, m_locator->ref<SyncService>().dataApplied(), [] { });
+        m_router = std::make_unique<Router>(AppRouter::routes(), Router::Redirect{}, QStringLiteral("/"));
+        QCoro::waitFor(m_router->start());
+        DetailWindowTest::SetUp();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bloc().isLoaded() && knowledgeLoaded(); }, 5000));
+    }
+
+    void TearDown() override
+    {
+        DetailWindowTest::TearDown();
+        closeProgram();
+    }
+
+    AppContext::Parts contextParts() override
+    {
+        return AppContext::Parts{.providers = m_providers.get(), .router = m_router.get(),
+                                 .registry = m_locator.get(), .clock = &clock};
+    }
+
+    ActivitiesBloc& bloc() const { return *m_providers->activitiesBloc(); }
+    KnowledgeBloc& knowledge() const { return *m_providers->knowledgeBloc(); }
+    bool knowledgeLoaded() const { return std::holds_alternative<KnowledgeLoaded>(knowledge().state()); }
+    const ActivitiesLoaded* loaded() const { return std::get_if<ActivitiesLoaded>(&bloc().state()); }
+
+    // The holder has stopped working and `done` holds.
+    void waitUntilIdle(const std::function<bool()>& done)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done() && bloc().runningHandlers() == 0; }, 5000));
+    }
+
+    // Stores the series through the holder, as the program would.
+    void store(const Activity& activity)
+    {
+        bloc().add(AddActivityEvent{activity});
+        waitUntilIdle([&] { return loaded() && loaded()->activities.size() == 1; });
+    }
+
+    // The occurrence of the stored series on the clock's day, as a timeline
+    // opens it: the stored record and the day.
+    void openOccurrence(int width, int height)
+    {
+        openWindow(width, height);
+        showDetail({loaded()->activities.first(), std::nullopt, kTuesday.startOfDay()});
+        ASSERT_EVENTUALLY(form() != nullptr);
+        ASSERT_EVENTUALLY(settled(find(QStringLiteral("activityDetailPage"))));
+    }
+
+    void replaceTitle(const QString& title)
+    {
+        click(find(QStringLiteral("titleField")));
+        ASSERT_EVENTUALLY(find(QStringLiteral("titleField"))->hasActiveFocus());
+        QTest::keySequence(window.get(), QKeySequence::SelectAll);
+        type(title);
+        ASSERT_EVENTUALLY(form()->title() == title);
+    }
+
+    // Presses the button of the open question that reads `label`.
+    void answer(const QString& label)
+    {
+        ASSERT_EVENTUALLY(find(QStringLiteral("questionDialog")) != nullptr);
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* button = find(QStringLiteral("questionButton%1").arg(i));
+            const QQuickItem* text = button ? button->childItems().value(0) : nullptr;
+            if (text != nullptr && text->property("text").toString() == label) {
+                click(button);
+                return;
+            }
+        }
+        FAIL() << "no button " << label.toStdString();
+    }
+
+    // The page has closed and the holder has written what it was sent.
+    void waitForClose()
+    {
+        ASSERT_EVENTUALLY(closed);
+        waitUntilIdle([] { return true; });
+    }
+
+    // Closes the program's store, then reads its boxes afresh.
+    Stored readBack()
+    {
+        closeProgram();
+        lodex::LodexImpl engine;
+        engine.init(m_dir.path());
+        registerRecordAdapters(engine);
+        Stored stored;
+        {
+            ActivitiesRepositoryImpl repository(
+                QCoro::waitFor(engine.openBox<ActivityModel>(BoxNames::kActivities)),
+                QCoro::waitFor(engine.openBox<ActivityExceptionModel>(BoxNames::kActivityExceptions)), clock);
+            stored = {repository.liveActivities(), repository.exceptionList()};
+        }
+        QCoro::waitFor(engine.close());
+        return stored;
+    }
+
+    void closeProgram()
+    {
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        context.reset();
+        m_router.reset();
+        m_providers.reset();
+        if (m_locator) {
+            m_locator->reset();
+            m_locator.reset();
+        }
+        if (m_store) {
+            QCoro::waitFor(m_store->close());
+            m_store.reset();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    void revealAndShoot(const QString& item, const QString& shot)
+    {
+        reveal(find(item));
+        ASSERT_EVENTUALLY(overlaysSettled());
+        shootBothThemes(shot);
+    }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_dataDir;
+    std::optional<lodex::LodexImpl> m_store;
+    std::unique_ptr<ServiceLocator> m_locator;
+    std::unique_ptr<BlocProviders> m_providers;
+    std::unique_ptr<Router> m_router;
+};
+
+// "Готово" on an occurrence whose title changed asks how far the change
+// goes; each answer is read back from the boxes.
+struct EditCase {
+    const char* name;
+    const char* answer;
+    void (*check)(const Stored&);
+};
+
+class DetailOverStoreEdit : public DetailOverStore, public ::testing::WithParamInterface<EditCase> { };
+
+TEST_P(DetailOverStoreEdit, AnEditedOccurrenceIsStoredForItsDayOrFromItOn)
+{
+    store(weeklySeries());
+    openOccurrence(1000, 760);
+    ASSERT_NE(find(QStringLiteral("activityDetailDialog")), nullptr);
+    replaceTitle(QStringLiteral("Бассейн вечером"));
+    click(find(QStringLiteral("doneButton")));
+    answer(QString::fromUtf8(GetParam().answer));
+    waitForClose();
+    GetParam().check(readBack());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DetailOverStoreEdit,
+    ::testing::Values(
+        EditCase{"ThisOnly", "Только это",
+            [](const Stored& s) {
+                ASSERT_EQ(s.activities.size(), 1);
+                const Activity& series = s.activities.first();
+                EXPECT_EQ(series.title, QStringLiteral("Бассейн"));
+                EXPECT_EQ(series.repeatEndDate, std::nullopt);
+                EXPECT_EQ(series.repeatDays, QList<int>{2});
+                ASSERT_EQ(s.exceptions.size(), 1);
+                const ActivityException& e = s.exceptions.first();
+                EXPECT_EQ(e.activityId, QStringLiteral("w"));
+                EXPECT_EQ(e.originalDate, kTuesday.startOfDay());
+                EXPECT_EQ(e.overrideTitle, QStringLiteral("Бассейн вечером"));
+                EXPECT_EQ(e.overrideDueTime, std::nullopt);
+                EXPECT_FALSE(e.isDeleted);
+            }},
+        EditCase{"ThisAndFollowing", "Это и последующие",
+            [](const Stored& s) {
+                ASSERT_EQ(s.activities.size(), 2);
+                const Activity* old = s.find(QStringLiteral("w"));
+                const Activity* next = s.other(QStringLiteral("w"));
+                ASSERT_TRUE(old && next);
+                EXPECT_EQ(old->title, QStringLiteral("Бассейн"));
+                EXPECT_EQ(old->repeatEndDate, kTuesday.addDays(-1).startOfDay());
+                EXPECT_EQ(next->title, QStringLiteral("Бассейн вечером"));
+                EXPECT_EQ(next->dueDate, kTuesday.startOfDay());
+                EXPECT_EQ(next->dueTime, QDateTime(kTuesday, QTime(9, 0)));
+                EXPECT_EQ(next->periodicity, ActivityPeriodicity::weekly);
+                EXPECT_EQ(next->repeatDays, QList<int>{2});
+                EXPECT_EQ(next->repeatEndDate, std::nullopt);
+                EXPECT_TRUE(s.exceptions.isEmpty());
+            }}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// A new activity made weekly on Monday and Friday, first until a picked
+// day, then for seven times: the stored rule keeps the count only.
+TEST_F(DetailOverStore, TheRecurrenceEditorWritesTheStoredRule)
+{
+    openWindow(1000, 760);
+    showDetail();
+    ASSERT_EVENTUALLY(form() != nullptr);
+    ASSERT_EVENTUALLY(settled(find(QStringLiteral("activityDetailDialog"))));
+    typeTitle();
+    EXPECT_FALSE(find(QStringLiteral("recurrenceEditor"))->isVisible());
+
+    click(find(QStringLiteral("periodicityField")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("menuRow4")) != nullptr);
+    click(find(QStringLiteral("menuRow4"))); // "Еженедельно"
+    ASSERT_EVENTUALLY(find(QStringLiteral("menuRow0")) == nullptr);
+    ASSERT_TRUE(find(QStringLiteral("recurrenceEditor"))->isVisible());
+    EXPECT_TRUE(find(QStringLiteral("weekdayChips"))->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("unitChips"))->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("patternChips"))->isVisible());
+    EXPECT_EQ(form()->form().selectedDate, kTuesday.startOfDay());
+
+    reveal(find(QStringLiteral("weekdayChips")));
+    click(find(QStringLiteral("weekdayChip4"))); // "Пт"
+    click(find(QStringLiteral("weekdayChip0"))); // "Пн"
+    click(find(QStringLiteral("weekdayChip2"))); // "Ср"
+    click(find(QStringLiteral("weekdayChip2"))); // and off again
+    ASSERT_EVENTUALLY(form()->form().repeatDays == (QList<int>{1, 5}));
+    EXPECT_TRUE(find(QStringLiteral("weekdayChip0"))->property("selected").toBool());
+    EXPECT_FALSE(find(QStringLiteral("weekdayChip2"))->property("selected").toBool());
+
+    // By date: the picker opens thirty days ahead, no earlier than the start.
+    click(find(QStringLiteral("endModeChip1")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("endDateRow")) != nullptr && find(QStringLiteral("endDateRow"))->isVisible());
+    EXPECT_EQ(find(QStringLiteral("endDateLabel"))->property("text").toString(), QStringLiteral("Выберите дату"));
+    reveal(find(QStringLiteral("endDateRow")));
+    click(find(QStringLiteral("endDateRow")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("dayGrid")) != nullptr);
+    auto* entries = context->overlayHost()->entries();
+    auto* grid = static_cast<OverlayEntry*>(entries->at(entries->count() - 1))->findChild<DatePicker*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->selectedDate(), kTuesday.addDays(30));
+    EXPECT_EQ(grid->firstDate(), kTuesday);
+    EXPECT_EQ(grid->lastDate(), QDate(2100, 1, 1));
+    const int cell = static_cast<int>(DatePicker::firstCell(2027, 1).daysTo(QDate(2027, 1, 20)));
+    click(find(QStringLiteral("dayCell_%1").arg(cell)));
+    click(find(QStringLiteral("confirmButton")));
+    ASSERT_EVENTUALLY(form()->form().repeatEndDate == QDate(2027, 1, 20).startOfDay());
+    ASSERT_EVENTUALLY(find(QStringLiteral("dayGrid")) == nullptr);
+    EXPECT_EQ(find(QStringLiteral("endDateLabel"))->property("text").toString(), form()->recurrence()->endDateLabel());
+    EXPECT_TRUE(find(QStringLiteral("endDateClear"))->isVisible());
+
+    // After a count: the end date goes, the typed count stays.
+    click(find(QStringLiteral("endModeChip2")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("countStepper"))->isVisible());
+    EXPECT_EQ(form()->form().repeatCount, 10);
+    EXPECT_FALSE(form()->form().repeatEndDate);
+    QQuickItem* count = find(QStringLiteral("countStepper"))->property("input").value<QQuickItem*>();
+    click(count);
+    ASSERT_EVENTUALLY(count->hasActiveFocus());
+    QTest::keySequence(window.get(), QKeySequence::SelectAll);
+    type(QStringLiteral("7"));
+    ASSERT_EVENTUALLY(form()->form().repeatCount == 7);
+    EXPECT_EQ(count->property("text").toString(), QStringLiteral("7"));
+    revealAndShoot(QStringLiteral("recurrenceEditor"), QStringLiteral("dialog-recurrence"));
+
+    click(find(QStringLiteral("doneButton")));
+    waitForClose();
+    const Stored stored = readBack();
+    ASSERT_EQ(stored.activities.size(), 1);
+    const Activity& saved = stored.activities.first();
+    EXPECT_EQ(saved.periodicity, ActivityPeriodicity::weekly);
+    EXPECT_EQ(saved.repeatDays, (QList<int>{1, 5}));
+    EXPECT_EQ(saved.repeatInterval, 1);
+    EXPECT_EQ(saved.repeatCount, 7);
+    EXPECT_EQ(saved.repeatEndDate, std::nullopt);
+    EXPECT_EQ(saved.dueDate, kTuesday.startOfDay());
+}
+
+// The delete button of an occurrence asks which part goes; of a one-off
+// activity, whether it goes. "Отмена" first leaves everything; the form's
+// unsaved edits are never stored.
+struct DeleteCase {
+    const char* name;
+    ActivityPeriodicity periodicity;
+    int width;
+    std::vector<const char*> answers; // the last one is taken
+    void (*check)(const Stored&);
+};
+
+class DetailOverStoreDelete : public DetailOverStore, public ::testing::WithParamInterface<DeleteCase> { };
+
+TEST_P(DetailOverStoreDelete, TheDeleteButtonAsksThenRemovesWhatWasChosen)
+{
+    Activity activity = weeklySeries();
+    activity.periodicity = GetParam().periodicity;
+    if (activity.periodicity == ActivityPeriodicity::none) {
+        activity.repeatDays.clear();
+    }
+    store(activity);
+    const bool narrow = GetParam().width < 600;
+    openOccurrence(GetParam().width, narrow ? 900 : 760);
+    replaceTitle(QStringLiteral("Не сохранять"));
+    QQuickItem* button = find(QStringLiteral("deleteButton"));
+    ASSERT_TRUE(button->isVisible());
+    if (narrow) {
+        revealAndShoot(QStringLiteral("recurrenceEditor"), QStringLiteral("page-recurrence"));
+        revealAndShoot(QStringLiteral("deleteButton"), QStringLiteral("page-delete"));
+    }
+    for (const char* label : GetParam().answers) {
+        reveal(button);
+        click(button);
+        answer(QString::fromUtf8(label));
+        ASSERT_EVENTUALLY(find(QStringLiteral("questionDialog")) == nullptr);
+    }
+    waitForClose();
+    GetParam().check(readBack());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DetailOverStoreDelete,
+    ::testing::Values(
+        DeleteCase{"SeriesFromThisDayOn", ActivityPeriodicity::weekly, 599, {"Отмена", "Это и последующие"},
+            [](const Stored& s) {
+                ASSERT_EQ(s.activities.size(), 1);
+                EXPECT_EQ(s.activities.first().title, QStringLiteral("Бассейн"));
+                EXPECT_EQ(s.activities.first().repeatEndDate, kTuesday.addDays(-1).startOfDay());
+            }},
+        DeleteCase{"OneOccurrence", ActivityPeriodicity::weekly, 1000, {"Только это"},
+            [](const Stored& s) {
+                ASSERT_EQ(s.activities.size(), 1);
+                EXPECT_EQ(s.activities.first().title, QStringLiteral("Бассейн"));
+                EXPECT_EQ(s.activities.first().repeatEndDate, std::nullopt);
+                ASSERT_EQ(s.exceptions.size(), 1);
+                EXPECT_TRUE(s.exceptions.first().isDeleted);
+                EXPECT_EQ(s.exceptions.first().originalDate, kTuesday.startOfDay());
+            }},
+        DeleteCase{"OneOff", ActivityPeriodicity::none, 1000, {"Отмена", "Удалить"},
+            [](const Stored& s) { EXPECT_TRUE(s.activities.isEmpty()); }}),
+    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+
+// Opening a linked item pushes the knowledge editor with both callbacks,
+// which reach the knowledge holder.
+TEST_F(DetailOverStore, TheLinkedKnowledgeRowOpensTheEditorWithSaveAndDelete)
+{
+    KnowledgeItem item;
+    item.id = QStringLiteral("k1");
+    item.title = QStringLiteral("Техника кроля");
+    item.createdAt = clock.now();
+    knowledge().add(AddKnowledgeItemEvent{item});
+    auto holds = [this](const QString& title) {
+        const auto* items = std::get_if<KnowledgeLoaded>(&knowledge().state());
+        return items != nullptr && std::any_of(items->items.begin(), items->items.end(), [&](const KnowledgeItem& i) {
+            return i.id == QStringLiteral("k1") && (title.isEmpty() || i.title == title);
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holds(item.title); }, 5000));
+    Activity linked = weeklySeries();
+    linked.knowledgeItemIds = {QStringLiteral("k1")};
+    store(linked);
+    openOccurrence(1000, 760);
+    revealAndShoot(QStringLiteral("deleteButton"), QStringLiteral("dialog-delete"));
+
+    reveal(find(QStringLiteral("linkedKnowledgeItem")));
+    click(find(QStringLiteral("linkedKnowledgeItem")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_router->depth() == 2 && m_router->pendingNavigations() == 0; }, 5000));
+    EXPECT_EQ(m_router->current()->name, AppRouter::kKnowledgeEditor);
+    const KnowledgeEditorArgs args = AppRouter::knowledgeEditorArgs(m_router->current()->extra);
+    ASSERT_TRUE(args.item && args.onSave && args.onDelete);
+    EXPECT_EQ(args.item->id, QStringLiteral("k1"));
+    EXPECT_FALSE(closed) << "the detail page stays open under the editor";
+
+    KnowledgeItem edited = *args.item;
+    edited.title = QStringLiteral("Техника брасса");
+    args.onSave(edited);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holds(edited.title); }, 5000));
+    args.onDelete(QStringLiteral("k1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return knowledgeLoaded() && !holds(QString()); }, 5000));
+}
+
+} // namespace
+} // namespace orvane
