@@ -99,13 +99,18 @@ protected:
 
     void TearDown() override
     {
+        closeWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_warnings->count(), 0);
+        m_warnings.reset();
+    }
+
+    void closeWindow()
+    {
         if (window) {
             window->close();
             window.reset();
         }
-        QCoreApplication::processEvents();
-        EXPECT_EQ(m_warnings->count(), 0);
-        m_warnings.reset();
     }
 
     void openWindow(int width, int height)

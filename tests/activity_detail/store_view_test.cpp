@@ -181,10 +181,7 @@ protected:
 
     void closeProgram()
     {
-        if (window) {
-            window->close();
-            window.reset();
-        }
+        closeWindow();
         context.reset();
         m_router.reset();
         m_providers.reset();
