@@ -37,6 +37,7 @@ Column {
         text: root.editor.intervalText
         unit: root.editor.intervalUnit
         compact: root.compact
+        availableWidth: root.width
         textScale: root.textScale
         onEdited: text => root.editor.editIntervalText(text)
         onStepped: step => root.editor.stepInterval(step)
@@ -165,6 +166,7 @@ Column {
         text: root.editor.countText
         unit: "раз"
         compact: root.compact
+        availableWidth: root.width
         textScale: root.textScale
         onEdited: text => root.editor.editCountText(text)
         onStepped: step => root.editor.stepCount(step)

@@ -12,14 +12,21 @@ Row {
     property string unit
     property bool compact: false
     property real textScale: 1
+    // The room it has; the smaller controls are used when the larger do
+    // not fit.
+    property real availableWidth: 0
     readonly property alias input: input
+    readonly property real looseWidth: captionText.implicitWidth + unitText.implicitWidth
+        + 2 * DetailStyle.stepperButtonNarrow + 48 + 4 * 6
+    readonly property bool small: root.compact || (root.availableWidth > 0 && root.looseWidth > root.availableWidth)
 
     signal edited(string text)
     signal stepped(int step)
 
-    spacing: root.compact ? 4 : 6
+    spacing: root.small ? 4 : 6
 
     Text {
+        id: captionText
         anchors.verticalCenter: parent.verticalCenter
         text: root.caption
         textFormat: Text.PlainText
@@ -31,14 +38,14 @@ Row {
         objectName: "minusButton"
         anchors.verticalCenter: parent.verticalCenter
         glyph: "remove"
-        compact: root.compact
+        compact: root.small
         onTapped: root.stepped(-1)
     }
 
     Rectangle {
         anchors.verticalCenter: parent.verticalCenter
-        width: root.compact ? 40 : 48
-        height: root.compact ? DetailStyle.stepperButtonWide : DetailStyle.stepperButtonNarrow
+        width: root.small ? 40 : 48
+        height: root.small ? DetailStyle.stepperButtonWide : DetailStyle.stepperButtonNarrow
         radius: 8
         color: Theme.colors.surfaceVariant
         border.width: input.activeFocus ? 2 : 1
@@ -67,11 +74,12 @@ Row {
         objectName: "plusButton"
         anchors.verticalCenter: parent.verticalCenter
         glyph: "add"
-        compact: root.compact
+        compact: root.small
         onTapped: root.stepped(1)
     }
 
     Text {
+        id: unitText
         anchors.verticalCenter: parent.verticalCenter
         visible: root.unit.length > 0
         text: root.unit
