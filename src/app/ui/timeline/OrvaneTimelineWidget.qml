@@ -54,6 +54,15 @@ Item {
         onScrollRequested: (offset, durationMs) => root.animateTo(offset, durationMs)
     }
 
+    // The list view and the single-day card view of the start day.
+    TimelineDayViewsState {
+        id: dayViews
+        controller: timeline
+        viewItem: root
+        onDetailClosed: root.changed()
+    }
+    readonly property bool monthShown: timeline.displayMode === 2 && !timeline.listView
+
     function animateTo(offset, durationMs) {
         scrollAnimation.stop()
         scrollAnimation.to = timeline.clampOffset(offset, scroller.contentHeight - scroller.height)
@@ -73,6 +82,8 @@ Item {
         id: scroller
         objectName: "timelineScroller"
         anchors.fill: parent
+        visible: !root.monthShown
+        interactive: !dayViews.dragging
         contentWidth: width
         contentHeight: content.height
         boundsBehavior: Flickable.DragOverBounds
@@ -103,6 +114,20 @@ Item {
                 progress: timeline.progress
             }
 
+            TimelineListView {
+                visible: timeline.listView
+                viewsState: dayViews
+                day: timeline.startDay
+            }
+
+            TimelineCardView {
+                width: parent.width
+                height: implicitHeight
+                visible: timeline.displayMode === 0 && !timeline.listView
+                viewsState: dayViews
+                day: timeline.startDay
+            }
+
             TimelineDayColumnsHeader {
                 width: parent.width
                 visible: timeline.displayMode === 1 && !timeline.listView
@@ -114,14 +139,24 @@ Item {
                 id: gridArea
                 objectName: "hourGrid"
                 width: parent.width
-                visible: timeline.showsGrid
+                visible: timeline.showsGrid && timeline.displayMode === 1 && !timeline.listView
                 controller: timeline
             }
 
             Item {
                 width: parent.width
                 height: 120
+                visible: !timeline.listView
             }
+        }
+    }
+
+    Loader {
+        objectName: "monthViewLoader"
+        anchors.fill: parent
+        active: root.monthShown
+        sourceComponent: TimelineMonthView {
+            controller: timeline
         }
     }
 
