@@ -57,6 +57,7 @@ Item {
     // The list view and the single-day card view of the start day.
     TimelineDayViewsState {
         id: dayViews
+        objectName: "dayViews"
         controller: timeline
         viewItem: root
         onDetailClosed: root.changed()

@@ -235,15 +235,22 @@ void TimelineDayViewsState::complete(const QString& activityId)
 
 QCoro::Task<> TimelineDayViewsState::showUndo(QString title, ActivitiesCommands undo)
 {
+    QPointer<TimelineDayViewsState> self(this);
     QPointer<OverlayHost> host = overlayHost();
     if (!host) {
         co_return;
     }
     const auto port = sources().activities;
     const QColor accent = m_controller ? m_controller->colors().activitiesAccent() : QColor();
+    ++m_undoOffers;
+    emit undoOffersChanged();
     auto shown = SnackbarUtils::showUndoSnackbar(
         *host, title, [port, undo] { port.sendAll(undo); }, accent);
     co_await std::move(shown);
+    if (self) {
+        --m_undoOffers;
+        emit undoOffersChanged();
+    }
 }
 
 void TimelineDayViewsState::open(const QString& activityId)

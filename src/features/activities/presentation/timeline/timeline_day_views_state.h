@@ -46,6 +46,8 @@ class TimelineDayViewsState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantMap nowMarker READ nowMarker NOTIFY changed)
     // True while an undated tile is dragged: the timeline stops scrolling.
     Q_PROPERTY(bool dragging MEMBER m_dragging NOTIFY draggingChanged)
+    // Undo cards offered and not yet ended.
+    Q_PROPERTY(int undoOffers READ undoOffers NOTIFY undoOffersChanged)
 
 public:
     // Where events go and what the holder holds now (the whole loaded list,
@@ -74,6 +76,7 @@ public:
     QVariantList cardRows() const { return m_cardRows; }
     double cardsHeight() const { return m_cardsHeight; }
     QVariantMap nowMarker() const { return m_nowMarker; }
+    int undoOffers() const { return m_undoOffers; }
     const QList<TimelineListSections::Section>& listSections() const { return m_listSections; }
     const QList<TimelineCardLayout::Row>& cards() const { return m_cards; }
 
@@ -94,6 +97,7 @@ signals:
     void controllerChanged();
     void changed();
     void draggingChanged();
+    void undoOffersChanged();
     // The detail opened from a card has closed.
     void detailClosed();
 
@@ -119,6 +123,7 @@ private:
     QVariantList m_cardRows;
     double m_cardsHeight = 0;
     bool m_dragging = false;
+    int m_undoOffers = 0;
     QVariantMap m_nowMarker;
 };
 
