@@ -167,6 +167,7 @@ Item {
     onSwitchKeyChanged: switcher.restart()
     NumberAnimation {
         id: switcher
+        objectName: "modeSwitcher"
         target: content
         property: "scale"
         from: 0.96
