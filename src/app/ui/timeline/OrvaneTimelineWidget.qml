@@ -153,12 +153,11 @@ Item {
     }
 
     Loader {
+        id: monthLoader
         objectName: "monthViewLoader"
         anchors.fill: parent
         active: root.monthShown
-        sourceComponent: TimelineMonthView {
-            controller: timeline
-        }
+        Component.onCompleted: monthLoader.setSource("qrc:/Orvane/TimelineMonthView.qml", { controller: timeline })
     }
 
     // The short scale-in when the days count or a mode changes; the first
