@@ -24,6 +24,23 @@
 namespace orvane {
 namespace {
 
+// The picture's page shown in the view; its timeline, or none when it did
+// not load or show.
+QQuickItem* show(QQuickView& view, const QVariantMap& properties)
+{
+    prepareEngine(*view.engine());
+    view.setInitialProperties(properties);
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_SCREENS_QML)));
+    if (view.status() != QQuickView::Ready) {
+        return nullptr;
+    }
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        return nullptr;
+    }
+    return view.rootObject()->property("widget").value<QQuickItem*>();
+}
+
 TEST(TimelineScreens, RendersDaysInBothThemes)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -34,14 +51,8 @@ TEST(TimelineScreens, RendersDaysInBothThemes)
     for (const auto& [mode, name] : modes) {
         for (const int days : {1, 3, 7}) {
             QQuickView view;
-            prepareEngine(*view.engine());
-            view.setInitialProperties({{QStringLiteral("themeMode"), static_cast<int>(mode)},
+            auto* widget = show(view, {{QStringLiteral("themeMode"), static_cast<int>(mode)},
                                        {QStringLiteral("days"), days}});
-            view.setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_SCREENS_QML)));
-            ASSERT_EQ(view.status(), QQuickView::Ready);
-            view.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-            auto* widget = view.rootObject()->property("widget").value<QQuickItem*>();
             ASSERT_NE(widget, nullptr);
             auto* scroll = widget->findChild<QObject*>(QStringLiteral("scrollAnimation"));
             auto* flickable = widget->findChild<QQuickItem*>(QStringLiteral("timelineScroller"));
@@ -82,14 +93,8 @@ TEST(TimelineScreens, RendersListCardAndMonthViewsInBothThemes)
         for (const char* kind : {"list", "cards", "month"}) {
             const QString view = QLatin1String(kind);
             QQuickView window;
-            prepareEngine(*window.engine());
-            window.setInitialProperties(
-                {{QStringLiteral("themeMode"), static_cast<int>(mode)}, {QStringLiteral("view"), view}});
-            window.setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_SCREENS_QML)));
-            ASSERT_EQ(window.status(), QQuickView::Ready);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            auto* widget = window.rootObject()->property("widget").value<QQuickItem*>();
+            auto* widget = show(window, {{QStringLiteral("themeMode"), static_cast<int>(mode)},
+                                         {QStringLiteral("view"), view}});
             ASSERT_NE(widget, nullptr);
             auto* controller = widget->property("controller").value<TimelineController*>();
             ASSERT_NE(controller, nullptr);
