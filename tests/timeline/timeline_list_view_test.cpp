@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+#include <QTest>
+
+#include <qcoro/qcorosignal.h>
+
 namespace orvane {
 namespace {
 
@@ -161,6 +166,19 @@ TEST(TimelineListSections, DropTargetCountsPlacesBeforeTheTileIsTakenOut)
     }
 }
 
+// The opened detail, held open until the test closes it.
+class DetailClose : public QObject {
+    Q_OBJECT
+public:
+    QCoro::Task<> waitForSignal()
+    {
+        auto fired = qCoro(this, &DetailClose::close);
+        co_await std::move(fired);
+    }
+signals:
+    void close();
+};
+
 // The state over a timeline showing part of the loaded list, with the
 // holder's events recorded.
 struct Views {
@@ -175,6 +193,11 @@ struct Views {
         sources.activities.snapshot = [this] { return ActivitiesSnapshot{full, {}}; };
         sources.activities.send = [this](const ActivitiesCommand& command) { sent.append(command); };
         sources.reorder = [this](const QList<Activity>& order) { reorders.append(order); };
+        sources.openDetail = [this](ActivityDetailArgs args) -> QCoro::Task<> {
+            opened.append(args);
+            auto closing = closed.waitForSignal();
+            co_await std::move(closing);
+        };
         state.setSources(sources);
         state.setController(&controller);
     }
@@ -184,6 +207,9 @@ struct Views {
     TimelineDayViewsState state;
     ActivitiesCommands sent;
     QList<QList<Activity>> reorders;
+    QList<ActivityDetailArgs> opened;
+    // Closes the detail the test opened.
+    DetailClose closed;
 };
 
 TEST(TimelineDayViewsState, ReorderIsBuiltFromTheWholeLoadedList)
@@ -241,6 +267,17 @@ TEST(TimelineDayViewsState, CardsCompleteAndShowTheOccurrenceOfTheDay)
     EXPECT_EQ(marked.title, series.title);
     EXPECT_TRUE(marked.completedDates.contains(QDateTime(kToday, QTime(0, 0))));
 
+    // A card opens the stored series on the card's day, not the copy it
+    // shows; the timeline hears when the detail has closed.
+    QSignalSpy closedSpy(&v.state, &TimelineDayViewsState::detailClosed);
+    v.state.open("run");
+    ASSERT_EQ(v.opened.size(), 1);
+    EXPECT_EQ(v.opened[0].activity, series);
+    EXPECT_EQ(v.opened[0].initialDueDate, QDateTime(kToday, QTime(0, 0)));
+    EXPECT_TRUE(closedSpy.isEmpty());
+    emit v.closed.close();
+    QTRY_COMPARE(closedSpy.size(), 1);
+
     // The clock moves the marker into the free time.
     v.clock.set(QDateTime(kToday, QTime(11, 0)));
     v.controller.tick();
@@ -250,3 +287,5 @@ TEST(TimelineDayViewsState, CardsCompleteAndShowTheOccurrenceOfTheDay)
 
 } // namespace
 } // namespace orvane
+
+#include "timeline_list_view_test.moc"

@@ -258,19 +258,29 @@ void TimelineDayViewsState::open(const QString& activityId)
     const QList<Activity> held = stored();
     for (const auto& a : held) {
         if (a.id == activityId) {
-            openDetail(a, DayMath::startOfDay(startDate()));
+            openDetail(ActivityDetailArgs{a, std::nullopt, DayMath::startOfDay(startDate())});
             return;
         }
     }
 }
 
-QCoro::Task<> TimelineDayViewsState::openDetail(Activity activity, QDateTime day)
+QCoro::Task<> TimelineDayViewsState::openDetail(ActivityDetailArgs args)
 {
     QPointer<TimelineDayViewsState> self(this);
-    if (!m_context) {
-        co_return;
+    auto opener = sources().openDetail;
+    if (!opener) {
+        if (!m_context) {
+            co_return;
+        }
+        QPointer<AppContext> context = m_context;
+        opener = [context](ActivityDetailArgs detail) -> QCoro::Task<> {
+            if (context) {
+                auto shown = showActivityDetailOverlay(*context, std::move(detail));
+                co_await std::move(shown);
+            }
+        };
     }
-    auto shown = showActivityDetailOverlay(*m_context, ActivityDetailArgs{activity, std::nullopt, day});
+    auto shown = opener(std::move(args));
     co_await std::move(shown);
     if (self) {
         emit detailClosed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/router/app_router.h"
 #include "app/shell/app_context.h"
 #include "features/activities/presentation/editing/activities_command.h"
 #include "features/activities/presentation/timeline/timeline_card_layout.h"
@@ -56,6 +57,9 @@ public:
     struct Sources {
         ActivitiesHolderPort activities;
         std::function<void(const QList<Activity>&)> reorder;
+        // Opens the detail; completes when it has closed. The program's
+        // detail overlay when none is given.
+        std::function<QCoro::Task<>(ActivityDetailArgs)> openDetail;
     };
 
     explicit TimelineDayViewsState(QObject* parent = nullptr);
@@ -109,7 +113,7 @@ private:
     OverlayHost* overlayHost() const;
     QString shownTitle(const QString& id) const;
     QCoro::Task<> showUndo(QString title, ActivitiesCommands undo);
-    QCoro::Task<> openDetail(Activity activity, QDateTime day);
+    QCoro::Task<> openDetail(ActivityDetailArgs args);
 
     QPointer<TimelineController> m_controller;
     QPointer<AppContext> m_context;
