@@ -102,6 +102,19 @@ Column {
                             onCompleteTapped: root.viewsState.complete(slot.modelData.id)
                         }
 
+                        // A grab taken away mid-drag puts the tile back and
+                        // lets the timeline scroll again.
+                        Connections {
+                            target: dragged.feedback.dragArea
+                            function onCanceled() {
+                                if (!slot.held)
+                                    return
+                                slot.held = false
+                                root.viewsState.dragging = false
+                                dragged.y = 0
+                            }
+                        }
+
                         Connections {
                             target: dragged.feedback
                             function onLongPressed() {
