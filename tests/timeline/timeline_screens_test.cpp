@@ -1,11 +1,13 @@
-// Renders the timeline at 1, 3 and 7 days with overlapping blocks in the
-// light and dark themes to PNG files in <build>/timeline-screens, for people
-// to look at. Offscreen, with the software renderer.
+// Renders the timeline at 1, 3 and 7 days with overlapping blocks, and its
+// list, card and month views, in the light and dark themes to PNG files in
+// <build>/timeline-screens, for people to look at. Offscreen, with the
+// software renderer.
 #include "app/theme/ui_theme.h"
 #include "app/ui/qml_module.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 
 #include "support/fake_clock.h"
+#include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
 #include <QDir>
@@ -22,6 +24,23 @@
 namespace orvane {
 namespace {
 
+// The picture's page shown in the view; its timeline, or none when it did
+// not load or show.
+QQuickItem* show(QQuickView& view, const QVariantMap& properties)
+{
+    prepareEngine(*view.engine());
+    view.setInitialProperties(properties);
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_SCREENS_QML)));
+    if (view.status() != QQuickView::Ready) {
+        return nullptr;
+    }
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        return nullptr;
+    }
+    return view.rootObject()->property("widget").value<QQuickItem*>();
+}
+
 TEST(TimelineScreens, RendersDaysInBothThemes)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -32,14 +51,8 @@ TEST(TimelineScreens, RendersDaysInBothThemes)
     for (const auto& [mode, name] : modes) {
         for (const int days : {1, 3, 7}) {
             QQuickView view;
-            prepareEngine(*view.engine());
-            view.setInitialProperties({{QStringLiteral("themeMode"), static_cast<int>(mode)},
+            auto* widget = show(view, {{QStringLiteral("themeMode"), static_cast<int>(mode)},
                                        {QStringLiteral("days"), days}});
-            view.setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_SCREENS_QML)));
-            ASSERT_EQ(view.status(), QQuickView::Ready);
-            view.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-            auto* widget = view.rootObject()->property("widget").value<QQuickItem*>();
             ASSERT_NE(widget, nullptr);
             auto* scroll = widget->findChild<QObject*>(QStringLiteral("scrollAnimation"));
             auto* flickable = widget->findChild<QQuickItem*>(QStringLiteral("timelineScroller"));
@@ -62,6 +75,57 @@ TEST(TimelineScreens, RendersDaysInBothThemes)
             const QString path = QStringLiteral(ORVANE_SCREENS_DIR "/timeline-%1-days-%2.png").arg(days).arg(QLatin1String(name));
             EXPECT_TRUE(image.save(path)) << qPrintable(path);
             EXPECT_EQ(controller->blocks().size(), 4 * days);
+        }
+    }
+    EXPECT_EQ(warnings->count(), 0);
+    warnings.reset();
+}
+
+// The list, card and month views of one day, today at 10:15.
+TEST(TimelineScreens, RendersListCardAndMonthViewsInBothThemes)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    std::optional<test::WarningCounter> warnings(std::in_place);
+    QDir().mkpath(QStringLiteral(ORVANE_SCREENS_DIR));
+    const test::FakeClock clock(QDateTime(QDate::currentDate(), QTime(10, 15)));
+    const std::pair<UiTheme::Mode, const char*> modes[] = {{UiTheme::Light, "light"}, {UiTheme::Dark, "dark"}};
+    for (const auto& [mode, name] : modes) {
+        for (const char* kind : {"list", "cards", "month"}) {
+            const QString view = QLatin1String(kind);
+            QQuickView window;
+            auto* widget = show(window, {{QStringLiteral("themeMode"), static_cast<int>(mode)},
+                                         {QStringLiteral("view"), view}});
+            ASSERT_NE(widget, nullptr);
+            auto* controller = widget->property("controller").value<TimelineController*>();
+            ASSERT_NE(controller, nullptr);
+            controller->setClock(&clock);
+            controller->tick();
+            if (view == QLatin1String("list")) {
+                controller->listTap();
+            }
+            auto* scroll = widget->findChild<QObject*>(QStringLiteral("scrollAnimation"));
+            auto* switcher = widget->findChild<QObject*>(QStringLiteral("modeSwitcher"));
+            ASSERT_TRUE(scroll && switcher);
+            QTRY_VERIFY(!scroll->property("running").toBool() && !switcher->property("running").toBool());
+            const char* shown = view == QLatin1String("list") ? "timelineListView"
+                : view == QLatin1String("cards")               ? "timelineCardView"
+                                                               : "monthList";
+            QTRY_VERIFY(test::findItem(widget, QLatin1String(shown), true) != nullptr);
+            if (view == QLatin1String("cards")) {
+                // 10:15 lies in the free time before the 10:30 call.
+                auto* marker = test::findItem(widget, QStringLiteral("cardNowMarker"));
+                ASSERT_NE(marker, nullptr);
+                EXPECT_TRUE(marker->isVisible());
+            }
+            if (view == QLatin1String("month")) {
+                auto* list = test::findItem(widget, QStringLiteral("monthList"));
+                ASSERT_NE(list, nullptr);
+                QTRY_VERIFY(test::findItem(list, QStringLiteral("monthBlock_6000"), true) != nullptr);
+            }
+            const QImage image = window.grabWindow();
+            ASSERT_FALSE(image.isNull());
+            const QString path = QStringLiteral(ORVANE_SCREENS_DIR "/timeline-%1-%2.png").arg(view, QLatin1String(name));
+            EXPECT_TRUE(image.save(path)) << qPrintable(path);
         }
     }
     EXPECT_EQ(warnings->count(), 0);

@@ -99,16 +99,22 @@ set(_orvane_ui_qml_files
   # The timelines.
   timeline/OrvaneTimelineWidget.qml
   timeline/TimelineActivityBlock.qml
+  timeline/TimelineActivityCard.qml
+  timeline/TimelineCardView.qml
+  timeline/TimelineConfetti.qml
   timeline/TimelineDayColumnsHeader.qml
   timeline/TimelineDayNavBar.qml
   timeline/TimelineDaysCountSlider.qml
   timeline/TimelineFloatingNav.qml
   timeline/TimelineHourGrid.qml
   timeline/TimelineIconButton.qml
+  timeline/TimelineListView.qml
   timeline/TimelineModeDot.qml
   timeline/TimelineModePicker.qml
+  timeline/TimelineMonthView.qml
   timeline/TimelineNowIndicator.qml
   timeline/TimelineSingleDayHeader.qml
+  timeline/TimelineTimeGap.qml
   # The knowledge base and its editor.
   knowledge/KnowledgeBasePage.qml
   knowledge/KnowledgeEditorPage.qml

@@ -18,6 +18,13 @@ void UniversalActivityCard::setActivity(const Activity& activity)
     emit changed();
 }
 
+void UniversalActivityCard::setActivityValue(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<Activity>()) {
+        setActivity(value.value<Activity>());
+    }
+}
+
 void UniversalActivityCard::setActivityFromMap(const QVariantMap& fields)
 {
     Activity a;

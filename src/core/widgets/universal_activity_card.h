@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -18,6 +19,8 @@ namespace orvane {
 class UniversalActivityCard : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(ActivityCardPresenter)
+    // The activity as a QVariant holding an Activity, as list models give it.
+    Q_PROPERTY(QVariant activityValue READ activityValue WRITE setActivityValue NOTIFY changed)
     Q_PROPERTY(orvane::AppColors colors READ colors WRITE setColors NOTIFY changed)
     Q_PROPERTY(bool isDark READ isDark WRITE setDark NOTIFY changed)
     Q_PROPERTY(bool desktop READ isDesktop WRITE setDesktop NOTIFY changed)
@@ -51,6 +54,9 @@ public:
 
     void setActivity(const Activity& activity);
     const Activity& activity() const { return m_activity; }
+    QVariant activityValue() const { return QVariant::fromValue(m_activity); }
+    // Anything but an Activity is ignored.
+    void setActivityValue(const QVariant& value);
     // For views and galleries that have no Activity value: title,
     // description, type, status, periodicity (indices), iconName, colorValue,
     // dueTime and endTime ("HH:mm" on the card's day), completedDates.

@@ -54,6 +54,16 @@ Item {
         onScrollRequested: (offset, durationMs) => root.animateTo(offset, durationMs)
     }
 
+    // The list view and the single-day card view of the start day.
+    TimelineDayViewsState {
+        id: dayViews
+        objectName: "dayViews"
+        controller: timeline
+        viewItem: root
+        onDetailClosed: root.changed()
+    }
+    readonly property bool monthShown: timeline.displayMode === 2 && !timeline.listView
+
     function animateTo(offset, durationMs) {
         scrollAnimation.stop()
         scrollAnimation.to = timeline.clampOffset(offset, scroller.contentHeight - scroller.height)
@@ -73,6 +83,8 @@ Item {
         id: scroller
         objectName: "timelineScroller"
         anchors.fill: parent
+        visible: !root.monthShown
+        interactive: !dayViews.dragging
         contentWidth: width
         contentHeight: content.height
         boundsBehavior: Flickable.DragOverBounds
@@ -103,6 +115,20 @@ Item {
                 progress: timeline.progress
             }
 
+            TimelineListView {
+                visible: timeline.listView
+                viewsState: dayViews
+                day: timeline.startDay
+            }
+
+            TimelineCardView {
+                width: parent.width
+                height: implicitHeight
+                visible: timeline.displayMode === 0 && !timeline.listView
+                viewsState: dayViews
+                day: timeline.startDay
+            }
+
             TimelineDayColumnsHeader {
                 width: parent.width
                 visible: timeline.displayMode === 1 && !timeline.listView
@@ -114,15 +140,24 @@ Item {
                 id: gridArea
                 objectName: "hourGrid"
                 width: parent.width
-                visible: timeline.showsGrid
+                visible: timeline.showsGrid && timeline.displayMode === 1 && !timeline.listView
                 controller: timeline
             }
 
             Item {
                 width: parent.width
                 height: 120
+                visible: !timeline.listView
             }
         }
+    }
+
+    Loader {
+        id: monthLoader
+        objectName: "monthViewLoader"
+        anchors.fill: parent
+        active: root.monthShown
+        Component.onCompleted: monthLoader.setSource("qrc:/Orvane/TimelineMonthView.qml", { controller: timeline })
     }
 
     // The short scale-in when the days count or a mode changes; the first
@@ -131,6 +166,7 @@ Item {
     onSwitchKeyChanged: switcher.restart()
     NumberAnimation {
         id: switcher
+        objectName: "modeSwitcher"
         target: content
         property: "scale"
         from: 0.96

@@ -52,7 +52,9 @@ Item {
         Text {
             id: label
             objectName: "pillLabel"
-            width: steps.stretchTo >= 0 ? steps.stretchTo : label.implicitWidth
+            // Unstretched, the label keeps its implicit width (binding to
+            // it would loop through the elide).
+            width: steps.stretchTo >= 0 ? steps.stretchTo : undefined
             anchors.verticalCenter: parent.verticalCenter
             leftPadding: 6
             rightPadding: 6

@@ -100,9 +100,17 @@ void TimelineController::setActivitiesFromMaps(const QVariantList& maps)
         Activity a;
         a.id = map.value("id").toString();
         a.title = map.value("title").toString();
-        a.createdAt = DayMath::startOfDay(base);
+        a.createdAt = DayMath::startOfDay(base).addSecs(map.value("createdMinute").toInt() * 60);
+        a.description = map.value("description").toString();
+        a.periodicity = enumFromIndex<ActivityPeriodicity>(map.value("periodicity").toInt())
+                            .value_or(ActivityPeriodicity::none);
+        if (map.contains("sortOrder")) {
+            a.sortOrder = map.value("sortOrder").toInt();
+        }
         const QDate day = base.addDays(map.value("dayOffset").toInt());
-        a.dueDate = DayMath::startOfDay(day);
+        if (!map.value("undated").toBool()) {
+            a.dueDate = DayMath::startOfDay(day);
+        }
         const QTime start = QTime::fromString(map.value("start").toString(), QStringLiteral("HH:mm"));
         const QTime end = QTime::fromString(map.value("end").toString(), QStringLiteral("HH:mm"));
         if (start.isValid()) {
@@ -335,6 +343,17 @@ void TimelineController::sliderMoved(double value)
         return;
     }
     apply(m_nav.changeDaysCount(count, {}, today(), m_offset));
+}
+
+void TimelineController::openDay(const QDateTime& day)
+{
+    if (!day.isValid()) {
+        return;
+    }
+    // The parent builds the timeline again for the new count from its own
+    // start day: it learns the tapped day first.
+    emit startDayChosen(DayMath::startOfDay(DayMath::dayOf(day)));
+    apply(m_nav.changeDaysCount(1, {DayMath::dayOf(day), true, true}, today(), m_offset));
 }
 
 void TimelineController::scrolled(double offset)

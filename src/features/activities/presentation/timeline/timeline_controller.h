@@ -80,8 +80,16 @@ public:
     void setClock(const Clock* clock);
     void setLists(const QList<Activity>& activities, const QList<ActivityException>& exceptions);
     // Previews and QML tests: activities from maps {id, title, dayOffset
-    // (from today), start and end ("HH:mm"), type, status, priority}.
+    // (from today), start and end ("HH:mm"), type, status, priority,
+    // periodicity, description, sortOrder, createdMinute (after today's
+    // midnight), undated (no date)}.
     Q_INVOKABLE void setActivitiesFromMaps(const QVariantList& maps);
+    // The lists shown, as given or as last loaded.
+    const QList<Activity>& activities() const { return m_activities; }
+    const QList<ActivityException>& exceptions() const { return m_exceptions; }
+    // The in-progress border of an activity's block or card.
+    bool inProgressShown(const Activity& activity) const;
+    int inProgressStyle() const;
 
     QObject* activitiesBloc() const { return m_activitiesBloc; }
     void setActivitiesBloc(QObject* bloc);
@@ -131,6 +139,8 @@ public:
     Q_INVOKABLE void pickDisplayMode(int mode);
     Q_INVOKABLE void listTap();
     Q_INVOKABLE void sliderMoved(double value);
+    // A day tapped in the month calendar: that day alone.
+    Q_INVOKABLE void openDay(const QDateTime& day);
     Q_INVOKABLE void scrolled(double offset);
     Q_INVOKABLE void scrollToNow();
     Q_INVOKABLE void scrollToActivityId(const QString& id);
@@ -161,8 +171,6 @@ private:
     void rebuild();
     void readBloc();
     double offsetForMinutes(int minutes) const;
-    bool inProgressShown(const Activity& activity) const;
-    int inProgressStyle() const;
 
     const Clock* m_clock = nullptr;
     QPointer<QObject> m_activitiesBloc;

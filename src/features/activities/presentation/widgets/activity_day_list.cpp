@@ -56,6 +56,9 @@ int startMinuteOf(const Activity& a)
 // two creations inside the repeated hour of a clock change could swap.
 qint64 localMs(const QDateTime& t)
 {
+    if (!t.isValid()) {
+        return 0; // a record without a creation time sorts as the oldest
+    }
     const QDateTime local = t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
     return local.date().toJulianDay() * 86'400'000 + local.time().msecsSinceStartOfDay();
 }
@@ -196,6 +199,14 @@ std::optional<QList<Activity>> ActivityDayList::reorderNoDate(const QList<Activi
                                                               const QList<DayListEntry>& noDate, qsizetype from,
                                                               qsizetype to)
 {
+    return reorderNoDate(activities, activities, noDate, from, to);
+}
+
+std::optional<QList<Activity>> ActivityDayList::reorderNoDate(const QList<Activity>& full,
+                                                              const QList<Activity>& shown,
+                                                              const QList<DayListEntry>& noDate, qsizetype from,
+                                                              qsizetype to)
+{
     const qsizetype n = noDate.size();
     if (from < 0 || from >= n || to < 0) {
         return std::nullopt;
@@ -210,19 +221,19 @@ std::optional<QList<Activity>> ActivityDayList::reorderNoDate(const QList<Activi
     moved.reserve(n);
     QSet<QString> ids;
     for (const auto& e : noDate) {
-        moved.append(activities.at(e.storedIndex));
+        moved.append(shown.at(e.storedIndex));
         ids.insert(e.shown.id);
     }
     moved.move(from, to);
-    QList<Activity> full;
-    full.reserve(activities.size());
-    for (const auto& a : activities) {
+    QList<Activity> result;
+    result.reserve(full.size());
+    for (const auto& a : full) {
         if (!ids.contains(a.id)) {
-            full.append(a);
+            result.append(a);
         }
     }
-    full.append(moved);
-    return full;
+    result.append(moved);
+    return result;
 }
 
 } // namespace orvane

@@ -65,6 +65,12 @@ QString previewText(const QStringList& names);
 // when the move is out of range.
 std::optional<QList<Activity>> reorderNoDate(const QList<Activity>& activities, const QList<DayListEntry>& noDate,
                                              qsizetype from, qsizetype to);
+// The same over the whole loaded list `full` when the groups were made from
+// a part of it (`shown`): the other activities of `full` keep their order
+// ahead of the moved ones, so no two undated records end up with one
+// sortOrder.
+std::optional<QList<Activity>> reorderNoDate(const QList<Activity>& full, const QList<Activity>& shown,
+                                             const QList<DayListEntry>& noDate, qsizetype from, qsizetype to);
 
 } // namespace ActivityDayList
 } // namespace orvane

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/router/app_router.h"
+#include "app/shell/app_context.h"
+#include "features/activities/presentation/editing/activities_command.h"
+#include "features/activities/presentation/timeline/timeline_card_layout.h"
+#include "features/activities/presentation/timeline/timeline_list_sections.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QQuickItem>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace orvane {
+
+class Clock;
+class OverlayHost;
+class TimelineController;
+
+// The timeline's list view and single-day card view of its start day: the
+// list's sections, the cards with their gaps and the now marker, and what a
+// card's tap and check circle do. Everything starts from the stored record
+// with the card's id, never from the copy a card shows.
+class TimelineDayViewsState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(orvane::TimelineController* controller READ controller WRITE setController NOTIFY controllerChanged)
+    // Where the confetti and the undo card go when the program has no
+    // overlay host of its own (previews, tests): the host of this item's
+    // window.
+    Q_PROPERTY(QQuickItem* viewItem MEMBER m_viewItem NOTIFY controllerChanged)
+    // [{kind, title, rows: [{id, activity, done, inProgress, borderStyle}]}]
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(bool listEmpty READ listEmpty NOTIFY changed)
+    // [{id, activity, height, startLabel, gapHeight, gapText, last,
+    //   inProgress, borderStyle}]
+    Q_PROPERTY(QVariantList cardRows READ cardRows NOTIFY changed)
+    Q_PROPERTY(double cardsHeight READ cardsHeight NOTIFY changed)
+    // {visible, y, showLabel, label}
+    Q_PROPERTY(QVariantMap nowMarker READ nowMarker NOTIFY changed)
+    // True while an undated tile is dragged: the timeline stops scrolling.
+    Q_PROPERTY(bool dragging MEMBER m_dragging NOTIFY draggingChanged)
+    // Undo cards offered and not yet ended.
+    Q_PROPERTY(int undoOffers READ undoOffers NOTIFY undoOffersChanged)
+
+public:
+    // Where events go and what the holder holds now (the whole loaded list,
+    // also when the timeline shows a part of it); reorder stores a new
+    // order of the whole list.
+    struct Sources {
+        ActivitiesHolderPort activities;
+        std::function<void(const QList<Activity>&)> reorder;
+        // Opens the detail; completes when it has closed. The program's
+        // detail overlay when none is given.
+        std::function<QCoro::Task<>(ActivityDetailArgs)> openDetail;
+    };
+
+    explicit TimelineDayViewsState(QObject* parent = nullptr);
+    ~TimelineDayViewsState() override;
+
+    void classBegin() override { }
+    void componentComplete() override;
+
+    TimelineController* controller() const { return m_controller; }
+    void setController(TimelineController* controller);
+    // Tests: events to these instead of the controller's holder.
+    void setSources(Sources sources);
+    void setClock(const Clock* clock) { m_clock = clock; }
+    void setContext(AppContext* context) { m_context = context; }
+
+    QVariantList sections() const { return m_sections; }
+    bool listEmpty() const { return m_sections.isEmpty(); }
+    QVariantList cardRows() const { return m_cardRows; }
+    double cardsHeight() const { return m_cardsHeight; }
+    QVariantMap nowMarker() const { return m_nowMarker; }
+    int undoOffers() const { return m_undoOffers; }
+    const QList<TimelineListSections::Section>& listSections() const { return m_listSections; }
+    const QList<TimelineCardLayout::Row>& cards() const { return m_cards; }
+
+    // The check circle of a list tile or a card: done on the start day, with
+    // confetti and the offer to undo.
+    Q_INVOKABLE void complete(const QString& activityId);
+    // The detail of the stored activity, opened on the start day.
+    Q_INVOKABLE void open(const QString& activityId);
+    // An undated tile dragged from one place to another; `to` counts places
+    // before the tile is taken out.
+    Q_INVOKABLE void moveUndated(int from, int to);
+    // The `to` of moveUndated for a tile dropped with its centre at `centre`
+    // among tiles whose centres are `centres`.
+    Q_INVOKABLE int dropTarget(const QList<double>& centres, int from, double centre) const;
+    Q_INVOKABLE void rebuild();
+
+signals:
+    void controllerChanged();
+    void changed();
+    void draggingChanged();
+    void undoOffersChanged();
+    // The detail opened from a card has closed.
+    void detailClosed();
+
+private:
+    Sources sources() const;
+    QList<Activity> stored() const;
+    QDate startDate() const;
+    const Clock& clock() const;
+    OverlayHost* overlayHost() const;
+    QString shownTitle(const QString& id) const;
+    QCoro::Task<> showUndo(QString title, ActivitiesCommands undo);
+    QCoro::Task<> openDetail(ActivityDetailArgs args);
+
+    QPointer<TimelineController> m_controller;
+    QPointer<AppContext> m_context;
+    QPointer<QQuickItem> m_viewItem;
+    const Clock* m_clock = nullptr;
+    std::optional<Sources> m_sources;
+    QMetaObject::Connection m_follow;
+    QList<TimelineListSections::Section> m_listSections;
+    QList<TimelineCardLayout::Row> m_cards;
+    QVariantList m_sections;
+    QVariantList m_cardRows;
+    double m_cardsHeight = 0;
+    bool m_dragging = false;
+    int m_undoOffers = 0;
+    QVariantMap m_nowMarker;
+};
+
+} // namespace orvane

@@ -1,0 +1,94 @@
+import QtQuick
+import QtTest
+import Orvane
+
+// The list view: a check circle completes the activity with confetti and
+// the undo card, whose button brings the activity back; a long press drags
+// an undated tile to a new place, which is stored as the new order.
+Item {
+    id: root
+    width: 420
+    height: 760
+
+    Component {
+        id: widgetComponent
+        OrvaneTimelineWidget {
+            width: 420
+            height: 760
+            initialDaysCount: 1
+        }
+    }
+
+    OverlayLayer {
+        id: overlays
+        anchors.fill: parent
+    }
+
+    TestCase {
+        name: "TimelineListView"
+        when: windowShown
+
+        function listed(widget) {
+            const widgetList = widget
+            const views = findChild(widgetList, "dayViews")
+            return views.sections.map(s => s.rows.map(r => r.id).join(","))
+        }
+
+        function openList(maps) {
+            const widget = createTemporaryObject(widgetComponent, root)
+            widget.controller.setActivitiesFromMaps(maps)
+            widget.controller.listTap()
+            tryVerify(() => findChild(widget, "timelineListView").visible)
+            return widget
+        }
+
+        function test_completionShowsConfettiAndUndoBringsItBack() {
+            const widget = openList([
+                { id: "run", title: "Пробежка", dayOffset: 0, start: "09:00" },
+                { id: "read", title: "Чтение", dayOffset: 0, start: "10:00" }
+            ])
+            compare(listed(widget), ["run,read"])
+            const card = findChild(widget, "timelineCard_run")
+            verify(card !== null)
+            mouseClick(findChild(card, "checkCircle"))
+
+            compare(listed(widget), ["read"], "the completed activity leaves the list")
+            verify(findChild(overlays, "timelineConfetti") !== null, "confetti over the window")
+            const message = findChild(overlays, "undoMessage")
+            verify(message !== null)
+            compare(message.text, "Пробежка")
+            // The burst ends by itself and takes its entry with it.
+            tryVerify(() => findChild(overlays, "timelineConfetti") === null, 5000)
+
+            mouseClick(findChild(overlays, "undoButton"))
+            compare(listed(widget), ["run,read"], "undo restores the activity as it was")
+            tryVerify(() => findChild(overlays, "undoMessage") === null)
+            // The offer ends after its countdown.
+            const views = findChild(widget, "dayViews")
+            tryCompare(views, "undoOffers", 0, 10000)
+        }
+
+        function test_longPressDragsAnUndatedTileToANewPlace() {
+            const widget = openList([
+                { id: "a", title: "Задача A", undated: true, sortOrder: 0 },
+                { id: "b", title: "Задача B", undated: true, sortOrder: 1 },
+                { id: "c", title: "Задача C", undated: true, sortOrder: 2 }
+            ])
+            compare(listed(widget), ["a,b,c"])
+            const views = findChild(widget, "dayViews")
+            const third = findChild(widget, "timelineCard_c")
+            const first = findChild(widget, "timelineCard_a")
+            const grab = third.mapToItem(root, 60, third.height / 2)
+            // Above the first tile: the drag only follows past its threshold.
+            const top = first.mapToItem(root, 60, -30)
+            mousePress(root, grab.x, grab.y)
+            tryVerify(() => views.dragging, 3000, "a long press picks the tile up")
+            for (let y = grab.y; y >= top.y; y -= 10)
+                mouseMove(root, grab.x, y, -1, Qt.LeftButton)
+            mouseMove(root, grab.x, top.y, -1, Qt.LeftButton)
+            mouseRelease(root, grab.x, top.y)
+            verify(!views.dragging)
+            compare(listed(widget), ["c,a,b"])
+        }
+    }
+}
