@@ -23,6 +23,8 @@ Item {
 
     property KnowledgeBlockEditorController controller
     property bool narrow: false
+    // Handles exist in a wide window only.
+    property bool wideWindow: false
 
     // A drag of the handle: began at `scenePoint`, moved, ended.
     signal dragBegan(int index, point scenePoint, point handleOffset)
@@ -31,7 +33,6 @@ Item {
 
     readonly property int handleWidth: 22
     readonly property bool isColumns: row.kind === "columns"
-    readonly property bool isText: row.kind === "text"
     // The box the marquee tests, in `item`'s coordinates.
     function contentBox(item) {
         const p = content.mapToItem(item, 0, 0);
@@ -49,7 +50,7 @@ Item {
         view.field.forceActiveFocus();
         view.setCursorPosition(caret < 0 ? view.field.length : caret);
     }
-    readonly property StyledTextBlock textView: row.isText ? textBlock : null
+    readonly property StyledTextBlock textView: view.textView
 
     objectName: "blockRow_" + row.index
     z: slashMenu.visible ? 1 : 0
@@ -98,44 +99,46 @@ Item {
             x: 2
             y: 2
             width: parent.width - 4
-            height: row.isText ? textBlock.height : other.height
+            height: row.isColumns ? columnsView.height : view.height
 
-            StyledTextBlock {
-                id: textBlock
+            BlockView {
+                id: view
 
-                visible: row.isText
-                enabled: row.isText
+                visible: !row.isColumns
                 width: body.width
+                kind: row.isColumns ? "" : row.kind
                 text: row.text
                 textType: row.textType
                 checked: row.checked
                 showHint: row.showsHint
                 narrow: row.narrow
-                keyHandler: event => row.controller.textKey(row.index, event.key, event.modifiers,
-                                                            event.nativeScanCode, event.isAutoRepeat,
-                                                            textBlock.field.text, textBlock.field.selectionStart,
-                                                            textBlock.field.selectionEnd)
+                keyHandler: event => {
+                    const field = view.textView.field;
+                    return row.controller.textKey(row.index, event.key, event.modifiers, event.nativeScanCode,
+                                                  event.isAutoRepeat, field.text, field.selectionStart,
+                                                  field.selectionEnd);
+                }
                 shortcutClaim: event => row.controller.claimsShortcut(event.key, event.modifiers,
                                                                       event.nativeScanCode)
                 onEdited: value => row.controller.textEdited(row.index, value)
                 onToggled: value => row.controller.setChecked(row.index, value)
                 onCaretMoved: offset => row.controller.cursorMoved(row.index, offset)
                 onFieldFocusedChanged: {
-                    if (textBlock.fieldFocused)
+                    if (view.fieldFocused)
                         row.controller.focusEntered(row.index);
                 }
             }
 
-            OtherBlockView {
-                id: other
+            ColumnsBlockView {
+                id: columnsView
 
-                visible: !row.isText
-                width: parent.width
-                kind: row.kind
-                columns: row.columns
+                visible: row.isColumns
+                width: body.width
+                columns: row.isColumns ? row.columns : []
                 rowIndex: row.index
                 controller: row.controller
                 narrow: row.narrow
+                wide: row.wideWindow
             }
         }
 

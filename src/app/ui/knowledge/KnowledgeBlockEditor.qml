@@ -109,6 +109,7 @@ Item {
                     width: list.width
                     controller: controller
                     narrow: root.windowWidth < root.narrowTextWidth
+                    wideWindow: controller.wide
                     onDragBegan: (index, scenePoint, offset) => {
                         dragCard.sourceIndex = index;
                         dragCard.grab = offset;

@@ -1,0 +1,61 @@
+import QtQuick
+import Orvane
+
+// The row of one block inside a column: in a wide window a handle whose
+// glyph shows while the pointer is anywhere over the row and whose menu
+// deletes the block, then the block's view, the same as at top level.
+Item {
+    id: row
+
+    property string kind: "text"
+    property string text
+    property int textType: KnowledgeBlockEditorController.Paragraph
+    property bool checked: false
+    property bool narrow: false
+    property bool wide: false
+    property var keyHandler: null
+    property var shortcutClaim: null
+
+    readonly property int handleWidth: 22
+    readonly property alias view: view
+
+    signal edited(string text)
+    signal toggled(bool checked)
+    signal deleteChosen()
+
+    height: Math.max(view.height, row.wide ? handle.height : 0)
+
+    HoverHandler {
+        id: rowHover
+
+        enabled: row.wide
+    }
+
+    BlockDragHandle {
+        id: handle
+
+        width: row.handleWidth
+        visible: row.wide
+        shown: row.wide
+        draggable: false
+        rowHovered: rowHover.hovered
+        topOffset: row.kind === "kanban" ? 19 : 2
+        onDeleteChosen: row.deleteChosen()
+    }
+
+    BlockView {
+        id: view
+
+        x: row.wide ? row.handleWidth : 0
+        width: row.width - view.x
+        kind: row.kind
+        text: row.text
+        textType: row.textType
+        checked: row.checked
+        narrow: row.narrow
+        keyHandler: row.keyHandler
+        shortcutClaim: row.shortcutClaim
+        onEdited: value => row.edited(value)
+        onToggled: value => row.toggled(value)
+    }
+}
