@@ -25,6 +25,9 @@ Item {
     property bool narrow: false
     // Handles exist in a wide window only.
     property bool wideWindow: false
+    // The last row carries the drop zone after it too.
+    property bool last: false
+    property bool endZoneActive: false
 
     // A drag of the handle: began at `scenePoint`, moved, ended.
     signal dragBegan(int index, point scenePoint, point handleOffset)
@@ -54,7 +57,7 @@ Item {
 
     objectName: "blockRow_" + row.index
     z: slashMenu.visible ? 1 : 0
-    height: zone.height + Math.max(content.height, handle.height)
+    height: zone.height + Math.max(content.height, handle.height) + (row.last ? endZone.height : 0)
 
     BlockDropZone {
         id: zone
@@ -62,6 +65,17 @@ Item {
         width: row.width
         zone: row.index
         active: row.dropTarget
+        onDropped: (from, to) => Qt.callLater(row.controller.dropOnZone, from, to)
+    }
+
+    BlockDropZone {
+        id: endZone
+
+        y: row.height - endZone.height
+        width: row.width
+        visible: row.last
+        zone: row.index + 1
+        active: row.last && row.endZoneActive
         onDropped: (from, to) => Qt.callLater(row.controller.dropOnZone, from, to)
     }
 
