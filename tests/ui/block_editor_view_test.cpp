@@ -605,5 +605,55 @@ TEST_F(BlockEditorView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATitle)
               QStringList({ "Hello", "World!" }));
 }
 
+// The item reaches the page after its editor was made (the route hands it
+// over late): what it brings is where undo starts, and it is never saved
+// back as an edit.
+TEST_F(BlockEditorView, AnItemLoadedLateIsNoUndoStepAndIsNotSavedBack)
+{
+    std::vector<KnowledgeItem> saved;
+    KnowledgeItem item;
+    item.id = QStringLiteral("k2");
+    item.title = QStringLiteral("Поздняя");
+    item.content = test::contentOf({ para("a", "Hello"), para("b", "World") });
+    item.createdAt = clock.now();
+    KnowledgeEditorArgs args;
+    args.item = item;
+    args.save = KnowledgeEditorArgs::Save::given;
+    args.onSave = [&saved](const KnowledgeItem& given) { saved.push_back(given); };
+    KnowledgeEditorCallbacks callbacks(args, nullptr);
+
+    QQmlComponent component(&engine);
+    component.setData(kPageQml, QUrl(QStringLiteral("qrc:/block_editor_page_host.qml")));
+    ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
+    window.reset(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    controller = window->findChild<KnowledgeBlockEditorController*>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(shown(), QStringList({ "" }));
+
+    window->setProperty("callbacks", QVariant::fromValue(&callbacks));
+    EXPECT_EQ(shown(), QStringList({ "Hello", "World" }));
+    ASSERT_EVENTUALLY(field(1) != nullptr && field(1)->property("text").toString() == QLatin1String("World"));
+
+    focus(1, 5);
+    nativeKey(Qt::Key_Z, Qt::ControlModifier, kZScanCode, QStringLiteral("z"));
+    EXPECT_EQ(shown(), QStringList({ "Hello", "World" }));
+    timers.advance(2000);
+    EXPECT_TRUE(saved.empty()); // nothing was edited
+
+    // Typing on it is undone back to the loaded text, not past it.
+    type("!");
+    timers.advance(1000);
+    nativeKey(Qt::Key_Z, Qt::ControlModifier, kZScanCode, QStringLiteral("z"));
+    EXPECT_EQ(shown(), QStringList({ "Hello", "World" }));
+    nativeKey(Qt::Key_Z, Qt::ControlModifier, kZScanCode, QStringLiteral("z"));
+    EXPECT_EQ(shown(), QStringList({ "Hello", "World" }));
+    timers.advance(2000);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(describe(BlockSerializer::read(saved.back().content, ids.generator()).document),
+              QStringList({ "Hello", "World" }));
+}
+
 } // namespace
 } // namespace orvane

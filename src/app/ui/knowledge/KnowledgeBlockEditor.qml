@@ -96,7 +96,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         interactive: controller.draggedIndex < 0
-        cacheBuffer: 800
+        cacheBuffer: 320
         model: controller.blocks
 
         NumberAnimation {
