@@ -545,30 +545,49 @@ Window {
 }
 )";
 
-TEST_F(BlockEditorView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATitle)
+class BlockEditorPageView : public BlockEditorView {
+protected:
+    KnowledgeItem itemWith(const QString& id, const QString& title, std::vector<EditorBlock> blocks) const
+    {
+        KnowledgeItem item;
+        item.id = id;
+        item.title = title;
+        item.content = test::contentOf(std::move(blocks));
+        item.createdAt = clock.now();
+        return item;
+    }
+    // Every save of the page lands in `saved`.
+    static std::unique_ptr<KnowledgeEditorCallbacks> callbacksSavingTo(const KnowledgeItem& item,
+                                                                       std::vector<KnowledgeItem>& saved)
+    {
+        KnowledgeEditorArgs args;
+        args.item = item;
+        args.save = KnowledgeEditorArgs::Save::given;
+        args.onSave = [&saved](const KnowledgeItem& given) { saved.push_back(given); };
+        return std::make_unique<KnowledgeEditorCallbacks>(args, nullptr);
+    }
+    // The page, given its item's callbacks when it is made (none: later).
+    void openPage(KnowledgeEditorCallbacks* callbacks)
+    {
+        QQmlComponent component(&engine);
+        component.setData(kPageQml, QUrl(QStringLiteral("qrc:/block_editor_page_host.qml")));
+        ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
+        window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            { { QStringLiteral("callbacks"), QVariant::fromValue(callbacks) } })));
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        controller = window->findChild<KnowledgeBlockEditorController*>();
+        ASSERT_NE(controller, nullptr);
+    }
+};
+
+TEST_F(BlockEditorPageView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATitle)
 {
     std::vector<KnowledgeItem> saved;
-    KnowledgeItem item;
-    item.id = QStringLiteral("k1");
-    item.title = QStringLiteral("Заметка");
-    item.content = test::contentOf({ para("a", "Hello") });
-    item.createdAt = clock.now();
+    KnowledgeItem item = itemWith(QStringLiteral("k1"), QStringLiteral("Заметка"), { para("a", "Hello") });
     item.isFavorite = true;
-    KnowledgeEditorArgs args;
-    args.item = item;
-    args.save = KnowledgeEditorArgs::Save::given;
-    args.onSave = [&saved](const KnowledgeItem& given) { saved.push_back(given); };
-    KnowledgeEditorCallbacks callbacks(args, nullptr);
-
-    QQmlComponent component(&engine);
-    component.setData(kPageQml, QUrl(QStringLiteral("qrc:/block_editor_page_host.qml")));
-    ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
-    window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-        { { QStringLiteral("callbacks"), QVariant::fromValue(&callbacks) } })));
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    controller = window->findChild<KnowledgeBlockEditorController*>();
-    ASSERT_NE(controller, nullptr);
+    const std::unique_ptr<KnowledgeEditorCallbacks> callbacks = callbacksSavingTo(item, saved);
+    openPage(callbacks.get());
     EXPECT_EQ(shown(), QStringList({ "Hello" }));
 
     focus(0, 5);
@@ -608,31 +627,15 @@ TEST_F(BlockEditorView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATitle)
 // The item reaches the page after its editor was made (the route hands it
 // over late): what it brings is where undo starts, and it is never saved
 // back as an edit.
-TEST_F(BlockEditorView, AnItemLoadedLateIsNoUndoStepAndIsNotSavedBack)
+TEST_F(BlockEditorPageView, AnItemLoadedLateIsNoUndoStepAndIsNotSavedBack)
 {
     std::vector<KnowledgeItem> saved;
-    KnowledgeItem item;
-    item.id = QStringLiteral("k2");
-    item.title = QStringLiteral("Поздняя");
-    item.content = test::contentOf({ para("a", "Hello"), para("b", "World") });
-    item.createdAt = clock.now();
-    KnowledgeEditorArgs args;
-    args.item = item;
-    args.save = KnowledgeEditorArgs::Save::given;
-    args.onSave = [&saved](const KnowledgeItem& given) { saved.push_back(given); };
-    KnowledgeEditorCallbacks callbacks(args, nullptr);
-
-    QQmlComponent component(&engine);
-    component.setData(kPageQml, QUrl(QStringLiteral("qrc:/block_editor_page_host.qml")));
-    ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
-    window.reset(qobject_cast<QQuickWindow*>(component.create()));
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    controller = window->findChild<KnowledgeBlockEditorController*>();
-    ASSERT_NE(controller, nullptr);
+    const std::unique_ptr<KnowledgeEditorCallbacks> callbacks = callbacksSavingTo(
+        itemWith(QStringLiteral("k2"), QStringLiteral("Поздняя"), { para("a", "Hello"), para("b", "World") }), saved);
+    openPage(nullptr);
     EXPECT_EQ(shown(), QStringList({ "" }));
 
-    window->setProperty("callbacks", QVariant::fromValue(&callbacks));
+    window->setProperty("callbacks", QVariant::fromValue(callbacks.get()));
     EXPECT_EQ(shown(), QStringList({ "Hello", "World" }));
     ASSERT_EVENTUALLY(field(1) != nullptr && field(1)->property("text").toString() == QLatin1String("World"));
 
