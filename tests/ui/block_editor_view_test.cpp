@@ -498,6 +498,35 @@ TEST_F(BlockEditorView, EveryKindInAColumnIsShownAsAtTopLevel)
     ASSERT_NE(column, nullptr);
     EXPECT_TRUE(column->columns.at(0).blocks.at(1).as<TextBlock>()->checked);
     EXPECT_EQ(reports(), 1);
+
+    // Their slash menu sets a text type; inserting is not for a column, so
+    // an insert command only closes the menu.
+    QQuickItem* heading = test::findItem(row(container), QStringLiteral("nestedRow_0_0"));
+    QQuickItem* headingField = test::findItem(heading, QStringLiteral("blockField"));
+    headingField->forceActiveFocus();
+    ASSERT_TRUE(headingField->hasActiveFocus());
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("/quo");
+    QQuickItem* menu = test::findItem(heading, QStringLiteral("slashMenu"));
+    ASSERT_EVENTUALLY(menu->property("commands").toList().size() == 1);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(menu, "slashCommand_0")));
+    const auto nestedAt = [this, container](int position) {
+        return *controller->state().document().blocks.at(static_cast<std::size_t>(container))
+                    .as<ColumnContainerBlock>()->columns.at(0).blocks.at(static_cast<std::size_t>(position))
+                    .as<TextBlock>();
+    };
+    EXPECT_EQ(nestedAt(0).type, TextBlockType::quote);
+    EXPECT_EQ(nestedAt(0).text, QString());
+    EXPECT_TRUE(headingField->hasActiveFocus());
+
+    type("/tab");
+    ASSERT_EVENTUALLY(menu->isVisible());
+    const int reportsBefore = reports();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(menu, "slashCommand_0")));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(reports(), reportsBefore);
+    EXPECT_EQ(nestedAt(0).text, QString("/tab"));
+    EXPECT_EQ(controller->state().document().blocks.size(), kinds.size() + 2); // no table was inserted
 }
 
 TEST_F(BlockEditorView, MarkersHintsAndANarrowWindowWithoutHandles)

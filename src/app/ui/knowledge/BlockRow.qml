@@ -56,7 +56,8 @@ Item {
     readonly property StyledTextBlock textView: view.textView
 
     objectName: "blockRow_" + row.index
-    z: slashMenu.visible ? 1 : 0
+    // Over the rows below while a slash menu shows.
+    z: view.menuOpen || columnsView.menuOpen ? 1 : 0
     height: zone.height + Math.max(content.height, handle.height) + (row.last ? endZone.height : 0)
 
     BlockDropZone {
@@ -121,6 +122,7 @@ Item {
                 visible: !row.isColumns
                 width: body.width
                 kind: row.isColumns ? "" : row.kind
+                controller: row.controller
                 text: row.text
                 textType: row.textType
                 checked: row.checked
@@ -137,6 +139,12 @@ Item {
                 onEdited: value => row.controller.textEdited(row.index, value)
                 onToggled: value => row.controller.setChecked(row.index, value)
                 onCaretMoved: offset => row.controller.cursorMoved(row.index, offset)
+                onSlashChosen: command => {
+                    if (command.textType >= 0)
+                        row.controller.chooseSlashTextType(row.index, command.textType);
+                    else
+                        row.controller.chooseSlashInsert(command.insertType);
+                }
                 onFieldFocusedChanged: {
                     if (view.fieldFocused)
                         row.controller.focusEntered(row.index);
@@ -173,23 +181,6 @@ Item {
             enabled: row.edgeTargets
             visible: row.edgeTargets
             onDroppedRow: from => Qt.callLater(row.controller.dropOnEdge, from, row.index, false)
-        }
-    }
-
-    // The slash menu of this block, over the rows below.
-    SlashCommandMenu {
-        id: slashMenu
-
-        x: content.x
-        y: content.y + 30
-        z: 10
-        commands: row.textView !== null && row.textView.fieldFocused
-                  ? row.controller.slashCommandsFor(row.text) : []
-        onChosen: command => {
-            if (command.textType >= 0)
-                row.controller.chooseSlashTextType(row.index, command.textType);
-            else
-                row.controller.chooseSlashInsert(command.insertType);
         }
     }
 }

@@ -13,6 +13,8 @@ Item {
     property bool checked: false
     property bool showHint: false
     property bool narrow: false
+    // Gives the slash menu its commands.
+    property KnowledgeBlockEditorController controller: null
     // Passed to the text field, see StyledTextBlock.
     property var keyHandler: null
     property var shortcutClaim: null
@@ -20,10 +22,17 @@ Item {
     readonly property bool isText: root.kind === "text"
     readonly property StyledTextBlock textView: root.isText ? textBlock : null
     readonly property bool fieldFocused: root.isText && textBlock.fieldFocused
+    readonly property bool menuOpen: slashMenu.visible
+    // A command was chosen that left the text as it was: the menu stays
+    // closed until the text changes.
+    property bool menuDismissed: false
 
     signal edited(string text)
     signal toggled(bool checked)
     signal caretMoved(int offset)
+    signal slashChosen(var command)
+
+    onTextChanged: root.menuDismissed = false
 
     objectName: "blockView"
     height: root.isText ? textBlock.height : other.height
@@ -52,5 +61,19 @@ Item {
         visible: !root.isText
         width: root.width
         kind: root.isText ? "" : root.kind
+    }
+
+    // The slash menu while the text starts with "/", over what follows.
+    SlashCommandMenu {
+        id: slashMenu
+
+        y: 30
+        z: 10
+        commands: root.isText && root.controller !== null && textBlock.fieldFocused && !root.menuDismissed
+                  ? root.controller.slashCommandsFor(root.text) : []
+        onChosen: command => {
+            root.menuDismissed = true;
+            root.slashChosen(command);
+        }
     }
 }

@@ -13,6 +13,8 @@ Item {
     property KnowledgeBlockEditorController controller
     property bool narrow: false
     property bool wide: false
+    // A nested block's slash menu shows.
+    property bool menuOpen: false
 
     readonly property real ratioSum: {
         let sum = 0;
@@ -40,6 +42,8 @@ Item {
                 readonly property var modelData: root.columns[column.index] || { blocks: [], widthRatio: 1 }
 
                 objectName: "column_" + column.index
+                z: column.menuOpen ? 1 : 0
+                property bool menuOpen: false
                 width: root.ratioSum > 0
                        ? (columnRow.width - columnRow.spacing * (root.columns.length - 1))
                          * column.modelData.widthRatio / root.ratioSum
@@ -65,6 +69,13 @@ Item {
                         checked: nested.modelData.checked || false
                         narrow: root.narrow
                         wide: root.wide
+                        controller: root.controller
+                        onMenuOpenChanged: {
+                            column.menuOpen = nested.menuOpen;
+                            root.menuOpen = nested.menuOpen;
+                        }
+                        onSlashTextType: type => root.controller.chooseNestedSlashTextType(
+                                             root.rowIndex, column.index, nested.index, type)
                         keyHandler: event => {
                             const field = nested.view.textView.field;
                             return root.controller.textKey(root.rowIndex, event.key, event.modifiers,

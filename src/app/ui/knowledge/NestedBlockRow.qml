@@ -15,14 +15,19 @@ Item {
     property bool wide: false
     property var keyHandler: null
     property var shortcutClaim: null
+    property KnowledgeBlockEditorController controller: null
 
     readonly property int handleWidth: 22
     readonly property alias view: view
+    readonly property bool menuOpen: view.menuOpen
 
     signal edited(string text)
     signal toggled(bool checked)
     signal deleteChosen()
+    // A text type from the slash menu; insert commands do nothing here.
+    signal slashTextType(int type)
 
+    z: view.menuOpen ? 1 : 0
     height: Math.max(view.height, row.wide ? handle.height : 0)
 
     HoverHandler {
@@ -55,6 +60,11 @@ Item {
         narrow: row.narrow
         keyHandler: row.keyHandler
         shortcutClaim: row.shortcutClaim
+        controller: row.controller
+        onSlashChosen: command => {
+            if (command.textType >= 0)
+                row.slashTextType(command.textType);
+        }
         onEdited: value => row.edited(value)
         onToggled: value => row.toggled(value)
     }
