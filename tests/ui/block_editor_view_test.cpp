@@ -448,6 +448,29 @@ TEST_F(BlockEditorView, TheBlockMenuOfAHandleDeletesItsBlockItsNestedBlockOrTheS
     EXPECT_FALSE(controller->hasSelection());
 }
 
+TEST_F(BlockEditorView, DraggingABlockInsideAColumnShowsTheCardAndDropsNowhere)
+{
+    open({ para("a", "A"),
+           ColumnContainerBlock{ "c", { LayoutColumn("k1", { para("x", "X") }), LayoutColumn("k2", { para("y", "Y") }) } },
+           para("b", "B") });
+    QQuickItem* zone0 = test::findItem(row(0), QStringLiteral("dropZone_0"));
+    const QPoint target = zone0->mapToScene(QPointF(300, zone0->height() / 2)).toPoint();
+    const QPoint from = nestedHandleOf(1, 0, 0);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    mouseMoveTo(from, target, 12);
+    QQuickItem* card = test::findItem(window->contentItem(), "dragCard");
+    ASSERT_EVENTUALLY(card->isVisible());
+    EXPECT_EQ(controller->draggedIndex(), -1); // no zone or edge takes it
+    EXPECT_FALSE(zone0->property("active").toBool());
+    EXPECT_FALSE(controller->hasSelection()); // nor does the drag draw a marquee
+    EXPECT_FALSE(test::findItem(window->contentItem(), "marquee")->isVisible());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, target);
+    ASSERT_EVENTUALLY(!card->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports(), 0);
+    EXPECT_EQ(shown(), QStringList({ "A", "[X | Y]", "B" }));
+}
+
 TEST_F(BlockEditorView, EveryKindInAColumnIsShownAsAtTopLevel)
 {
     const IdGenerator newId = ids.generator();

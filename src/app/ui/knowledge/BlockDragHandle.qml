@@ -12,7 +12,6 @@ Item {
     property real topOffset: 2
     // A nested row shows the glyph while the pointer is anywhere over it.
     property bool rowHovered: false
-    property bool draggable: true
 
     signal dragBegan(point scenePoint, point handleOffset)
     signal dragMoved(point scenePoint)
@@ -51,7 +50,7 @@ Item {
     DragHandler {
         id: drag
 
-        enabled: root.shown && root.draggable
+        enabled: root.shown
         target: null
         onActiveChanged: {
             if (drag.active) {

@@ -29,7 +29,8 @@ Item {
     property bool last: false
     property bool endZoneActive: false
 
-    // A drag of the handle: began at `scenePoint`, moved, ended.
+    // A drag of the handle: began at `scenePoint`, moved, ended. The index
+    // is -1 for the handle of a block inside a column.
     signal dragBegan(int index, point scenePoint, point handleOffset)
     signal dragMoved(point scenePoint)
     signal dragFinished()
@@ -161,6 +162,9 @@ Item {
                 controller: row.controller
                 narrow: row.narrow
                 wide: row.wideWindow
+                onDragBegan: (scenePoint, offset) => row.dragBegan(-1, scenePoint, offset)
+                onDragMoved: scenePoint => row.dragMoved(scenePoint)
+                onDragFinished: row.dragFinished()
             }
         }
 

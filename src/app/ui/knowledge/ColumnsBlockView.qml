@@ -23,6 +23,11 @@ Item {
         return sum;
     }
 
+    // A nested row's handle is being dragged.
+    signal dragBegan(point scenePoint, point handleOffset)
+    signal dragMoved(point scenePoint)
+    signal dragFinished()
+
     height: columnRow.height
 
     Row {
@@ -74,6 +79,9 @@ Item {
                             column.menuOpen = nested.menuOpen;
                             root.menuOpen = nested.menuOpen;
                         }
+                        onDragBegan: (scenePoint, offset) => root.dragBegan(scenePoint, offset)
+                        onDragMoved: scenePoint => root.dragMoved(scenePoint)
+                        onDragFinished: root.dragFinished()
                         onSlashTextType: type => root.controller.chooseNestedSlashTextType(
                                              root.rowIndex, column.index, nested.index, type)
                         keyHandler: event => {

@@ -121,14 +121,22 @@ Item {
                 dragCard.sourceIndex = index;
                 dragCard.grab = offset;
                 dragCard.follow(scenePoint);
-                controller.dragStarted(index);
+                // A block inside a column shows the card, but no target
+                // takes it.
+                if (index >= 0)
+                    controller.dragStarted(index);
+                else
+                    controller.clearSelection();
                 dragCard.Drag.active = true;
             }
             onDragMoved: scenePoint => dragCard.follow(scenePoint)
             onDragFinished: {
-                dragCard.Drag.drop();
+                const topLevel = dragCard.sourceIndex >= 0;
+                if (topLevel)
+                    dragCard.Drag.drop();
                 dragCard.Drag.active = false;
-                controller.dragEnded();
+                if (topLevel)
+                    controller.dragEnded();
             }
         }
 
@@ -154,7 +162,7 @@ Item {
                 }
             }
             onPointChanged: {
-                if (marquee.active && controller.draggedIndex < 0)
+                if (marquee.active && controller.draggedIndex < 0 && !dragCard.Drag.active)
                     controller.selectionMoved(marquee.point.position.x, marquee.point.position.y, root.rowBoxes());
             }
         }

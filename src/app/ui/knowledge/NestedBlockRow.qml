@@ -24,6 +24,10 @@ Item {
     signal edited(string text)
     signal toggled(bool checked)
     signal deleteChosen()
+    // A drag of the handle shows the drag card; nothing takes the drop.
+    signal dragBegan(point scenePoint, point handleOffset)
+    signal dragMoved(point scenePoint)
+    signal dragFinished()
     // A text type from the slash menu; insert commands do nothing here.
     signal slashTextType(int type)
 
@@ -42,10 +46,12 @@ Item {
         width: row.handleWidth
         visible: row.wide
         shown: row.wide
-        draggable: false
         rowHovered: rowHover.hovered
         topOffset: row.kind === "kanban" ? 19 : 2
         onDeleteChosen: row.deleteChosen()
+        onDragBegan: (scenePoint, offset) => row.dragBegan(scenePoint, offset)
+        onDragMoved: scenePoint => row.dragMoved(scenePoint)
+        onDragFinished: row.dragFinished()
     }
 
     BlockView {
