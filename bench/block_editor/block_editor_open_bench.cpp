@@ -10,9 +10,11 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -58,6 +60,15 @@ QString noteOf(int blockCount)
     return QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(blocks.join(QLatin1Char(',')));
 }
 
+bool showsItem(const QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name) {
+        return true;
+    }
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&name](const QQuickItem* child) { return showsItem(child, name); });
+}
+
 void openUntilFirstFrame(benchmark::State& state)
 {
     const QString content = noteOf(static_cast<int>(state.range(0)));
@@ -78,6 +89,11 @@ void openUntilFirstFrame(benchmark::State& state)
         QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
         loop.exec();
         state.SetIterationTime(std::chrono::duration<double>(clock.nsecsElapsed() / 1e9).count());
+        // A frame without rows would time a broken editor.
+        if (!showsItem(window->contentItem(), QStringLiteral("blockRow_0"))) {
+            state.SkipWithError("the first frame shows no rows");
+            return;
+        }
     }
 }
 BENCHMARK(openUntilFirstFrame)->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

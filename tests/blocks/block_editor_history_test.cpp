@@ -1,6 +1,8 @@
 // Loading, the change report and the undo history of the block editor.
 #include "block_editor_fixture.h"
 
+#include <functional>
+
 namespace orvane::test {
 namespace {
 
@@ -51,6 +53,48 @@ TEST_F(EditorHistoryTest, NewContentReplacesTheDocumentButKeepsTheHistory)
     EXPECT_EQ(blocks(), (QStringList{"три", "table", ""}));
     EXPECT_EQ(idAt(2), trailing);
     EXPECT_EQ(serialized(), reports.back());
+}
+
+// Content that arrives after the editor opened (a late load, a newer
+// stored version) stands where the history is: undo never goes back over it.
+TEST_F(EditorHistoryTest, ContentFromOutsideIsNoUndoStep)
+{
+    const QString loaded = contentOf({para("a", "загружено"), para("b", "")});
+    struct Case {
+        const char* name;
+        std::function<void(KnowledgeBlockEditorState&)> before; // what happened in the editor first
+        QStringList afterUndo;                            // the document after one undo
+    };
+    const Case cases[] = {
+        {"late load into the empty editor", [](KnowledgeBlockEditorState&) {}, {"загружено", ""}},
+        {"while typing is pending",
+         [](KnowledgeBlockEditorState& e) { e.updateText(0, "на"); },
+         {"загружено", ""}},
+        {"after a recorded change",
+         [](KnowledgeBlockEditorState& e) { e.updateTextType(0, TextBlockType::heading1); },
+         {""}},
+    };
+    for (const Case& c : cases) {
+        open(QString());
+        c.before(*editor);
+        const std::size_t reportsBefore = reports.size();
+        editor->setContent(loaded);
+        EXPECT_EQ(blocks(), (QStringList{"загружено", ""})) << c.name;
+        EXPECT_EQ(reports.size(), reportsBefore) << c.name; // never echoed back
+        EXPECT_EQ(editor->history().undoStack().back(), serialized()) << c.name;
+        timers.advance(1000); // a pending snapshot of the replaced document is gone
+        EXPECT_EQ(editor->history().undoStack().back(), serialized()) << c.name;
+
+        editor->undo();
+        EXPECT_EQ(blocks(), c.afterUndo) << c.name;
+        // Typing on the loaded document is undone back to it, not past it.
+        open(QString());
+        c.before(*editor);
+        editor->setContent(loaded);
+        editor->updateText(0, "загружено!");
+        editor->undo();
+        EXPECT_EQ(blocks(), (QStringList{"загружено", ""})) << c.name;
+    }
 }
 
 TEST_F(EditorHistoryTest, SixtyChangesLeaveTheLatestFifty)

@@ -1,6 +1,7 @@
 // The block editor in a window, driven with keys and the mouse: each case
 // checks the stored document the editor reported and what the views show.
 // Any QML warning fails the run.
+#include "app/shell/app_context.h"
 #include "app/shell/page_navigator.h"
 #include "app/ui/qml_module.h"
 #include "core/animations/ui_timer.h"
@@ -26,6 +27,11 @@
 #include <memory>
 #include <optional>
 
+// Waits, handling events, until the condition holds; fails the test when it
+// does not within 5 s.
+#define ASSERT_EVENTUALLY(condition) \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, 5000)) << #condition
+
 namespace orvane {
 namespace {
 
@@ -42,6 +48,7 @@ Window {
     property string content
     property string stored
     property int reports: 0
+    property alias overlays: layer
     width: 1000
     height: 700
     visible: true
@@ -52,6 +59,11 @@ Window {
         anchors.margins: 20
         content: window.content
         onEdited: content => { window.stored = content; window.reports += 1; }
+    }
+
+    OverlayLayer {
+        id: layer
+        anchors.fill: parent
     }
 }
 )";
@@ -70,6 +82,7 @@ protected:
         UiEnvironment::set(&clock, &timers);
         m_warnings.emplace();
         prepareEngine(engine);
+        AppContext::install(engine, context);
     }
 
     void TearDown() override
@@ -91,6 +104,7 @@ protected:
               { QStringLiteral("width"), width } });
         window.reset(qobject_cast<QQuickWindow*>(object));
         ASSERT_TRUE(window);
+        context.setWindowHosts(window->property("overlays").value<OverlayHost*>(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         controller = window->findChild<KnowledgeBlockEditorController*>();
         ASSERT_NE(controller, nullptr);
@@ -147,6 +161,51 @@ protected:
             QTest::mouseMove(window.get(), from + (to - from) * i / steps);
         }
     }
+    // Draws a marquee from the right part of row `first` to row `last`.
+    void marquee(int first, int last)
+    {
+        QQuickItem* from = row(first);
+        QQuickItem* to = row(last);
+        const QPoint start = from->mapToScene(QPointF(from->width() - 10, 12)).toPoint();
+        const QPoint end = to->mapToScene(QPointF(to->width() - 30, to->height() - 6)).toPoint();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+        mouseMoveTo(start, end);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end);
+    }
+    // Taps a handle at `at` (hovering it first, as a pointer does) and
+    // waits for its block menu.
+    QQuickItem* openBlockMenu(QPoint at)
+    {
+        QTest::mouseMove(window.get(), at);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at);
+        QQuickItem* entry = nullptr;
+        [&] {
+            ASSERT_EVENTUALLY((entry = test::findItem(window->contentItem(), "menuRow0", true)) != nullptr);
+            // Until it has come in, the menu is still growing under the pointer.
+            QQuickItem* slot = entry;
+            while (slot != nullptr && slot->objectName() != QLatin1String("overlayEntry")) {
+                slot = slot->parentItem();
+            }
+            ASSERT_NE(slot, nullptr);
+            ASSERT_EVENTUALLY(slot->property("progress").toDouble() >= 1.0);
+        }();
+        return entry;
+    }
+    void chooseDelete(QPoint handle)
+    {
+        QQuickItem* entry = openBlockMenu(handle);
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(entry));
+        timers.advance(200); // a menu row acts a moment after the tap
+        ASSERT_EVENTUALLY(test::findItem(window->contentItem(), "menuRow0") == nullptr);
+    }
+    QPoint nestedHandleOf(int container, int column, int position) const
+    {
+        QQuickItem* nested = test::findItem(row(container), QStringLiteral("nestedRow_%1_%2").arg(column).arg(position));
+        QQuickItem* handle = test::findItem(nested, QStringLiteral("dragHandle"));
+        return handle->mapToScene(QPointF(handle->width() / 2, handle->height() - 6)).toPoint();
+    }
+
     // Presses a row's handle and drags to `to` without releasing.
     void dragHandle(int index, QPoint to)
     {
@@ -158,6 +217,7 @@ protected:
     test::FakeClock clock;
     test::FakeTimerFactory timers{clock};
     test::CountingIds ids;
+    AppContext context{AppContext::Parts{}};
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     KnowledgeBlockEditorController* controller = nullptr;
@@ -308,45 +368,188 @@ TEST_F(BlockEditorView, DraggingARowMovesItAndDroppingOnAnEdgeMakesColumns)
     QTRY_COMPARE(stored(), QStringList({ "[B | D]", "C", "A" }));
 }
 
-TEST_F(BlockEditorView, AMarqueeOverThreeRowsSelectsThemAndTheHandleMenuDeletesThem)
+TEST_F(BlockEditorView, AMarqueeOverThreeRowsSelectsThemAndTheKeysDeleteThem)
 {
-    open({ para("a", "A"), para("b", "B"), para("c", "C"), para("d", "D"), para("e", "E") });
-    QQuickItem* from = row(1);
-    QQuickItem* to = row(3);
-    const QPoint start = from->mapToScene(QPointF(from->width() - 10, 12)).toPoint();
-    const QPoint end = to->mapToScene(QPointF(to->width() - 30, to->height() - 6)).toPoint();
-    QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
-    mouseMoveTo(start, end);
-    QTRY_VERIFY(test::findItem(window->contentItem(), "marquee")->isVisible());
-    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end);
-    EXPECT_EQ(controller->state().selection().selected(), (std::set<int>{ 1, 2, 3 }));
-    EXPECT_TRUE(row(1)->property("selected").toBool());
-    EXPECT_FALSE(row(0)->property("selected").toBool());
-    // Only the first selected row keeps its handle.
-    EXPECT_TRUE(row(1)->property("handleVisible").toBool());
-    EXPECT_FALSE(row(2)->property("handleVisible").toBool());
-    EXPECT_FALSE(row(0)->property("handleVisible").toBool());
+    for (const int deleteKey : { Qt::Key_Backspace, Qt::Key_Delete }) {
+        SCOPED_TRACE(deleteKey);
+        open({ para("a", "A"), para("b", "B"), para("c", "C"), para("d", "D"), para("e", "E") });
+        QQuickItem* from = row(1);
+        QQuickItem* to = row(3);
+        const QPoint start = from->mapToScene(QPointF(from->width() - 10, 12)).toPoint();
+        const QPoint end = to->mapToScene(QPointF(to->width() - 30, to->height() - 6)).toPoint();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+        mouseMoveTo(start, end);
+        QTRY_VERIFY(test::findItem(window->contentItem(), "marquee")->isVisible());
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end);
+        EXPECT_EQ(controller->state().selection().selected(), (std::set<int>{ 1, 2, 3 }));
+        EXPECT_TRUE(row(1)->property("selected").toBool());
+        EXPECT_FALSE(row(0)->property("selected").toBool());
+        // Only the first selected row keeps its handle.
+        EXPECT_TRUE(row(1)->property("handleVisible").toBool());
+        EXPECT_FALSE(row(2)->property("handleVisible").toBool());
+        EXPECT_FALSE(row(0)->property("handleVisible").toBool());
+        // The press put the caret in row 1's text; the key still removes the
+        // rows, not a character.
+        ASSERT_TRUE(field(1)->hasActiveFocus());
 
-    // The handle's delete (its press keeps the selection).
-    const QPoint handle = handleOf(1);
-    QTest::mousePress(window.get(), Qt::LeftButton, {}, handle);
-    EXPECT_EQ(controller->state().selection().selected().size(), 3U);
-    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, handle);
-    controller->deleteFromHandle(1);
-    EXPECT_EQ(stored(), QStringList({ "A", "E" }));
-    EXPECT_FALSE(controller->hasSelection());
+        key(deleteKey);
+        EXPECT_EQ(stored(), QStringList({ "A", "E" }));
+        EXPECT_EQ(reports(), 1);
+        EXPECT_FALSE(controller->hasSelection());
+        EXPECT_TRUE(row(0)->property("handleVisible").toBool());
+        // Without a selection the key is the field's again.
+        focus(0, 1);
+        key(deleteKey == Qt::Key_Backspace ? Qt::Key_Backspace : Qt::Key_Left);
+        EXPECT_EQ(reports(), deleteKey == Qt::Key_Backspace ? 2 : 1);
+    }
 
     // Escape in a text empties a new selection and changes no block.
-    const QPoint again = row(0)->mapToScene(QPointF(row(0)->width() - 10, 12)).toPoint();
-    QTest::mousePress(window.get(), Qt::LeftButton, {}, again);
-    mouseMoveTo(again, again + QPoint(-40, 40));
-    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, again + QPoint(-40, 40));
+    marquee(0, 1);
     ASSERT_TRUE(controller->hasSelection());
     focus(0, 0);
     key(Qt::Key_Escape);
     EXPECT_FALSE(controller->hasSelection());
     EXPECT_TRUE(row(0)->property("handleVisible").toBool());
     EXPECT_EQ(stored(), QStringList({ "A", "E" }));
+}
+
+TEST_F(BlockEditorView, TheBlockMenuOfAHandleDeletesItsBlockItsNestedBlockOrTheSelection)
+{
+    open({ para("a", "A"), para("b", "B"),
+           ColumnContainerBlock{ "c",
+                                 { LayoutColumn("k1", { para("x", "X"), DividerBlock{ "d" } }),
+                                   LayoutColumn("k2", { CodeBlock{ "code", "int x;", "" } }) } },
+           para("e", "E"), para("f", "F") });
+
+    // Dismissed, the menu changes nothing.
+    openBlockMenu(handleOf(1));
+    QQuickItem* barrier = test::findItem(window->contentItem(), "barrier", true);
+    ASSERT_NE(barrier, nullptr);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(900, 650));
+    ASSERT_EVENTUALLY(test::findItem(window->contentItem(), "menuRow0") == nullptr);
+    EXPECT_EQ(reports(), 0);
+
+    chooseDelete(handleOf(1));
+    EXPECT_EQ(stored(), QStringList({ "A", "[X,divider | code]", "E", "F" }));
+
+    // A nested block's menu removes that block only; its column stays even
+    // when it becomes empty.
+    chooseDelete(nestedHandleOf(1, 0, 1));
+    EXPECT_EQ(stored(), QStringList({ "A", "[X | code]", "E", "F" }));
+    chooseDelete(nestedHandleOf(1, 1, 0));
+    EXPECT_EQ(stored(), QStringList({ "A", "[X | ]", "E", "F" }));
+
+    // With rows selected, the first selected row's handle keeps the selection
+    // when pressed, and its menu deletes all of them.
+    marquee(2, 3);
+    ASSERT_EQ(controller->state().selection().selected(), (std::set<int>{ 2, 3 }));
+    chooseDelete(handleOf(2));
+    EXPECT_EQ(stored(), QStringList({ "A", "[X | ]", "" }));
+    EXPECT_FALSE(controller->hasSelection());
+}
+
+TEST_F(BlockEditorView, DraggingABlockInsideAColumnShowsTheCardAndDropsNowhere)
+{
+    open({ para("a", "A"),
+           ColumnContainerBlock{ "c", { LayoutColumn("k1", { para("x", "X") }), LayoutColumn("k2", { para("y", "Y") }) } },
+           para("b", "B") });
+    QQuickItem* zone0 = test::findItem(row(0), QStringLiteral("dropZone_0"));
+    const QPoint target = zone0->mapToScene(QPointF(300, zone0->height() / 2)).toPoint();
+    const QPoint from = nestedHandleOf(1, 0, 0);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    mouseMoveTo(from, target, 12);
+    QQuickItem* card = test::findItem(window->contentItem(), "dragCard");
+    ASSERT_EVENTUALLY(card->isVisible());
+    EXPECT_EQ(controller->draggedIndex(), -1); // no zone or edge takes it
+    EXPECT_FALSE(zone0->property("active").toBool());
+    EXPECT_FALSE(controller->hasSelection()); // nor does the drag draw a marquee
+    EXPECT_FALSE(test::findItem(window->contentItem(), "marquee")->isVisible());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, target);
+    ASSERT_EVENTUALLY(!card->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports(), 0);
+    EXPECT_EQ(shown(), QStringList({ "A", "[X | Y]", "B" }));
+}
+
+TEST_F(BlockEditorView, EveryKindInAColumnIsShownAsAtTopLevel)
+{
+    const IdGenerator newId = ids.generator();
+    std::vector<EditorBlock> kinds = { para("t", "Заметка", TextBlockType::heading2),
+                                       TextBlock{ "todo", "Дело", TextBlockType::checkbox, false },
+                                       CalloutBlock{ "cl", CalloutVariant::warning, "Внимание" },
+                                       CodeBlock{ "cd", "x", "" },
+                                       TableBlock::empty(newId),
+                                       DividerBlock{ "dv" },
+                                       GalleryBlock::empty(newId),
+                                       KanbanBlock::empty(newId) };
+    std::vector<EditorBlock> nested;
+    for (const EditorBlock& block : kinds) {
+        nested.push_back(std::visit(
+            [](auto copy) -> EditorBlock {
+                copy.id = "n_" + copy.id;
+                return copy;
+            },
+            static_cast<const EditorBlock::variant&>(block)));
+    }
+    nested.push_back(ColumnContainerBlock{ "inner", { LayoutColumn("ik", { para("deep", "deep") }) } });
+    std::vector<EditorBlock> blocks = kinds;
+    blocks.push_back(ColumnContainerBlock{ "c", { LayoutColumn("k1", nested), LayoutColumn("k2", {}) } });
+    open(blocks, 1400);
+    const int container = static_cast<int>(kinds.size());
+    window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/block-editor-columns.png"));
+
+    for (int i = 0; i < container; ++i) {
+        SCOPED_TRACE(i);
+        QQuickItem* top = test::findItem(row(i), QStringLiteral("blockView"));
+        QQuickItem* inColumn = test::findItem(
+            test::findItem(row(container), QStringLiteral("nestedRow_0_%1").arg(i)), QStringLiteral("blockView"));
+        ASSERT_NE(inColumn, nullptr);
+        EXPECT_TRUE(inColumn->isVisible());
+        EXPECT_GT(inColumn->height(), 0);
+        EXPECT_EQ(inColumn->height(), top->height());
+        EXPECT_EQ(inColumn->property("kind"), top->property("kind"));
+    }
+    // A container inside a column shows nothing of its own.
+    QQuickItem* inner = test::findItem(row(container), QStringLiteral("nestedRow_0_%1").arg(container));
+    EXPECT_EQ(test::findItem(inner, QStringLiteral("blockView"))->height(), 0);
+
+    // The nested text views edit their blocks.
+    QQuickItem* todo = test::findItem(row(container), QStringLiteral("nestedRow_0_1"));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(todo, QStringLiteral("checkboxMarker"))));
+    const auto* column = controller->state().document().blocks.at(static_cast<std::size_t>(container))
+                             .as<ColumnContainerBlock>();
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(column->columns.at(0).blocks.at(1).as<TextBlock>()->checked);
+    EXPECT_EQ(reports(), 1);
+
+    // Their slash menu sets a text type; inserting is not for a column, so
+    // an insert command only closes the menu.
+    QQuickItem* heading = test::findItem(row(container), QStringLiteral("nestedRow_0_0"));
+    QQuickItem* headingField = test::findItem(heading, QStringLiteral("blockField"));
+    headingField->forceActiveFocus();
+    ASSERT_TRUE(headingField->hasActiveFocus());
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("/quo");
+    QQuickItem* menu = test::findItem(heading, QStringLiteral("slashMenu"));
+    ASSERT_EVENTUALLY(menu->property("commands").toList().size() == 1);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(menu, "slashCommand_0")));
+    const auto nestedAt = [this, container](int position) {
+        return *controller->state().document().blocks.at(static_cast<std::size_t>(container))
+                    .as<ColumnContainerBlock>()->columns.at(0).blocks.at(static_cast<std::size_t>(position))
+                    .as<TextBlock>();
+    };
+    EXPECT_EQ(nestedAt(0).type, TextBlockType::quote);
+    EXPECT_EQ(nestedAt(0).text, QString());
+    EXPECT_TRUE(headingField->hasActiveFocus());
+
+    type("/tab");
+    ASSERT_EVENTUALLY(menu->isVisible());
+    const int reportsBefore = reports();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(menu, "slashCommand_0")));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(reports(), reportsBefore);
+    EXPECT_EQ(nestedAt(0).text, QString("/tab"));
+    EXPECT_EQ(controller->state().document().blocks.size(), kinds.size() + 2); // no table was inserted
 }
 
 TEST_F(BlockEditorView, MarkersHintsAndANarrowWindowWithoutHandles)
@@ -394,30 +597,49 @@ Window {
 }
 )";
 
-TEST_F(BlockEditorView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATitle)
+class BlockEditorPageView : public BlockEditorView {
+protected:
+    KnowledgeItem itemWith(const QString& id, const QString& title, std::vector<EditorBlock> blocks) const
+    {
+        KnowledgeItem item;
+        item.id = id;
+        item.title = title;
+        item.content = test::contentOf(std::move(blocks));
+        item.createdAt = clock.now();
+        return item;
+    }
+    // Every save of the page lands in `saved`.
+    static std::unique_ptr<KnowledgeEditorCallbacks> callbacksSavingTo(const KnowledgeItem& item,
+                                                                       std::vector<KnowledgeItem>& saved)
+    {
+        KnowledgeEditorArgs args;
+        args.item = item;
+        args.save = KnowledgeEditorArgs::Save::given;
+        args.onSave = [&saved](const KnowledgeItem& given) { saved.push_back(given); };
+        return std::make_unique<KnowledgeEditorCallbacks>(args, nullptr);
+    }
+    // The page, given its item's callbacks when it is made (none: later).
+    void openPage(KnowledgeEditorCallbacks* callbacks)
+    {
+        QQmlComponent component(&engine);
+        component.setData(kPageQml, QUrl(QStringLiteral("qrc:/block_editor_page_host.qml")));
+        ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
+        window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            { { QStringLiteral("callbacks"), QVariant::fromValue(callbacks) } })));
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        controller = window->findChild<KnowledgeBlockEditorController*>();
+        ASSERT_NE(controller, nullptr);
+    }
+};
+
+TEST_F(BlockEditorPageView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATitle)
 {
     std::vector<KnowledgeItem> saved;
-    KnowledgeItem item;
-    item.id = QStringLiteral("k1");
-    item.title = QStringLiteral("Заметка");
-    item.content = test::contentOf({ para("a", "Hello") });
-    item.createdAt = clock.now();
+    KnowledgeItem item = itemWith(QStringLiteral("k1"), QStringLiteral("Заметка"), { para("a", "Hello") });
     item.isFavorite = true;
-    KnowledgeEditorArgs args;
-    args.item = item;
-    args.save = KnowledgeEditorArgs::Save::given;
-    args.onSave = [&saved](const KnowledgeItem& given) { saved.push_back(given); };
-    KnowledgeEditorCallbacks callbacks(args, nullptr);
-
-    QQmlComponent component(&engine);
-    component.setData(kPageQml, QUrl(QStringLiteral("qrc:/block_editor_page_host.qml")));
-    ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
-    window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-        { { QStringLiteral("callbacks"), QVariant::fromValue(&callbacks) } })));
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    controller = window->findChild<KnowledgeBlockEditorController*>();
-    ASSERT_NE(controller, nullptr);
+    const std::unique_ptr<KnowledgeEditorCallbacks> callbacks = callbacksSavingTo(item, saved);
+    openPage(callbacks.get());
     EXPECT_EQ(shown(), QStringList({ "Hello" }));
 
     focus(0, 5);
@@ -452,6 +674,40 @@ TEST_F(BlockEditorView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATitle)
     EXPECT_EQ(saved[1].title, QString("Итог"));
     EXPECT_EQ(describe(BlockSerializer::read(saved[1].content, ids.generator()).document),
               QStringList({ "Hello", "World!" }));
+}
+
+// The item reaches the page after its editor was made (the route hands it
+// over late): what it brings is where undo starts, and it is never saved
+// back as an edit.
+TEST_F(BlockEditorPageView, AnItemLoadedLateIsNoUndoStepAndIsNotSavedBack)
+{
+    std::vector<KnowledgeItem> saved;
+    const std::unique_ptr<KnowledgeEditorCallbacks> callbacks = callbacksSavingTo(
+        itemWith(QStringLiteral("k2"), QStringLiteral("Поздняя"), { para("a", "Hello"), para("b", "World") }), saved);
+    openPage(nullptr);
+    EXPECT_EQ(shown(), QStringList({ "" }));
+
+    window->setProperty("callbacks", QVariant::fromValue(callbacks.get()));
+    EXPECT_EQ(shown(), QStringList({ "Hello", "World" }));
+    ASSERT_EVENTUALLY(field(1) != nullptr && field(1)->property("text").toString() == QLatin1String("World"));
+
+    focus(1, 5);
+    nativeKey(Qt::Key_Z, Qt::ControlModifier, kZScanCode, QStringLiteral("z"));
+    EXPECT_EQ(shown(), QStringList({ "Hello", "World" }));
+    timers.advance(2000);
+    EXPECT_TRUE(saved.empty()); // nothing was edited
+
+    // Typing on it is undone back to the loaded text, not past it.
+    type("!");
+    timers.advance(1000);
+    nativeKey(Qt::Key_Z, Qt::ControlModifier, kZScanCode, QStringLiteral("z"));
+    EXPECT_EQ(shown(), QStringList({ "Hello", "World" }));
+    nativeKey(Qt::Key_Z, Qt::ControlModifier, kZScanCode, QStringLiteral("z"));
+    EXPECT_EQ(shown(), QStringList({ "Hello", "World" }));
+    timers.advance(2000);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(describe(BlockSerializer::read(saved.back().content, ids.generator()).document),
+              QStringList({ "Hello", "World" }));
 }
 
 } // namespace

@@ -120,6 +120,9 @@ set(_orvane_ui_qml_files
   knowledge/KnowledgeEditorPage.qml
   knowledge/KnowledgeBlockEditor.qml
   knowledge/BlockRow.qml
+  knowledge/BlockView.qml
+  knowledge/ColumnsBlockView.qml
+  knowledge/NestedBlockRow.qml
   knowledge/BlockDragHandle.qml
   knowledge/BlockDropZone.qml
   knowledge/BlockEdgeTarget.qml

@@ -10,6 +10,8 @@ Item {
     property bool shown: true
     property bool dimmed: false
     property real topOffset: 2
+    // A nested row shows the glyph while the pointer is anywhere over it.
+    property bool rowHovered: false
 
     signal dragBegan(point scenePoint, point handleOffset)
     signal dragMoved(point scenePoint)
@@ -36,7 +38,7 @@ Item {
         name: "drag_indicator"
         size: root.glyphSize
         color: "grey"
-        opacity: hover.hovered || drag.active ? 1 : 0
+        opacity: hover.hovered || root.rowHovered || drag.active ? 1 : 0
 
         Behavior on opacity {
             NumberAnimation {
@@ -71,7 +73,7 @@ Item {
             if (host === null)
                 return;
             const corner = root.mapToItem(null, 0, root.height);
-            const entry = host.openMenu(corner, [{ value: "delete", text: "Удалить блок", iconName: "delete_outline" }]);
+            const entry = host.openMenu(corner, [{ value: "delete", text: "Удалить блок", iconName: "delete_outline", iconColorRole: "error" }]);
             entry.finished.connect(result => {
                 if (result === "delete")
                     root.deleteChosen();

@@ -23,15 +23,20 @@ Item {
 
     property KnowledgeBlockEditorController controller
     property bool narrow: false
+    // Handles exist in a wide window only.
+    property bool wideWindow: false
+    // The last row carries the drop zone after it too.
+    property bool last: false
+    property bool endZoneActive: false
 
-    // A drag of the handle: began at `scenePoint`, moved, ended.
+    // A drag of the handle: began at `scenePoint`, moved, ended. The index
+    // is -1 for the handle of a block inside a column.
     signal dragBegan(int index, point scenePoint, point handleOffset)
     signal dragMoved(point scenePoint)
     signal dragFinished()
 
     readonly property int handleWidth: 22
     readonly property bool isColumns: row.kind === "columns"
-    readonly property bool isText: row.kind === "text"
     // The box the marquee tests, in `item`'s coordinates.
     function contentBox(item) {
         const p = content.mapToItem(item, 0, 0);
@@ -49,11 +54,12 @@ Item {
         view.field.forceActiveFocus();
         view.setCursorPosition(caret < 0 ? view.field.length : caret);
     }
-    readonly property StyledTextBlock textView: row.isText ? textBlock : null
+    readonly property StyledTextBlock textView: view.textView
 
     objectName: "blockRow_" + row.index
-    z: slashMenu.visible ? 1 : 0
-    height: zone.height + Math.max(content.height, handle.height)
+    // Over the rows below while a slash menu shows.
+    z: view.menuOpen || columnsView.menuOpen ? 1 : 0
+    height: zone.height + Math.max(content.height, handle.height) + (row.last ? endZone.height : 0)
 
     BlockDropZone {
         id: zone
@@ -61,6 +67,17 @@ Item {
         width: row.width
         zone: row.index
         active: row.dropTarget
+        onDropped: (from, to) => Qt.callLater(row.controller.dropOnZone, from, to)
+    }
+
+    BlockDropZone {
+        id: endZone
+
+        y: row.height - endZone.height
+        width: row.width
+        visible: row.last
+        zone: row.index + 1
+        active: row.last && row.endZoneActive
         onDropped: (from, to) => Qt.callLater(row.controller.dropOnZone, from, to)
     }
 
@@ -98,44 +115,56 @@ Item {
             x: 2
             y: 2
             width: parent.width - 4
-            height: row.isText ? textBlock.height : other.height
+            height: row.isColumns ? columnsView.height : view.height
 
-            StyledTextBlock {
-                id: textBlock
+            BlockView {
+                id: view
 
-                visible: row.isText
-                enabled: row.isText
+                visible: !row.isColumns
                 width: body.width
+                kind: row.isColumns ? "" : row.kind
+                controller: row.controller
                 text: row.text
                 textType: row.textType
                 checked: row.checked
                 showHint: row.showsHint
                 narrow: row.narrow
-                keyHandler: event => row.controller.textKey(row.index, event.key, event.modifiers,
-                                                            event.nativeScanCode, event.isAutoRepeat,
-                                                            textBlock.field.text, textBlock.field.selectionStart,
-                                                            textBlock.field.selectionEnd)
+                keyHandler: event => {
+                    const field = view.textView.field;
+                    return row.controller.textKey(row.index, event.key, event.modifiers, event.nativeScanCode,
+                                                  event.isAutoRepeat, field.text, field.selectionStart,
+                                                  field.selectionEnd);
+                }
                 shortcutClaim: event => row.controller.claimsShortcut(event.key, event.modifiers,
                                                                       event.nativeScanCode)
                 onEdited: value => row.controller.textEdited(row.index, value)
                 onToggled: value => row.controller.setChecked(row.index, value)
                 onCaretMoved: offset => row.controller.cursorMoved(row.index, offset)
+                onSlashChosen: command => {
+                    if (command.textType >= 0)
+                        row.controller.chooseSlashTextType(row.index, command.textType);
+                    else
+                        row.controller.chooseSlashInsert(command.insertType);
+                }
                 onFieldFocusedChanged: {
-                    if (textBlock.fieldFocused)
+                    if (view.fieldFocused)
                         row.controller.focusEntered(row.index);
                 }
             }
 
-            OtherBlockView {
-                id: other
+            ColumnsBlockView {
+                id: columnsView
 
-                visible: !row.isText
-                width: parent.width
-                kind: row.kind
-                columns: row.columns
+                visible: row.isColumns
+                width: body.width
+                columns: row.isColumns ? row.columns : []
                 rowIndex: row.index
                 controller: row.controller
                 narrow: row.narrow
+                wide: row.wideWindow
+                onDragBegan: (scenePoint, offset) => row.dragBegan(-1, scenePoint, offset)
+                onDragMoved: scenePoint => row.dragMoved(scenePoint)
+                onDragFinished: row.dragFinished()
             }
         }
 
@@ -156,23 +185,6 @@ Item {
             enabled: row.edgeTargets
             visible: row.edgeTargets
             onDroppedRow: from => Qt.callLater(row.controller.dropOnEdge, from, row.index, false)
-        }
-    }
-
-    // The slash menu of this block, over the rows below.
-    SlashCommandMenu {
-        id: slashMenu
-
-        x: content.x
-        y: content.y + 30
-        z: 10
-        commands: row.textView !== null && row.textView.fieldFocused
-                  ? row.controller.slashCommandsFor(row.text) : []
-        onChosen: command => {
-            if (command.textType >= 0)
-                row.controller.chooseSlashTextType(row.index, command.textType);
-            else
-                row.controller.chooseSlashInsert(command.insertType);
         }
     }
 }

@@ -22,18 +22,28 @@ Item {
 
     // Focus the first text block (a tap on the empty area).
     function focusFirst() {
-        const first = root.rowAt(0);
+        const first = root.shownRowAt(0);
         if (first !== null)
             first.focusText(-1);
     }
 
+    // The row at `index`, or null while it is not made.
     function rowAt(index) {
-        return rows.itemAt(index) as BlockRow;
+        return flick.itemAtIndex(index) as BlockRow;
+    }
+
+    // The row at `index`, brought into the view first when it is not made.
+    function shownRowAt(index) {
+        if (index < 0 || index >= flick.count)
+            return null;
+        if (root.rowAt(index) === null)
+            flick.positionViewAtIndex(index, ListView.Contain);
+        return root.rowAt(index);
     }
 
     function rowBoxes() {
         const boxes = [];
-        for (let i = 0; i < rows.count; ++i) {
+        for (let i = 0; i < flick.count; ++i) {
             const item = root.rowAt(i);
             boxes.push(item !== null ? item.contentBox(root) : null);
         }
@@ -41,7 +51,7 @@ Item {
     }
 
     function handleRowAt(x, y) {
-        for (let i = 0; i < rows.count; ++i) {
+        for (let i = 0; i < flick.count; ++i) {
             const item = root.rowAt(i);
             if (item !== null && item.handleVisible && item.handleContains(root, x, y))
                 return i;
@@ -56,16 +66,17 @@ Item {
         wide: root.windowWidth >= root.wideWidth
         onEdited: content => root.edited(content)
         onFocusRequested: (blockId, caret) => {
-            const item = root.rowAt(controller.indexOfBlock(blockId));
+            const item = root.shownRowAt(controller.indexOfBlock(blockId));
             if (item !== null)
                 item.focusText(caret);
         }
         onScrollRequested: blockId => {
-            const item = root.rowAt(controller.indexOfBlock(blockId));
+            const item = root.shownRowAt(controller.indexOfBlock(blockId));
             if (item === null)
                 return;
             const wanted = item.y - flick.height * 0.2;
-            scroll.to = Math.max(0, Math.min(wanted, flick.contentHeight - flick.height));
+            const last = flick.originY + flick.contentHeight - flick.height;
+            scroll.to = Math.max(flick.originY, Math.min(wanted, last));
             scroll.restart();
         }
     }
@@ -75,16 +86,18 @@ Item {
             event.accepted = true;
     }
 
-    Flickable {
+    // Rows are made as they come near the view, so that a long note opens
+    // as fast as a short one; rows not made have no box for the marquee.
+    ListView {
         id: flick
 
         objectName: "editorFlick"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: list.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         interactive: controller.draggedIndex < 0
+        cacheBuffer: 320
+        model: controller.blocks
 
         NumberAnimation {
             id: scroll
@@ -95,43 +108,38 @@ Item {
             easing.type: Easing.OutCubic
         }
 
-        Column {
-            id: list
+        delegate: BlockRow {
+            id: delegateRow
 
             width: flick.width
-
-            Repeater {
-                id: rows
-
-                model: controller.blocks
-
-                delegate: BlockRow {
-                    width: list.width
-                    controller: controller
-                    narrow: root.windowWidth < root.narrowTextWidth
-                    onDragBegan: (index, scenePoint, offset) => {
-                        dragCard.sourceIndex = index;
-                        dragCard.grab = offset;
-                        dragCard.follow(scenePoint);
-                        controller.dragStarted(index);
-                        dragCard.Drag.active = true;
-                    }
-                    onDragMoved: scenePoint => dragCard.follow(scenePoint)
-                    onDragFinished: {
-                        dragCard.Drag.drop();
-                        dragCard.Drag.active = false;
-                        controller.dragEnded();
-                    }
-                }
+            controller: controller
+            narrow: root.windowWidth < root.narrowTextWidth
+            wideWindow: controller.wide
+            last: delegateRow.index === flick.count - 1
+            endZoneActive: controller.endZoneIsDropTarget
+            onDragBegan: (index, scenePoint, offset) => {
+                dragCard.sourceIndex = index;
+                dragCard.grab = offset;
+                dragCard.follow(scenePoint);
+                // A block inside a column shows the card, but no target
+                // takes it.
+                if (index >= 0)
+                    controller.dragStarted(index);
+                else
+                    controller.clearSelection();
+                dragCard.Drag.active = true;
             }
-
-            BlockDropZone {
-                width: list.width
-                zone: rows.count
-                active: controller.endZoneIsDropTarget
-                onDropped: (from, to) => Qt.callLater(controller.dropOnZone, from, to)
+            onDragMoved: scenePoint => dragCard.follow(scenePoint)
+            onDragFinished: {
+                const topLevel = dragCard.sourceIndex >= 0;
+                if (topLevel)
+                    dragCard.Drag.drop();
+                dragCard.Drag.active = false;
+                if (topLevel)
+                    controller.dragEnded();
             }
         }
+
     }
 
     // Sees every press, move and release inside the editor without taking
@@ -154,7 +162,7 @@ Item {
                 }
             }
             onPointChanged: {
-                if (marquee.active && controller.draggedIndex < 0)
+                if (marquee.active && controller.draggedIndex < 0 && !dragCard.Drag.active)
                     controller.selectionMoved(marquee.point.position.x, marquee.point.position.y, root.rowBoxes());
             }
         }

@@ -1,18 +1,13 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane
 
-// The view of a block that is not top-level text: a divider, columns of
-// nested blocks, or a titled card for the kinds whose own views come later.
+// The view of a block that is not text: a divider, or a titled card for the
+// kinds whose own views come later. A column container has its own view
+// (ColumnsBlockView) and takes no space here.
 Item {
     id: root
 
     property string kind
-    property var columns: []
-    property int rowIndex: -1
-    property KnowledgeBlockEditorController controller
-    property bool narrow: false
 
     readonly property var kindTitles: ({
         "callout": "Выноска",
@@ -21,14 +16,9 @@ Item {
         "gallery": "Галерея",
         "kanban": "Kanban"
     })
+    readonly property bool isCard: root.kind in root.kindTitles
 
-    height: {
-        if (root.kind === "divider")
-            return 17;
-        if (root.kind === "columns")
-            return columnRow.height;
-        return card.height;
-    }
+    height: root.kind === "divider" ? 17 : (root.isCard ? 40 : 0)
 
     Rectangle {
         visible: root.kind === "divider"
@@ -39,9 +29,7 @@ Item {
     }
 
     Rectangle {
-        id: card
-
-        visible: root.kind in root.kindTitles
+        visible: root.isCard
         width: parent.width
         height: 40
         radius: 8
@@ -54,63 +42,6 @@ Item {
             textFormat: Text.PlainText
             font.pixelSize: 14
             color: Theme.colors.textSecondary
-        }
-    }
-
-    Row {
-        id: columnRow
-
-        visible: root.kind === "columns"
-        width: parent.width
-        spacing: 16
-
-        Repeater {
-            // By count, so that an edit inside a column keeps its views.
-            model: root.kind === "columns" ? root.columns.length : 0
-
-            delegate: Column {
-                id: column
-
-                required property int index
-                readonly property var modelData: root.columns[column.index] || { blocks: [], widthRatio: 1 }
-
-                width: (columnRow.width - columnRow.spacing * (root.columns.length - 1)) * column.share
-                readonly property real share: {
-                    let sum = 0;
-                    for (const c of root.columns)
-                        sum += c.widthRatio;
-                    return sum > 0 ? column.modelData.widthRatio / sum : 0;
-                }
-                spacing: 4
-
-                Repeater {
-                    model: column.modelData.blocks.length
-
-                    delegate: StyledTextBlock {
-                        id: nested
-
-                        required property int index
-                        readonly property var modelData: column.modelData.blocks[nested.index] || {}
-
-                        width: column.width
-                        visible: nested.modelData.kind === "text"
-                        text: nested.modelData.text || ""
-                        textType: nested.modelData.textType || 0
-                        checked: nested.modelData.checked || false
-                        narrow: root.narrow
-                        keyHandler: event => root.controller.textKey(root.rowIndex, event.key, event.modifiers,
-                                                                     event.nativeScanCode, event.isAutoRepeat,
-                                                                     nested.field.text, nested.field.selectionStart,
-                                                                     nested.field.selectionEnd, false)
-                        shortcutClaim: event => root.controller.claimsShortcut(event.key, event.modifiers,
-                                                                               event.nativeScanCode)
-                        onEdited: value => root.controller.nestedTextEdited(root.rowIndex, column.index,
-                                                                            nested.index, value)
-                        onToggled: value => root.controller.setNestedChecked(root.rowIndex, column.index,
-                                                                             nested.index, value)
-                    }
-                }
-            }
         }
     }
 }

@@ -22,6 +22,18 @@ void EditorUndoHistory::start(const QString& loaded)
     m_undo.push_back(loaded);
 }
 
+void EditorUndoHistory::replaceLatest(const QString& text)
+{
+    cancelPending();
+    if (!m_undo.empty()) {
+        m_undo.pop_back();
+    }
+    // Adjacent snapshots never repeat.
+    if (m_undo.empty() || m_undo.back() != text) {
+        m_undo.push_back(text);
+    }
+}
+
 void EditorUndoHistory::recordNow(const QString& text)
 {
     cancelPending();

@@ -32,6 +32,12 @@ public:
     // Starts the history with the document as loaded.
     void start(const QString& loaded);
 
+    // The document was replaced from outside: `text` takes the place of the
+    // latest snapshot, so the change is no step that undo goes back over
+    // (into the empty document shown before a late load, say). A pending
+    // snapshot of the replaced document is dropped.
+    void replaceLatest(const QString& text);
+
     // Cancels a pending snapshot and records `text` now.
     void recordNow(const QString& text);
     // Cancels a pending snapshot and records the document 800 ms from now.

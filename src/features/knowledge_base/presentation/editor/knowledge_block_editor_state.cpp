@@ -70,6 +70,7 @@ void KnowledgeBlockEditorState::setContent(const QString& content)
     }
     const QString before = BlockSerializer::serialize(m_document);
     load(content);
+    m_history.replaceLatest(m_loadedSnapshot);
     if (m_loadedSnapshot != before) {
         m_selection.clear();
     }
@@ -191,6 +192,14 @@ EditorKeyAction KnowledgeBlockEditorState::keyAction(int key, Qt::KeyboardModifi
 
 bool KnowledgeBlockEditorState::handleKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
 {
+    // While rows are selected, Delete and Backspace remove them rather than
+    // a character of the field that happens to hold the focus.
+    if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && !m_selection.isEmpty()) {
+        if (!autoRepeat) {
+            deleteSelectedBlocks();
+        }
+        return true;
+    }
     switch (keyAction(key, modifiers, autoRepeat)) {
     case EditorKeyAction::none:
         return false;

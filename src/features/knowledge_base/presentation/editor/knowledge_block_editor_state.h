@@ -60,8 +60,10 @@ public:
     // stored text itself when reading it could not keep everything it held.
     QString currentContent() const;
 
-    // A new content input: read when it differs from the previous one. The
-    // history, the current block and the caret offsets stay.
+    // A new content input: read when it differs from the previous one and
+    // from the editor's own last report. It takes the place of the latest
+    // undo snapshot and is not reported; the earlier snapshots, the current
+    // block and the caret offsets stay.
     void setContent(const QString& content);
 
     // ---- Current block, caret and focus ----
@@ -79,7 +81,8 @@ public:
     const EditorUndoHistory& history() const { return m_history; }
     // Key-down events only; auto-repeated presses do nothing.
     static EditorKeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
-    // Runs the key's action; returns whether the key was consumed.
+    // Runs the key's action; returns whether the key was consumed. Delete
+    // and Backspace delete the selected rows while there are any.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
 
     // ---- Block edits reported by the views ----

@@ -345,6 +345,15 @@ void KnowledgeBlockEditorController::setNestedTextType(int containerIndex, int c
     }
 }
 
+void KnowledgeBlockEditorController::chooseNestedSlashTextType(int containerIndex, int column, int position, int type)
+{
+    if (!isTextType(type) || nestedText(containerIndex, column, position) == nullptr) {
+        return;
+    }
+    updateNested(containerIndex, column, position, { .text = QString() });
+    updateNested(containerIndex, column, position, { .type = static_cast<TextBlockType>(type) });
+}
+
 void KnowledgeBlockEditorController::setNestedChecked(int containerIndex, int column, int position, bool checked)
 {
     updateNested(containerIndex, column, position, { .checked = checked });

@@ -111,6 +111,8 @@ public:
     Q_INVOKABLE void deleteBlock(int index);
     Q_INVOKABLE void nestedTextEdited(int containerIndex, int column, int position, const QString& text);
     Q_INVOKABLE void setNestedTextType(int containerIndex, int column, int position, int type);
+    // A text type from a nested block's slash menu: emptied, then the type.
+    Q_INVOKABLE void chooseNestedSlashTextType(int containerIndex, int column, int position, int type);
     Q_INVOKABLE void setNestedChecked(int containerIndex, int column, int position, bool checked);
     Q_INVOKABLE void deleteNestedBlock(int containerIndex, int column, int position);
 
