@@ -21,6 +21,7 @@ Item {
     // Shown above everything else in the scroll view.
     property Component header: null
     readonly property TimelineController controller: timeline
+    readonly property TimelineEditor editor: gridEditor
     readonly property Flickable flickable: scroller
 
     signal daysCountChanged(int count)
@@ -52,6 +53,13 @@ Item {
         onStartDayChosen: (day) => root.startDayChanged(day)
         onJumpToTopRequested: scroller.contentY = 0
         onScrollRequested: (offset, durationMs) => root.animateTo(offset, durationMs)
+    }
+
+    TimelineEditor {
+        id: gridEditor
+        controller: timeline
+        activitiesBloc: root.activitiesBloc
+        onOverlayClosed: root.changed()
     }
 
     function animateTo(offset, durationMs) {
@@ -116,6 +124,7 @@ Item {
                 width: parent.width
                 visible: timeline.showsGrid
                 controller: timeline
+                editor: gridEditor
             }
 
             Item {

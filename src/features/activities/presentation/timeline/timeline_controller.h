@@ -82,6 +82,9 @@ public:
     // Previews and QML tests: activities from maps {id, title, dayOffset
     // (from today), start and end ("HH:mm"), type, status, priority}.
     Q_INVOKABLE void setActivitiesFromMaps(const QVariantList& maps);
+    // The lists shown, as read from the holder or set.
+    const QList<Activity>& activityList() const { return m_activities; }
+    const QList<ActivityException>& exceptionList() const { return m_exceptions; }
 
     QObject* activitiesBloc() const { return m_activitiesBloc; }
     void setActivitiesBloc(QObject* bloc);
