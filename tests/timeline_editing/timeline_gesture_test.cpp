@@ -9,6 +9,7 @@
 
 #include "support/warning_counter.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -155,6 +156,14 @@ protected:
         drag(from, to);
     }
 
+    // A picture of the gesture under way, for people to look at.
+    void picture(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(ORVANE_SCREENS_DIR));
+        const QString path = QStringLiteral(ORVANE_SCREENS_DIR "/%1.png").arg(name);
+        EXPECT_TRUE(view->grabWindow().save(path)) << qPrintable(path);
+    }
+
     double hour() const { return controller->hourHeight(); }
     double column() const { return controller->dayWidth(); }
 
@@ -185,6 +194,7 @@ TEST_F(TimelineGestures, LongPressMovesABlockAcrossHoursAndDays)
     EXPECT_NEAR(a->x(), a->property("block").toMap().value("x").toDouble() + column(), 1.0);
     EXPECT_EQ(editor->moveLabel(), "10:00");
     QTRY_COMPARE(a->opacity(), 0.88);
+    picture(QStringLiteral("timeline-move"));
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, to);
 
     EXPECT_FALSE(editor->isMoving());
@@ -220,6 +230,7 @@ TEST_F(TimelineGestures, TheBottomHandleResizesInQuarterHours)
     EXPECT_DOUBLE_EQ(a->height(), height + hour());
     EXPECT_EQ(editor->resizeLabel(), "→ 11:00");
     EXPECT_DOUBLE_EQ(a->y(), 9 * hour()) << "the start stays";
+    picture(QStringLiteral("timeline-resize"));
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, to);
 
     Activity resized = held.activities[0];
