@@ -216,6 +216,30 @@ TEST_F(TimelineGestures, LongPressMovesABlockAcrossHoursAndDays)
     EXPECT_EQ(block("a", 0), nullptr);
 }
 
+TEST_F(TimelineGestures, ARebuildUnderAGestureEndsIt)
+{
+    QQuickItem* a = block("a", 0);
+    ASSERT_NE(a, nullptr);
+    const QPoint from = inBlock(a, 0.5, 0.3);
+    longPressDrag(from, from + QPoint(0, qRound(hour())));
+    ASSERT_TRUE(editor->isMoving());
+    // The holder reports a change while the block is held: new blocks are
+    // made, and the old ones go at the next turn of the event loop.
+    held.activities.append(timedActivity("b", base.addDays(2), "15:00"));
+    showHeld();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(editor->isMoving());
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, from + QPoint(0, qRound(hour())));
+    EXPECT_TRUE(sent.isEmpty());
+
+    // The next long press starts a move again.
+    QQuickItem* again = block("a", 0);
+    ASSERT_NE(again, nullptr);
+    longPressDrag(from, from);
+    EXPECT_TRUE(editor->isMoving());
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, from);
+}
+
 TEST_F(TimelineGestures, TheBottomHandleResizesInQuarterHours)
 {
     QQuickItem* a = block("a", 0);

@@ -31,6 +31,16 @@ AnimatedBorderCard {
     style: root.block.borderStyle
     Behavior on opacity { NumberAnimation { duration: 200 } }
 
+    // A rebuild of the grid replaces every block, and the pointer grab goes
+    // with the old one: the gesture ends there instead of hanging on.
+    Component.onDestruction: {
+        if (root.moving) {
+            root.editor.cancelMove()
+        } else if (root.resizing) {
+            root.editor.cancelResize()
+        }
+    }
+
     // Scene coordinates stay put while the block itself moves under the
     // pointer.
     function scenePoint(item, x, y) {
