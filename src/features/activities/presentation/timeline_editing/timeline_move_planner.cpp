@@ -65,16 +65,12 @@ std::optional<TimelineTimeChange> TimelineMovePlanner::finish()
     }
     const TimelineGestureBlock block = *m_block;
     const auto shift = static_cast<int>(std::lround(m_dayShift));
-    TimelineTimeChange change;
-    change.activity = block.shown;
-    change.day = block.day;
-    change.targetDay = block.day.addDays(block.daysCount >= 2 ? shift : 0);
-    change.start = TimelineTimeSnap::buildDateTime(change.targetDay, time());
-    if (const auto length = lengthMinutes(block.shown)) {
-        change.end = change.start.addSecs(*length * 60LL);
-    }
+    const QDate target = block.day.addDays(block.daysCount >= 2 ? shift : 0);
+    const QDateTime start = TimelineTimeSnap::buildDateTime(target, time());
+    const auto length = lengthMinutes(block.shown);
     cancel();
-    return change;
+    return TimelineTimeChange{block.shown, block.day, target, start,
+                              length ? std::optional(start.addSecs(*length * 60LL)) : std::nullopt};
 }
 
 void TimelineMovePlanner::cancel()

@@ -49,13 +49,8 @@ std::optional<TimelineTimeChange> TimelineResizePlanner::finish()
     if (end <= QTime(startTime.hour(), startTime.minute())) {
         return std::nullopt;
     }
-    TimelineTimeChange change;
-    change.activity = block.shown;
-    change.day = block.day;
-    change.targetDay = block.day;
-    change.start = TimelineTimeSnap::buildDateTime(block.day, startTime);
-    change.end = TimelineTimeSnap::buildDateTime(block.day, end);
-    return change;
+    return TimelineTimeChange{block.shown, block.day, block.day, TimelineTimeSnap::buildDateTime(block.day, startTime),
+                              TimelineTimeSnap::buildDateTime(block.day, end)};
 }
 
 void TimelineResizePlanner::cancel()
