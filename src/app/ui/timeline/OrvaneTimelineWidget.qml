@@ -21,6 +21,7 @@ Item {
     // Shown above everything else in the scroll view.
     property Component header: null
     readonly property TimelineController controller: timeline
+    readonly property TimelineEditor editor: gridEditor
     readonly property Flickable flickable: scroller
 
     signal daysCountChanged(int count)
@@ -63,6 +64,13 @@ Item {
         onDetailClosed: root.changed()
     }
     readonly property bool monthShown: timeline.displayMode === 2 && !timeline.listView
+
+    TimelineEditor {
+        id: gridEditor
+        controller: timeline
+        activitiesBloc: root.activitiesBloc
+        onOverlayClosed: root.changed()
+    }
 
     function animateTo(offset, durationMs) {
         scrollAnimation.stop()
@@ -142,6 +150,7 @@ Item {
                 width: parent.width
                 visible: timeline.showsGrid && timeline.displayMode === 1 && !timeline.listView
                 controller: timeline
+                editor: gridEditor
             }
 
             Item {

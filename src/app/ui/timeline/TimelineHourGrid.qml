@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -7,6 +8,8 @@ Item {
     id: root
 
     required property TimelineController controller
+    // Taps and gestures on the grid and its blocks; none leaves it read-only.
+    property TimelineEditor editor: null
     height: root.controller.gridPadTop + 24 * root.controller.hourHeight
 
     Item {
@@ -62,11 +65,20 @@ Item {
             }
         }
 
+        // A tap on free space, under the blocks.
+        MouseArea {
+            objectName: "gridTapArea"
+            anchors.fill: parent
+            enabled: root.editor !== null
+            onClicked: (mouse) => root.editor.tapGrid(mouse.x)
+        }
+
         Repeater {
             model: root.controller.blocks
             delegate: TimelineActivityBlock {
                 required property var modelData
                 block: modelData
+                editor: root.editor
             }
         }
 
