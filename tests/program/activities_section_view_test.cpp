@@ -1,11 +1,17 @@
 // The activities section inside the shell, offscreen: the desktop list with
 // its three groups in light and dark at 1000 px, the narrow layout at 599 px
-// (pictures in <build>/program-shots/activities-*.png), and an undated row
-// dragged to a new place, read back from the order the panel stores.
+// (pictures in <build>/program-shots/activities-*.png), an undated row
+// dragged to a new place and a row's time set through its menu, both read
+// back from what the panel stores, and the pages a row's links push.
+#include "app/router/app_router.h"
+#include "app/shell/app_context.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
 #include "features/activities/presentation/section/ui/activities_desktop_layout_state.h"
 #include "features/activities/presentation/section/ui/desktop_list_panel_state.h"
+#include "core/widgets/overlay_entry.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/time_picker.h"
 #include "shell_view_support.h"
 
 #include <QDir>
@@ -96,9 +102,40 @@ protected:
         EXPECT_EQ(g_warnings, 0);
     }
 
-    static std::unique_ptr<QQuickView> show(MainPageController& controller, int width, int themeMode)
+    // The shell with the program's context on its engine, so that the rows'
+    // menus and pickers open on the window's overlay host.
+    std::unique_ptr<QQuickView> show(MainPageController& controller, int width, int themeMode)
     {
-        return test::showShell(controller, width, 720, themeMode);
+        auto view = test::showShell(controller, width, 720, themeMode,
+                                    [this](QQmlEngine& engine) { AppContext::install(engine, m_context); });
+        m_context.setWindowHosts(OverlayHost::forWindow(view.get()), nullptr);
+        return view;
+    }
+
+    // Waits until the content has grown in, so rows sit where they stay.
+    static void settle(QQuickView& view)
+    {
+        auto* content = findItem(view.rootObject(), QStringLiteral("desktopLayoutContent"));
+        ASSERT_NE(content, nullptr);
+        QTRY_VERIFY(!content->property("entering").toBool());
+    }
+
+    // The top entry of the window's overlays once it has opened.
+    OverlayEntry* topEntry(int count)
+    {
+        OverlayHost* host = m_context.overlayHost();
+        EXPECT_NE(host, nullptr);
+        if (!host || !QTest::qWaitFor([&] { return host->entries()->rowCount() == count; })) {
+            return nullptr;
+        }
+        return static_cast<OverlayEntry*>(host->entries()->at(count - 1));
+    }
+
+    // A tap in the middle of a named item.
+    static void tap(QQuickView& view, QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
     // The desktop list fed from a list held here; reorders are kept.
@@ -114,7 +151,17 @@ protected:
         layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::list));
         DesktopListPanelState::Sources sources;
         sources.activities.snapshot = [this] { return ActivitiesSnapshot{m_held, {}}; };
-        sources.activities.send = [](const ActivitiesCommand&) { };
+        // As the holder stores an update: the record with that id replaced.
+        sources.activities.send = [this](const ActivitiesCommand& command) {
+            if (const auto* update = std::get_if<UpdateActivityEvent>(&command)) {
+                for (auto& a : m_held) {
+                    if (a.id == update->activity.id) {
+                        a = update->activity;
+                    }
+                }
+            }
+            m_sent.append(command);
+        };
         sources.tags = [] {
             return QList<Tag>{{.id = "t1", .name = "Работа"}, {.id = "t2", .name = "Дом"},
                               {.id = "t3", .name = "Спорт"}, {.id = "t4", .name = "Учёба"}};
@@ -128,6 +175,9 @@ protected:
                 m_held[i].sortOrder = i;
             }
         };
+        sources.push = [this](const QString& location, const QVariant& extra) { m_pushed.append({location, extra}); };
+        sources.knowledgeUpdate = [this](const KnowledgeItem& item) { m_knowledgeUpdated.append(item.id); };
+        sources.knowledgeDelete = [this](const QString& id) { m_knowledgeDeleted.append(id); };
         panel->setSources(sources);
         return panel;
     }
@@ -135,6 +185,11 @@ protected:
     static QQuickItem* findItem(QQuickItem* from, const QString& name) { return test::findItem(from, name); }
 
     QList<Activity> m_held = dayOfActivities();
+    QList<ActivitiesCommand> m_sent;
+    QList<std::pair<QString, QVariant>> m_pushed;
+    QStringList m_knowledgeUpdated;
+    QStringList m_knowledgeDeleted;
+    AppContext m_context{AppContext::Parts{}};
     QtMessageHandler m_previous = nullptr;
 };
 
@@ -150,7 +205,7 @@ TEST_F(ActivitiesSectionView, ListShowsItsThreeGroupsInLightAndDark)
         EXPECT_EQ(panel->overdue()->count(), 2);
         EXPECT_EQ(panel->thisDay()->count(), 2);
         EXPECT_EQ(panel->noDate()->count(), 3);
-        QTest::qWait(700);
+        settle(*view);
         for (const char* caption : {"overdueCaption", "thisDayCaption", "noDateCaption"}) {
             auto* item = findItem(view->rootObject(), QLatin1String(caption));
             ASSERT_NE(item, nullptr) << caption;
@@ -182,7 +237,7 @@ TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)
     auto view = show(controller, 1000, 0);
     DesktopListPanelState* panel = feedList(*view);
     ASSERT_NE(panel, nullptr);
-    QTest::qWait(600);
+    settle(*view);
     auto* first = findItem(view->rootObject(), QStringLiteral("desktopListRow_u0"));
     ASSERT_NE(first, nullptr);
     // Grab the title, outside the menu cells, hold, then drag two rows down.
@@ -201,6 +256,167 @@ TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)
     panel->refresh();
     ASSERT_EQ(panel->noDate()->count(), 3);
     EXPECT_EQ(panel->noDate()->rows().at(0).activityId, QStringLiteral("u1"));
+}
+
+Activity heldActivity(const QList<Activity>& held, const QString& id)
+{
+    for (const auto& a : held) {
+        if (a.id == id) {
+            return a;
+        }
+    }
+    return {};
+}
+
+TEST_F(ActivitiesSectionView, RowTimeMenuSetsAndClearsTheStoredTime)
+{
+    MainPageController controller;
+    controller.setSettingsLoaded(true);
+    auto view = show(controller, 1000, 0);
+    DesktopListPanelState* panel = feedList(*view);
+    ASSERT_NE(panel, nullptr);
+    settle(*view);
+    const QDate today = QDate::currentDate();
+
+    // An undated row: the start goes on the shown day, the date stays unset.
+    struct Step {
+        const char* row;
+        int entry; // 0 set start, 1 set end, 2 clear
+        QTime opensOn;
+        QTime picked;
+    };
+    const Step steps[] = {
+        {"u1", 0, QTime(0, 0), QTime(16, 45)},
+        {"u1", 1, QTime(16, 45), QTime(18, 5)},
+        {"meet", 0, QTime(14, 0), QTime(9, 30)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.row);
+        auto* row = findItem(view->rootObject(), QStringLiteral("desktopListRow_") + QLatin1String(step.row));
+        ASSERT_NE(row, nullptr);
+        tap(*view, findItem(row, QStringLiteral("timeCell")));
+        OverlayEntry* menu = topEntry(1);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->property("menuEntries").toList().size(), 3);
+        QQuickItem* choice = nullptr;
+        QTRY_VERIFY((choice = findItem(view->rootObject(), QStringLiteral("menuRow%1").arg(step.entry))) != nullptr);
+        tap(*view, choice);
+        OverlayEntry* picker = nullptr;
+        QTRY_VERIFY((picker = topEntry(1)) != nullptr && picker->findChild<TimePicker*>() != nullptr);
+        auto* wheels = picker->findChild<TimePicker*>();
+        EXPECT_EQ(wheels->time(), step.opensOn);
+        wheels->setHour(step.picked.hour());
+        wheels->setMinute(step.picked.minute());
+        QQuickItem* confirm = nullptr;
+        QTRY_VERIFY((confirm = findItem(view->rootObject(), QStringLiteral("confirmButton"))) != nullptr);
+        m_sent.clear();
+        tap(*view, confirm);
+        QTRY_COMPARE(m_sent.size(), 1);
+        panel->refresh();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_context.overlayHost()->entries()->rowCount() == 0; }));
+    }
+    const Activity undated = heldActivity(m_held, "u1");
+    EXPECT_FALSE(undated.dueDate.has_value());
+    EXPECT_EQ(undated.dueTime, QDateTime(today, QTime(16, 45)));
+    EXPECT_EQ(undated.endTime, QDateTime(today, QTime(18, 5)));
+    EXPECT_EQ(heldActivity(m_held, "meet").dueTime, QDateTime(today, QTime(9, 30)));
+    // Now timed on the day, the undated row is listed under this day.
+    EXPECT_EQ(panel->noDate()->count(), 2);
+
+    // Dismissing the picker changes nothing; "clear_time" drops both times.
+    auto* meet = findItem(view->rootObject(), QStringLiteral("desktopListRow_meet"));
+    ASSERT_NE(meet, nullptr);
+    tap(*view, findItem(meet, QStringLiteral("timeCell")));
+    ASSERT_NE(topEntry(1), nullptr);
+    QQuickItem* setEnd = nullptr;
+    QTRY_VERIFY((setEnd = findItem(view->rootObject(), QStringLiteral("menuRow1"))) != nullptr);
+    tap(*view, setEnd);
+    QTRY_VERIFY(topEntry(1) != nullptr && topEntry(1)->findChild<TimePicker*>() != nullptr);
+    m_sent.clear();
+    topEntry(1)->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_context.overlayHost()->entries()->rowCount() == 0; }));
+    EXPECT_TRUE(m_sent.isEmpty());
+    tap(*view, findItem(meet, QStringLiteral("timeCell")));
+    ASSERT_NE(topEntry(1), nullptr);
+    QQuickItem* clear = nullptr;
+    QTRY_VERIFY((clear = findItem(view->rootObject(), QStringLiteral("menuRow2"))) != nullptr);
+    tap(*view, clear);
+    QTRY_COMPARE(m_sent.size(), 1);
+    const Activity cleared = heldActivity(m_held, "meet");
+    EXPECT_FALSE(cleared.dueTime.has_value());
+    EXPECT_FALSE(cleared.endTime.has_value());
+    EXPECT_EQ(cleared.dueDate, today.startOfDay());
+}
+
+TEST_F(ActivitiesSectionView, RowLinksPushTheirPagesWithTheSectionsActions)
+{
+    MainPageController controller;
+    controller.setSettingsLoaded(true);
+    auto view = show(controller, 1000, 0);
+    DesktopListPanelState* panel = feedList(*view);
+    ASSERT_NE(panel, nullptr);
+    settle(*view);
+    const auto routeAccepts = [](const QString& path, const QVariant& extra) {
+        for (const auto& route : AppRouter::routes()) {
+            if (route.path == path) {
+                return route.acceptsExtra && route.acceptsExtra(extra);
+            }
+        }
+        return false;
+    };
+
+    // "late" has four tags; the menu: the picker entry, a divider, the tags.
+    auto* late = findItem(view->rootObject(), QStringLiteral("desktopListRow_late"));
+    ASSERT_NE(late, nullptr);
+    tap(*view, findItem(late, QStringLiteral("tagsCell")));
+    OverlayEntry* menu = topEntry(1);
+    ASSERT_NE(menu, nullptr);
+    const QVariantList entries = menu->property("menuEntries").toList();
+    ASSERT_EQ(entries.size(), 6);
+    EXPECT_TRUE(entries.at(1).toMap().value("divider").toBool());
+    QQuickItem* firstTag = nullptr;
+    QTRY_VERIFY((firstTag = findItem(view->rootObject(), QStringLiteral("menuRow2"))) != nullptr);
+    QQuickItem* divider = findItem(view->rootObject(), QStringLiteral("menuRow1"));
+    ASSERT_NE(divider, nullptr);
+    EXPECT_EQ(divider->height(), 16);
+    tap(*view, divider);
+    EXPECT_TRUE(m_pushed.isEmpty()) << "the divider is not an entry";
+    tap(*view, firstTag);
+    QTRY_COMPARE(m_pushed.size(), 1);
+    EXPECT_EQ(m_pushed.at(0).first, QStringLiteral("/tags/t1"));
+    EXPECT_EQ(m_pushed.at(0).second.value<Tag>().name, QStringLiteral("Работа"));
+    EXPECT_TRUE(routeAccepts(QStringLiteral("/tags/:id"), m_pushed.at(0).second));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_context.overlayHost()->entries()->rowCount() == 0; }));
+
+    // The knowledge editor gets the section's save and delete.
+    auto* meet = findItem(view->rootObject(), QStringLiteral("desktopListRow_meet"));
+    ASSERT_NE(meet, nullptr);
+    tap(*view, findItem(meet, QStringLiteral("knowledgeCell")));
+    ASSERT_NE(topEntry(1), nullptr);
+    QQuickItem* item = nullptr;
+    QTRY_VERIFY((item = findItem(view->rootObject(), QStringLiteral("menuRow2"))) != nullptr);
+    tap(*view, item);
+    QTRY_COMPARE(m_pushed.size(), 2);
+    EXPECT_EQ(m_pushed.at(1).first, QStringLiteral("/knowledge/k1"));
+    EXPECT_TRUE(routeAccepts(QStringLiteral("/knowledge/:id"), m_pushed.at(1).second));
+    const KnowledgeEditorArgs args = AppRouter::knowledgeEditorArgs(m_pushed.at(1).second);
+    ASSERT_TRUE(args.item.has_value());
+    EXPECT_EQ(args.item->id, QStringLiteral("k1"));
+    EXPECT_EQ(args.save, KnowledgeEditorArgs::Save::given);
+    ASSERT_TRUE(args.onSave && args.onDelete);
+    args.onSave(*args.item);
+    args.onDelete(QStringLiteral("k1"));
+    EXPECT_EQ(m_knowledgeUpdated, QStringList{"k1"});
+    EXPECT_EQ(m_knowledgeDeleted, QStringList{"k1"});
+
+    // Without links, the menu holds only its picker entry.
+    auto* undated = findItem(view->rootObject(), QStringLiteral("desktopListRow_u0"));
+    ASSERT_NE(undated, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_context.overlayHost()->entries()->rowCount() == 0; }));
+    tap(*view, findItem(undated, QStringLiteral("tagsCell")));
+    ASSERT_NE(topEntry(1), nullptr);
+    EXPECT_EQ(topEntry(1)->property("menuEntries").toList().size(), 1);
+    EXPECT_EQ(m_pushed.size(), 2) << "a press on a menu cell does not open the activity";
 }
 
 } // namespace

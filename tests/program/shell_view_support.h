@@ -12,15 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace orvane::test {
 
-// The shell hosted by ShellHost.qml at the given size and theme, exposed.
-inline std::unique_ptr<QQuickView> showShell(MainPageController& controller, int width, int height, int themeMode)
+// The shell hosted by ShellHost.qml at the given size and theme, exposed;
+// `prepare` may install what the pages read from the engine before they load.
+inline std::unique_ptr<QQuickView> showShell(MainPageController& controller, int width, int height, int themeMode,
+                                             const std::function<void(QQmlEngine&)>& prepare = {})
 {
     auto view = std::make_unique<QQuickView>();
     prepareEngine(*view->engine());
+    if (prepare) {
+        prepare(*view->engine());
+    }
     view->setInitialProperties({
         {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
         {QStringLiteral("themeMode"), themeMode},

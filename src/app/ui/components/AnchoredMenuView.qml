@@ -30,13 +30,23 @@ Rectangle {
                 id: row
                 required property var modelData
                 required property int index
+                readonly property bool divider: row.modelData.divider === true
                 objectName: "menuRow" + row.index
                 width: row.parent ? row.parent.width : 0
-                height: 48
-                implicitWidth: label.implicitWidth + (icon.visible || dot.visible ? 36 : 0) + (check.visible ? 30 : 0) + 24
-                interactive: row.modelData.enabled !== false
-                opacity: row.interactive ? 1 : 0.38
+                height: row.divider ? 16 : 48
+                implicitWidth: row.divider ? 0 : label.implicitWidth + (icon.visible || dot.visible ? 36 : 0) + (check.visible ? 30 : 0) + 24
+                interactive: !row.divider && row.modelData.enabled !== false
+                opacity: row.interactive || row.divider ? 1 : 0.38
                 onTapped: row.modelData.owner.close(row.modelData.value)
+
+                Rectangle {
+                    objectName: "menuDivider"
+                    visible: row.divider
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    height: 1
+                    color: Theme.colors.border
+                }
 
                 IconGlyph {
                     id: icon
