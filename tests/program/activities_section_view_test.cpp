@@ -223,7 +223,10 @@ TEST_F(ActivitiesSectionView, NarrowLayoutAt599)
     MainPageController controller;
     controller.setSettingsLoaded(true);
     auto view = show(controller, 599, 0);
-    QTest::qWait(700);
+    // The picture once the timeline has scrolled to where it opens.
+    auto* scrolling = view->rootObject()->findChild<QObject*>(QStringLiteral("scrollAnimation"));
+    ASSERT_NE(scrolling, nullptr);
+    QTRY_VERIFY(!scrolling->property("running").toBool());
     auto* mobile = findItem(view->rootObject(), QStringLiteral("activitiesMobileLayout"));
     ASSERT_NE(mobile, nullptr);
     EXPECT_TRUE(mobile->isVisible());
