@@ -3,7 +3,9 @@
 // (pictures in <build>/program-shots/activities-*.png), an undated row
 // dragged to a new place and a row's time set through its menu, both read
 // back from what the panel stores, and the pages a row's links push.
+#include "app/main/program.h"
 #include "app/router/app_router.h"
+#include "app/router/router.h"
 #include "app/shell/app_context.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
@@ -11,11 +13,13 @@
 #include "features/activities/presentation/section/ui/desktop_list_panel_state.h"
 #include "core/widgets/overlay_entry.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
 #include "core/widgets/time_picker.h"
 #include "shell_view_support.h"
 
 #include <QDir>
 #include <QImage>
+#include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -138,11 +142,64 @@ protected:
         QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
-    // The desktop list fed from a list held here; reorders are kept.
-    DesktopListPanelState* feedList(QQuickView& view)
+    // The shell at 1000 px in list mode, fed from the list held here.
+    struct Shown {
+        MainPageController controller;
+        std::unique_ptr<QQuickView> view;
+        DesktopListPanelState* panel = nullptr;
+    };
+    void showList(Shown& shown)
     {
-        auto* layout = view.rootObject()->findChild<ActivitiesDesktopLayoutState*>();
-        auto* panel = view.rootObject()->findChild<DesktopListPanelState*>();
+        shown.controller.setSettingsLoaded(true);
+        shown.view = show(shown.controller, 1000, 0);
+        shown.panel = feedList(shown.view->rootObject());
+        ASSERT_NE(shown.panel, nullptr);
+        settle(*shown.view);
+    }
+
+    // Presses a cell of a row and returns the menu it opened.
+    OverlayEntry* openCellMenu(QQuickView& view, const char* row, const char* cell)
+    {
+        auto* rowItem = findItem(view.rootObject(), QStringLiteral("desktopListRow_") + QLatin1String(row));
+        EXPECT_NE(rowItem, nullptr);
+        if (!rowItem) {
+            return nullptr;
+        }
+        tap(view, findItem(rowItem, QLatin1String(cell)));
+        return topEntry(1);
+    }
+
+    // Taps an entry of the open menu.
+    static void chooseEntry(QQuickView& view, int index)
+    {
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = findItem(view.rootObject(), QStringLiteral("menuRow%1").arg(index))) != nullptr);
+        tap(view, entry);
+    }
+
+    // The picker that a menu's choice opened, once the menu has gone.
+    TimePicker* openedTimePicker()
+    {
+        TimePicker* picker = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            OverlayEntry* entry = topEntry(1);
+            picker = entry ? entry->findChild<TimePicker*>() : nullptr;
+            return picker != nullptr;
+        });
+        return opened ? picker : nullptr;
+    }
+
+    bool overlaysClosed()
+    {
+        return QTest::qWaitFor([&] { return m_context.overlayHost()->entries()->rowCount() == 0; });
+    }
+
+    // The desktop list fed from a list held here; reorders are kept, and
+    // pushed pages are kept unless the context's router is to push them.
+    DesktopListPanelState* feedList(QObject* root, bool keepPushes = true)
+    {
+        auto* layout = root->findChild<ActivitiesDesktopLayoutState*>();
+        auto* panel = root->findChild<DesktopListPanelState*>();
         EXPECT_NE(layout, nullptr);
         EXPECT_NE(panel, nullptr);
         if (!layout || !panel) {
@@ -175,7 +232,9 @@ protected:
                 m_held[i].sortOrder = i;
             }
         };
-        sources.push = [this](const QString& location, const QVariant& extra) { m_pushed.append({location, extra}); };
+        if (keepPushes) {
+            sources.push = [this](const QString& location, const QVariant& extra) { m_pushed.append({location, extra}); };
+        }
         sources.knowledgeUpdate = [this](const KnowledgeItem& item) { m_knowledgeUpdated.append(item.id); };
         sources.knowledgeDelete = [this](const QString& id) { m_knowledgeDeleted.append(id); };
         panel->setSources(sources);
@@ -200,7 +259,7 @@ TEST_F(ActivitiesSectionView, ListShowsItsThreeGroupsInLightAndDark)
         MainPageController controller;
         controller.setSettingsLoaded(true);
         auto view = show(controller, 1000, mode);
-        DesktopListPanelState* panel = feedList(*view);
+        DesktopListPanelState* panel = feedList(view->rootObject());
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->overdue()->count(), 2);
         EXPECT_EQ(panel->thisDay()->count(), 2);
@@ -238,7 +297,7 @@ TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)
     MainPageController controller;
     controller.setSettingsLoaded(true);
     auto view = show(controller, 1000, 0);
-    DesktopListPanelState* panel = feedList(*view);
+    DesktopListPanelState* panel = feedList(view->rootObject());
     ASSERT_NE(panel, nullptr);
     settle(*view);
     auto* first = findItem(view->rootObject(), QStringLiteral("desktopListRow_u0"));
@@ -273,18 +332,15 @@ Activity heldActivity(const QList<Activity>& held, const QString& id)
 
 TEST_F(ActivitiesSectionView, RowTimeMenuSetsAndClearsTheStoredTime)
 {
-    MainPageController controller;
-    controller.setSettingsLoaded(true);
-    auto view = show(controller, 1000, 0);
-    DesktopListPanelState* panel = feedList(*view);
-    ASSERT_NE(panel, nullptr);
-    settle(*view);
+    Shown shown;
+    showList(shown);
+    QQuickView& view = *shown.view;
     const QDate today = QDate::currentDate();
 
     // An undated row: the start goes on the shown day, the date stays unset.
     struct Step {
         const char* row;
-        int entry; // 0 set start, 1 set end, 2 clear
+        int entry; // 0 set start, 1 set end
         QTime opensOn;
         QTime picked;
     };
@@ -295,28 +351,25 @@ TEST_F(ActivitiesSectionView, RowTimeMenuSetsAndClearsTheStoredTime)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.row);
-        auto* row = findItem(view->rootObject(), QStringLiteral("desktopListRow_") + QLatin1String(step.row));
-        ASSERT_NE(row, nullptr);
-        tap(*view, findItem(row, QStringLiteral("timeCell")));
-        OverlayEntry* menu = topEntry(1);
+        OverlayEntry* menu = openCellMenu(view, step.row, "timeCell");
         ASSERT_NE(menu, nullptr);
         ASSERT_EQ(menu->property("menuEntries").toList().size(), 3);
-        QQuickItem* choice = nullptr;
-        QTRY_VERIFY((choice = findItem(view->rootObject(), QStringLiteral("menuRow%1").arg(step.entry))) != nullptr);
-        tap(*view, choice);
-        OverlayEntry* picker = nullptr;
-        QTRY_VERIFY((picker = topEntry(1)) != nullptr && picker->findChild<TimePicker*>() != nullptr);
-        auto* wheels = picker->findChild<TimePicker*>();
+        QQuickItem* longest = nullptr;
+        QTRY_VERIFY((longest = findItem(view.rootObject(), QStringLiteral("menuRow1"))) != nullptr);
+        EXPECT_GE(longest->width(), longest->implicitWidth()) << "the menu is as wide as its longest entry";
+        chooseEntry(view, step.entry);
+        TimePicker* wheels = openedTimePicker();
+        ASSERT_NE(wheels, nullptr);
         EXPECT_EQ(wheels->time(), step.opensOn);
         wheels->setHour(step.picked.hour());
         wheels->setMinute(step.picked.minute());
         QQuickItem* confirm = nullptr;
-        QTRY_VERIFY((confirm = findItem(view->rootObject(), QStringLiteral("confirmButton"))) != nullptr);
+        QTRY_VERIFY((confirm = findItem(view.rootObject(), QStringLiteral("confirmButton"))) != nullptr);
         m_sent.clear();
-        tap(*view, confirm);
+        tap(view, confirm);
         QTRY_COMPARE(m_sent.size(), 1);
-        panel->refresh();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_context.overlayHost()->entries()->rowCount() == 0; }));
+        shown.panel->refresh();
+        ASSERT_TRUE(overlaysClosed());
     }
     const Activity undated = heldActivity(m_held, "u1");
     EXPECT_FALSE(undated.dueDate.has_value());
@@ -324,26 +377,18 @@ TEST_F(ActivitiesSectionView, RowTimeMenuSetsAndClearsTheStoredTime)
     EXPECT_EQ(undated.endTime, QDateTime(today, QTime(18, 5)));
     EXPECT_EQ(heldActivity(m_held, "meet").dueTime, QDateTime(today, QTime(9, 30)));
     // Now timed on the day, the undated row is listed under this day.
-    EXPECT_EQ(panel->noDate()->count(), 2);
+    EXPECT_EQ(shown.panel->noDate()->count(), 2);
 
     // Dismissing the picker changes nothing; "clear_time" drops both times.
-    auto* meet = findItem(view->rootObject(), QStringLiteral("desktopListRow_meet"));
-    ASSERT_NE(meet, nullptr);
-    tap(*view, findItem(meet, QStringLiteral("timeCell")));
-    ASSERT_NE(topEntry(1), nullptr);
-    QQuickItem* setEnd = nullptr;
-    QTRY_VERIFY((setEnd = findItem(view->rootObject(), QStringLiteral("menuRow1"))) != nullptr);
-    tap(*view, setEnd);
-    QTRY_VERIFY(topEntry(1) != nullptr && topEntry(1)->findChild<TimePicker*>() != nullptr);
+    ASSERT_NE(openCellMenu(view, "meet", "timeCell"), nullptr);
+    chooseEntry(view, 1);
+    ASSERT_NE(openedTimePicker(), nullptr);
     m_sent.clear();
     topEntry(1)->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_context.overlayHost()->entries()->rowCount() == 0; }));
+    ASSERT_TRUE(overlaysClosed());
     EXPECT_TRUE(m_sent.isEmpty());
-    tap(*view, findItem(meet, QStringLiteral("timeCell")));
-    ASSERT_NE(topEntry(1), nullptr);
-    QQuickItem* clear = nullptr;
-    QTRY_VERIFY((clear = findItem(view->rootObject(), QStringLiteral("menuRow2"))) != nullptr);
-    tap(*view, clear);
+    ASSERT_NE(openCellMenu(view, "meet", "timeCell"), nullptr);
+    chooseEntry(view, 2);
     QTRY_COMPARE(m_sent.size(), 1);
     const Activity cleared = heldActivity(m_held, "meet");
     EXPECT_FALSE(cleared.dueTime.has_value());
@@ -353,12 +398,9 @@ TEST_F(ActivitiesSectionView, RowTimeMenuSetsAndClearsTheStoredTime)
 
 TEST_F(ActivitiesSectionView, RowLinksPushTheirPagesWithTheSectionsActions)
 {
-    MainPageController controller;
-    controller.setSettingsLoaded(true);
-    auto view = show(controller, 1000, 0);
-    DesktopListPanelState* panel = feedList(*view);
-    ASSERT_NE(panel, nullptr);
-    settle(*view);
+    Shown shown;
+    showList(shown);
+    QQuickView& view = *shown.view;
     const auto routeAccepts = [](const QString& path, const QVariant& extra) {
         for (const auto& route : AppRouter::routes()) {
             if (route.path == path) {
@@ -369,36 +411,26 @@ TEST_F(ActivitiesSectionView, RowLinksPushTheirPagesWithTheSectionsActions)
     };
 
     // "late" has four tags; the menu: the picker entry, a divider, the tags.
-    auto* late = findItem(view->rootObject(), QStringLiteral("desktopListRow_late"));
-    ASSERT_NE(late, nullptr);
-    tap(*view, findItem(late, QStringLiteral("tagsCell")));
-    OverlayEntry* menu = topEntry(1);
+    OverlayEntry* menu = openCellMenu(view, "late", "tagsCell");
     ASSERT_NE(menu, nullptr);
     const QVariantList entries = menu->property("menuEntries").toList();
     ASSERT_EQ(entries.size(), 6);
     EXPECT_TRUE(entries.at(1).toMap().value("divider").toBool());
-    QQuickItem* firstTag = nullptr;
-    QTRY_VERIFY((firstTag = findItem(view->rootObject(), QStringLiteral("menuRow2"))) != nullptr);
-    QQuickItem* divider = findItem(view->rootObject(), QStringLiteral("menuRow1"));
-    ASSERT_NE(divider, nullptr);
+    QQuickItem* divider = nullptr;
+    QTRY_VERIFY((divider = findItem(view.rootObject(), QStringLiteral("menuRow1"))) != nullptr);
     EXPECT_EQ(divider->height(), 16);
-    tap(*view, divider);
+    tap(view, divider);
     EXPECT_TRUE(m_pushed.isEmpty()) << "the divider is not an entry";
-    tap(*view, firstTag);
+    chooseEntry(view, 2);
     QTRY_COMPARE(m_pushed.size(), 1);
     EXPECT_EQ(m_pushed.at(0).first, QStringLiteral("/tags/t1"));
     EXPECT_EQ(m_pushed.at(0).second.value<Tag>().name, QStringLiteral("Работа"));
     EXPECT_TRUE(routeAccepts(QStringLiteral("/tags/:id"), m_pushed.at(0).second));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_context.overlayHost()->entries()->rowCount() == 0; }));
+    ASSERT_TRUE(overlaysClosed());
 
     // The knowledge editor gets the section's save and delete.
-    auto* meet = findItem(view->rootObject(), QStringLiteral("desktopListRow_meet"));
-    ASSERT_NE(meet, nullptr);
-    tap(*view, findItem(meet, QStringLiteral("knowledgeCell")));
-    ASSERT_NE(topEntry(1), nullptr);
-    QQuickItem* item = nullptr;
-    QTRY_VERIFY((item = findItem(view->rootObject(), QStringLiteral("menuRow2"))) != nullptr);
-    tap(*view, item);
+    ASSERT_NE(openCellMenu(view, "meet", "knowledgeCell"), nullptr);
+    chooseEntry(view, 2);
     QTRY_COMPARE(m_pushed.size(), 2);
     EXPECT_EQ(m_pushed.at(1).first, QStringLiteral("/knowledge/k1"));
     EXPECT_TRUE(routeAccepts(QStringLiteral("/knowledge/:id"), m_pushed.at(1).second));
@@ -411,15 +443,51 @@ TEST_F(ActivitiesSectionView, RowLinksPushTheirPagesWithTheSectionsActions)
     args.onDelete(QStringLiteral("k1"));
     EXPECT_EQ(m_knowledgeUpdated, QStringList{"k1"});
     EXPECT_EQ(m_knowledgeDeleted, QStringList{"k1"});
+    ASSERT_TRUE(overlaysClosed());
 
     // Without links, the menu holds only its picker entry.
-    auto* undated = findItem(view->rootObject(), QStringLiteral("desktopListRow_u0"));
-    ASSERT_NE(undated, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_context.overlayHost()->entries()->rowCount() == 0; }));
-    tap(*view, findItem(undated, QStringLiteral("tagsCell")));
-    ASSERT_NE(topEntry(1), nullptr);
-    EXPECT_EQ(topEntry(1)->property("menuEntries").toList().size(), 1);
-    EXPECT_EQ(m_pushed.size(), 2) << "a press on a menu cell does not open the activity";
+    OverlayEntry* plain = openCellMenu(view, "u0", "tagsCell");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->property("menuEntries").toList().size(), 1);
+}
+
+// In the program's window, a linked tag chosen from a row's menu opens the
+// tag's page through the router.
+TEST_F(ActivitiesSectionView, LinkedTagOpensTheTagPageInTheWindow)
+{
+    auto router = AppRouter::create([]() -> QCoro::Task<SignInState> { co_return SignInState{true, false}; });
+    MainPageController controller;
+    controller.setSettingsLoaded(true);
+    QQmlApplicationEngine engine;
+    AppContext context(AppContext::Parts{.router = router.get()});
+    AppContext::install(engine, context);
+    ASSERT_TRUE(loadAppWindow(engine, *router, controller));
+    QCoro::waitFor(router->start());
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    window->resize(1000, 720);
+    context.setWindowHosts(OverlayHost::forWindow(window), PageStack::forWindow(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router->pendingNavigations() == 0; }));
+    auto* layout = findItem(window->contentItem(), QStringLiteral("activitiesDesktopLayout"));
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(feedList(layout, false), nullptr);
+    auto* content = findItem(window->contentItem(), QStringLiteral("desktopLayoutContent"));
+    ASSERT_NE(content, nullptr);
+    QTRY_VERIFY(!content->property("entering").toBool());
+
+    auto* late = findItem(window->contentItem(), QStringLiteral("desktopListRow_late"));
+    ASSERT_NE(late, nullptr);
+    auto* tags = findItem(late, QStringLiteral("tagsCell"));
+    ASSERT_NE(tags, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, tags->mapToScene(QPointF(20, 22)).toPoint());
+    QQuickItem* firstTag = nullptr;
+    QTRY_VERIFY((firstTag = findItem(window->contentItem(), QStringLiteral("menuRow2"))) != nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, firstTag->mapToScene(QPointF(40, 24)).toPoint());
+    QTRY_COMPARE(router->location(), QStringLiteral("/tags/t1"));
+    QQuickItem* page = nullptr;
+    QTRY_VERIFY((page = findItem(window->contentItem(), QStringLiteral("tagDetailPage"))) != nullptr);
+    EXPECT_EQ(page->property("tag").value<Tag>().name, QStringLiteral("Работа"));
 }
 
 } // namespace

@@ -31,16 +31,16 @@ Item {
         Caption {
             objectName: "titleCaption"
             width: root.panel.titleWidth + 10
-            text: root.panel.texts.titleCaption
+            text: root.panel.text("titleCaption")
         }
-        Caption { width: root.panel.timeWidth; text: root.panel.texts.timeCaption }
+        Caption { width: root.panel.timeWidth; text: root.panel.text("timeCaption") }
         Item { width: 14; height: 1 }
-        Caption { width: root.panel.tagsWidth; text: root.panel.texts.tagsCaption }
+        Caption { width: root.panel.tagsWidth; text: root.panel.text("tagsCaption") }
         Item { width: 14; height: 1 }
-        Caption { width: root.panel.knowledgeWidth; text: root.panel.texts.knowledgeCaption }
+        Caption { width: root.panel.knowledgeWidth; text: root.panel.text("knowledgeCaption") }
         Caption {
             width: root.panel.actionsWidth
-            text: root.panel.texts.actionsCaption
+            text: root.panel.text("actionsCaption")
             horizontalAlignment: Text.AlignRight
         }
     }

@@ -73,7 +73,7 @@ Flickable {
         GroupCaption {
             objectName: "overdueCaption"
             visible: panelState.overdue.count > 0
-            text: panelState.texts.overdue
+            text: panelState.text("overdue")
             color: Theme.colors.error
         }
 
@@ -102,7 +102,7 @@ Flickable {
         GroupCaption {
             objectName: "noDateCaption"
             visible: panelState.noDate.count > 0
-            text: panelState.texts.noDate
+            text: panelState.text("noDate")
         }
 
         Item {
@@ -189,7 +189,7 @@ Flickable {
             width: column.width
             topPadding: 40
             horizontalAlignment: Text.AlignHCenter
-            text: panelState.texts.empty
+            text: panelState.text("empty")
             textFormat: Text.PlainText
             font.pixelSize: 15
             color: Theme.colors.textTertiary

@@ -188,7 +188,7 @@ InstantPressedFeedback {
                 objectName: "openButton"
                 name: "chevron_right"
                 color: Theme.colors.textSecondary
-                tip: root.panel.texts.open
+                tip: root.panel.text("open")
                 onClicked: root.panel.open(root.activityId)
             }
 
@@ -196,7 +196,7 @@ InstantPressedFeedback {
                 objectName: "progressButton"
                 name: root.inProgress ? "pause_circle_filled" : "play_circle_fill"
                 color: root.inProgress ? Theme.colors.activitiesAccent : Theme.colors.textSecondary
-                tip: root.inProgress ? root.panel.texts.stop : root.panel.texts.start
+                tip: root.inProgress ? root.panel.text("stop") : root.panel.text("start")
                 onClicked: root.panel.toggleInProgress(root.activityId)
             }
         }

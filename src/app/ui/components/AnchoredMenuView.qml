@@ -9,7 +9,10 @@ Rectangle {
     property OverlayEntry entry
     readonly property var style: Theme.theme.popupMenu
 
-    implicitWidth: Math.max(220, Math.min(320, column.implicitWidth))
+    // The widest entry's own width: the column itself takes the menu's.
+    property real widestEntry: 0
+
+    implicitWidth: Math.max(220, Math.min(320, root.widestEntry))
     implicitHeight: column.implicitHeight + 16
     color: root.style.background
     radius: root.style.radius
@@ -25,6 +28,7 @@ Rectangle {
 
         Repeater {
             model: root.entry ? root.entry.menuEntries : []
+            onItemAdded: (index, item) => root.widestEntry = Math.max(root.widestEntry, item.implicitWidth)
 
             delegate: InstantPressedFeedback {
                 id: row

@@ -16,6 +16,7 @@
 
 #include "core/utils/id_generator.h"
 
+#include <QHash>
 #include <QQmlEngine>
 
 namespace orvane {
@@ -212,13 +213,13 @@ void DesktopListPanelState::setRowWidth(qreal width)
     emit columnsChanged();
 }
 
-QVariantMap DesktopListPanelState::texts()
+QString DesktopListPanelState::text(const QString& key) const
 {
     const bool ru = isRussian();
     const auto text = [ru](const char* russian, const char* english) {
         return ru ? QString::fromUtf8(russian) : QString::fromUtf8(english);
     };
-    return {
+    const QHash<QString, QString> texts{
         {QStringLiteral("titleCaption"), text("Активность", "Activity")},
         {QStringLiteral("timeCaption"), text("Время", "Time")},
         {QStringLiteral("tagsCaption"), text("Теги", "Tags")},
@@ -231,6 +232,7 @@ QVariantMap DesktopListPanelState::texts()
         {QStringLiteral("stop"), text("Остановить", "Stop")},
         {QStringLiteral("open"), text("Открыть", "Open")},
     };
+    return texts.value(key);
 }
 
 void DesktopListPanelState::setDay(const QDateTime& day)

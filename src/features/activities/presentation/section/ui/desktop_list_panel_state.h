@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QTime>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -53,8 +52,6 @@ class DesktopListPanelState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(qreal tagsWidth READ tagsWidth NOTIFY columnsChanged)
     Q_PROPERTY(qreal knowledgeWidth READ knowledgeWidth NOTIFY columnsChanged)
     Q_PROPERTY(qreal actionsWidth READ actionsWidth NOTIFY columnsChanged)
-    // The captions, group names and tooltips in the interface's language.
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
     // Opens the time picker on a time; none when it was dismissed.
@@ -100,7 +97,8 @@ public:
     qreal tagsWidth() const { return m_columns.tags; }
     qreal knowledgeWidth() const { return m_columns.knowledge; }
     qreal actionsWidth() const { return m_columns.actions; }
-    static QVariantMap texts();
+    // A caption, group name or tooltip in the interface's language, by key.
+    Q_INVOKABLE QString text(const QString& key) const;
 
     // Reads and sends through other holders than the context's; rebuilds.
     void setSources(Sources sources);
