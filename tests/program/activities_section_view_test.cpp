@@ -394,6 +394,28 @@ TEST_F(ActivitiesSectionView, RowTimeMenuSetsAndClearsTheStoredTime)
     EXPECT_FALSE(cleared.dueTime.has_value());
     EXPECT_FALSE(cleared.endTime.has_value());
     EXPECT_EQ(cleared.dueDate, today.startOfDay());
+
+    // A row no longer shown when its menu closes: the choice changes nothing,
+    // also when the list has moved to another day meanwhile.
+    const std::pair<const char*, std::function<void()>> gone[] = {
+        {"another day", [&] { shown.panel->setDay(QDateTime(today.addDays(1), QTime(12, 0))); }},
+        {"removed",
+         [&] {
+             m_held.removeIf([](const Activity& a) { return a.id == QLatin1String("u0"); });
+             shown.panel->refresh();
+         }},
+    };
+    for (const auto& [what, change] : gone) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(overlaysClosed());
+        ASSERT_NE(openCellMenu(view, "u0", "timeCell"), nullptr);
+        change();
+        m_sent.clear();
+        chooseEntry(view, 2);
+        ASSERT_TRUE(overlaysClosed());
+        EXPECT_TRUE(m_sent.isEmpty());
+        shown.panel->setDay(QDateTime(today, QTime(12, 0)));
+    }
 }
 
 TEST_F(ActivitiesSectionView, RowLinksPushTheirPagesWithTheSectionsActions)

@@ -312,6 +312,21 @@ std::optional<Activity> DesktopListPanelState::stored(const QString& activityId)
     return std::nullopt;
 }
 
+bool DesktopListPanelState::isListed(const QString& activityId, const QDate& day) const
+{
+    if (date() != day) {
+        return false;
+    }
+    for (const auto* group : {&m_groups.overdue, &m_groups.thisDay, &m_groups.noDate}) {
+        for (const auto& entry : *group) {
+            if (entry.shown.id == activityId) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void DesktopListPanelState::sendAll(const ActivitiesCommands& commands) const
 {
     if (m_sources.activities.send) {
@@ -387,6 +402,7 @@ void DesktopListPanelState::chooseTime(const QString& activityId, const QString&
 QCoro::Task<> DesktopListPanelState::pickAndSetTime(QString activityId, DesktopListEdits::TimeField field)
 {
     QPointer<DesktopListPanelState> self(this);
+    const QDate shownDay = date();
     const DesktopListEdits edits(clock(), &IdGenerator::newUuid);
     const auto from = edits.pickerTime(m_held, activityId, date(), field);
     if (!from) {
@@ -398,7 +414,7 @@ QCoro::Task<> DesktopListPanelState::pickAndSetTime(QString activityId, DesktopL
     const TimePick pick = m_sources.pickTime;
     auto picking = pick(from->toLocalTime().time());
     const auto picked = co_await std::move(picking);
-    if (!self || !picked) {
+    if (!self || !picked || !self->isListed(activityId, shownDay)) {
         co_return;
     }
     sendAll(edits.setTime(m_held, activityId, date(), field, *picked));
@@ -466,6 +482,7 @@ void DesktopListPanelState::openKnowledgeMenu(const QString& activityId, QPointF
 QCoro::Task<> DesktopListPanelState::timeMenu(QString activityId, QPointF position)
 {
     QPointer<DesktopListPanelState> self(this);
+    const QDate shownDay = date();
     QPointer<OverlayHost> host = m_context ? m_context->overlayHost() : nullptr;
     if (!host) {
         co_return;
@@ -478,7 +495,7 @@ QCoro::Task<> DesktopListPanelState::timeMenu(QString activityId, QPointF positi
     };
     auto shown = host->showAnchoredMenu(position, entries);
     const QVariant choice = co_await std::move(shown);
-    if (!self || !choice.isValid()) {
+    if (!self || !choice.isValid() || !self->isListed(activityId, shownDay)) {
         co_return;
     }
     chooseTime(activityId, choice.toString());
@@ -487,6 +504,7 @@ QCoro::Task<> DesktopListPanelState::timeMenu(QString activityId, QPointF positi
 QCoro::Task<> DesktopListPanelState::linksMenu(QString activityId, QPointF position, bool tags)
 {
     QPointer<DesktopListPanelState> self(this);
+    const QDate shownDay = date();
     QPointer<OverlayHost> host = m_context ? m_context->overlayHost() : nullptr;
     const auto activity = stored(activityId);
     if (!host || !activity) {
@@ -519,7 +537,7 @@ QCoro::Task<> DesktopListPanelState::linksMenu(QString activityId, QPointF posit
     }
     auto shown = host->showAnchoredMenu(position, entries);
     const QVariant choice = co_await std::move(shown);
-    if (!self || !choice.isValid()) {
+    if (!self || !choice.isValid() || !self->isListed(activityId, shownDay)) {
         co_return;
     }
     if (choice.toString() == kAdd) {
@@ -533,6 +551,7 @@ QCoro::Task<> DesktopListPanelState::linksMenu(QString activityId, QPointF posit
 QCoro::Task<> DesktopListPanelState::linksPicker(QString activityId, QPointF position, bool tags)
 {
     QPointer<DesktopListPanelState> self(this);
+    const QDate shownDay = date();
     QPointer<OverlayHost> host = m_context ? m_context->overlayHost() : nullptr;
     const auto activity = stored(activityId);
     if (!host || !activity) {
@@ -552,7 +571,7 @@ QCoro::Task<> DesktopListPanelState::linksPicker(QString activityId, QPointF pos
     }
     auto shown = host->showAnchoredMenu(position, entries);
     const QVariant choice = co_await std::move(shown);
-    if (!self || !choice.isValid()) {
+    if (!self || !choice.isValid() || !self->isListed(activityId, shownDay)) {
         co_return;
     }
     if (tags) {

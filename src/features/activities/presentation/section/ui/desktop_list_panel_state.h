@@ -132,6 +132,9 @@ private:
     const Clock& clock() const;
     void follow();
     std::optional<Activity> stored(const QString& activityId) const;
+    // Whether the row is still shown on that day: a menu or picker that
+    // closes after its row has gone changes nothing.
+    bool isListed(const QString& activityId, const QDate& day) const;
     void sendAll(const ActivitiesCommands& commands) const;
     // Pushes the page of a linked tag or knowledge item, faded in.
     void openLinked(const QString& id, bool tag) const;
