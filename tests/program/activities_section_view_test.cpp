@@ -3,9 +3,7 @@
 // (pictures in <build>/program-shots/activities-*.png), an undated row
 // dragged to a new place and a row's time set through its menu, both read
 // back from what the panel stores, and the pages a row's links push.
-#include "app/main/program.h"
 #include "app/router/app_router.h"
-#include "app/router/router.h"
 #include "app/shell/app_context.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
@@ -13,13 +11,11 @@
 #include "features/activities/presentation/section/ui/desktop_list_panel_state.h"
 #include "core/widgets/overlay_entry.h"
 #include "core/widgets/overlay_host.h"
-#include "core/widgets/page_stack.h"
 #include "core/widgets/time_picker.h"
 #include "shell_view_support.h"
 
 #include <QDir>
 #include <QImage>
-#include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -477,20 +473,13 @@ TEST_F(ActivitiesSectionView, RowLinksPushTheirPagesWithTheSectionsActions)
 // tag's page through the router.
 TEST_F(ActivitiesSectionView, LinkedTagOpensTheTagPageInTheWindow)
 {
-    auto router = AppRouter::create([]() -> QCoro::Task<SignInState> { co_return SignInState{true, false}; });
     MainPageController controller;
     controller.setSettingsLoaded(true);
-    QQmlApplicationEngine engine;
-    AppContext context(AppContext::Parts{.router = router.get()});
-    AppContext::install(engine, context);
-    ASSERT_TRUE(loadAppWindow(engine, *router, controller));
-    QCoro::waitFor(router->start());
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    ASSERT_NE(window, nullptr);
+    test::AppWindowRun run;
+    ASSERT_TRUE(run.open(controller, SignInState{true, false}));
+    QQuickWindow* window = run.window;
+    Router* router = run.router.get();
     window->resize(1000, 720);
-    context.setWindowHosts(OverlayHost::forWindow(window), PageStack::forWindow(window));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return router->pendingNavigations() == 0; }));
     auto* layout = findItem(window->contentItem(), QStringLiteral("activitiesDesktopLayout"));
     ASSERT_NE(layout, nullptr);
     ASSERT_NE(feedList(layout, false), nullptr);
