@@ -1,4 +1,5 @@
 #include "features/activities/presentation/section/activities_desktop_layout.h"
+#include "features/activities/presentation/section/desktop_list_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,56 @@ TEST(ActivitiesModeBarDays, SliderShowsTheLastCountClamped)
     EXPECT_EQ((Layout{.lastDaysCount = 10}.daysText(russian)), QStringLiteral("10 дн."));
     EXPECT_EQ((Layout{.lastDaysCount = 30}.sliderDays()), 14);
     EXPECT_EQ((Layout{.lastDaysCount = 0}.sliderDays()), 1);
+}
+
+TEST(ActivitiesListColumns, TitleKeepsRoomWhileTheOtherColumnsGiveWay)
+{
+    using Columns = DesktopListColumns;
+    const auto sum = [](const Columns& c) {
+        return c.title + c.time + c.tags + c.knowledge + c.actions + 2 * Columns::kPadding + Columns::kCircle
+               + Columns::kCircleGap + Columns::kTimeGap + 2 * Columns::kLinksGap;
+    };
+    struct Case {
+        double rowWidth;
+        double title; // negative: only checked to fill the row
+        bool fullColumns;
+    };
+    // 810 is the row of a 1000-wide window beside the floating navigation,
+    // 410 that of a 600-wide one.
+    const Case cases[] = {
+        {1400, 1400 - 805, true},
+        {1005, 200, true},
+        {1004, 200, false},
+        {810, 200, false},
+        {410, (410 - 88) * Columns::kMaxTitleShare, false},
+        {0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rowWidth);
+        const Columns columns = Columns::forWidth(c.rowWidth);
+        EXPECT_DOUBLE_EQ(columns.title, c.title);
+        EXPECT_EQ(columns.time == Columns::kFullTime && columns.tags == Columns::kFullTags
+                      && columns.knowledge == Columns::kFullKnowledge && columns.actions == Columns::kFullActions,
+                  c.fullColumns);
+        if (c.rowWidth > 0) {
+            EXPECT_DOUBLE_EQ(sum(columns), c.rowWidth) << "the columns fill the row exactly";
+        }
+        EXPECT_LE(columns.time, Columns::kFullTime);
+        EXPECT_DOUBLE_EQ(columns.tags, columns.knowledge);
+        EXPECT_GE(columns.time, 0);
+        EXPECT_GE(columns.actions, std::min(Columns::kMinActions, c.rowWidth));
+    }
+    // Shrinking is gradual: one pixel less never takes more than a pixel
+    // from any column.
+    for (double w = 300; w < 1100; w += 1) {
+        const Columns wide = Columns::forWidth(w + 1);
+        const Columns narrow = Columns::forWidth(w);
+        for (const auto& [a, b] : {std::pair{wide.title, narrow.title}, std::pair{wide.time, narrow.time},
+                                   std::pair{wide.tags, narrow.tags}, std::pair{wide.actions, narrow.actions}}) {
+            ASSERT_GE(a, b) << w;
+            ASSERT_LE(a - b, 1.0 + 1e-9) << w;
+        }
+    }
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 // The activities section inside the shell, offscreen: the desktop list with
 // its three groups in light and dark at 1000 px, the narrow layout at 599 px
-// (pictures in <build>/program-shots/activities-*.png), and an undated row
-// dragged to a new place, read back from the order the panel stores.
+// (pictures in <build>/program-shots/activities-*.png), an undated row
+// dragged to a new place and a row's time set through its menu, both read
+// back from what the panel stores, and the pages a row's links push.
+#include "app/router/app_router.h"
+#include "app/shell/app_context.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
 #include "features/activities/presentation/section/ui/activities_desktop_layout_state.h"
 #include "features/activities/presentation/section/ui/desktop_list_panel_state.h"
+#include "core/widgets/overlay_entry.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/time_picker.h"
 #include "shell_view_support.h"
 
 #include <QDir>
@@ -96,16 +102,100 @@ protected:
         EXPECT_EQ(g_warnings, 0);
     }
 
-    static std::unique_ptr<QQuickView> show(MainPageController& controller, int width, int themeMode)
+    // The shell with the program's context on its engine, so that the rows'
+    // menus and pickers open on the window's overlay host.
+    std::unique_ptr<QQuickView> show(MainPageController& controller, int width, int themeMode)
     {
-        return test::showShell(controller, width, 720, themeMode);
+        auto view = test::showShell(controller, width, 720, themeMode,
+                                    [this](QQmlEngine& engine) { AppContext::install(engine, m_context); });
+        m_context.setWindowHosts(OverlayHost::forWindow(view.get()), nullptr);
+        return view;
     }
 
-    // The desktop list fed from a list held here; reorders are kept.
-    DesktopListPanelState* feedList(QQuickView& view)
+    // Waits until the content has grown in, so rows sit where they stay.
+    static void settle(QQuickView& view)
     {
-        auto* layout = view.rootObject()->findChild<ActivitiesDesktopLayoutState*>();
-        auto* panel = view.rootObject()->findChild<DesktopListPanelState*>();
+        auto* content = findItem(view.rootObject(), QStringLiteral("desktopLayoutContent"));
+        ASSERT_NE(content, nullptr);
+        QTRY_VERIFY(!content->property("entering").toBool());
+    }
+
+    // The top entry of the window's overlays once it has opened.
+    OverlayEntry* topEntry(int count)
+    {
+        OverlayHost* host = m_context.overlayHost();
+        EXPECT_NE(host, nullptr);
+        if (!host || !QTest::qWaitFor([&] { return host->entries()->rowCount() == count; })) {
+            return nullptr;
+        }
+        return static_cast<OverlayEntry*>(host->entries()->at(count - 1));
+    }
+
+    // A tap in the middle of a named item.
+    static void tap(QQuickView& view, QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    // The shell at 1000 px in list mode, fed from the list held here.
+    struct Shown {
+        MainPageController controller;
+        std::unique_ptr<QQuickView> view;
+        DesktopListPanelState* panel = nullptr;
+    };
+    void showList(Shown& shown)
+    {
+        shown.controller.setSettingsLoaded(true);
+        shown.view = show(shown.controller, 1000, 0);
+        shown.panel = feedList(shown.view->rootObject());
+        ASSERT_NE(shown.panel, nullptr);
+        settle(*shown.view);
+    }
+
+    // Presses a cell of a row and returns the menu it opened.
+    OverlayEntry* openCellMenu(QQuickView& view, const char* row, const char* cell)
+    {
+        auto* rowItem = findItem(view.rootObject(), QStringLiteral("desktopListRow_") + QLatin1String(row));
+        EXPECT_NE(rowItem, nullptr);
+        if (!rowItem) {
+            return nullptr;
+        }
+        tap(view, findItem(rowItem, QLatin1String(cell)));
+        return topEntry(1);
+    }
+
+    // Taps an entry of the open menu.
+    static void chooseEntry(QQuickView& view, int index)
+    {
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = findItem(view.rootObject(), QStringLiteral("menuRow%1").arg(index))) != nullptr);
+        tap(view, entry);
+    }
+
+    // The picker that a menu's choice opened, once the menu has gone.
+    TimePicker* openedTimePicker()
+    {
+        TimePicker* picker = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            OverlayEntry* entry = topEntry(1);
+            picker = entry ? entry->findChild<TimePicker*>() : nullptr;
+            return picker != nullptr;
+        });
+        return opened ? picker : nullptr;
+    }
+
+    bool overlaysClosed()
+    {
+        return QTest::qWaitFor([&] { return m_context.overlayHost()->entries()->rowCount() == 0; });
+    }
+
+    // The desktop list fed from a list held here; reorders are kept, and
+    // pushed pages are kept unless the context's router is to push them.
+    DesktopListPanelState* feedList(QObject* root, bool keepPushes = true)
+    {
+        auto* layout = root->findChild<ActivitiesDesktopLayoutState*>();
+        auto* panel = root->findChild<DesktopListPanelState*>();
         EXPECT_NE(layout, nullptr);
         EXPECT_NE(panel, nullptr);
         if (!layout || !panel) {
@@ -114,7 +204,17 @@ protected:
         layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::list));
         DesktopListPanelState::Sources sources;
         sources.activities.snapshot = [this] { return ActivitiesSnapshot{m_held, {}}; };
-        sources.activities.send = [](const ActivitiesCommand&) { };
+        // As the holder stores an update: the record with that id replaced.
+        sources.activities.send = [this](const ActivitiesCommand& command) {
+            if (const auto* update = std::get_if<UpdateActivityEvent>(&command)) {
+                for (auto& a : m_held) {
+                    if (a.id == update->activity.id) {
+                        a = update->activity;
+                    }
+                }
+            }
+            m_sent.append(command);
+        };
         sources.tags = [] {
             return QList<Tag>{{.id = "t1", .name = "Работа"}, {.id = "t2", .name = "Дом"},
                               {.id = "t3", .name = "Спорт"}, {.id = "t4", .name = "Учёба"}};
@@ -128,6 +228,11 @@ protected:
                 m_held[i].sortOrder = i;
             }
         };
+        if (keepPushes) {
+            sources.push = [this](const QString& location, const QVariant& extra) { m_pushed.append({location, extra}); };
+        }
+        sources.knowledgeUpdate = [this](const KnowledgeItem& item) { m_knowledgeUpdated.append(item.id); };
+        sources.knowledgeDelete = [this](const QString& id) { m_knowledgeDeleted.append(id); };
         panel->setSources(sources);
         return panel;
     }
@@ -135,6 +240,11 @@ protected:
     static QQuickItem* findItem(QQuickItem* from, const QString& name) { return test::findItem(from, name); }
 
     QList<Activity> m_held = dayOfActivities();
+    QList<ActivitiesCommand> m_sent;
+    QList<std::pair<QString, QVariant>> m_pushed;
+    QStringList m_knowledgeUpdated;
+    QStringList m_knowledgeDeleted;
+    AppContext m_context{AppContext::Parts{}};
     QtMessageHandler m_previous = nullptr;
 };
 
@@ -145,12 +255,12 @@ TEST_F(ActivitiesSectionView, ListShowsItsThreeGroupsInLightAndDark)
         MainPageController controller;
         controller.setSettingsLoaded(true);
         auto view = show(controller, 1000, mode);
-        DesktopListPanelState* panel = feedList(*view);
+        DesktopListPanelState* panel = feedList(view->rootObject());
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->overdue()->count(), 2);
         EXPECT_EQ(panel->thisDay()->count(), 2);
         EXPECT_EQ(panel->noDate()->count(), 3);
-        QTest::qWait(700);
+        settle(*view);
         for (const char* caption : {"overdueCaption", "thisDayCaption", "noDateCaption"}) {
             auto* item = findItem(view->rootObject(), QLatin1String(caption));
             ASSERT_NE(item, nullptr) << caption;
@@ -168,7 +278,10 @@ TEST_F(ActivitiesSectionView, NarrowLayoutAt599)
     MainPageController controller;
     controller.setSettingsLoaded(true);
     auto view = show(controller, 599, 0);
-    QTest::qWait(700);
+    // The picture once the timeline has scrolled to where it opens.
+    auto* scrolling = view->rootObject()->findChild<QObject*>(QStringLiteral("scrollAnimation"));
+    ASSERT_NE(scrolling, nullptr);
+    QTRY_VERIFY(!scrolling->property("running").toBool());
     auto* mobile = findItem(view->rootObject(), QStringLiteral("activitiesMobileLayout"));
     ASSERT_NE(mobile, nullptr);
     EXPECT_TRUE(mobile->isVisible());
@@ -180,9 +293,9 @@ TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)
     MainPageController controller;
     controller.setSettingsLoaded(true);
     auto view = show(controller, 1000, 0);
-    DesktopListPanelState* panel = feedList(*view);
+    DesktopListPanelState* panel = feedList(view->rootObject());
     ASSERT_NE(panel, nullptr);
-    QTest::qWait(600);
+    settle(*view);
     auto* first = findItem(view->rootObject(), QStringLiteral("desktopListRow_u0"));
     ASSERT_NE(first, nullptr);
     // Grab the title, outside the menu cells, hold, then drag two rows down.
@@ -201,6 +314,191 @@ TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)
     panel->refresh();
     ASSERT_EQ(panel->noDate()->count(), 3);
     EXPECT_EQ(panel->noDate()->rows().at(0).activityId, QStringLiteral("u1"));
+}
+
+Activity heldActivity(const QList<Activity>& held, const QString& id)
+{
+    for (const auto& a : held) {
+        if (a.id == id) {
+            return a;
+        }
+    }
+    return {};
+}
+
+TEST_F(ActivitiesSectionView, RowTimeMenuSetsAndClearsTheStoredTime)
+{
+    Shown shown;
+    showList(shown);
+    QQuickView& view = *shown.view;
+    const QDate today = QDate::currentDate();
+
+    // An undated row: the start goes on the shown day, the date stays unset.
+    struct Step {
+        const char* row;
+        int entry; // 0 set start, 1 set end
+        QTime opensOn;
+        QTime picked;
+    };
+    const Step steps[] = {
+        {"u1", 0, QTime(0, 0), QTime(16, 45)},
+        {"u1", 1, QTime(16, 45), QTime(18, 5)},
+        {"meet", 0, QTime(14, 0), QTime(9, 30)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.row);
+        OverlayEntry* menu = openCellMenu(view, step.row, "timeCell");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->property("menuEntries").toList().size(), 3);
+        QQuickItem* longest = nullptr;
+        QTRY_VERIFY((longest = findItem(view.rootObject(), QStringLiteral("menuRow1"))) != nullptr);
+        EXPECT_GE(longest->width(), longest->implicitWidth()) << "the menu is as wide as its longest entry";
+        chooseEntry(view, step.entry);
+        TimePicker* wheels = openedTimePicker();
+        ASSERT_NE(wheels, nullptr);
+        EXPECT_EQ(wheels->time(), step.opensOn);
+        wheels->setHour(step.picked.hour());
+        wheels->setMinute(step.picked.minute());
+        QQuickItem* confirm = nullptr;
+        QTRY_VERIFY((confirm = findItem(view.rootObject(), QStringLiteral("confirmButton"))) != nullptr);
+        m_sent.clear();
+        tap(view, confirm);
+        QTRY_COMPARE(m_sent.size(), 1);
+        shown.panel->refresh();
+        ASSERT_TRUE(overlaysClosed());
+    }
+    const Activity undated = heldActivity(m_held, "u1");
+    EXPECT_FALSE(undated.dueDate.has_value());
+    EXPECT_EQ(undated.dueTime, QDateTime(today, QTime(16, 45)));
+    EXPECT_EQ(undated.endTime, QDateTime(today, QTime(18, 5)));
+    EXPECT_EQ(heldActivity(m_held, "meet").dueTime, QDateTime(today, QTime(9, 30)));
+    // Now timed on the day, the undated row is listed under this day.
+    EXPECT_EQ(shown.panel->noDate()->count(), 2);
+
+    // Dismissing the picker changes nothing; "clear_time" drops both times.
+    ASSERT_NE(openCellMenu(view, "meet", "timeCell"), nullptr);
+    chooseEntry(view, 1);
+    ASSERT_NE(openedTimePicker(), nullptr);
+    m_sent.clear();
+    topEntry(1)->close();
+    ASSERT_TRUE(overlaysClosed());
+    EXPECT_TRUE(m_sent.isEmpty());
+    ASSERT_NE(openCellMenu(view, "meet", "timeCell"), nullptr);
+    chooseEntry(view, 2);
+    QTRY_COMPARE(m_sent.size(), 1);
+    const Activity cleared = heldActivity(m_held, "meet");
+    EXPECT_FALSE(cleared.dueTime.has_value());
+    EXPECT_FALSE(cleared.endTime.has_value());
+    EXPECT_EQ(cleared.dueDate, today.startOfDay());
+
+    // A row no longer shown when its menu closes: the choice changes nothing,
+    // also when the list has moved to another day meanwhile.
+    const std::pair<const char*, std::function<void()>> gone[] = {
+        {"another day", [&] { shown.panel->setDay(QDateTime(today.addDays(1), QTime(12, 0))); }},
+        {"removed",
+         [&] {
+             m_held.removeIf([](const Activity& a) { return a.id == QLatin1String("u0"); });
+             shown.panel->refresh();
+         }},
+    };
+    for (const auto& [what, change] : gone) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(overlaysClosed());
+        ASSERT_NE(openCellMenu(view, "u0", "timeCell"), nullptr);
+        change();
+        m_sent.clear();
+        chooseEntry(view, 2);
+        ASSERT_TRUE(overlaysClosed());
+        EXPECT_TRUE(m_sent.isEmpty());
+        shown.panel->setDay(QDateTime(today, QTime(12, 0)));
+    }
+}
+
+TEST_F(ActivitiesSectionView, RowLinksPushTheirPagesWithTheSectionsActions)
+{
+    Shown shown;
+    showList(shown);
+    QQuickView& view = *shown.view;
+    const auto routeAccepts = [](const QString& path, const QVariant& extra) {
+        for (const auto& route : AppRouter::routes()) {
+            if (route.path == path) {
+                return route.acceptsExtra && route.acceptsExtra(extra);
+            }
+        }
+        return false;
+    };
+
+    // "late" has four tags; the menu: the picker entry, a divider, the tags.
+    OverlayEntry* menu = openCellMenu(view, "late", "tagsCell");
+    ASSERT_NE(menu, nullptr);
+    const QVariantList entries = menu->property("menuEntries").toList();
+    ASSERT_EQ(entries.size(), 6);
+    EXPECT_TRUE(entries.at(1).toMap().value("divider").toBool());
+    QQuickItem* divider = nullptr;
+    QTRY_VERIFY((divider = findItem(view.rootObject(), QStringLiteral("menuRow1"))) != nullptr);
+    EXPECT_EQ(divider->height(), 16);
+    tap(view, divider);
+    EXPECT_TRUE(m_pushed.isEmpty()) << "the divider is not an entry";
+    chooseEntry(view, 2);
+    QTRY_COMPARE(m_pushed.size(), 1);
+    EXPECT_EQ(m_pushed.at(0).first, QStringLiteral("/tags/t1"));
+    EXPECT_EQ(m_pushed.at(0).second.value<Tag>().name, QStringLiteral("Работа"));
+    EXPECT_TRUE(routeAccepts(QStringLiteral("/tags/:id"), m_pushed.at(0).second));
+    ASSERT_TRUE(overlaysClosed());
+
+    // The knowledge editor gets the section's save and delete.
+    ASSERT_NE(openCellMenu(view, "meet", "knowledgeCell"), nullptr);
+    chooseEntry(view, 2);
+    QTRY_COMPARE(m_pushed.size(), 2);
+    EXPECT_EQ(m_pushed.at(1).first, QStringLiteral("/knowledge/k1"));
+    EXPECT_TRUE(routeAccepts(QStringLiteral("/knowledge/:id"), m_pushed.at(1).second));
+    const KnowledgeEditorArgs args = AppRouter::knowledgeEditorArgs(m_pushed.at(1).second);
+    ASSERT_TRUE(args.item.has_value());
+    EXPECT_EQ(args.item->id, QStringLiteral("k1"));
+    EXPECT_EQ(args.save, KnowledgeEditorArgs::Save::given);
+    ASSERT_TRUE(args.onSave && args.onDelete);
+    args.onSave(*args.item);
+    args.onDelete(QStringLiteral("k1"));
+    EXPECT_EQ(m_knowledgeUpdated, QStringList{"k1"});
+    EXPECT_EQ(m_knowledgeDeleted, QStringList{"k1"});
+    ASSERT_TRUE(overlaysClosed());
+
+    // Without links, the menu holds only its picker entry.
+    OverlayEntry* plain = openCellMenu(view, "u0", "tagsCell");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->property("menuEntries").toList().size(), 1);
+}
+
+// In the program's window, a linked tag chosen from a row's menu opens the
+// tag's page through the router.
+TEST_F(ActivitiesSectionView, LinkedTagOpensTheTagPageInTheWindow)
+{
+    MainPageController controller;
+    controller.setSettingsLoaded(true);
+    test::AppWindowRun run;
+    ASSERT_TRUE(run.open(controller, SignInState{true, false}));
+    QQuickWindow* window = run.window;
+    Router* router = run.router.get();
+    window->resize(1000, 720);
+    auto* layout = findItem(window->contentItem(), QStringLiteral("activitiesDesktopLayout"));
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(feedList(layout, false), nullptr);
+    auto* content = findItem(window->contentItem(), QStringLiteral("desktopLayoutContent"));
+    ASSERT_NE(content, nullptr);
+    QTRY_VERIFY(!content->property("entering").toBool());
+
+    auto* late = findItem(window->contentItem(), QStringLiteral("desktopListRow_late"));
+    ASSERT_NE(late, nullptr);
+    auto* tags = findItem(late, QStringLiteral("tagsCell"));
+    ASSERT_NE(tags, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, tags->mapToScene(QPointF(20, 22)).toPoint());
+    QQuickItem* firstTag = nullptr;
+    QTRY_VERIFY((firstTag = findItem(window->contentItem(), QStringLiteral("menuRow2"))) != nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, firstTag->mapToScene(QPointF(40, 24)).toPoint());
+    QTRY_COMPARE(router->location(), QStringLiteral("/tags/t1"));
+    QQuickItem* page = nullptr;
+    QTRY_VERIFY((page = findItem(window->contentItem(), QStringLiteral("tagDetailPage"))) != nullptr);
+    EXPECT_EQ(page->property("tag").value<Tag>().name, QStringLiteral("Работа"));
 }
 
 } // namespace

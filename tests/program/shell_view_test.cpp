@@ -309,22 +309,15 @@ TEST_F(ShellView, TheWindowShowsThePageOfTheRoute)
     };
     for (const auto& [state, location] : cases) {
         SCOPED_TRACE(location);
-        const SignInState answer = state;
-        auto router = AppRouter::create([answer]() -> QCoro::Task<SignInState> { co_return answer; });
         MainPageController controller;
         controller.setSettingsLoaded(true);
-        QQmlApplicationEngine engine;
         // The pages reach the window's hosts through the program's context,
         // as the root object sets it up.
-        AppContext context(AppContext::Parts{.router = router.get()});
-        AppContext::install(engine, context);
-        ASSERT_TRUE(loadAppWindow(engine, *router, controller));
-        QCoro::waitFor(router->start());
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        ASSERT_NE(window, nullptr);
-        context.setWindowHosts(OverlayHost::forWindow(window), PageStack::forWindow(window));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return router->pendingNavigations() == 0; }, 5000));
+        test::AppWindowRun run;
+        EXPECT_TRUE(run.open(controller, state));
+        ASSERT_NE(run.window, nullptr);
+        QQuickWindow* window = run.window;
+        Router* router = run.router.get();
         EXPECT_EQ(router->location(), QLatin1String(location));
         EXPECT_EQ(router->depth(), 1);
         auto* shell = findItem(window->contentItem(), QStringLiteral("mainPage"));

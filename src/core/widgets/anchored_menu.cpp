@@ -42,7 +42,16 @@ QVariantMap MenuEntry::toVariant() const
         { QStringLiteral("iconName"), iconName },
         { QStringLiteral("enabled"), enabled },
         { QStringLiteral("selected"), selected },
+        { QStringLiteral("divider"), divider },
     };
+}
+
+MenuEntry MenuEntry::dividerEntry()
+{
+    MenuEntry entry;
+    entry.enabled = false;
+    entry.divider = true;
+    return entry;
 }
 
 } // namespace orvane

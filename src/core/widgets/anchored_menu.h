@@ -16,6 +16,7 @@ struct AnchoredMenu {
     static constexpr double kMinWidth = 220;
     static constexpr double kMaxWidth = 320;
     static constexpr double kItemHeight = 48;
+    static constexpr double kDividerHeight = 16;
     static constexpr double kVerticalPadding = 8;
 
     static QPointF clampAnchor(QPointF position, QSizeF overlay);
@@ -32,7 +33,10 @@ struct MenuEntry {
     QString iconName;
     bool enabled = true;
     bool selected = false; // drawn with a check: a chosen entry of a picker
+    bool divider = false;  // a thin line between entries, never chosen
 
+    // The line that parts a menu's first entry from those below it.
+    static MenuEntry dividerEntry();
     QVariantMap toVariant() const;
 };
 

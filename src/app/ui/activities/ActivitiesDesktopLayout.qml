@@ -24,7 +24,7 @@ Item {
         Text {
             x: 45
             anchors.verticalCenter: parent.verticalCenter
-            text: "Активности"
+            text: layoutState.title
             textFormat: Text.PlainText
             font.pixelSize: 38
             font.weight: Font.Bold
@@ -50,6 +50,9 @@ Item {
 
         // The view grows in from 0.96 whenever the view, the mode or the
         // days count changes; a new start day alone keeps it still.
+        readonly property bool entering: entrance.running
+
+        objectName: "desktopLayoutContent"
         transformOrigin: Item.Center
         property string key: layoutState.contentKey
         onKeyChanged: entrance.restart()

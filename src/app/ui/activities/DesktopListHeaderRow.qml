@@ -1,9 +1,11 @@
 import QtQuick
 import Orvane
 
-// The column captions over the desktop list's rows.
+// The column captions over the desktop list's rows, at the rows' widths.
 Item {
     id: root
+
+    required property DesktopListPanelState panel
 
     objectName: "desktopListHeaderRow"
     height: 34
@@ -25,16 +27,22 @@ Item {
         anchors.rightMargin: 10
 
         Item { width: 30; height: 1 }
+        // The rows' gap before the time column belongs to this caption.
         Caption {
-            width: root.width - 20 - 30 - 165 - 14 - 220 - 14 - 220 - 112
-            text: "Активность"
+            objectName: "titleCaption"
+            width: root.panel.titleWidth + 10
+            text: root.panel.text("titleCaption")
         }
-        Caption { width: 165; text: "Время" }
+        Caption { width: root.panel.timeWidth; text: root.panel.text("timeCaption") }
         Item { width: 14; height: 1 }
-        Caption { width: 220; text: "Теги" }
+        Caption { width: root.panel.tagsWidth; text: root.panel.text("tagsCaption") }
         Item { width: 14; height: 1 }
-        Caption { width: 220; text: "Знания" }
-        Caption { width: 112; text: "Действия"; horizontalAlignment: Text.AlignRight }
+        Caption { width: root.panel.knowledgeWidth; text: root.panel.text("knowledgeCaption") }
+        Caption {
+            width: root.panel.actionsWidth
+            text: root.panel.text("actionsCaption")
+            horizontalAlignment: Text.AlignRight
+        }
     }
 
     Rectangle {

@@ -21,6 +21,7 @@ Flickable {
         id: panelState
 
         accentColor: Theme.colors.activitiesAccent
+        rowWidth: column.width
     }
 
     component GroupCaption: Text {
@@ -66,12 +67,13 @@ Flickable {
 
         DesktopListHeaderRow {
             width: column.width
+            panel: panelState
         }
 
         GroupCaption {
             objectName: "overdueCaption"
             visible: panelState.overdue.count > 0
-            text: "Просроченные"
+            text: panelState.text("overdue")
             color: Theme.colors.error
         }
 
@@ -100,7 +102,7 @@ Flickable {
         GroupCaption {
             objectName: "noDateCaption"
             visible: panelState.noDate.count > 0
-            text: "Без даты"
+            text: panelState.text("noDate")
         }
 
         Item {
@@ -187,7 +189,7 @@ Flickable {
             width: column.width
             topPadding: 40
             horizontalAlignment: Text.AlignHCenter
-            text: "Нет активностей"
+            text: panelState.text("empty")
             textFormat: Text.PlainText
             font.pixelSize: 15
             color: Theme.colors.textTertiary

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as Controls
 import Orvane
 
 // One activity of the desktop list as a table row. It changes nothing by
@@ -29,6 +30,7 @@ InstantPressedFeedback {
         id: cell
 
         property alias text: label.text
+        property int weight: Font.DemiBold
         signal pressedAt(point position)
 
         height: 44
@@ -40,7 +42,7 @@ InstantPressedFeedback {
             width: parent.width
             textFormat: Text.PlainText
             font.pixelSize: 12
-            font.weight: Font.DemiBold
+            font.weight: cell.weight
             color: Theme.colors.textPrimary
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -49,6 +51,30 @@ InstantPressedFeedback {
         MouseArea {
             anchors.fill: parent
             onPressed: (mouse) => cell.pressedAt(cell.mapToItem(null, mouse.x, mouse.y))
+        }
+    }
+
+    // A compact button of the actions cell, named by its tooltip.
+    component ActionButton: IconGlyph {
+        id: button
+
+        property string tip
+        signal clicked()
+
+        anchors.verticalCenter: parent.verticalCenter
+        size: 22
+        Controls.ToolTip.text: button.tip
+        Controls.ToolTip.visible: hover.hovered
+        Controls.ToolTip.delay: 500
+
+        HoverHandler {
+            id: hover
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -4
+            onClicked: button.clicked()
         }
     }
 
@@ -71,6 +97,10 @@ InstantPressedFeedback {
                 ColorAnimation { duration: 160 }
             }
 
+            Behavior on border.color {
+                ColorAnimation { duration: 160 }
+            }
+
             IconGlyph {
                 anchors.centerIn: parent
                 visible: root.done
@@ -89,7 +119,8 @@ InstantPressedFeedback {
         Item { width: 12; height: 1 }
 
         Row {
-            width: parent.width - 30 - 10 - 165 - 14 - 220 - 14 - 220 - 112
+            objectName: "titleCell"
+            width: root.panel.titleWidth
             height: 44
             spacing: 8
 
@@ -106,7 +137,7 @@ InstantPressedFeedback {
             Text {
                 objectName: "rowTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 26
+                width: Math.max(0, parent.width - 26)
                 text: root.title
                 textFormat: Text.PlainText
                 font.pixelSize: 14
@@ -123,8 +154,9 @@ InstantPressedFeedback {
 
         Cell {
             objectName: "timeCell"
-            width: 165
+            width: root.panel.timeWidth
             text: root.timeText
+            weight: Font.Bold
             onPressedAt: (position) => root.panel.openTimeMenu(root.activityId, position)
         }
 
@@ -132,7 +164,7 @@ InstantPressedFeedback {
 
         Cell {
             objectName: "tagsCell"
-            width: 220
+            width: root.panel.tagsWidth
             text: root.tagsText
             onPressedAt: (position) => root.panel.openTagsMenu(root.activityId, position)
         }
@@ -141,40 +173,31 @@ InstantPressedFeedback {
 
         Cell {
             objectName: "knowledgeCell"
-            width: 220
+            width: root.panel.knowledgeWidth
             text: root.knowledgeText
             onPressedAt: (position) => root.panel.openKnowledgeMenu(root.activityId, position)
         }
 
         Row {
-            width: 112
+            width: root.panel.actionsWidth
             height: 44
+            spacing: 4
             layoutDirection: Qt.RightToLeft
 
-            IconGlyph {
+            ActionButton {
                 objectName: "openButton"
-                anchors.verticalCenter: parent.verticalCenter
                 name: "chevron_right"
-                size: 22
                 color: Theme.colors.textSecondary
-
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.panel.open(root.activityId)
-                }
+                tip: root.panel.text("open")
+                onClicked: root.panel.open(root.activityId)
             }
 
-            IconGlyph {
+            ActionButton {
                 objectName: "progressButton"
-                anchors.verticalCenter: parent.verticalCenter
                 name: root.inProgress ? "pause_circle_filled" : "play_circle_fill"
-                size: 22
                 color: root.inProgress ? Theme.colors.activitiesAccent : Theme.colors.textSecondary
-
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.panel.toggleInProgress(root.activityId)
-                }
+                tip: root.inProgress ? root.panel.text("stop") : root.panel.text("start")
+                onClicked: root.panel.toggleInProgress(root.activityId)
             }
         }
     }

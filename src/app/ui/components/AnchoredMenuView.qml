@@ -9,7 +9,10 @@ Rectangle {
     property OverlayEntry entry
     readonly property var style: Theme.theme.popupMenu
 
-    implicitWidth: Math.max(220, Math.min(320, column.implicitWidth))
+    // The widest entry's own width: the column itself takes the menu's.
+    property real widestEntry: 0
+
+    implicitWidth: Math.max(220, Math.min(320, root.widestEntry))
     implicitHeight: column.implicitHeight + 16
     color: root.style.background
     radius: root.style.radius
@@ -25,18 +28,29 @@ Rectangle {
 
         Repeater {
             model: root.entry ? root.entry.menuEntries : []
+            onItemAdded: (index, item) => root.widestEntry = Math.max(root.widestEntry, item.implicitWidth)
 
             delegate: InstantPressedFeedback {
                 id: row
                 required property var modelData
                 required property int index
+                readonly property bool divider: row.modelData.divider === true
                 objectName: "menuRow" + row.index
                 width: row.parent ? row.parent.width : 0
-                height: 48
-                implicitWidth: label.implicitWidth + (icon.visible || dot.visible ? 36 : 0) + (check.visible ? 30 : 0) + 24
-                interactive: row.modelData.enabled !== false
-                opacity: row.interactive ? 1 : 0.38
+                height: row.divider ? 16 : 48
+                implicitWidth: row.divider ? 0 : label.implicitWidth + (icon.visible || dot.visible ? 36 : 0) + (check.visible ? 30 : 0) + 24
+                interactive: !row.divider && row.modelData.enabled !== false
+                opacity: row.interactive || row.divider ? 1 : 0.38
                 onTapped: row.modelData.owner.close(row.modelData.value)
+
+                Rectangle {
+                    objectName: "menuDivider"
+                    visible: row.divider
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    height: 1
+                    color: Theme.colors.border
+                }
 
                 IconGlyph {
                     id: icon

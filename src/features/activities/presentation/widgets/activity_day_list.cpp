@@ -21,25 +21,74 @@ bool isRecurring(const Activity& a)
     return a.periodicity != ActivityPeriodicity::none;
 }
 
-// The day's exceptions by series id: the only ones an occurrence of that day
-// reads, so the rest of a long exception list is not scanned per activity.
-QHash<QString, QList<ActivityException>> exceptionsOfDay(const QList<ActivityException>& exceptions,
-                                                        const QDate& day)
+// An id as a hash key: a view into a string of the loaded lists, which
+// outlive one grouping, hashed by FNV-1a. The toolkit's own string hash
+// was most of a grouping's cost; these keys are few and short.
+struct IdKey {
+    QStringView id;
+    friend bool operator==(IdKey a, IdKey b) { return a.id == b.id; }
+};
+
+size_t qHash(IdKey key, size_t seed = 0)
 {
-    QHash<QString, QList<ActivityException>> bySeries;
-    bySeries.reserve(exceptions.size() / 4);
-    for (const auto& e : exceptions) {
-        if (DayMath::dayOf(e.originalDate) == day) {
-            bySeries[e.activityId].append(e);
-        }
+    size_t h = 14695981039346656037ULL ^ seed;
+    for (const QChar c : key.id) {
+        h = (h ^ c.unicode()) * 1099511628211ULL;
     }
-    return bySeries;
+    return h;
 }
 
-int sortKey(const DayListEntry& e)
-{
-    return e.shown.sortOrder.value_or(0);
-}
+// The day's exceptions, chained by series id in list order: the only ones
+// an occurrence of that day reads, so the rest of a long exception list is
+// not scanned per activity.
+class DayExceptions {
+public:
+    DayExceptions(const QList<ActivityException>& exceptions, const QDate& day)
+        : m_exceptions(exceptions), m_next(static_cast<size_t>(exceptions.size()), -1)
+    {
+        QHash<IdKey, qsizetype> last;
+        for (qsizetype i = 0; i < exceptions.size(); ++i) {
+            const ActivityException& e = exceptions.at(i);
+            if (DayMath::dayOf(e.originalDate) != day) {
+                continue;
+            }
+            const IdKey key{e.activityId};
+            if (const auto tail = last.find(key); tail != last.end()) {
+                m_next[static_cast<size_t>(*tail)] = i;
+                *tail = i;
+            } else {
+                m_first.insert(key, i);
+                last.insert(key, i);
+            }
+        }
+    }
+
+    // As ActivityOccurrence::isDeletedOnDay and findForActivity read the
+    // day: deleted when any of the series' exceptions says so, else the
+    // first live one, if any, gives the occurrence its values.
+    struct Found {
+        bool deleted = false;
+        qsizetype live = -1;
+    };
+    Found find(const QString& series) const
+    {
+        Found found;
+        const auto first = m_first.constFind(IdKey{series});
+        for (qsizetype i = first == m_first.cend() ? -1 : *first; i >= 0; i = m_next[static_cast<size_t>(i)]) {
+            if (m_exceptions.at(i).isDeleted) {
+                found.deleted = true;
+            } else if (found.live < 0) {
+                found.live = i;
+            }
+        }
+        return found;
+    }
+
+private:
+    const QList<ActivityException>& m_exceptions;
+    QHash<IdKey, qsizetype> m_first;
+    std::vector<qsizetype> m_next;
+};
 
 int startMinuteOf(const Activity& a)
 {
@@ -63,12 +112,25 @@ qint64 localMs(const QDateTime& t)
     return local.date().toJulianDay() * 86'400'000 + local.time().msecsSinceStartOfDay();
 }
 
-DayListEntry entryOf(const Activity& shown, qsizetype storedIndex, bool overridden)
+// A listed activity before it is copied out: its place in the loaded list,
+// the day's copy when an exception gave it its own values, and its keys.
+// Sorting these light records and copying each activity once, in its final
+// place, keeps whole activities out of the sort.
+struct Pending {
+    qsizetype storedIndex = -1;
+    qsizetype shownIndex = -1; // into the day's copies; -1 for the stored record
+    int startMinute = -1;
+    qint64 createdMs = 0;
+    int sortOrder = 0;
+};
+
+Pending pendingOf(const Activity& shown, qsizetype storedIndex, qsizetype shownIndex)
 {
-    return {shown, storedIndex, overridden, startMinuteOf(shown), localMs(shown.createdAt)};
+    return {storedIndex, shownIndex, startMinuteOf(shown), localMs(shown.createdAt), shown.sortOrder.value_or(0)};
 }
 
-bool byKeys(const DayListEntry& a, const DayListEntry& b)
+template <class Keys>
+bool byKeys(const Keys& a, const Keys& b)
 {
     if ((a.startMinute < 0) != (b.startMinute < 0)) {
         return a.startMinute >= 0;
@@ -79,21 +141,19 @@ bool byKeys(const DayListEntry& a, const DayListEntry& b)
     return a.createdMs > b.createdMs;
 }
 
-// Sorts positions and moves each entry once: an entry holds a whole
-// activity, too heavy to shuffle through every step of a sort.
 template <class Less>
-void sortStable(QList<DayListEntry>& entries, Less less)
+QList<DayListEntry> sortedEntries(std::vector<Pending>& pending, const QList<Activity>& activities,
+                                  QList<Activity>& shownCopies, Less less)
 {
-    std::vector<qsizetype> order(static_cast<size_t>(entries.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype x, qsizetype y) { return less(entries.at(x), entries.at(y)); });
-    QList<DayListEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const qsizetype i : order) {
-        sorted.append(std::move(entries[i]));
+    std::stable_sort(pending.begin(), pending.end(), less);
+    QList<DayListEntry> entries;
+    entries.reserve(static_cast<qsizetype>(pending.size()));
+    for (const Pending& p : pending) {
+        const bool overridden = p.shownIndex >= 0;
+        entries.append(DayListEntry{overridden ? std::move(shownCopies[p.shownIndex]) : activities.at(p.storedIndex),
+                                    p.storedIndex, overridden, p.startMinute, p.createdMs});
     }
-    entries = std::move(sorted);
+    return entries;
 }
 
 } // namespace
@@ -109,10 +169,13 @@ bool ActivityDayList::isDoneOnDay(const Activity& activity, const QDate& day)
 DayListGroups ActivityDayList::group(const QList<Activity>& activities, const QList<ActivityException>& exceptions,
                                      const QDate& day)
 {
-    DayListGroups groups;
-    const auto dayExceptions = exceptionsOfDay(exceptions, day);
-    QSet<QString> seenSeries;
-    seenSeries.reserve(activities.size());
+    const DayExceptions dayExceptions(exceptions, day);
+    QSet<IdKey> seenSeries;
+    seenSeries.reserve(std::count_if(activities.cbegin(), activities.cend(), isRecurring));
+    QList<Activity> shownCopies;
+    std::vector<Pending> overdue;
+    std::vector<Pending> thisDay;
+    std::vector<Pending> noDate;
     const QDateTime dayStart = DayMath::startOfDay(day);
     for (qsizetype i = 0; i < activities.size(); ++i) {
         const Activity& a = activities.at(i);
@@ -125,47 +188,48 @@ DayListGroups ActivityDayList::group(const QList<Activity>& activities, const QL
             }
             const auto& when = a.dueDate ? a.dueDate : a.dueTime;
             if (!when) {
-                groups.noDate.append(entryOf(a, i, false));
+                noDate.push_back(pendingOf(a, i, -1));
                 continue;
             }
             const QDate date = DayMath::dayOf(*when);
             if (date < day) {
-                groups.overdue.append(entryOf(a, i, false));
+                overdue.push_back(pendingOf(a, i, -1));
             } else if (date == day) {
-                groups.thisDay.append(entryOf(a, i, false));
+                thisDay.push_back(pendingOf(a, i, -1));
             }
             continue;
         }
-        if (seenSeries.contains(a.id)) {
+        const auto seen = seenSeries.size();
+        seenSeries.insert(IdKey{a.id});
+        if (seenSeries.size() == seen) {
             continue;
         }
-        seenSeries.insert(a.id);
         if (a.status == ActivityStatus::completed || !ActivityExtensions::occursOnDay(a, day)
             || ActivityHelpers::isCompletedOnDay(a, dayStart)) {
             continue;
         }
-        // Most series have nothing on the day: only those that do are read
-        // through the occurrence helpers, over the day's few exceptions.
-        const auto found = dayExceptions.constFind(ActivityOccurrence::seriesId(a));
-        if (found == dayExceptions.cend()) {
-            groups.thisDay.append(entryOf(a, i, false));
+        const auto found = dayExceptions.find(ActivityOccurrence::seriesId(a));
+        if (found.deleted) {
             continue;
         }
-        if (ActivityOccurrence::isDeletedOnDay(*found, a, day)) {
+        if (found.live < 0) {
+            thisDay.push_back(pendingOf(a, i, -1));
             continue;
         }
-        const auto live = ActivityExceptionList::findForActivity(*found, a, dayStart);
-        groups.thisDay.append(entryOf(live ? ActivityOccurrence::withException(a, *live) : a, i, live.has_value()));
+        shownCopies.append(ActivityOccurrence::withException(a, exceptions.at(found.live)));
+        thisDay.push_back(pendingOf(shownCopies.constLast(), i, shownCopies.size() - 1));
     }
-    sortStable(groups.overdue, byKeys);
-    sortStable(groups.thisDay, byKeys);
-    sortStable(groups.noDate, [](const DayListEntry& x, const DayListEntry& y) { return sortKey(x) < sortKey(y); });
+    DayListGroups groups;
+    groups.overdue = sortedEntries(overdue, activities, shownCopies, byKeys<Pending>);
+    groups.thisDay = sortedEntries(thisDay, activities, shownCopies, byKeys<Pending>);
+    groups.noDate = sortedEntries(noDate, activities, shownCopies,
+                                  [](const Pending& x, const Pending& y) { return x.sortOrder < y.sortOrder; });
     return groups;
 }
 
 bool ActivityDayList::byTime(const Activity& a, const Activity& b)
 {
-    return byKeys(entryOf(a, -1, false), entryOf(b, -1, false));
+    return byKeys(pendingOf(a, -1, -1), pendingOf(b, -1, -1));
 }
 
 QString ActivityDayList::timeText(const Activity& shown)

@@ -35,6 +35,12 @@ const Clock& ActivitiesDesktopLayoutState::clock() const
     return m_clock ? *m_clock : SystemClock::instance();
 }
 
+QString ActivitiesDesktopLayoutState::title()
+{
+    return appDateFormatter().language() == DateFormatter::Language::Russian ? QStringLiteral("Активности")
+                                                                             : QStringLiteral("Activities");
+}
+
 QString ActivitiesDesktopLayoutState::dateLabel() const
 {
     return m_layout.dateLabel(clock().now().date(), appDateFormatter());

@@ -29,6 +29,8 @@ class ActivitiesDesktopLayoutState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString contentKey READ contentKey NOTIFY changed)
     // The name the shown timeline goes under while it is not built.
     Q_PROPERTY(QString timelineName READ timelineName NOTIFY changed)
+    // The section's title in the interface's language.
+    Q_PROPERTY(QString title READ title CONSTANT)
 
 public:
     explicit ActivitiesDesktopLayoutState(QObject* parent = nullptr);
@@ -48,6 +50,7 @@ public:
     int content() const { return static_cast<int>(m_layout.content()); }
     QString contentKey() const { return m_layout.contentKey(); }
     QString timelineName() const;
+    static QString title();
 
     Q_INVOKABLE void chooseMode(int mode);
     // The slider's value: rounded, reported as moved, then set.

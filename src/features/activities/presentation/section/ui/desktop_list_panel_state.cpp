@@ -1,11 +1,13 @@
 #include "desktop_list_panel_state.h"
 
+#include "app/router/app_router.h"
 #include "app/router/router.h"
 #include "app/shell/app_context.h"
 #include "core/utils/date_formatter.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/anchored_menu.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/time_picker.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
@@ -14,6 +16,7 @@
 
 #include "core/utils/id_generator.h"
 
+#include <QHash>
 #include <QQmlEngine>
 
 namespace orvane {
@@ -43,6 +46,16 @@ QString typeColorRole(ActivityType type)
     return QStringLiteral("activitiesAccent");
 }
 
+QCoro::Task<std::optional<QTime>> pickOnHost(QPointer<OverlayHost> host, QTime time)
+{
+    if (!host) {
+        co_return std::nullopt;
+    }
+    auto picking = showTimePicker(*host, TimePickerRequest{.initialTime = time});
+    const std::optional<QTime> picked = co_await std::move(picking);
+    co_return picked;
+}
+
 template <class T, class Name>
 QStringList linkedNames(const QList<T>& all, const QStringList& ids, Name name)
 {
@@ -70,6 +83,16 @@ DesktopListPanelState::Sources sourcesOf(AppContext* context)
             }
         };
     }
+    QPointer<Router> router = context->router();
+    sources.push = [router](const QString& location, const QVariant& extra) {
+        if (router) {
+            router->pushLocationFaded(location, extra);
+        }
+    };
+    // The window's host is read when the picker opens: the context learns
+    // it only once the window is shown.
+    QPointer<AppContext> window = context;
+    sources.pickTime = [window](QTime time) { return pickOnHost(window ? window->overlayHost() : nullptr, time); };
     QPointer<TagsBloc> tags = context->tagsBloc();
     sources.tags = [tags] { return tags ? tags->state().tags : QList<Tag>{}; };
     QPointer<KnowledgeBloc> knowledge = context->knowledgeBloc();
@@ -80,12 +103,38 @@ DesktopListPanelState::Sources sourcesOf(AppContext* context)
         const auto* loaded = std::get_if<KnowledgeLoaded>(&knowledge->state());
         return loaded ? loaded->items : QList<KnowledgeItem>{};
     };
+    sources.knowledgeUpdate = [knowledge](const KnowledgeItem& item) {
+        if (knowledge) {
+            knowledge->add(UpdateKnowledgeItemEvent{item});
+        }
+    };
+    sources.knowledgeDelete = [knowledge](const QString& id) {
+        if (knowledge) {
+            knowledge->add(DeleteKnowledgeItemEvent{id});
+        }
+    };
     return sources;
 }
 
-QCoro::Task<std::optional<QTime>> noPicker(QTime)
+// What the caller left out comes from the context.
+DesktopListPanelState::Sources withDefaults(DesktopListPanelState::Sources given,
+                                            DesktopListPanelState::Sources defaults)
 {
-    co_return std::nullopt;
+    const auto fill = [](auto& field, auto& fallback) {
+        if (!field) {
+            field = std::move(fallback);
+        }
+    };
+    fill(given.activities.snapshot, defaults.activities.snapshot);
+    fill(given.activities.send, defaults.activities.send);
+    fill(given.tags, defaults.tags);
+    fill(given.knowledge, defaults.knowledge);
+    fill(given.reorder, defaults.reorder);
+    fill(given.knowledgeUpdate, defaults.knowledgeUpdate);
+    fill(given.knowledgeDelete, defaults.knowledgeDelete);
+    fill(given.push, defaults.push);
+    fill(given.pickTime, defaults.pickTime);
+    return given;
 }
 
 } // namespace
@@ -93,7 +142,7 @@ QCoro::Task<std::optional<QTime>> noPicker(QTime)
 DesktopListPanelState::DesktopListPanelState(QObject* parent) : QObject(parent) { }
 
 DesktopListPanelState::DesktopListPanelState(AppContext* context, Sources sources, const Clock& clock, QObject* parent)
-    : QObject(parent), m_context(context), m_sources(std::move(sources)), m_clock(&clock)
+    : QObject(parent), m_context(context), m_sources(withDefaults(std::move(sources), sourcesOf(context))), m_clock(&clock)
 {
     m_day = clock.now();
     follow();
@@ -150,8 +199,40 @@ QDate DesktopListPanelState::date() const
 
 void DesktopListPanelState::setSources(Sources sources)
 {
-    m_sources = std::move(sources);
+    m_sources = withDefaults(std::move(sources), sourcesOf(m_context));
     refresh();
+}
+
+void DesktopListPanelState::setRowWidth(qreal width)
+{
+    if (qFuzzyCompare(width, m_rowWidth)) {
+        return;
+    }
+    m_rowWidth = width;
+    m_columns = DesktopListColumns::forWidth(width);
+    emit columnsChanged();
+}
+
+QString DesktopListPanelState::text(const QString& key) const
+{
+    const bool ru = isRussian();
+    const auto text = [ru](const char* russian, const char* english) {
+        return ru ? QString::fromUtf8(russian) : QString::fromUtf8(english);
+    };
+    const QHash<QString, QString> texts{
+        {QStringLiteral("titleCaption"), text("Активность", "Activity")},
+        {QStringLiteral("timeCaption"), text("Время", "Time")},
+        {QStringLiteral("tagsCaption"), text("Теги", "Tags")},
+        {QStringLiteral("knowledgeCaption"), text("Знания", "Knowledge")},
+        {QStringLiteral("actionsCaption"), text("Действия", "Actions")},
+        {QStringLiteral("overdue"), text("Просроченные", "Overdue")},
+        {QStringLiteral("noDate"), text("Без даты", "No date")},
+        {QStringLiteral("empty"), text("Нет активностей", "No activities")},
+        {QStringLiteral("start"), text("В процессе", "In progress")},
+        {QStringLiteral("stop"), text("Остановить", "Stop")},
+        {QStringLiteral("open"), text("Открыть", "Open")},
+    };
+    return texts.value(key);
 }
 
 void DesktopListPanelState::setDay(const QDateTime& day)
@@ -231,6 +312,21 @@ std::optional<Activity> DesktopListPanelState::stored(const QString& activityId)
     return std::nullopt;
 }
 
+bool DesktopListPanelState::isListed(const QString& activityId, const QDate& day) const
+{
+    if (date() != day) {
+        return false;
+    }
+    for (const auto* group : {&m_groups.overdue, &m_groups.thisDay, &m_groups.noDate}) {
+        for (const auto& entry : *group) {
+            if (entry.shown.id == activityId) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void DesktopListPanelState::sendAll(const ActivitiesCommands& commands) const
 {
     if (m_sources.activities.send) {
@@ -306,15 +402,19 @@ void DesktopListPanelState::chooseTime(const QString& activityId, const QString&
 QCoro::Task<> DesktopListPanelState::pickAndSetTime(QString activityId, DesktopListEdits::TimeField field)
 {
     QPointer<DesktopListPanelState> self(this);
+    const QDate shownDay = date();
     const DesktopListEdits edits(clock(), &IdGenerator::newUuid);
     const auto from = edits.pickerTime(m_held, activityId, date(), field);
     if (!from) {
         co_return;
     }
-    const TimePick pick = m_timePick ? m_timePick : TimePick(&noPicker);
+    if (!m_sources.pickTime) {
+        co_return;
+    }
+    const TimePick pick = m_sources.pickTime;
     auto picking = pick(from->toLocalTime().time());
     const auto picked = co_await std::move(picking);
-    if (!self || !picked) {
+    if (!self || !picked || !self->isListed(activityId, shownDay)) {
         co_return;
     }
     sendAll(edits.setTime(m_held, activityId, date(), field, *picked));
@@ -322,15 +422,14 @@ QCoro::Task<> DesktopListPanelState::pickAndSetTime(QString activityId, DesktopL
 
 void DesktopListPanelState::openLinked(const QString& id, bool tag) const
 {
-    Router* router = m_context ? m_context->router() : nullptr;
-    if (!router) {
+    if (!m_sources.push) {
         return;
     }
     if (tag) {
         const QList<Tag> all = m_sources.tags ? m_sources.tags() : QList<Tag>{};
         for (const auto& t : all) {
             if (t.id == id) {
-                router->pushLocationFaded(QStringLiteral("/tags/") + id, QVariant::fromValue(t));
+                m_sources.push(QStringLiteral("/tags/") + id, QVariant::fromValue(t));
                 return;
             }
         }
@@ -339,9 +438,15 @@ void DesktopListPanelState::openLinked(const QString& id, bool tag) const
     const QList<KnowledgeItem> all = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
     for (const auto& k : all) {
         if (k.id == id) {
-            // The editor's default save for a given item updates it.
-            router->pushLocationFaded(QStringLiteral("/knowledge/") + id,
-                                      QVariantMap{{QStringLiteral("item"), QVariant::fromValue(k)}});
+            QVariantMap extra{{QStringLiteral("item"), QVariant::fromValue(k)}};
+            if (m_sources.knowledgeUpdate) {
+                extra.insert(QStringLiteral("onSave"), QVariant::fromValue(KnowledgeSaveCallback(m_sources.knowledgeUpdate)));
+            }
+            if (m_sources.knowledgeDelete) {
+                extra.insert(QStringLiteral("onDelete"),
+                             QVariant::fromValue(KnowledgeDeleteCallback(m_sources.knowledgeDelete)));
+            }
+            m_sources.push(QStringLiteral("/knowledge/") + id, extra);
             return;
         }
     }
@@ -377,6 +482,7 @@ void DesktopListPanelState::openKnowledgeMenu(const QString& activityId, QPointF
 QCoro::Task<> DesktopListPanelState::timeMenu(QString activityId, QPointF position)
 {
     QPointer<DesktopListPanelState> self(this);
+    const QDate shownDay = date();
     QPointer<OverlayHost> host = m_context ? m_context->overlayHost() : nullptr;
     if (!host) {
         co_return;
@@ -389,7 +495,7 @@ QCoro::Task<> DesktopListPanelState::timeMenu(QString activityId, QPointF positi
     };
     auto shown = host->showAnchoredMenu(position, entries);
     const QVariant choice = co_await std::move(shown);
-    if (!self || !choice.isValid()) {
+    if (!self || !choice.isValid() || !self->isListed(activityId, shownDay)) {
         co_return;
     }
     chooseTime(activityId, choice.toString());
@@ -398,6 +504,7 @@ QCoro::Task<> DesktopListPanelState::timeMenu(QString activityId, QPointF positi
 QCoro::Task<> DesktopListPanelState::linksMenu(QString activityId, QPointF position, bool tags)
 {
     QPointer<DesktopListPanelState> self(this);
+    const QDate shownDay = date();
     QPointer<OverlayHost> host = m_context ? m_context->overlayHost() : nullptr;
     const auto activity = stored(activityId);
     if (!host || !activity) {
@@ -408,24 +515,29 @@ QCoro::Task<> DesktopListPanelState::linksMenu(QString activityId, QPointF posit
                               tags ? (ru ? QStringLiteral("Добавить/убрать теги") : QStringLiteral("Add or remove tags"))
                                    : (ru ? QStringLiteral("Добавить/убрать записи") : QStringLiteral("Add or remove notes")),
                               {}}};
+    QList<MenuEntry> linked;
     if (tags) {
         const QList<Tag> all = m_sources.tags ? m_sources.tags() : QList<Tag>{};
         for (const auto& t : all) {
             if (activity->tagIds.contains(t.id)) {
-                entries.append({t.id, t.name, {}});
+                linked.append({t.id, t.name, {}});
             }
         }
     } else {
         const QList<KnowledgeItem> all = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
         for (const auto& k : all) {
             if (activity->knowledgeItemIds.contains(k.id)) {
-                entries.append({k.id, k.title, {}});
+                linked.append({k.id, k.title, {}});
             }
         }
     }
+    if (!linked.isEmpty()) {
+        entries.append(MenuEntry::dividerEntry());
+        entries.append(linked);
+    }
     auto shown = host->showAnchoredMenu(position, entries);
     const QVariant choice = co_await std::move(shown);
-    if (!self || !choice.isValid()) {
+    if (!self || !choice.isValid() || !self->isListed(activityId, shownDay)) {
         co_return;
     }
     if (choice.toString() == kAdd) {
@@ -439,6 +551,7 @@ QCoro::Task<> DesktopListPanelState::linksMenu(QString activityId, QPointF posit
 QCoro::Task<> DesktopListPanelState::linksPicker(QString activityId, QPointF position, bool tags)
 {
     QPointer<DesktopListPanelState> self(this);
+    const QDate shownDay = date();
     QPointer<OverlayHost> host = m_context ? m_context->overlayHost() : nullptr;
     const auto activity = stored(activityId);
     if (!host || !activity) {
@@ -458,7 +571,7 @@ QCoro::Task<> DesktopListPanelState::linksPicker(QString activityId, QPointF pos
     }
     auto shown = host->showAnchoredMenu(position, entries);
     const QVariant choice = co_await std::move(shown);
-    if (!self || !choice.isValid()) {
+    if (!self || !choice.isValid() || !self->isListed(activityId, shownDay)) {
         co_return;
     }
     if (tags) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop_list_rows_model.h"
+#include "features/activities/presentation/section/desktop_list_columns.h"
 #include "features/activities/presentation/editing/activities_command.h"
 #include "features/activities/presentation/section/desktop_list_edits.h"
 #include "features/activities/presentation/widgets/activity_day_list.h"
@@ -44,6 +45,13 @@ class DesktopListPanelState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool dragging MEMBER m_dragging NOTIFY draggingChanged)
     // The colour of the undo card.
     Q_PROPERTY(QColor accentColor MEMBER m_accentColor NOTIFY accentColorChanged)
+    // The whole width of a row; the columns follow it.
+    Q_PROPERTY(qreal rowWidth READ rowWidth WRITE setRowWidth NOTIFY columnsChanged)
+    Q_PROPERTY(qreal titleWidth READ titleWidth NOTIFY columnsChanged)
+    Q_PROPERTY(qreal timeWidth READ timeWidth NOTIFY columnsChanged)
+    Q_PROPERTY(qreal tagsWidth READ tagsWidth NOTIFY columnsChanged)
+    Q_PROPERTY(qreal knowledgeWidth READ knowledgeWidth NOTIFY columnsChanged)
+    Q_PROPERTY(qreal actionsWidth READ actionsWidth NOTIFY columnsChanged)
 
 public:
     // Opens the time picker on a time; none when it was dismissed.
@@ -55,6 +63,14 @@ public:
         std::function<QList<KnowledgeItem>()> knowledge;
         // Stores a new order of the whole list.
         std::function<void(const QList<Activity>&)> reorder;
+        // The section's two knowledge actions, handed to the editor pushed
+        // from a row as its save and its delete.
+        std::function<void(const KnowledgeItem&)> knowledgeUpdate;
+        std::function<void(const QString& id)> knowledgeDelete;
+        // Pushes a page with the fade-and-scale transition.
+        std::function<void(const QString& location, const QVariant& extra)> push;
+        // Opens the time picker; the window's own when none is given.
+        TimePick pickTime;
     };
 
     explicit DesktopListPanelState(QObject* parent = nullptr);
@@ -74,8 +90,16 @@ public:
     DesktopListRowsModel* thisDay() { return &m_thisDay; }
     DesktopListRowsModel* noDate() { return &m_noDate; }
     const DayListGroups& groups() const { return m_groups; }
+    qreal rowWidth() const { return m_rowWidth; }
+    void setRowWidth(qreal width);
+    qreal titleWidth() const { return m_columns.title; }
+    qreal timeWidth() const { return m_columns.time; }
+    qreal tagsWidth() const { return m_columns.tags; }
+    qreal knowledgeWidth() const { return m_columns.knowledge; }
+    qreal actionsWidth() const { return m_columns.actions; }
+    // A caption, group name or tooltip in the interface's language, by key.
+    Q_INVOKABLE QString text(const QString& key) const;
 
-    void setTimePick(TimePick pick) { m_timePick = std::move(pick); }
     // Reads and sends through other holders than the context's; rebuilds.
     void setSources(Sources sources);
 
@@ -101,12 +125,16 @@ signals:
     void rowsChanged();
     void accentColorChanged();
     void draggingChanged();
+    void columnsChanged();
 
 private:
     QDate date() const;
     const Clock& clock() const;
     void follow();
     std::optional<Activity> stored(const QString& activityId) const;
+    // Whether the row is still shown on that day: a menu or picker that
+    // closes after its row has gone changes nothing.
+    bool isListed(const QString& activityId, const QDate& day) const;
     void sendAll(const ActivitiesCommands& commands) const;
     // Pushes the page of a linked tag or knowledge item, faded in.
     void openLinked(const QString& id, bool tag) const;
@@ -119,7 +147,8 @@ private:
     QPointer<AppContext> m_context;
     Sources m_sources;
     const Clock* m_clock = nullptr;
-    TimePick m_timePick;
+    qreal m_rowWidth = 0;
+    DesktopListColumns m_columns = DesktopListColumns::forWidth(0);
     QDateTime m_day;
     QColor m_accentColor;
     DayListGroups m_groups;
