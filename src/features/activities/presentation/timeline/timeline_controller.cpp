@@ -8,6 +8,7 @@
 #include "features/activities/domain/entities/activity_extensions.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 
@@ -422,7 +423,7 @@ void TimelineController::rebuild()
     if (!m_complete) {
         return;
     }
-    const auto index = Layout::indexExceptions(m_exceptions);
+    const TimelineDayIndex index(m_activities, m_exceptions);
     const QList<QDate> visible = m_nav.visibleDays();
     const double hour = hourHeight();
     const double width = dayWidth();
@@ -440,7 +441,7 @@ void TimelineController::rebuild()
                                   {"dayNumber", day.day()},
                                   {"isToday", day == now},
                                   {"columnWidth", width}});
-        QList<Activity> timed = Layout::activitiesForDay(m_activities, index, day);
+        QList<Activity> timed = index.activitiesForDay(day);
         timed.erase(std::remove_if(timed.begin(), timed.end(),
                                    [](const Activity& a) { return !Layout::startMinutes(a); }),
                     timed.end());
@@ -477,7 +478,7 @@ void TimelineController::rebuild()
         m_nowLine = {{"visible", false}};
     }
 
-    const auto counted = Layout::activitiesForProgressDay(m_activities, index, m_nav.startDay());
+    const auto counted = index.activitiesForProgressDay(m_nav.startDay());
     const auto done = std::count_if(counted.begin(), counted.end(),
                                     [&](const Activity& a) { return Layout::isDoneOnDay(a, m_nav.startDay()); });
     const double ratio = counted.isEmpty() ? 0.0 : static_cast<double>(done) / counted.size();

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "features/activities/domain/entities/activity.h"
-#include "features/activities/domain/entities/activity_exception.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -13,9 +11,9 @@
 
 namespace orvane {
 
-// Which activities a day of the vertical timeline shows and where its hour
-// grid puts them. Pure functions over the lists the timeline is given, so
-// that the view only paints what they return.
+// Where the vertical timeline's hour grid puts a day's activities (which
+// ones a day shows is TimelineDayIndex's). Pure functions, so that the view
+// only paints what they return.
 namespace TimelineDayLayout {
 
 // Grid geometry in logical pixels.
@@ -30,23 +28,12 @@ inline constexpr int kDefaultLengthMinutes = 30;
 inline constexpr double kPastOpacity = 0.38;
 inline constexpr double kDesktopWidth = 600;
 
-// The exceptions grouped by series id, so that a day's lookups read only
-// the series' own exceptions (list order kept within each series).
-using ExceptionIndex = QHash<QString, QList<ActivityException>>;
-ExceptionIndex indexExceptions(const QList<ActivityException>& exceptions);
-
-// The grid's and the card view's activities of the day, occurrences with the
-// day's overrides written in, in the grid order (gridLess).
-QList<Activity> activitiesForDay(const QList<Activity>& activities, const ExceptionIndex& exceptions,
-                                 const QDate& day);
-// The activities the day's progress header counts (done out of total).
-QList<Activity> activitiesForProgressDay(const QList<Activity>& activities, const ExceptionIndex& exceptions,
-                                         const QDate& day);
-
 // A strict total order: timed activities first, by start minute, then by
 // creation time, then by id; untimed ones after them by creation time, then
 // id. Equal keys never swap between rebuilds.
 bool gridLess(const Activity& a, const Activity& b);
+// The list in the grid order; full ties keep their order.
+QList<Activity> sortedForGrid(QList<Activity> list);
 
 // Start and end of an activity on its day, in minutes since midnight.
 std::optional<int> startMinutes(const Activity& activity);
