@@ -26,11 +26,13 @@ Item {
     signal daysCountChanged(int count)
     signal viewModeChanged(bool list)
     signal startDayChanged(date day)
-    // After an activity overlay opened from the timeline has closed.
-    signal changed()
+    // No change signal for the parent: what an overlay opened from here
+    // changes reaches the timeline, and its parent, through the activities
+    // holder, which the controller follows.
 
-    function scrollToActivity(activityId) {
-        timeline.scrollToActivityId(activityId)
+    // An Activity (as the search hands it over) or an activity id.
+    function scrollToActivity(activity) {
+        timeline.scrollToActivityValue(activity)
     }
     function scrollToNow() {
         timeline.scrollToNow()
@@ -47,6 +49,8 @@ Item {
         width: root.width
         windowWidth: root.Window.width > 0 ? root.Window.width : root.width
         colors: Theme.colors
+        // On screen and laid out: the first scroll, to now, waits for it.
+        viewReady: root.visible && scroller.height > 0 && content.height > 0
         onDaysCountChosen: (count) => root.daysCountChanged(count)
         onViewModeChosen: (list) => root.viewModeChanged(list)
         onStartDayChosen: (day) => root.startDayChanged(day)

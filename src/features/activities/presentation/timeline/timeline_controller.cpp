@@ -78,6 +78,7 @@ void TimelineController::componentComplete()
     m_timer.start();
     readBloc();
     emit navChanged();
+    scrollToNow();
 }
 
 void TimelineController::setClock(const Clock* clock)
@@ -221,6 +222,20 @@ void TimelineController::setColors(const AppColors& colors)
     rebuild();
 }
 
+void TimelineController::setViewReady(bool ready)
+{
+    if (ready == m_viewReady) {
+        return;
+    }
+    m_viewReady = ready;
+    emit viewReadyChanged();
+    if (m_viewReady && m_pendingScroll) {
+        const ScrollTarget target = *m_pendingScroll;
+        m_pendingScroll.reset();
+        requestScroll(target);
+    }
+}
+
 QDateTime TimelineController::startDay() const
 {
     return DayMath::startOfDay(m_nav.startDay());
@@ -351,10 +366,40 @@ double TimelineController::offsetForMinutes(int minutes) const
     return minutes / 60.0 * hourHeight() - kScrollLead;
 }
 
+void TimelineController::requestScroll(const ScrollTarget& target)
+{
+    if (!m_viewReady) {
+        m_pendingScroll = target;
+        return;
+    }
+    double offset = 0;
+    switch (target.kind) {
+    case ScrollTarget::Kind::now: {
+        const QTime time = m_now.toLocalTime().time();
+        offset = offsetForMinutes(time.hour() * 60 + time.minute());
+        break;
+    }
+    case ScrollTarget::Kind::top:
+        break;
+    case ScrollTarget::Kind::minute:
+        offset = offsetForMinutes(target.minute);
+        break;
+    }
+    emit scrollRequested(offset, target.durationMs);
+}
+
 void TimelineController::scrollToNow()
 {
-    const QTime time = m_now.toLocalTime().time();
-    emit scrollRequested(offsetForMinutes(time.hour() * 60 + time.minute()), kScrollToNowMs);
+    requestScroll({ScrollTarget::Kind::now, 0, kScrollToNowMs});
+}
+
+void TimelineController::scrollToActivityValue(const QVariant& activity)
+{
+    if (activity.metaType() == QMetaType::fromType<Activity>()) {
+        scrollToActivity(activity.value<Activity>());
+    } else if (activity.typeId() == QMetaType::QString) {
+        scrollToActivityId(activity.toString());
+    }
 }
 
 void TimelineController::scrollToActivityId(const QString& id)
@@ -373,14 +418,11 @@ void TimelineController::scrollToActivity(const Activity& activity)
         emit navChanged();
         rebuild();
     }
-    double target = 0;
     if (const auto start = Layout::startMinutes(activity)) {
-        target = offsetForMinutes(*start);
-    } else if (!activity.dueDate) {
-        const QTime time = m_now.toLocalTime().time();
-        target = offsetForMinutes(time.hour() * 60 + time.minute());
+        requestScroll({ScrollTarget::Kind::minute, *start, kScrollToActivityMs});
+    } else {
+        requestScroll({activity.dueDate ? ScrollTarget::Kind::top : ScrollTarget::Kind::now, 0, kScrollToActivityMs});
     }
-    emit scrollRequested(target, kScrollToActivityMs);
 }
 
 double TimelineController::clampOffset(double target, double maxExtent) const
