@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace orvane {
 namespace {
@@ -360,6 +361,30 @@ TEST(TimelineGeometry, HourLines)
         }
     }
     EXPECT_EQ(strong, (QList<int>{3, 6, 9, 12, 15, 18, 21}));
+}
+
+TEST(TimelineGeometry, HalfPixelLinesCoverAWholeDevicePixel)
+{
+    struct Case {
+        double thickness;
+        double ratio;
+        Hairline drawn;
+    };
+    for (const Case c : {Case{0.5, 1, {1, 0.5}}, Case{0.5, 2, {0.5, 1}}, Case{0.5, 1.5, {1 / 1.5, 0.75}},
+                         Case{1, 1, {1, 1}}, Case{0.5, 0, {1, 0.5}}, Case{0, 1, {0, 1}}}) {
+        const Hairline h = hairline(c.thickness, c.ratio);
+        EXPECT_DOUBLE_EQ(h.thickness, c.drawn.thickness) << c.thickness << " at " << c.ratio;
+        EXPECT_DOUBLE_EQ(h.opacity, c.drawn.opacity) << c.thickness << " at " << c.ratio;
+    }
+    // Every separator of a 7-day grid 1100 wide starts on a pixel's edge,
+    // whatever the fraction of its column width.
+    const double w = dayWidth(1100, 7);
+    for (int d = 1; d < 7; ++d) {
+        const double x = snapToPixel(d * w + kGutter, 1);
+        EXPECT_DOUBLE_EQ(x, std::round(x)) << d;
+        EXPECT_LE(std::abs(x - (d * w + kGutter)), 0.5) << d;
+        EXPECT_DOUBLE_EQ(std::fmod(snapToPixel(d * w + kGutter, 2) * 2, 1), 0) << d;
+    }
 }
 
 TEST(TimelinePast, ByDayAndByEnd)

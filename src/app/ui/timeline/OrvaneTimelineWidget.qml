@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Orvane
 
 // The vertical timeline of one to fourteen days. The state and every
@@ -49,6 +50,7 @@ Item {
         width: root.width
         windowWidth: root.Window.width > 0 ? root.Window.width : root.width
         colors: Theme.colors
+        devicePixelRatio: root.Screen.devicePixelRatio > 0 ? root.Screen.devicePixelRatio : 1
         // On screen and laid out: the first scroll, to now, waits for it.
         viewReady: root.visible && scroller.height > 0 && content.height > 0
         onDaysCountChosen: (count) => root.daysCountChanged(count)

@@ -261,12 +261,37 @@ double TimelineController::dayWidth() const
     return Layout::dayWidth(m_width, std::max<qsizetype>(1, m_nav.visibleDays().size()));
 }
 
+void TimelineController::setDevicePixelRatio(double ratio)
+{
+    if (ratio <= 0 || qFuzzyCompare(ratio, m_devicePixelRatio)) {
+        return;
+    }
+    m_devicePixelRatio = ratio;
+    emit layoutChanged();
+    emit contentChanged();
+}
+
+double TimelineController::hairlineWidth() const
+{
+    return Layout::hairline(Layout::kHairline, m_devicePixelRatio).thickness;
+}
+
+double TimelineController::hairlineOpacity() const
+{
+    return Layout::hairline(Layout::kHairline, m_devicePixelRatio).opacity;
+}
+
 QVariantList TimelineController::hourLines() const
 {
     QVariantList lines;
     for (const auto& line : Layout::hourLines(hourHeight())) {
-        lines.append(QVariantMap{
-            {"y", line.y}, {"strong", line.strong}, {"label", line.label}, {"lineX", Layout::kGutter}});
+        const auto drawn = Layout::hairline(line.strong ? 1 : Layout::kHairline, m_devicePixelRatio);
+        lines.append(QVariantMap{{"y", Layout::snapToPixel(line.y, m_devicePixelRatio)},
+                                 {"strong", line.strong},
+                                 {"label", line.label},
+                                 {"lineX", Layout::kGutter},
+                                 {"thickness", drawn.thickness},
+                                 {"opacity", drawn.opacity}});
     }
     return lines;
 }
@@ -275,7 +300,7 @@ QVariantList TimelineController::separators() const
 {
     QVariantList xs;
     for (qsizetype d = 1; d < m_days.size(); ++d) {
-        xs.append(d * dayWidth() + Layout::kGutter);
+        xs.append(Layout::snapToPixel(d * dayWidth() + Layout::kGutter, m_devicePixelRatio));
     }
     return xs;
 }

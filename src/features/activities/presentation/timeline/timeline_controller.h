@@ -58,6 +58,11 @@ class TimelineController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double hourHeight READ hourHeight NOTIFY layoutChanged)
     Q_PROPERTY(double dayWidth READ dayWidth NOTIFY layoutChanged)
     Q_PROPERTY(QVariantList days READ days NOTIFY contentChanged)
+    Q_PROPERTY(double devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY layoutChanged)
+    // The half-pixel lines (the gutter's, the light hours', the day
+    // separators') as drawn: thickness and a factor on their colour's alpha.
+    Q_PROPERTY(double hairlineWidth READ hairlineWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double hairlineOpacity READ hairlineOpacity NOTIFY layoutChanged)
     Q_PROPERTY(QVariantList hourLines READ hourLines NOTIFY layoutChanged)
     // x of each day separator, between the columns.
     Q_PROPERTY(QVariantList separators READ separators NOTIFY contentChanged)
@@ -122,6 +127,10 @@ public:
     double hourHeight() const;
     double dayWidth() const;
     QVariantList days() const { return m_days; }
+    double devicePixelRatio() const { return m_devicePixelRatio; }
+    void setDevicePixelRatio(double ratio);
+    double hairlineWidth() const;
+    double hairlineOpacity() const;
     QVariantList hourLines() const;
     QVariantList separators() const;
     QVariantList blocks() const { return m_blocks; }
@@ -195,6 +204,7 @@ private:
     double m_width = 0;
     double m_windowWidth = 0;
     double m_offset = 0;
+    double m_devicePixelRatio = 1;
     AppColors m_colors = AppColors::light();
     TimelineNavigation m_nav;
     QDateTime m_now;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -348,6 +349,21 @@ TimelineDayLayout::BlockGeometry TimelineDayLayout::blockGeometry(int startMinut
     g.width = std::max(0.0, share - kBlockInset);
     g.height = std::max(0.0, slot - kBlockInset);
     return g;
+}
+
+TimelineDayLayout::Hairline TimelineDayLayout::hairline(double logicalThickness, double devicePixelRatio)
+{
+    const double pixel = 1 / (devicePixelRatio > 0 ? devicePixelRatio : 1);
+    if (logicalThickness <= 0 || logicalThickness >= pixel) {
+        return {std::max(0.0, logicalThickness), 1};
+    }
+    return {pixel, logicalThickness / pixel};
+}
+
+double TimelineDayLayout::snapToPixel(double position, double devicePixelRatio)
+{
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    return std::round(position * ratio) / ratio;
 }
 
 QList<TimelineDayLayout::HourLine> TimelineDayLayout::hourLines(double hourHeight)

@@ -27,6 +27,7 @@ inline constexpr double kBlockInset = 6;
 inline constexpr int kDefaultLengthMinutes = 30;
 inline constexpr double kPastOpacity = 0.38;
 inline constexpr double kDesktopWidth = 600;
+inline constexpr double kHairline = 0.5;
 
 // A strict total order: timed activities first, by start minute, then by
 // creation time, then by id; untimed ones after them by creation time, then
@@ -68,6 +69,18 @@ struct BlockGeometry {
 // Position in the grid box's content (the padding excluded).
 BlockGeometry blockGeometry(int startMinute, std::optional<int> endMinute, const Placement& placement,
                             int dayIndex, double hourHeight, double dayWidth);
+
+// A line drawn thinner than a device pixel lands on a pixel or between two
+// by where it starts, so some vanish. It is drawn one device pixel thick at
+// a device pixel's edge instead, its colour weakened by as much as it grew.
+struct Hairline {
+    double thickness = 0;
+    double opacity = 1; // times the colour's own
+    friend bool operator==(const Hairline&, const Hairline&) = default;
+};
+Hairline hairline(double logicalThickness, double devicePixelRatio);
+// The position on the nearest device pixel's edge.
+double snapToPixel(double position, double devicePixelRatio);
 
 struct HourLine {
     int hour = 0;
