@@ -34,6 +34,14 @@ Item {
         }
     }
 
+    Component {
+        id: desktopComponent
+        ActivitiesDesktopLayout {
+            width: 1000
+            height: 700
+        }
+    }
+
     TestCase {
         name: "TimelineScrolling"
         when: windowShown
@@ -73,6 +81,15 @@ Item {
             section.layout.scrollToActivity("read")
             settledAt(widget, offsetAt(widget, 7.25))
             verify(findChild(widget, "activityBlock_read").visible)
+        }
+
+        function test_desktopDaysModeOpensScrolledToNow() {
+            const layout = createTemporaryObject(desktopComponent, root)
+            layout.layoutState.chooseMode(2) // days
+            let widget = null
+            tryVerify(() => (widget = findChild(layout, "verticalTimeline")) !== null)
+            const now = widget.controller.now
+            settledAt(widget, offsetAt(widget, now.getHours() + now.getMinutes() / 60))
         }
 
         function test_scrollsToAnActivityOnItsDay() {

@@ -52,7 +52,9 @@ Item {
         colors: Theme.colors
         devicePixelRatio: root.Screen.devicePixelRatio > 0 ? root.Screen.devicePixelRatio : 1
         // On screen and laid out: the first scroll, to now, waits for it.
-        viewReady: root.visible && scroller.height > 0 && content.height > 0
+        // The extent is read from the scroller, whose content height follows
+        // the content's one binding later.
+        viewReady: root.visible && scroller.height > 0 && scroller.contentHeight > 0
         onDaysCountChosen: (count) => root.daysCountChanged(count)
         onViewModeChosen: (list) => root.viewModeChanged(list)
         onStartDayChosen: (day) => root.startDayChanged(day)
