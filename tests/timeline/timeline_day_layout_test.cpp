@@ -182,6 +182,12 @@ TEST(TimelineDayLists, MatchesTheRulesOnMixedLists)
             } else if (rng.bounded(0, 4) == 0) {
                 a.rootSeriesId = QStringLiteral("a%1").arg(rng.bounded(0, n)); // split off a series
             }
+            if (rng.bounded(0, 5) == 0) {
+                a.overrideDueTime = atMinute(kToday); // its own start wins over an exception's
+            }
+            if (rng.bounded(0, 8) == 0) {
+                a.dueTime.reset();
+            }
             all.append(a);
         }
         const int exceptionCount = rng.bounded(0, 3 * n);

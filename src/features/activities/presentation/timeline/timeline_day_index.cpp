@@ -86,31 +86,51 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
     }
 }
 
-std::optional<Activity> TimelineDayIndex::occurrence(const Series& series, const QDate& day) const
+std::optional<TimelineDayIndex::Pick> TimelineDayIndex::occurrence(const Series& series, const QDate& day) const
 {
-    const Activity& activity = m_activities[series.activity];
-    if (series.deletedDays.contains(day) || !ActivityExtensions::occursOnDay(activity, day)) {
+    if (series.deletedDays.contains(day) || !ActivityExtensions::occursOnDay(m_activities[series.activity], day)) {
         return std::nullopt;
     }
     for (const auto& [liveDay, e] : series.liveDays) {
         if (liveDay == day) {
-            return ActivityOccurrence::withException(activity, m_exceptions[e]);
+            return Pick{series.activity, e};
         }
     }
-    return activity;
+    return Pick{series.activity, -1};
 }
 
-QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool forGrid) const
+Activity TimelineDayIndex::shown(const Pick& pick) const
+{
+    const Activity& activity = m_activities[pick.activity];
+    return pick.exception < 0 ? activity : ActivityOccurrence::withException(activity, m_exceptions[pick.exception]);
+}
+
+std::pair<int, int> TimelineDayIndex::startKey(const Pick& pick) const
+{
+    // As on the built occurrence: its own override first, then the start
+    // the exception writes in, then its own.
+    const Activity& activity = m_activities[pick.activity];
+    std::optional<QDateTime> start = activity.overrideDueTime;
+    if (!start && pick.exception >= 0) {
+        start = m_exceptions[pick.exception].overrideDueTime;
+    }
+    if (!start) {
+        start = activity.dueTime;
+    }
+    const auto minutes = TimelineDayLayout::minutesOfDay(start);
+    return minutes ? std::pair(0, *minutes) : std::pair(1, 0);
+}
+
+QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool forGrid) const
 {
     // Both sources are in input order: merged, the list is too.
     const QList<Plain> plains = m_plainByDay.value(day);
     auto plain = plains.cbegin();
-    QList<Activity> result;
-    result.reserve(plains.size() + m_series.size());
+    QList<Pick> result;
     const auto takePlainsBefore = [&](qsizetype position) {
         for (; plain != plains.cend() && plain->activity < position; ++plain) {
             if (!forGrid || plain->onGrid) {
-                result.append(m_activities[plain->activity]);
+                result.append({plain->activity, -1});
             }
         }
     };
@@ -118,9 +138,9 @@ QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool forGrid) const
         if (forGrid && (!series.onGrid || series.completedDays.contains(day))) {
             continue;
         }
-        if (auto shown = occurrence(series, day)) {
+        if (const auto pick = occurrence(series, day)) {
             takePlainsBefore(series.activity);
-            result.append(std::move(*shown));
+            result.append(*pick);
         }
     }
     takePlainsBefore(m_activities.size());
@@ -129,12 +149,41 @@ QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool forGrid) const
 
 QList<Activity> TimelineDayIndex::activitiesForDay(const QDate& day) const
 {
-    return TimelineDayLayout::sortedForGrid(dayList(day, true));
+    // Sorted as TimelineDayLayout::gridLess orders them, input order last;
+    // each activity is built once, in its place.
+    struct Keyed {
+        std::pair<int, int> start;
+        qsizetype position;
+        Pick pick;
+    };
+    QList<Keyed> keyed;
+    const QList<Pick> found = picks(day, true);
+    keyed.reserve(found.size());
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        keyed.append({startKey(found[i]), i, found[i]});
+    }
+    std::sort(keyed.begin(), keyed.end(), [this](const Keyed& x, const Keyed& y) {
+        const Activity& a = m_activities[x.pick.activity];
+        const Activity& b = m_activities[y.pick.activity];
+        return std::tie(x.start, a.createdAt, a.id, x.position) < std::tie(y.start, b.createdAt, b.id, y.position);
+    });
+    QList<Activity> result;
+    result.reserve(keyed.size());
+    for (const auto& entry : keyed) {
+        result.append(shown(entry.pick));
+    }
+    return result;
 }
 
 QList<Activity> TimelineDayIndex::activitiesForProgressDay(const QDate& day) const
 {
-    return dayList(day, false);
+    QList<Activity> result;
+    const QList<Pick> found = picks(day, false);
+    result.reserve(found.size());
+    for (const auto& pick : found) {
+        result.append(shown(pick));
+    }
+    return result;
 }
 
 } // namespace orvane

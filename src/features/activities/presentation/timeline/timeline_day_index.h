@@ -44,11 +44,19 @@ private:
         bool onGrid = false; // shown on the timeline and not completed
     };
 
-    // The day's activities in input order: the grid's (shown on the
-    // timeline, not done that day) or the progress header's.
-    QList<Activity> dayList(const QDate& day, bool forGrid) const;
-    // The series' occurrence of the day as it shows, or none.
-    std::optional<Activity> occurrence(const Series& series, const QDate& day) const;
+    // An activity of the day and the exception it shows with, if any.
+    struct Pick {
+        qsizetype activity = 0;
+        qsizetype exception = -1;
+    };
+    // The day's picks in input order: the grid's (shown on the timeline, not
+    // done that day) or the progress header's.
+    QList<Pick> picks(const QDate& day, bool forGrid) const;
+    // The series' pick of the day, or none when it does not show then.
+    std::optional<Pick> occurrence(const Series& series, const QDate& day) const;
+    Activity shown(const Pick& pick) const;
+    // The grid's sort key of the shown activity, read without building it.
+    std::pair<int, int> startKey(const Pick& pick) const;
 
     QList<Activity> m_activities;
     QList<ActivityException> m_exceptions;

@@ -172,47 +172,24 @@ private:
 
 } // namespace
 
+std::optional<int> TimelineDayLayout::minutesOfDay(const std::optional<QDateTime>& time)
+{
+    return time ? std::optional<int>(minuteOfDay(*time)) : std::nullopt;
+}
+
 std::optional<int> TimelineDayLayout::startMinutes(const Activity& activity)
 {
-    const auto start = ActivityEffective::effectiveDueTime(activity);
-    return start ? std::optional<int>(minuteOfDay(*start)) : std::nullopt;
+    return minutesOfDay(ActivityEffective::effectiveDueTime(activity));
 }
 
 std::optional<int> TimelineDayLayout::endMinutes(const Activity& activity)
 {
-    const auto end = ActivityEffective::effectiveEndTime(activity);
-    return end ? std::optional<int>(minuteOfDay(*end)) : std::nullopt;
+    return minutesOfDay(ActivityEffective::effectiveEndTime(activity));
 }
 
 bool TimelineDayLayout::gridLess(const Activity& a, const Activity& b)
 {
     return std::tuple(startKey(a), a.createdAt, a.id) < std::tuple(startKey(b), b.createdAt, b.id);
-}
-
-QList<Activity> TimelineDayLayout::sortedForGrid(QList<Activity> list)
-{
-    // The start read once rather than at every comparison: it costs a time
-    // zone conversion.
-    struct Key {
-        std::pair<int, int> start;
-        qsizetype index;
-    };
-    QList<Key> keys;
-    keys.reserve(list.size());
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        keys.append({startKey(list[i]), i});
-    }
-    const QList<Activity>& read = list;
-    std::sort(keys.begin(), keys.end(), [&read](const Key& x, const Key& y) {
-        return std::tie(x.start, read[x.index].createdAt, read[x.index].id, x.index)
-            < std::tie(y.start, read[y.index].createdAt, read[y.index].id, y.index);
-    });
-    QList<Activity> sorted;
-    sorted.reserve(list.size());
-    for (const auto& key : keys) {
-        sorted.append(std::move(list[key.index]));
-    }
-    return sorted;
 }
 
 QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const QList<Activity>& timed)

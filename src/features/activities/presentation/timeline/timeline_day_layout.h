@@ -33,9 +33,9 @@ inline constexpr double kHairline = 0.5;
 // creation time, then by id; untimed ones after them by creation time, then
 // id. Equal keys never swap between rebuilds.
 bool gridLess(const Activity& a, const Activity& b);
-// The list in the grid order; full ties keep their order.
-QList<Activity> sortedForGrid(QList<Activity> list);
 
+// The local hour and minute of a time as minutes since midnight.
+std::optional<int> minutesOfDay(const std::optional<QDateTime>& time);
 // Start and end of an activity on its day, in minutes since midnight.
 std::optional<int> startMinutes(const Activity& activity);
 std::optional<int> endMinutes(const Activity& activity);
