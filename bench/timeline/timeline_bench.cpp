@@ -3,6 +3,8 @@
 // them recur (daily, on weekdays or weekly, with a repeat count) from three
 // years back, each series with a few exceptions; the rest are one-off
 // activities spread over two months around the shown days.
+#include "features/activities/presentation/timeline/timeline_day_index.h"
+#include "core/utils/local_time_zone.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
 
 #include <benchmark/benchmark.h>
@@ -77,11 +79,11 @@ void dayListsAndLayout(benchmark::State& state)
     const Lists lists = listsOf(static_cast<int>(state.range(0)));
     qsizetype blocks = 0;
     for (auto _ : state) {
-        const auto index = Layout::indexExceptions(lists.exceptions);
+        const TimelineDayIndex index(lists.activities, lists.exceptions);
         blocks = 0;
         for (int d = 0; d < kDays; ++d) {
             const QDate day = kStart.addDays(d);
-            const QList<Activity> timed = Layout::activitiesForDay(lists.activities, index, day);
+            const QList<Activity> timed = index.activitiesForDay(day);
             const auto placements = Layout::resolveColumns(timed);
             for (qsizetype i = 0; i < timed.size(); ++i) {
                 const auto g = Layout::blockGeometry(Layout::startMinutes(timed[i]).value_or(0),
@@ -90,7 +92,7 @@ void dayListsAndLayout(benchmark::State& state)
             }
             blocks += timed.size();
         }
-        benchmark::DoNotOptimize(Layout::activitiesForProgressDay(lists.activities, index, kStart));
+        benchmark::DoNotOptimize(index.activitiesForProgressDay(kStart));
     }
     state.counters["blocks"] = static_cast<double>(blocks);
     state.SetComplexityN(state.range(0));
@@ -100,4 +102,11 @@ BENCHMARK(dayListsAndLayout)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)
 } // namespace
 } // namespace orvane
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    orvane::LocalTimeZone::pin(); // as the program runs
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -15,7 +15,7 @@ using test::kToday;
 using test::timedActivity;
 
 struct Timeline {
-    explicit Timeline(int days, QDateTime now = QDateTime(kToday, QTime(12, 0)))
+    explicit Timeline(int days, QDateTime now = QDateTime(kToday, QTime(12, 0)), bool shown = true)
         : clock(std::move(now))
     {
         controller.setClock(&clock);
@@ -23,6 +23,7 @@ struct Timeline {
         controller.setWidth(779); // 100 per day at 7 days
         controller.setWindowWidth(1000);
         controller.componentComplete();
+        controller.setViewReady(shown);
     }
     test::FakeClock clock;
     TimelineController controller;
@@ -87,6 +88,45 @@ TEST(TimelineController, ScrollsToAnActivity)
     EXPECT_EQ(t.controller.clampOffset(-140, 500), 0);
     EXPECT_EQ(t.controller.clampOffset(900, 500), 500);
     EXPECT_EQ(t.controller.clampOffset(300, -20), 0) << "content shorter than the view";
+}
+
+TEST(TimelineController, ScrollsWaitForTheViewAndTheFirstGoesToNow)
+{
+    {
+        // Made out of sight, as in a section not shown yet: the scroll to
+        // now waits, and comes once, when the view first shows.
+        Timeline t(1, QDateTime(kToday, QTime(12, 0)), false);
+        QSignalSpy scroll(&t.controller, &TimelineController::scrollRequested);
+        t.controller.setWidth(500);
+        t.controller.setWindowWidth(500); // a narrow window: 80 an hour
+        EXPECT_TRUE(scroll.isEmpty());
+        t.controller.setViewReady(true);
+        ASSERT_EQ(scroll.size(), 1);
+        EXPECT_DOUBLE_EQ(scroll.at(0).at(0).toDouble(), 12 * 80 - 140) << "at the hour height of the shown view";
+        EXPECT_EQ(scroll.at(0).at(1).toInt(), TimelineController::kScrollToNowMs);
+        t.controller.setViewReady(false);
+        t.controller.setViewReady(true);
+        EXPECT_EQ(scroll.size(), 1) << "shown again: no new scroll";
+    }
+    {
+        // An activity asked for before the view shows replaces the scroll
+        // to now.
+        Timeline t(7, QDateTime(kToday, QTime(12, 0)), false);
+        t.controller.setLists({timedActivity("late", kToday.addDays(2), "20:30")}, {});
+        QSignalSpy scroll(&t.controller, &TimelineController::scrollRequested);
+        t.controller.scrollToActivityValue(QVariant::fromValue(timedActivity("late", kToday.addDays(2), "20:30")));
+        EXPECT_EQ(t.controller.navigation().startDay(), kToday.addDays(2)) << "the day moves at once";
+        EXPECT_TRUE(scroll.isEmpty());
+        t.controller.setViewReady(true);
+        ASSERT_EQ(scroll.size(), 1);
+        EXPECT_DOUBLE_EQ(scroll.at(0).at(0).toDouble(), 20.5 * 50 - 140);
+        EXPECT_EQ(scroll.at(0).at(1).toInt(), TimelineController::kScrollToActivityMs);
+        t.controller.scrollToActivityValue(QStringLiteral("late"));
+        EXPECT_EQ(scroll.size(), 2) << "by id, at once once shown";
+        t.controller.scrollToActivityValue(QStringLiteral("unknown"));
+        t.controller.scrollToActivityValue(42);
+        EXPECT_EQ(scroll.size(), 2) << "nothing for what it cannot find";
+    }
 }
 
 TEST(TimelineController, TickFollowsMidnightAndTheStartDayStays)

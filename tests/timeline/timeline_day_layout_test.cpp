@@ -1,6 +1,10 @@
 // Which activities a day shows, their order, their columns, the block and
 // grid geometry, past dimming and the now line.
+#include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
+#include "features/activities/domain/entities/activity_occurrence.h"
+#include "features/activities/domain/entities/day_math.h"
+#include "features/activities/presentation/widgets/activity_helpers.h"
 #include "timeline_test_data.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +12,8 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace orvane {
 namespace {
@@ -59,16 +65,16 @@ TEST(TimelineDayLists, SelectsWhatEachDayShowsAndCounts)
     twoDays.dueDate = QDateTime(wednesday, QTime(0, 0));
 
     const QList<Activity> all{plain, donePlain, hidden, doneSeries, tuesdayDone, deleted, renamed, twoDays};
-    const auto index = indexExceptions({rename, removal});
+    const TimelineDayIndex index(all, {rename, removal});
 
-    const auto tue = activitiesForDay(all, index, tuesday);
+    const auto tue = index.activitiesForDay(tuesday);
     EXPECT_EQ(idsOf(tue), (QStringList{"plain", "renamed", "twoDays"}));
     EXPECT_EQ(tue[1].title, QStringLiteral("Новое имя"));
     EXPECT_EQ(startMinutes(tue[1]), 14 * 60 + 30);
-    EXPECT_EQ(idsOf(activitiesForDay(all, index, wednesday)),
+    EXPECT_EQ(idsOf(index.activitiesForDay(wednesday)),
               (QStringList{"tuesdayDone", "deleted", "renamed", "twoDays"}));
 
-    const auto progress = activitiesForProgressDay(all, index, tuesday);
+    const auto progress = index.activitiesForProgressDay(tuesday);
     EXPECT_EQ(idsOf(progress), (QStringList{"plain", "donePlain", "hidden", "tuesdayDone", "renamed", "twoDays"}));
     const auto done = std::count_if(progress.begin(), progress.end(),
                                     [&](const Activity& a) { return isDoneOnDay(a, tuesday); });
@@ -95,9 +101,118 @@ TEST(TimelineDayLists, GridOrderIsStrictAndIndependentOfInputOrder)
     const QStringList expected{"early", "c", "a", "b", "untimedOld", "untimedSame", "untimedNew"};
     std::sort(input.begin(), input.end(), [](const Activity& x, const Activity& y) { return x.id < y.id; });
     do {
-        EXPECT_EQ(idsOf(activitiesForDay(input, {}, kToday)), expected);
+        EXPECT_EQ(idsOf(TimelineDayIndex(input, {}).activitiesForDay(kToday)), expected);
     } while (std::next_permutation(input.begin(), input.end(),
                                    [](const Activity& x, const Activity& y) { return x.id < y.id; }));
+}
+
+// The day lists by their rules, every activity and exception looked at for
+// every day.
+QList<Activity> gridByDefinition(const QList<Activity>& all, const QList<ActivityException>& exceptions,
+                                 const QDate& day)
+{
+    QList<Activity> shown;
+    for (const auto& a : all) {
+        if (!a.showOnTimeline || a.status == ActivityStatus::completed) {
+            continue;
+        }
+        if (a.periodicity == ActivityPeriodicity::none) {
+            if (DayMath::isSameDay(a.dueTime, day.startOfDay()) || DayMath::isSameDay(a.dueDate, day.startOfDay())) {
+                shown.append(a);
+            }
+        } else if (!ActivityHelpers::isCompletedOnDay(a, day.startOfDay())) {
+            if (auto occurrence = ActivityOccurrence::onDay(a, exceptions, day)) {
+                shown.append(*occurrence);
+            }
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(), gridLess);
+    return shown;
+}
+
+QList<Activity> progressByDefinition(const QList<Activity>& all, const QList<ActivityException>& exceptions,
+                                     const QDate& day)
+{
+    QList<Activity> counted;
+    for (const auto& a : all) {
+        if (a.periodicity == ActivityPeriodicity::none) {
+            if (DayMath::isSameDay(a.dueTime, day.startOfDay()) || DayMath::isSameDay(a.dueDate, day.startOfDay())) {
+                counted.append(a);
+            }
+        } else if (a.status != ActivityStatus::completed) {
+            if (auto occurrence = ActivityOccurrence::onDay(a, exceptions, day)) {
+                counted.append(*occurrence);
+            }
+        }
+    }
+    return counted;
+}
+
+TEST(TimelineDayLists, MatchesTheRulesOnMixedLists)
+{
+    QRandomGenerator rng(1812);
+    const auto someDay = [&](int from, int to) { return kToday.addDays(rng.bounded(from, to)); };
+    const auto atMinute = [&](const QDate& day) { return QDateTime(day, QTime(0, 0)).addSecs(rng.bounded(0, 1440) * 60); };
+    for (int round = 0; round < 30; ++round) {
+        QList<Activity> all;
+        QList<ActivityException> exceptions;
+        const int n = rng.bounded(1, 40);
+        for (int i = 0; i < n; ++i) {
+            Activity a = timedActivity(QStringLiteral("a%1").arg(i), someDay(-3, 10), "09:00");
+            a.dueTime = atMinute(DayMath::dayOf(*a.dueDate).addDays(rng.bounded(0, 3) == 0 ? 1 : 0));
+            a.createdAt = a.createdAt.addSecs(rng.bounded(0, 3) * 60); // ties broken by id
+            a.showOnTimeline = rng.bounded(0, 6) != 0;
+            a.status = rng.bounded(0, 6) == 0 ? ActivityStatus::completed : ActivityStatus::notStarted;
+            if (rng.bounded(0, 3) != 0) {
+                a.dueDate = QDateTime(someDay(-30, 3), QTime(0, 0));
+                a.periodicity = std::array{ActivityPeriodicity::daily, ActivityPeriodicity::weekdays,
+                                           ActivityPeriodicity::weekly}[rng.bounded(0, 3)];
+                a.repeatInterval = rng.bounded(1, 3);
+                if (rng.bounded(0, 2) == 0) {
+                    a.repeatCount = rng.bounded(1, 20);
+                }
+                if (rng.bounded(0, 4) == 0) {
+                    a.repeatEndDate = QDateTime(someDay(0, 10), QTime(0, 0));
+                }
+                if (rng.bounded(0, 2) == 0) {
+                    a.completedDates = {QDateTime(someDay(0, 10), QTime(18, 0))};
+                } else if (rng.bounded(0, 2) == 0) {
+                    a.lastCompletedOn = QDateTime(someDay(0, 10), QTime(7, 0));
+                }
+            } else if (rng.bounded(0, 4) == 0) {
+                a.rootSeriesId = QStringLiteral("a%1").arg(rng.bounded(0, n)); // split off a series
+            }
+            if (rng.bounded(0, 5) == 0) {
+                a.overrideDueTime = atMinute(kToday); // its own start wins over an exception's
+            }
+            if (rng.bounded(0, 8) == 0) {
+                a.dueTime.reset();
+            }
+            all.append(a);
+        }
+        const int exceptionCount = rng.bounded(0, 3 * n);
+        for (int e = 0; e < exceptionCount; ++e) {
+            ActivityException x = exceptionOn(QStringLiteral("a%1").arg(rng.bounded(0, n + 2)), someDay(0, 10));
+            x.id = QStringLiteral("x%1").arg(e);
+            x.isDeleted = rng.bounded(0, 4) == 0;
+            if (rng.bounded(0, 2) == 0) {
+                x.overrideTitle = x.id;
+            }
+            if (rng.bounded(0, 2) == 0) {
+                x.overrideDueTime = atMinute(DayMath::dayOf(x.originalDate));
+            }
+            exceptions.append(x);
+        }
+        const TimelineDayIndex index(all, exceptions);
+        for (int d = 0; d < 10; ++d) {
+            const QDate day = kToday.addDays(d);
+            EXPECT_TRUE(index.activitiesForDay(day) == gridByDefinition(all, exceptions, day))
+                << "round " << round << ", day " << d << ": " << idsOf(index.activitiesForDay(day)).join(' ').toStdString()
+                << " instead of " << idsOf(gridByDefinition(all, exceptions, day)).join(' ').toStdString();
+            EXPECT_TRUE(index.activitiesForProgressDay(day) == progressByDefinition(all, exceptions, day))
+                << "round " << round << ", day " << d;
+        }
+    }
 }
 
 struct ColumnCase {
@@ -252,6 +367,30 @@ TEST(TimelineGeometry, HourLines)
         }
     }
     EXPECT_EQ(strong, (QList<int>{3, 6, 9, 12, 15, 18, 21}));
+}
+
+TEST(TimelineGeometry, HalfPixelLinesCoverAWholeDevicePixel)
+{
+    struct Case {
+        double thickness;
+        double ratio;
+        Hairline drawn;
+    };
+    for (const Case c : {Case{0.5, 1, {1, 0.5}}, Case{0.5, 2, {0.5, 1}}, Case{0.5, 1.5, {1 / 1.5, 0.75}},
+                         Case{1, 1, {1, 1}}, Case{0.5, 0, {1, 0.5}}, Case{0, 1, {0, 1}}}) {
+        const Hairline h = hairline(c.thickness, c.ratio);
+        EXPECT_DOUBLE_EQ(h.thickness, c.drawn.thickness) << c.thickness << " at " << c.ratio;
+        EXPECT_DOUBLE_EQ(h.opacity, c.drawn.opacity) << c.thickness << " at " << c.ratio;
+    }
+    // Every separator of a 7-day grid 1100 wide starts on a pixel's edge,
+    // whatever the fraction of its column width.
+    const double w = dayWidth(1100, 7);
+    for (int d = 1; d < 7; ++d) {
+        const double x = snapToPixel(d * w + kGutter, 1);
+        EXPECT_DOUBLE_EQ(x, std::round(x)) << d;
+        EXPECT_LE(std::abs(x - (d * w + kGutter)), 0.5) << d;
+        EXPECT_DOUBLE_EQ(std::fmod(snapToPixel(d * w + kGutter, 2) * 2, 1), 0) << d;
+    }
 }
 
 TEST(TimelinePast, ByDayAndByEnd)

@@ -18,6 +18,30 @@ Item {
         }
     }
 
+    // Embedded as the activities section does: made while the section is
+    // hidden, with the default single day.
+    Component {
+        id: sectionComponent
+        Item {
+            property alias layout: mobile
+            width: 1000
+            height: 700
+            visible: false
+            ActivitiesMobileLayout {
+                id: mobile
+                anchors.fill: parent
+            }
+        }
+    }
+
+    Component {
+        id: desktopComponent
+        ActivitiesDesktopLayout {
+            width: 1000
+            height: 700
+        }
+    }
+
     TestCase {
         name: "TimelineScrolling"
         when: windowShown
@@ -40,6 +64,32 @@ Item {
             verify(widget.controller.showsGrid)
             settledAt(widget, offsetAt(widget, now.getHours() + now.getMinutes() / 60))
             verify(findChild(widget, "nowLine").visible, "today is shown")
+        }
+
+        function test_embeddedScrollsToNowWhenFirstShownAndToAnActivity() {
+            const section = createTemporaryObject(sectionComponent, root)
+            const widget = findChild(section.layout, "verticalTimeline")
+            verify(widget !== null)
+            compare(widget.flickable.contentY, 0, "nothing moves while hidden")
+            section.visible = true
+            const now = widget.controller.now
+            settledAt(widget, offsetAt(widget, now.getHours() + now.getMinutes() / 60))
+
+            widget.controller.setActivitiesFromMaps([
+                { id: "read", title: "Чтение", dayOffset: 2, start: "07:15", end: "08:00" }
+            ])
+            section.layout.scrollToActivity("read")
+            settledAt(widget, offsetAt(widget, 7.25))
+            verify(findChild(widget, "activityBlock_read").visible)
+        }
+
+        function test_desktopDaysModeOpensScrolledToNow() {
+            const layout = createTemporaryObject(desktopComponent, root)
+            layout.layoutState.chooseMode(2) // days
+            let widget = null
+            tryVerify(() => (widget = findChild(layout, "verticalTimeline")) !== null)
+            const now = widget.controller.now
+            settledAt(widget, offsetAt(widget, now.getHours() + now.getMinutes() / 60))
         }
 
         function test_scrollsToAnActivityOnItsDay() {

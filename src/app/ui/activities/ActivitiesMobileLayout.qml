@@ -11,7 +11,7 @@ Item {
     signal profileTapped()
 
     // The vertical timeline scrolls to the activity once it is built.
-    function scrollToActivity(activity) { }
+    function scrollToActivity(activity) { timelineWidget.scrollToActivity(activity) }
 
     objectName: "activitiesMobileLayout"
 
@@ -57,6 +57,7 @@ Item {
     }
 
     OrvaneTimelineWidget {
+        id: timelineWidget
         objectName: "verticalTimeline"
         anchors.fill: parent
         anchors.topMargin: header.y + header.height

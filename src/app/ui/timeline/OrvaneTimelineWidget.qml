@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Orvane
 
 // The vertical timeline of one to fourteen days. The state and every
@@ -27,11 +28,13 @@ Item {
     signal daysCountChanged(int count)
     signal viewModeChanged(bool list)
     signal startDayChanged(date day)
-    // After an activity overlay opened from the timeline has closed.
+    // An overlay opened from here has closed. What it changed reaches the
+    // timeline through the activities holder; this only tells the parent.
     signal changed()
 
-    function scrollToActivity(activityId) {
-        timeline.scrollToActivityId(activityId)
+    // An Activity (as the search hands it over) or an activity id.
+    function scrollToActivity(activity) {
+        timeline.scrollToActivityValue(activity)
     }
     function scrollToNow() {
         timeline.scrollToNow()
@@ -48,6 +51,11 @@ Item {
         width: root.width
         windowWidth: root.Window.width > 0 ? root.Window.width : root.width
         colors: Theme.colors
+        devicePixelRatio: root.Screen.devicePixelRatio > 0 ? root.Screen.devicePixelRatio : 1
+        // On screen and laid out: the first scroll, to now, waits for it.
+        // The extent is read from the scroller, whose content height follows
+        // the content's one binding later.
+        viewReady: root.visible && scroller.height > 0 && scroller.contentHeight > 0
         onDaysCountChosen: (count) => root.daysCountChanged(count)
         onViewModeChosen: (list) => root.viewModeChanged(list)
         onStartDayChosen: (day) => root.startDayChanged(day)

@@ -135,6 +135,7 @@ AnimatedBorderCard {
                 Text {
                     id: title
                     objectName: "blockTitle"
+                    visible: width > 0 // a text of no width is drawn whole
                     width: Math.max(0, Math.min(implicitWidth, parent.width - time.implicitWidth - 4))
                     text: root.block.title
                     textFormat: Text.PlainText

@@ -29,8 +29,8 @@ Item {
                 Rectangle {
                     x: hourRow.modelData.lineX
                     width: Math.max(0, hourRow.width - hourRow.modelData.lineX)
-                    height: hourRow.modelData.strong ? 1 : 0.5
-                    color: hourRow.modelData.strong ? Theme.colors.border : Qt.alpha(Theme.colors.border, 0.5)
+                    height: hourRow.modelData.thickness
+                    color: Qt.alpha(Theme.colors.border, (hourRow.modelData.strong ? 1 : 0.5) * hourRow.modelData.opacity)
                 }
                 Text {
                     y: -7
@@ -48,9 +48,9 @@ Item {
 
         Rectangle {
             x: root.controller.gutter
-            width: 0.5
+            width: root.controller.hairlineWidth
             height: grid.height
-            color: Qt.alpha(Theme.colors.border, 0.5)
+            color: Qt.alpha(Theme.colors.border, 0.5 * root.controller.hairlineOpacity)
         }
 
         Repeater {
@@ -59,9 +59,9 @@ Item {
                 id: separator
                 required property real modelData
                 x: separator.modelData
-                width: 0.5
+                width: root.controller.hairlineWidth
                 height: separator.parent ? separator.parent.height : 0
-                color: Qt.alpha(Theme.colors.border, 0.4)
+                color: Qt.alpha(Theme.colors.border, 0.4 * root.controller.hairlineOpacity)
             }
         }
 

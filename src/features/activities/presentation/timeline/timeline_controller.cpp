@@ -8,6 +8,7 @@
 #include "features/activities/domain/entities/activity_extensions.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 
@@ -77,6 +78,7 @@ void TimelineController::componentComplete()
     m_timer.start();
     readBloc();
     emit navChanged();
+    scrollToNow();
 }
 
 void TimelineController::setClock(const Clock* clock)
@@ -228,6 +230,20 @@ void TimelineController::setColors(const AppColors& colors)
     rebuild();
 }
 
+void TimelineController::setViewReady(bool ready)
+{
+    if (ready == m_viewReady) {
+        return;
+    }
+    m_viewReady = ready;
+    emit viewReadyChanged();
+    if (m_viewReady && m_pendingScroll) {
+        const ScrollTarget target = *m_pendingScroll;
+        m_pendingScroll.reset();
+        requestScroll(target);
+    }
+}
+
 QDateTime TimelineController::startDay() const
 {
     return DayMath::startOfDay(m_nav.startDay());
@@ -253,12 +269,37 @@ double TimelineController::dayWidth() const
     return Layout::dayWidth(m_width, std::max<qsizetype>(1, m_nav.visibleDays().size()));
 }
 
+void TimelineController::setDevicePixelRatio(double ratio)
+{
+    if (ratio <= 0 || qFuzzyCompare(ratio, m_devicePixelRatio)) {
+        return;
+    }
+    m_devicePixelRatio = ratio;
+    emit layoutChanged();
+    emit contentChanged();
+}
+
+double TimelineController::hairlineWidth() const
+{
+    return Layout::hairline(Layout::kHairline, m_devicePixelRatio).thickness;
+}
+
+double TimelineController::hairlineOpacity() const
+{
+    return Layout::hairline(Layout::kHairline, m_devicePixelRatio).opacity;
+}
+
 QVariantList TimelineController::hourLines() const
 {
     QVariantList lines;
     for (const auto& line : Layout::hourLines(hourHeight())) {
-        lines.append(QVariantMap{
-            {"y", line.y}, {"strong", line.strong}, {"label", line.label}, {"lineX", Layout::kGutter}});
+        const auto drawn = Layout::hairline(line.strong ? 1 : Layout::kHairline, m_devicePixelRatio);
+        lines.append(QVariantMap{{"y", Layout::snapToPixel(line.y, m_devicePixelRatio)},
+                                 {"strong", line.strong},
+                                 {"label", line.label},
+                                 {"lineX", Layout::kGutter},
+                                 {"thickness", drawn.thickness},
+                                 {"opacity", drawn.opacity}});
     }
     return lines;
 }
@@ -267,7 +308,7 @@ QVariantList TimelineController::separators() const
 {
     QVariantList xs;
     for (qsizetype d = 1; d < m_days.size(); ++d) {
-        xs.append(d * dayWidth() + Layout::kGutter);
+        xs.append(Layout::snapToPixel(d * dayWidth() + Layout::kGutter, m_devicePixelRatio));
     }
     return xs;
 }
@@ -369,10 +410,40 @@ double TimelineController::offsetForMinutes(int minutes) const
     return minutes / 60.0 * hourHeight() - kScrollLead;
 }
 
+void TimelineController::requestScroll(const ScrollTarget& target)
+{
+    if (!m_viewReady) {
+        m_pendingScroll = target;
+        return;
+    }
+    double offset = 0;
+    switch (target.kind) {
+    case ScrollTarget::Kind::now: {
+        const QTime time = m_now.toLocalTime().time();
+        offset = offsetForMinutes(time.hour() * 60 + time.minute());
+        break;
+    }
+    case ScrollTarget::Kind::top:
+        break;
+    case ScrollTarget::Kind::minute:
+        offset = offsetForMinutes(target.minute);
+        break;
+    }
+    emit scrollRequested(offset, target.durationMs);
+}
+
 void TimelineController::scrollToNow()
 {
-    const QTime time = m_now.toLocalTime().time();
-    emit scrollRequested(offsetForMinutes(time.hour() * 60 + time.minute()), kScrollToNowMs);
+    requestScroll({ScrollTarget::Kind::now, 0, kScrollToNowMs});
+}
+
+void TimelineController::scrollToActivityValue(const QVariant& activity)
+{
+    if (activity.metaType() == QMetaType::fromType<Activity>()) {
+        scrollToActivity(activity.value<Activity>());
+    } else if (activity.typeId() == QMetaType::QString) {
+        scrollToActivityId(activity.toString());
+    }
 }
 
 void TimelineController::scrollToActivityId(const QString& id)
@@ -391,14 +462,11 @@ void TimelineController::scrollToActivity(const Activity& activity)
         emit navChanged();
         rebuild();
     }
-    double target = 0;
     if (const auto start = Layout::startMinutes(activity)) {
-        target = offsetForMinutes(*start);
-    } else if (!activity.dueDate) {
-        const QTime time = m_now.toLocalTime().time();
-        target = offsetForMinutes(time.hour() * 60 + time.minute());
+        requestScroll({ScrollTarget::Kind::minute, *start, kScrollToActivityMs});
+    } else {
+        requestScroll({activity.dueDate ? ScrollTarget::Kind::top : ScrollTarget::Kind::now, 0, kScrollToActivityMs});
     }
-    emit scrollRequested(target, kScrollToActivityMs);
 }
 
 double TimelineController::clampOffset(double target, double maxExtent) const
@@ -441,7 +509,7 @@ void TimelineController::rebuild()
     if (!m_complete) {
         return;
     }
-    const auto index = Layout::indexExceptions(m_exceptions);
+    const TimelineDayIndex index(m_activities, m_exceptions);
     const QList<QDate> visible = m_nav.visibleDays();
     const double hour = hourHeight();
     const double width = dayWidth();
@@ -459,7 +527,7 @@ void TimelineController::rebuild()
                                   {"dayNumber", day.day()},
                                   {"isToday", day == now},
                                   {"columnWidth", width}});
-        QList<Activity> timed = Layout::activitiesForDay(m_activities, index, day);
+        QList<Activity> timed = index.activitiesForDay(day);
         timed.erase(std::remove_if(timed.begin(), timed.end(),
                                    [](const Activity& a) { return !Layout::startMinutes(a); }),
                     timed.end());
@@ -496,7 +564,7 @@ void TimelineController::rebuild()
         m_nowLine = {{"visible", false}};
     }
 
-    const auto counted = Layout::activitiesForProgressDay(m_activities, index, m_nav.startDay());
+    const auto counted = index.activitiesForProgressDay(m_nav.startDay());
     const auto done = std::count_if(counted.begin(), counted.end(),
                                     [&](const Activity& a) { return Layout::isDoneOnDay(a, m_nav.startDay()); });
     const double ratio = counted.isEmpty() ? 0.0 : static_cast<double>(done) / counted.size();

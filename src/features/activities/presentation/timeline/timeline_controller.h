@@ -37,6 +37,8 @@ class TimelineController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY layoutChanged)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged)
     Q_PROPERTY(orvane::AppColors colors READ colors WRITE setColors NOTIFY layoutChanged)
+    // The scroll view is on screen and laid out: scrolls wait for it.
+    Q_PROPERTY(bool viewReady READ viewReady WRITE setViewReady NOTIFY viewReadyChanged)
     // State.
     Q_PROPERTY(int displayMode READ displayMode NOTIFY navChanged)
     Q_PROPERTY(bool listView READ isListView NOTIFY navChanged)
@@ -56,6 +58,11 @@ class TimelineController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double hourHeight READ hourHeight NOTIFY layoutChanged)
     Q_PROPERTY(double dayWidth READ dayWidth NOTIFY layoutChanged)
     Q_PROPERTY(QVariantList days READ days NOTIFY contentChanged)
+    Q_PROPERTY(double devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY layoutChanged)
+    // The half-pixel lines (the gutter's, the light hours', the day
+    // separators') as drawn: thickness and a factor on their colour's alpha.
+    Q_PROPERTY(double hairlineWidth READ hairlineWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double hairlineOpacity READ hairlineOpacity NOTIFY layoutChanged)
     Q_PROPERTY(QVariantList hourLines READ hourLines NOTIFY layoutChanged)
     // x of each day separator, between the columns.
     Q_PROPERTY(QVariantList separators READ separators NOTIFY contentChanged)
@@ -107,6 +114,8 @@ public:
     void setWindowWidth(double width);
     AppColors colors() const { return m_colors; }
     void setColors(const AppColors& colors);
+    bool viewReady() const { return m_viewReady; }
+    void setViewReady(bool ready);
 
     const TimelineNavigation& navigation() const { return m_nav; }
     int displayMode() const { return static_cast<int>(m_nav.displayMode()); }
@@ -126,6 +135,10 @@ public:
     double hourHeight() const;
     double dayWidth() const;
     QVariantList days() const { return m_days; }
+    double devicePixelRatio() const { return m_devicePixelRatio; }
+    void setDevicePixelRatio(double ratio);
+    double hairlineWidth() const;
+    double hairlineOpacity() const;
     QVariantList hourLines() const;
     QVariantList separators() const;
     QVariantList blocks() const { return m_blocks; }
@@ -142,7 +155,11 @@ public:
     // A day tapped in the month calendar: that day alone.
     Q_INVOKABLE void openDay(const QDateTime& day);
     Q_INVOKABLE void scrolled(double offset);
+    // Scrolls asked for before the view is ready wait for it; the latest
+    // one wins. The first is to now, when the timeline is made.
     Q_INVOKABLE void scrollToNow();
+    // An Activity, or the id of one of the shown list.
+    Q_INVOKABLE void scrollToActivityValue(const QVariant& activity);
     Q_INVOKABLE void scrollToActivityId(const QString& id);
     void scrollToActivity(const Activity& activity);
     // The scroll target, kept in 0 .. the extent (an empty extent gives 0).
@@ -155,6 +172,7 @@ signals:
     void settingsChanged();
     void initialsChanged();
     void layoutChanged();
+    void viewReadyChanged();
     void navChanged();
     void contentChanged();
     // To the parent: only what the user did inside the timeline.
@@ -166,6 +184,14 @@ signals:
     void jumpToTopRequested();
 
 private:
+    struct ScrollTarget {
+        enum class Kind { now, top, minute };
+        Kind kind = Kind::now;
+        int minute = 0;
+        int durationMs = kScrollToNowMs;
+    };
+    void requestScroll(const ScrollTarget& target);
+
     QDate today() const;
     void apply(const TimelineNavigation::Effects& effects);
     void rebuild();
@@ -181,9 +207,12 @@ private:
     int m_initialDaysCount = 1;
     bool m_forceDaysMode = false;
     bool m_complete = false;
+    bool m_viewReady = false;
+    std::optional<ScrollTarget> m_pendingScroll;
     double m_width = 0;
     double m_windowWidth = 0;
     double m_offset = 0;
+    double m_devicePixelRatio = 1;
     AppColors m_colors = AppColors::light();
     TimelineNavigation m_nav;
     QDateTime m_now;

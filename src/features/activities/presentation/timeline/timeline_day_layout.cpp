@@ -1,13 +1,15 @@
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
 
 #include "features/activities/domain/entities/activity_extensions.h"
-#include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/widgets/activity_helpers.h"
 
 #include <QTime>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace orvane {
@@ -16,23 +18,9 @@ namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 
-const QList<ActivityException>& seriesExceptions(const TimelineDayLayout::ExceptionIndex& index,
-                                                 const Activity& activity)
-{
-    static const QList<ActivityException> kNone;
-    const auto found = index.constFind(ActivityOccurrence::seriesId(activity));
-    return found == index.cend() ? kNone : *found;
-}
-
 bool isRecurring(const Activity& activity)
 {
     return activity.periodicity != ActivityPeriodicity::none;
-}
-
-bool plainFallsOnDay(const Activity& activity, const QDate& day)
-{
-    const auto onDay = [&day](const std::optional<QDateTime>& t) { return t && DayMath::dayOf(*t) == day; };
-    return onDay(activity.dueTime) || onDay(activity.dueDate);
 }
 
 int minuteOfDay(const QDateTime& t)
@@ -63,52 +51,35 @@ Span spanOf(const Activity& activity)
     return {start, end};
 }
 
-bool overlaps(const Span& a, const Span& b)
+// First fit: each activity goes into the first column whose last activity
+// ends at or before its start, else into a new one. A tree of the columns'
+// last ends (its inner nodes hold minimums) finds that column in log time.
+QList<int> firstFitColumns(const QList<Span>& spans, int& columnCount)
 {
-    if (a.crossed() || b.crossed()) {
-        return false;
+    constexpr int kUnopened = std::numeric_limits<int>::max();
+    qsizetype leaves = 1;
+    while (leaves < spans.size()) {
+        leaves *= 2;
     }
-    return a.start < b.end && b.start < a.end;
-}
-
-// Pass 1: first fit into the columns in input order.
-QList<int> assignColumns(const QList<Span>& spans, QList<QList<int>>& columns)
-{
+    QList<int> lastEnd(2 * leaves, kUnopened);
     QList<int> columnOf(spans.size(), 0);
-    QList<int> lastEnd;
+    columnCount = 0;
     for (qsizetype i = 0; i < spans.size(); ++i) {
-        const auto fit = std::find_if(lastEnd.begin(), lastEnd.end(),
-                                      [&](int end) { return end <= spans[i].start; });
-        const int column = static_cast<int>(fit - lastEnd.begin());
-        if (fit == lastEnd.end()) {
-            lastEnd.append(spans[i].end);
-            columns.append(QList<int>{});
+        qsizetype node = 1;
+        if (lastEnd[1] > spans[i].start) {
+            node = leaves + columnCount++;
         } else {
-            *fit = spans[i].end;
+            while (node < leaves) {
+                node = lastEnd[2 * node] <= spans[i].start ? 2 * node : 2 * node + 1;
+            }
         }
-        columns[column].append(static_cast<int>(i));
-        columnOf[i] = column;
+        columnOf[i] = static_cast<int>(node - leaves);
+        lastEnd[node] = spans[i].end;
+        for (node /= 2; node >= 1; node /= 2) {
+            lastEnd[node] = std::min(lastEnd[2 * node], lastEnd[2 * node + 1]);
+        }
     }
     return columnOf;
-}
-
-// Whether column k holds an activity overlapping span a. With starts in
-// ascending order, a column's uncrossed members have ascending starts and
-// ends, so the last one starting before a ends has the latest end of those
-// that could overlap.
-bool columnOverlaps(const QList<int>& members, const QList<Span>& spans, const Span& a, bool sortedInput)
-{
-    if (!sortedInput) {
-        return std::any_of(members.begin(), members.end(), [&](int m) { return overlaps(spans[m], a); });
-    }
-    auto it = std::partition_point(members.begin(), members.end(), [&](int m) { return spans[m].start < a.end; });
-    while (it != members.begin()) {
-        --it;
-        if (!spans[*it].crossed()) {
-            return overlaps(spans[*it], a);
-        }
-    }
-    return false;
 }
 
 // Timed before untimed; an untimed one has no start to compare by.
@@ -118,93 +89,102 @@ std::pair<int, int> startKey(const Activity& a)
     return s ? std::pair(0, *s) : std::pair(1, 0);
 }
 
-// The grid order with each start read once rather than at every comparison.
-QList<Activity> sortedForGrid(QList<Activity> list)
-{
-    QList<std::pair<std::pair<int, int>, qsizetype>> keys;
-    keys.reserve(list.size());
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        keys.append({startKey(list[i]), i});
+// Sets of columns as bit words.
+class ColumnSets {
+public:
+    explicit ColumnSets(int columns) : m_words((columns + 63) / 64) { }
+
+    qsizetype words() const { return m_words; }
+    QList<quint64> empty() const { return QList<quint64>(m_words, 0); }
+    static void add(QList<quint64>& set, int column) { set[column / 64] |= bit(column); }
+    static void remove(QList<quint64>& set, int column) { set[column / 64] &= ~bit(column); }
+    static void clear(QList<quint64>& set) { std::fill(set.begin(), set.end(), 0); }
+    void uniteInto(QList<quint64>& set, const QList<quint64>& other, qsizetype at = 0) const
+    {
+        for (qsizetype w = 0; w < m_words; ++w) {
+            set[w] |= other[at + w];
+        }
     }
-    std::sort(keys.begin(), keys.end(), [&list](const auto& x, const auto& y) {
-        return std::tuple(x.first, list[x.second].createdAt, list[x.second].id, x.second)
-            < std::tuple(y.first, list[y.second].createdAt, list[y.second].id, y.second);
-    });
-    QList<Activity> sorted;
-    sorted.reserve(list.size());
-    for (const auto& key : keys) {
-        sorted.append(std::move(list[key.second]));
+    static int count(const QList<quint64>& set)
+    {
+        int n = 0;
+        for (const quint64 word : set) {
+            n += std::popcount(word);
+        }
+        return n;
     }
-    return sorted;
-}
+    static int countBelow(const QList<quint64>& set, int column)
+    {
+        int n = 0;
+        for (int w = 0; w < column / 64; ++w) {
+            n += std::popcount(set[w]);
+        }
+        return n + std::popcount(set[column / 64] & (bit(column) - 1));
+    }
+
+private:
+    static quint64 bit(int column) { return quint64(1) << (column % 64); }
+
+    qsizetype m_words;
+};
+
+// The columns of any run of consecutive activities, from a tree whose nodes
+// hold the union of their halves.
+class ColumnSetTree {
+public:
+    ColumnSetTree(const ColumnSets& sets, const QList<int>& columns)
+        : m_sets(sets)
+    {
+        while (m_leaves < columns.size()) {
+            m_leaves *= 2;
+        }
+        m_nodes = QList<quint64>(2 * m_leaves * sets.words(), 0);
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const int column = columns[i];
+            m_nodes[(m_leaves + i) * sets.words() + column / 64] |= quint64(1) << (column % 64);
+        }
+        for (qsizetype node = m_leaves - 1; node >= 1; --node) {
+            for (qsizetype w = 0; w < sets.words(); ++w) {
+                m_nodes[node * sets.words() + w]
+                    = m_nodes[2 * node * sets.words() + w] | m_nodes[(2 * node + 1) * sets.words() + w];
+            }
+        }
+    }
+
+    // Adds the columns of positions from .. to - 1 to set.
+    void unite(qsizetype from, qsizetype to, QList<quint64>& set) const
+    {
+        for (from += m_leaves, to += m_leaves; from < to; from /= 2, to /= 2) {
+            if (from % 2 == 1) {
+                m_sets.uniteInto(set, m_nodes, from++ * m_sets.words());
+            }
+            if (to % 2 == 1) {
+                m_sets.uniteInto(set, m_nodes, --to * m_sets.words());
+            }
+        }
+    }
+
+private:
+    const ColumnSets& m_sets;
+    qsizetype m_leaves = 1;
+    QList<quint64> m_nodes;
+};
 
 } // namespace
 
-TimelineDayLayout::ExceptionIndex TimelineDayLayout::indexExceptions(const QList<ActivityException>& exceptions)
+std::optional<int> TimelineDayLayout::minutesOfDay(const std::optional<QDateTime>& time)
 {
-    ExceptionIndex index;
-    for (const auto& e : exceptions) {
-        index[e.activityId].append(e);
-    }
-    return index;
-}
-
-QList<Activity> TimelineDayLayout::activitiesForDay(const QList<Activity>& activities,
-                                                    const ExceptionIndex& exceptions, const QDate& day)
-{
-    QList<Activity> result;
-    const QDateTime midnight = DayMath::startOfDay(day);
-    for (const auto& activity : activities) {
-        if (!activity.showOnTimeline || activity.status == ActivityStatus::completed) {
-            continue;
-        }
-        if (!isRecurring(activity)) {
-            if (plainFallsOnDay(activity, day)) {
-                result.append(activity);
-            }
-            continue;
-        }
-        if (ActivityHelpers::isCompletedOnDay(activity, midnight)) {
-            continue;
-        }
-        if (auto shown = ActivityOccurrence::onDay(activity, seriesExceptions(exceptions, activity), day)) {
-            result.append(std::move(*shown));
-        }
-    }
-    return sortedForGrid(std::move(result));
-}
-
-QList<Activity> TimelineDayLayout::activitiesForProgressDay(const QList<Activity>& activities,
-                                                            const ExceptionIndex& exceptions, const QDate& day)
-{
-    QList<Activity> result;
-    for (const auto& activity : activities) {
-        if (!isRecurring(activity)) {
-            if (plainFallsOnDay(activity, day)) {
-                result.append(activity);
-            }
-            continue;
-        }
-        if (activity.status == ActivityStatus::completed) {
-            continue;
-        }
-        if (auto shown = ActivityOccurrence::onDay(activity, seriesExceptions(exceptions, activity), day)) {
-            result.append(std::move(*shown));
-        }
-    }
-    return result;
+    return time ? std::optional<int>(minuteOfDay(*time)) : std::nullopt;
 }
 
 std::optional<int> TimelineDayLayout::startMinutes(const Activity& activity)
 {
-    const auto start = ActivityEffective::effectiveDueTime(activity);
-    return start ? std::optional<int>(minuteOfDay(*start)) : std::nullopt;
+    return minutesOfDay(ActivityEffective::effectiveDueTime(activity));
 }
 
 std::optional<int> TimelineDayLayout::endMinutes(const Activity& activity)
 {
-    const auto end = ActivityEffective::effectiveEndTime(activity);
-    return end ? std::optional<int>(minuteOfDay(*end)) : std::nullopt;
+    return minutesOfDay(ActivityEffective::effectiveEndTime(activity));
 }
 
 bool TimelineDayLayout::gridLess(const Activity& a, const Activity& b)
@@ -219,23 +199,73 @@ QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const QLis
     for (const auto& activity : timed) {
         spans.append(spanOf(activity));
     }
-    const bool sorted = std::is_sorted(spans.begin(), spans.end(),
-                                       [](const Span& a, const Span& b) { return a.start < b.start; });
-    QList<QList<int>> columns;
-    const QList<int> columnOf = assignColumns(spans, columns);
-
+    int columnCount = 0;
+    const QList<int> columnOf = firstFitColumns(spans, columnCount);
     QList<Placement> result(timed.size());
     for (qsizetype i = 0; i < spans.size(); ++i) {
-        const int own = columnOf[i];
-        int rank = 0;
-        int count = 0;
-        for (int k = 0; k < columns.size(); ++k) {
-            if (k == own || columnOverlaps(columns[k], spans, spans[i], sorted)) {
-                ++count;
-                rank += k < own ? 1 : 0;
+        result[i] = {0, 1, columnOf[i]};
+    }
+
+    // Counts: a sweep over the activities by start. The columns an activity
+    // overlaps are those of the ones running at its start and of the ones
+    // starting before its end; both come as column sets, so that a crowded
+    // day costs a few words per activity rather than a look at every
+    // neighbour. One that ends before it starts overlaps nothing and stays
+    // alone.
+    const ColumnSets sets(columnCount);
+    QList<int> order; // by start; at one start, those of no length first
+    QList<int> byEnd; // those of some length, by end
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        if (!spans[i].crossed()) {
+            order.append(static_cast<int>(i));
+            if (spans[i].end > spans[i].start) {
+                byEnd.append(static_cast<int>(i));
             }
         }
-        result[i] = {rank, count, own};
+    }
+    const auto orderKey = [&spans](int m) { return std::pair(spans[m].start, spans[m].end > spans[m].start); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return orderKey(a) < orderKey(b); });
+    std::stable_sort(byEnd.begin(), byEnd.end(), [&spans](int a, int b) { return spans[a].end < spans[b].end; });
+    QList<int> columnsInOrder;
+    QList<std::pair<int, bool>> keysInOrder;
+    columnsInOrder.reserve(order.size());
+    keysInOrder.reserve(order.size());
+    for (const int m : order) {
+        columnsInOrder.append(columnOf[m]);
+        keysInOrder.append(orderKey(m));
+    }
+    const ColumnSetTree starting(sets, columnsInOrder);
+    const auto firstFrom = [&keysInOrder](std::pair<int, bool> key) {
+        return std::lower_bound(keysInOrder.cbegin(), keysInOrder.cend(), key) - keysInOrder.cbegin();
+    };
+
+    QList<int> runningIn(columnCount, 0);
+    QList<quint64> running = sets.empty();
+    QList<quint64> met = sets.empty();
+    qsizetype entered = 0;
+    qsizetype left = 0;
+    for (const int a : order) {
+        const Span& span = spans[a];
+        for (; entered < order.size() && spans[order[entered]].start < span.start; ++entered) {
+            const int m = order[entered];
+            if (spans[m].end > spans[m].start && runningIn[columnOf[m]]++ == 0) {
+                sets.add(running, columnOf[m]);
+            }
+        }
+        for (; left < byEnd.size() && spans[byEnd[left]].end <= span.start; ++left) {
+            if (--runningIn[columnOf[byEnd[left]]] == 0) {
+                sets.remove(running, columnOf[byEnd[left]]);
+            }
+        }
+        // Starting within the span; one of no length at its very start
+        // touches it without overlapping.
+        starting.unite(firstFrom({span.start, true}), firstFrom({span.end, false}), met);
+        sets.uniteInto(met, running);
+        Placement& placed = result[a];
+        sets.add(met, placed.column);
+        placed.count = sets.count(met);
+        placed.rank = sets.countBelow(met, placed.column);
+        sets.clear(met);
     }
     return result;
 }
@@ -296,6 +326,21 @@ TimelineDayLayout::BlockGeometry TimelineDayLayout::blockGeometry(int startMinut
     g.width = std::max(0.0, share - kBlockInset);
     g.height = std::max(0.0, slot - kBlockInset);
     return g;
+}
+
+TimelineDayLayout::Hairline TimelineDayLayout::hairline(double logicalThickness, double devicePixelRatio)
+{
+    const double pixel = 1 / (devicePixelRatio > 0 ? devicePixelRatio : 1);
+    if (logicalThickness <= 0 || logicalThickness >= pixel) {
+        return {std::max(0.0, logicalThickness), 1};
+    }
+    return {pixel, logicalThickness / pixel};
+}
+
+double TimelineDayLayout::snapToPixel(double position, double devicePixelRatio)
+{
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    return std::round(position * ratio) / ratio;
 }
 
 QList<TimelineDayLayout::HourLine> TimelineDayLayout::hourLines(double hourHeight)

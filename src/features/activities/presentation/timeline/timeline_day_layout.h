@@ -1,11 +1,9 @@
 #pragma once
 
 #include "features/activities/domain/entities/activity.h"
-#include "features/activities/domain/entities/activity_exception.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -13,9 +11,9 @@
 
 namespace orvane {
 
-// Which activities a day of the vertical timeline shows and where its hour
-// grid puts them. Pure functions over the lists the timeline is given, so
-// that the view only paints what they return.
+// Where the vertical timeline's hour grid puts a day's activities (which
+// ones a day shows is TimelineDayIndex's). Pure functions, so that the view
+// only paints what they return.
 namespace TimelineDayLayout {
 
 // Grid geometry in logical pixels.
@@ -29,25 +27,15 @@ inline constexpr double kBlockInset = 6;
 inline constexpr int kDefaultLengthMinutes = 30;
 inline constexpr double kPastOpacity = 0.38;
 inline constexpr double kDesktopWidth = 600;
-
-// The exceptions grouped by series id, so that a day's lookups read only
-// the series' own exceptions (list order kept within each series).
-using ExceptionIndex = QHash<QString, QList<ActivityException>>;
-ExceptionIndex indexExceptions(const QList<ActivityException>& exceptions);
-
-// The grid's and the card view's activities of the day, occurrences with the
-// day's overrides written in, in the grid order (gridLess).
-QList<Activity> activitiesForDay(const QList<Activity>& activities, const ExceptionIndex& exceptions,
-                                 const QDate& day);
-// The activities the day's progress header counts (done out of total).
-QList<Activity> activitiesForProgressDay(const QList<Activity>& activities, const ExceptionIndex& exceptions,
-                                         const QDate& day);
+inline constexpr double kHairline = 0.5;
 
 // A strict total order: timed activities first, by start minute, then by
 // creation time, then by id; untimed ones after them by creation time, then
 // id. Equal keys never swap between rebuilds.
 bool gridLess(const Activity& a, const Activity& b);
 
+// The local hour and minute of a time as minutes since midnight.
+std::optional<int> minutesOfDay(const std::optional<QDateTime>& time);
 // Start and end of an activity on its day, in minutes since midnight.
 std::optional<int> startMinutes(const Activity& activity);
 std::optional<int> endMinutes(const Activity& activity);
@@ -81,6 +69,18 @@ struct BlockGeometry {
 // Position in the grid box's content (the padding excluded).
 BlockGeometry blockGeometry(int startMinute, std::optional<int> endMinute, const Placement& placement,
                             int dayIndex, double hourHeight, double dayWidth);
+
+// A line drawn thinner than a device pixel lands on a pixel or between two
+// by where it starts, so some vanish. It is drawn one device pixel thick at
+// a device pixel's edge instead, its colour weakened by as much as it grew.
+struct Hairline {
+    double thickness = 0;
+    double opacity = 1; // times the colour's own
+    friend bool operator==(const Hairline&, const Hairline&) = default;
+};
+Hairline hairline(double logicalThickness, double devicePixelRatio);
+// The position on the nearest device pixel's edge.
+double snapToPixel(double position, double devicePixelRatio);
 
 struct HourLine {
     int hour = 0;

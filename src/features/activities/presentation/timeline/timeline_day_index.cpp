@@ -1,0 +1,189 @@
+#include "features/activities/presentation/timeline/timeline_day_index.h"
+
+#include "features/activities/domain/entities/activity_extensions.h"
+#include "features/activities/domain/entities/activity_occurrence.h"
+#include "features/activities/domain/entities/day_math.h"
+#include "features/activities/presentation/timeline/timeline_day_layout.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+void addOnce(QList<QDate>& days, const QDate& day)
+{
+    if (!days.contains(day)) {
+        days.append(day);
+    }
+}
+
+// The completions as isCompletedOnDay reads them: the dates when there are
+// any, else the last completion.
+QList<QDate> completedDaysOf(const Activity& activity)
+{
+    QList<QDate> days;
+    if (activity.completedDates.isEmpty()) {
+        if (activity.lastCompletedOn) {
+            days.append(DayMath::dayOf(*activity.lastCompletedOn));
+        }
+        return days;
+    }
+    for (const auto& done : activity.completedDates) {
+        addOnce(days, DayMath::dayOf(done));
+    }
+    return days;
+}
+
+} // namespace
+
+TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QList<ActivityException>& exceptions)
+    : m_activities(activities)
+    , m_exceptions(exceptions)
+{
+    for (qsizetype i = 0; i < m_activities.size(); ++i) {
+        const Activity& a = m_activities[i];
+        if (a.periodicity == ActivityPeriodicity::none) {
+            const bool onGrid = a.showOnTimeline && a.status != ActivityStatus::completed;
+            QList<QDate> days;
+            for (const auto& t : {a.dueTime, a.dueDate}) {
+                if (t) {
+                    addOnce(days, DayMath::dayOf(*t));
+                }
+            }
+            for (const auto& day : days) {
+                m_plainByDay[day].append({i, onGrid});
+            }
+            continue;
+        }
+        // A completed series shows on no day and counts on none.
+        if (a.status == ActivityStatus::completed) {
+            continue;
+        }
+        m_series.append({i, a.showOnTimeline, {}, {}, completedDaysOf(a)});
+    }
+    // Activities sharing a series id share its exceptions.
+    QHash<QString, QList<qsizetype>> sharing;
+    for (qsizetype s = 0; s < m_series.size(); ++s) {
+        sharing[ActivityOccurrence::seriesId(m_activities[m_series[s].activity])].append(s);
+    }
+    for (qsizetype e = 0; e < m_exceptions.size(); ++e) {
+        const ActivityException& exception = m_exceptions[e];
+        const auto found = sharing.constFind(exception.activityId);
+        if (found == sharing.cend()) {
+            continue;
+        }
+        const QDate day = DayMath::dayOf(exception.originalDate);
+        for (const qsizetype s : *found) {
+            Series& series = m_series[s];
+            if (exception.isDeleted) {
+                addOnce(series.deletedDays, day);
+            } else if (std::none_of(series.liveDays.begin(), series.liveDays.end(),
+                                    [&day](const auto& live) { return live.first == day; })) {
+                series.liveDays.append({day, e});
+            }
+        }
+    }
+}
+
+std::optional<TimelineDayIndex::Pick> TimelineDayIndex::occurrence(const Series& series, const QDate& day) const
+{
+    if (series.deletedDays.contains(day) || !ActivityExtensions::occursOnDay(m_activities[series.activity], day)) {
+        return std::nullopt;
+    }
+    for (const auto& [liveDay, e] : series.liveDays) {
+        if (liveDay == day) {
+            return Pick{series.activity, e};
+        }
+    }
+    return Pick{series.activity, -1};
+}
+
+Activity TimelineDayIndex::shown(const Pick& pick) const
+{
+    const Activity& activity = m_activities[pick.activity];
+    return pick.exception < 0 ? activity : ActivityOccurrence::withException(activity, m_exceptions[pick.exception]);
+}
+
+std::pair<int, int> TimelineDayIndex::startKey(const Pick& pick) const
+{
+    // As on the built occurrence: its own override first, then the start
+    // the exception writes in, then its own.
+    const Activity& activity = m_activities[pick.activity];
+    std::optional<QDateTime> start = activity.overrideDueTime;
+    if (!start && pick.exception >= 0) {
+        start = m_exceptions[pick.exception].overrideDueTime;
+    }
+    if (!start) {
+        start = activity.dueTime;
+    }
+    const auto minutes = TimelineDayLayout::minutesOfDay(start);
+    return minutes ? std::pair(0, *minutes) : std::pair(1, 0);
+}
+
+QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool forGrid) const
+{
+    // Both sources are in input order: merged, the list is too.
+    const QList<Plain> plains = m_plainByDay.value(day);
+    auto plain = plains.cbegin();
+    QList<Pick> result;
+    const auto takePlainsBefore = [&](qsizetype position) {
+        for (; plain != plains.cend() && plain->activity < position; ++plain) {
+            if (!forGrid || plain->onGrid) {
+                result.append({plain->activity, -1});
+            }
+        }
+    };
+    for (const auto& series : m_series) {
+        if (forGrid && (!series.onGrid || series.completedDays.contains(day))) {
+            continue;
+        }
+        if (const auto pick = occurrence(series, day)) {
+            takePlainsBefore(series.activity);
+            result.append(*pick);
+        }
+    }
+    takePlainsBefore(m_activities.size());
+    return result;
+}
+
+QList<Activity> TimelineDayIndex::activitiesForDay(const QDate& day) const
+{
+    // Sorted as TimelineDayLayout::gridLess orders them, input order last;
+    // each activity is built once, in its place.
+    struct Keyed {
+        std::pair<int, int> start;
+        qsizetype position;
+        Pick pick;
+    };
+    QList<Keyed> keyed;
+    const QList<Pick> found = picks(day, true);
+    keyed.reserve(found.size());
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        keyed.append({startKey(found[i]), i, found[i]});
+    }
+    std::sort(keyed.begin(), keyed.end(), [this](const Keyed& x, const Keyed& y) {
+        const Activity& a = m_activities[x.pick.activity];
+        const Activity& b = m_activities[y.pick.activity];
+        return std::tie(x.start, a.createdAt, a.id, x.position) < std::tie(y.start, b.createdAt, b.id, y.position);
+    });
+    QList<Activity> result;
+    result.reserve(keyed.size());
+    for (const auto& entry : keyed) {
+        result.append(shown(entry.pick));
+    }
+    return result;
+}
+
+QList<Activity> TimelineDayIndex::activitiesForProgressDay(const QDate& day) const
+{
+    QList<Activity> result;
+    const QList<Pick> found = picks(day, false);
+    result.reserve(found.size());
+    for (const auto& pick : found) {
+        result.append(shown(pick));
+    }
+    return result;
+}
+
+} // namespace orvane

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "features/activities/domain/entities/activity.h"
+#include "features/activities/domain/entities/activity_exception.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+
+#include <optional>
+#include <utility>
+
+namespace orvane {
+
+// The lists a timeline rebuild reads, prepared once for all the days it
+// shows: one-off activities filed under the days they fall on, and each
+// series with its exceptions and completions turned into days. A day then
+// costs the series plus the one-off activities of that day, not a walk over
+// every activity and every exception with a time zone conversion each.
+// Holds shared copies of the lists; build one per rebuild.
+class TimelineDayIndex {
+public:
+    TimelineDayIndex(const QList<Activity>& activities, const QList<ActivityException>& exceptions);
+
+    // The grid's and the card view's activities of the day, occurrences with
+    // the day's overrides written in, in the grid order
+    // (TimelineDayLayout::gridLess).
+    QList<Activity> activitiesForDay(const QDate& day) const;
+    // The activities the day's progress header counts (done out of total),
+    // in input order.
+    QList<Activity> activitiesForProgressDay(const QDate& day) const;
+
+private:
+    struct Series {
+        qsizetype activity = 0;
+        bool onGrid = false; // shown on the timeline
+        QList<QDate> deletedDays;
+        // The first live exception of each day, in list order.
+        QList<std::pair<QDate, qsizetype>> liveDays;
+        QList<QDate> completedDays;
+    };
+    struct Plain {
+        qsizetype activity = 0;
+        bool onGrid = false; // shown on the timeline and not completed
+    };
+
+    // An activity of the day and the exception it shows with, if any.
+    struct Pick {
+        qsizetype activity = 0;
+        qsizetype exception = -1;
+    };
+    // The day's picks in input order: the grid's (shown on the timeline, not
+    // done that day) or the progress header's.
+    QList<Pick> picks(const QDate& day, bool forGrid) const;
+    // The series' pick of the day, or none when it does not show then.
+    std::optional<Pick> occurrence(const Series& series, const QDate& day) const;
+    Activity shown(const Pick& pick) const;
+    // The grid's sort key of the shown activity, read without building it.
+    std::pair<int, int> startKey(const Pick& pick) const;
+
+    QList<Activity> m_activities;
+    QList<ActivityException> m_exceptions;
+    QHash<QDate, QList<Plain>> m_plainByDay;
+    QList<Series> m_series;
+};
+
+} // namespace orvane
