@@ -52,6 +52,13 @@ public:
     std::shared_ptr<ListBox> findBoxForList(const QString& lowerCaseName) const override;
     QObject* context() const { return m_context.get(); }
     void setCompactionStrategy(CompactionStrategy strategy) { m_strategy = std::move(strategy); }
+    // Boxes opened from now on append batches of at most this many encoded
+    // bytes on the calling thread while their I/O thread has nothing in
+    // flight (no sync, no compaction ever runs there); negative: never, every
+    // write goes through the I/O thread.
+    void setInlineWriteLimit(std::int64_t bytes) { m_inlineWriteLimit = bytes; }
+    // What the process's one engine uses: a few records.
+    static constexpr std::int64_t kDefaultInlineWriteLimit = 16 * 1024;
 
     std::shared_ptr<BoxBaseImpl> findBox(const QString& name, std::type_index type) const;
 
@@ -67,6 +74,7 @@ private:
     std::map<QString, std::shared_ptr<Opening>> m_openingBoxes;
     std::vector<std::shared_ptr<BoxBaseImpl>> m_closed; // kept until they have closed
     CompactionStrategy m_strategy = defaultCompactionStrategy;
+    std::int64_t m_inlineWriteLimit = -1;
 };
 
 // The process's one engine.

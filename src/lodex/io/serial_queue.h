@@ -41,19 +41,43 @@ private:
 };
 
 // Awaitable that runs fn on the queue and resumes the awaiting coroutine on
-// the thread of `context` (the UI thread) through its event loop.
+// the thread of `context` (the UI thread) through its event loop. Every call
+// counts itself in `inFlight` (touched on the UI thread only) from the moment
+// it is posted until its coroutine has resumed. A call made with `runInline`
+// runs fn on the caller's thread instead, without suspending, when no call
+// is in flight: the queue is then idle and every earlier completion has been
+// delivered, so the order of tasks and of their completions stays that of
+// the requests.
 template <typename R>
 class IoCall {
 public:
-    IoCall(SerialQueue& queue, QObject* context, std::function<R()> fn)
-        : m_queue(queue), m_context(context), m_fn(std::move(fn)), m_state(std::make_shared<State>())
+    IoCall(SerialQueue& queue, QObject* context, std::size_t& inFlight, std::function<R()> fn, bool runInline = false)
+        : m_queue(queue),
+          m_context(context),
+          m_inFlight(inFlight),
+          m_fn(std::move(fn)),
+          m_state(std::make_shared<State>()),
+          m_runInline(runInline)
     {
     }
 
-    bool await_ready() const noexcept { return false; }
+    bool await_ready()
+    {
+        if (!m_runInline || m_inFlight != 0) {
+            return false;
+        }
+        try {
+            m_state->result.emplace(m_fn());
+        } catch (...) {
+            m_state->error = std::current_exception();
+        }
+        return true;
+    }
 
     void await_suspend(std::coroutine_handle<> handle)
     {
+        ++m_inFlight;
+        m_posted = true;
         m_queue.post([state = m_state, fn = std::move(m_fn), context = m_context, handle]() mutable {
             try {
                 state->result.emplace(fn());
@@ -66,6 +90,9 @@ public:
 
     R await_resume()
     {
+        if (m_posted) {
+            --m_inFlight;
+        }
         if (m_state->error) {
             std::rethrow_exception(m_state->error);
         }
@@ -79,8 +106,11 @@ private:
     };
     SerialQueue& m_queue;
     QObject* m_context;
+    std::size_t& m_inFlight;
     std::function<R()> m_fn;
     std::shared_ptr<State> m_state;
+    bool m_runInline;
+    bool m_posted = false;
 };
 
 } // namespace lodex
