@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <utility>
@@ -50,7 +51,7 @@ public:
             // The new top level has no link from the descent yet.
             update[static_cast<std::size_t>(level)] = &m_head[static_cast<std::size_t>(level)];
         }
-        auto* node = new Node{key, std::move(value), std::vector<Node*>(static_cast<std::size_t>(level + 1), nullptr)};
+        auto* node = makeNode(key, std::move(value), level + 1);
         for (int i = 0; i <= level; ++i) {
             Node** link = update[static_cast<std::size_t>(i)];
             node->next[static_cast<std::size_t>(i)] = *link;
@@ -72,8 +73,7 @@ public:
         }
         for (auto& [key, value] : entries) {
             const int level = drawLevel();
-            auto* node = new Node{std::move(key), std::move(value),
-                                  std::vector<Node*>(static_cast<std::size_t>(level + 1), nullptr)};
+            auto* node = makeNode(std::move(key), std::move(value), level + 1);
             for (int i = 0; i <= level; ++i) {
                 const auto l = static_cast<std::size_t>(i);
                 *tails[l] = node;
@@ -91,7 +91,7 @@ public:
         if (!found) {
             return std::nullopt;
         }
-        const int links = static_cast<int>(found->next.size());
+        const int links = found->levels;
         for (int i = 0; i < links; ++i) {
             Node** link = update[static_cast<std::size_t>(i)];
             if (*link == found) {
@@ -103,7 +103,7 @@ public:
         }
         --m_length;
         std::optional<V> out(std::move(found->value));
-        delete found;
+        destroyNode(found);
         return out;
     }
 
@@ -112,7 +112,7 @@ public:
         Node* n = m_head[0];
         while (n) {
             Node* next = n->next[0];
-            delete n;
+            destroyNode(n);
             n = next;
         }
         m_head.fill(nullptr);
@@ -129,11 +129,37 @@ public:
     }
 
 private:
+    // A node and its links are one allocation: a descent reads a node's key
+    // and its link on the same cache lines instead of chasing a second block.
     struct Node {
         K key;
         V value;
-        std::vector<Node*> next;
+        int levels;
+        Node** next; // the `levels` links behind the node
     };
+
+    template <typename Key>
+    static Node* makeNode(Key&& key, V value, int levels)
+    {
+        static_assert(sizeof(Node) % alignof(Node*) == 0);
+        void* block = ::operator new(sizeof(Node) + sizeof(Node*) * static_cast<std::size_t>(levels));
+        auto* links = reinterpret_cast<Node**>(static_cast<char*>(block) + sizeof(Node));
+        for (int i = 0; i < levels; ++i) {
+            links[i] = nullptr;
+        }
+        try {
+            return new (block) Node{std::forward<Key>(key), std::move(value), levels, links};
+        } catch (...) {
+            ::operator delete(block);
+            throw;
+        }
+    }
+
+    static void destroyNode(Node* node)
+    {
+        node->~Node();
+        ::operator delete(static_cast<void*>(node));
+    }
 
     // A coin-flip level; a level at or above `height` becomes `height`, which
     // then grows by one.
