@@ -1,19 +1,25 @@
 #pragma once
 
+#include "lodex/format/key.h"
+
 #include <array>
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <optional>
 #include <random>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace lodex {
 
-// An ordered map on a skip list of at most 12 levels: logarithmic lookups,
-// inserts and deletes on average, iteration in key order along level 0.
-template <typename K, typename V, typename Compare>
+// An ordered map on a skip list of at most 12 levels: logarithmic inserts of
+// new keys and deletes on average, iteration in key order along level 0.
+// A hash map beside it finds a key's node at once, so lookups and the
+// overwrite of a present key (most writes to a box) skip the descent and
+// its cache misses.
+template <typename K, typename V, typename Compare, typename Hash = KeyHash>
 class IndexableSkipList {
 public:
     static constexpr int kMaxHeight = 12;
@@ -28,23 +34,23 @@ public:
 
     const V* get(const K& key) const
     {
-        const Node* n = findNode(key);
-        return n ? &n->value : nullptr;
+        const auto it = m_nodes.find(key);
+        return it != m_nodes.end() ? &it->second->value : nullptr;
     }
     V* get(const K& key)
     {
-        Node* n = const_cast<Node*>(findNode(key));
-        return n ? &n->value : nullptr;
+        const auto it = m_nodes.find(key);
+        return it != m_nodes.end() ? &it->second->value : nullptr;
     }
 
     // Returns the value the key had, if any.
     std::optional<V> insert(const K& key, V value)
     {
-        std::array<Node**, kMaxHeight> update{};
-        Node* found = descend(key, update);
-        if (found) {
-            return std::exchange(found->value, std::move(value));
+        if (const auto it = m_nodes.find(key); it != m_nodes.end()) {
+            return std::exchange(it->second->value, std::move(value));
         }
+        std::array<Node**, kMaxHeight> update{};
+        descend(key, update);
         const int heightBefore = m_height;
         const int level = drawLevel();
         if (m_height > heightBefore) {
@@ -52,6 +58,12 @@ public:
             update[static_cast<std::size_t>(level)] = &m_head[static_cast<std::size_t>(level)];
         }
         auto* node = makeNode(key, std::move(value), level + 1);
+        try {
+            m_nodes.emplace(node->key, node);
+        } catch (...) {
+            destroyNode(node);
+            throw;
+        }
         for (int i = 0; i <= level; ++i) {
             Node** link = update[static_cast<std::size_t>(i)];
             node->next[static_cast<std::size_t>(i)] = *link;
@@ -71,9 +83,11 @@ public:
         for (int i = 0; i < kMaxHeight; ++i) {
             tails[static_cast<std::size_t>(i)] = &m_head[static_cast<std::size_t>(i)];
         }
+        m_nodes.reserve(entries.size());
         for (auto& [key, value] : entries) {
             const int level = drawLevel();
             auto* node = makeNode(std::move(key), std::move(value), level + 1);
+            m_nodes.emplace(node->key, node);
             for (int i = 0; i <= level; ++i) {
                 const auto l = static_cast<std::size_t>(i);
                 *tails[l] = node;
@@ -103,6 +117,7 @@ public:
         }
         --m_length;
         std::optional<V> out(std::move(found->value));
+        m_nodes.erase(found->key);
         destroyNode(found);
         return out;
     }
@@ -116,6 +131,7 @@ public:
             n = next;
         }
         m_head.fill(nullptr);
+        m_nodes.clear();
         m_height = 1;
         m_length = 0;
     }
@@ -176,25 +192,6 @@ private:
         return level;
     }
 
-    const Node* findNode(const K& key) const
-    {
-        const std::array<Node*, kMaxHeight>* links = &m_head;
-        const Node* current = nullptr;
-        for (int level = m_height - 1; level >= 0; --level) {
-            for (;;) {
-                const Node* next = current ? current->next[static_cast<std::size_t>(level)]
-                                           : (*links)[static_cast<std::size_t>(level)];
-                if (next && m_compare(next->key, key) < 0) {
-                    current = next;
-                } else {
-                    break;
-                }
-            }
-        }
-        const Node* candidate = current ? current->next[0] : m_head[0];
-        return candidate && m_compare(candidate->key, key) == 0 ? candidate : nullptr;
-    }
-
     // Fills update[level] with the link to change at each level in use; returns
     // the node holding the key, if any.
     Node* descend(const K& key, std::array<Node**, kMaxHeight>& update)
@@ -217,6 +214,7 @@ private:
     }
 
     std::array<Node*, kMaxHeight> m_head;
+    std::unordered_map<K, Node*, Hash> m_nodes;
     int m_height = 1;
     std::size_t m_length = 0;
     std::mt19937 m_random;
