@@ -46,8 +46,10 @@ public:
     // Returns the value the key had, if any.
     std::optional<V> insert(const K& key, V value)
     {
-        if (const auto it = m_nodes.find(key); it != m_nodes.end()) {
-            return std::exchange(it->second->value, std::move(value));
+        // One hash lookup finds a present key or makes the slot of a new one.
+        const auto [slot, added] = m_nodes.try_emplace(key, nullptr);
+        if (!added) {
+            return std::exchange(slot->second->value, std::move(value));
         }
         std::array<Node**, kMaxHeight> update{};
         descend(key, update);
@@ -57,13 +59,14 @@ public:
             // The new top level has no link from the descent yet.
             update[static_cast<std::size_t>(level)] = &m_head[static_cast<std::size_t>(level)];
         }
-        auto* node = makeNode(key, std::move(value), level + 1);
+        Node* node = nullptr;
         try {
-            m_nodes.emplace(node->key, node);
+            node = makeNode(key, std::move(value), level + 1);
         } catch (...) {
-            destroyNode(node);
+            m_nodes.erase(slot);
             throw;
         }
+        slot->second = node;
         for (int i = 0; i <= level; ++i) {
             Node** link = update[static_cast<std::size_t>(i)];
             node->next[static_cast<std::size_t>(i)] = *link;
