@@ -3,6 +3,8 @@
 // through the I/O thread.
 #include "store_fixture.h"
 
+#include <atomic>
+
 using namespace lodex;
 using namespace lodex::test;
 
@@ -160,4 +162,40 @@ TEST_F(LodexInlineWrite, FailedWritesAreUndoneInTheOrderTheyWereMade)
     EXPECT_TRUE(next.isReady());
     await(std::move(next));
     EXPECT_EQ(reopen().get("k"), Value(3));
+}
+
+TEST_F(LodexInlineWrite, AfterASlowInlineWriteTheNextWritesGoThroughTheIoThread)
+{
+    struct Case {
+        const char* name;
+        std::int64_t appendNs; // what each append takes on the fake clock
+        bool backsOff;
+    };
+    const std::vector<Case> cases = {
+        {"a fast disk", 1'000'000, false},
+        {"a slow disk", 5'000'000, true},
+    };
+    for (const auto& c : cases) {
+        std::atomic<std::int64_t> now{0};
+        m_fs->onBoxAppend = [&now, ns = c.appendNs] { now += ns; };
+        m_engine->setInlineWriteLimit(kLimit, [&now] { return now.load(); });
+        const QString name = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_'));
+        auto box = open(name);
+        auto first = box.put("k", 0);
+        EXPECT_TRUE(first.isReady()) << c.name << ": the first write runs inline";
+        await(std::move(first));
+        for (int i = 1; i <= InlinePolicy::kBackoffWrites; ++i) {
+            // New keys: overwrites would start a compaction, which is queued.
+            auto next = box.put(QStringLiteral("k%1").arg(i), i);
+            ASSERT_EQ(next.isReady(), !c.backsOff) << c.name << ", write " << i;
+            await(std::move(next));
+        }
+        m_fs->onBoxAppend = nullptr;
+        auto last = box.put("k", -1);
+        EXPECT_TRUE(last.isReady()) << c.name << ": inline again after the back-off";
+        await(std::move(last));
+        auto again = reopen(name);
+        EXPECT_EQ(again.length(), InlinePolicy::kBackoffWrites + 1) << c.name;
+        EXPECT_EQ(again.get("k"), Value(-1)) << c.name;
+    }
 }

@@ -134,7 +134,7 @@ QCoro::Task<void> LodexImpl::openBoxImpl(QString name, std::type_index type, QSt
         }
         auto backendOpening = m_backendManager->open(name, m_homePath);
         auto backend = co_await backendOpening;
-        backend->setInlineWriteLimit(m_inlineWriteLimit);
+        backend->setInlineWriteLimit(m_inlineWriteLimit, m_inlineWriteClock);
         created = std::make_shared<BoxBaseImpl>(name, this, m_strategy, backend, type, typeName, m_context.get());
         created->attach();
         co_await backend->initialize(*this, created->keystore());
