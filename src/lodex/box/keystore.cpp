@@ -5,7 +5,6 @@
 #include "lodex/lodex_object.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace lodex {
 
@@ -182,17 +181,18 @@ void Keystore::replay(const std::vector<FramePtr>& frames)
 bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)
 {
     KeyTransaction t;
-    std::unordered_set<const Frame*> own;
+    // Every frame of a batch carries the batch's number, which no earlier
+    // frame has.
+    const auto batch = frames.empty() ? 0 : frames.front()->sequence;
     for (const auto& f : frames) {
         if (!f->deleted) {
             t.added.push_back(f->key);
         }
         auto replaced = insert(f, true);
-        own.insert(f.get());
         // Record only frames from before this batch: a key named twice in one
         // batch must come back to what it was before the batch, not to the
         // batch's own first frame.
-        if (replaced && !own.count(replaced.get())) {
+        if (replaced && (batch == 0 || replaced->sequence != batch)) {
             t.replaced.emplace(f->key, std::move(replaced));
         }
     }
