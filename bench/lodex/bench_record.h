@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <QUuid>
 
-#include <map>
+#include <array>
 
 namespace lodex::bench {
 
@@ -30,11 +30,16 @@ public:
 
     std::shared_ptr<BenchRecord> read(BinaryReader& reader) override
     {
+        // Fields by index in a fixed array, as the app's record reader keeps
+        // them; a repeated index keeps the later value.
         const int count = reader.readByte();
-        std::map<int, Value> f;
+        std::array<Value, 8> f;
         for (int i = 0; i < count; ++i) {
             const int index = reader.readByte();
-            f[index] = reader.read();
+            Value v = reader.read();
+            if (index >= 0 && index < static_cast<int>(f.size())) {
+                f[static_cast<std::size_t>(index)] = std::move(v);
+            }
         }
         auto r = std::make_shared<BenchRecord>();
         r->id = f[0].toStringValue();

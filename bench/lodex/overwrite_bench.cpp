@@ -1,5 +1,6 @@
 // Overwriting every key of a box of 20,000 records three times in batches of
-// 1,000, with the compactions this causes: the store's overwrite path.
+// 1,000, with the compactions this causes: the store's overwrite path; and
+// batches of new records into an empty box.
 #include "bench_record.h"
 
 #include "lodex/lodex.h"
@@ -55,6 +56,39 @@ void BM_OverwriteInBatches(benchmark::State& state)
     QCoro::waitFor(box.close());
 }
 BENCHMARK(BM_OverwriteInBatches)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Writing 100,000 new records in batches of 1,000 into an empty box: the
+// index grows by a key per record.
+void BM_NewKeysInBatches(benchmark::State& state)
+{
+    constexpr int kNew = 100'000;
+    QTemporaryDir dir;
+    LodexImpl engine;
+    engine.init(dir.path());
+    engine.registerAdapter(std::make_shared<BenchRecordAdapter>());
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::vector<std::pair<Key, std::shared_ptr<BenchRecord>>>> batches;
+        for (int start = 0; start < kNew; start += kBatch) {
+            auto& b = batches.emplace_back();
+            for (int i = start; i < start + kBatch; ++i) {
+                const auto key = uuidKey();
+                b.emplace_back(key, makeRecord(key, i));
+            }
+        }
+        auto box = QCoro::waitFor(engine.openBox<BenchRecord>(QStringLiteral("new%1").arg(round++)));
+        state.ResumeTiming();
+        for (const auto& b : batches) {
+            QCoro::waitFor(box.putAll(b));
+        }
+        state.PauseTiming();
+        QCoro::waitFor(box.close());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kNew);
+}
+BENCHMARK(BM_NewKeysInBatches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

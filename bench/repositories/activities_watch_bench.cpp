@@ -23,6 +23,7 @@ public:
     explicit Store(int count)
     {
         m_engine = std::make_unique<lodex::LodexImpl>();
+        m_engine->setInlineWriteLimit(lodex::LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
         m_engine->init(m_dir.path());
         registerRecordAdapters(*m_engine);
         activities = QCoro::waitFor(m_engine->openBox<ActivityModel>(BoxNames::kActivities));

@@ -146,6 +146,7 @@ constexpr int kReopens = 5;
 QCoro::Task<void> run(QString folder)
 {
     LodexImpl engine;
+    engine.setInlineWriteLimit(LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
     engine.init(folder);
     engine.registerAdapter(std::make_shared<BenchRecordAdapter>());
 

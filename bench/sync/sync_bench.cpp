@@ -47,6 +47,7 @@ struct Env {
         server.start();
         server.addAccount(QStringLiteral("bench@example.org"), QStringLiteral("Bench-Pass-1"));
         api = std::make_unique<ApiClient>(auth, ApiClient::Options{server.url(), std::chrono::milliseconds(120'000)});
+        engine.setInlineWriteLimit(lodex::LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
         engine.init(dir.path());
         registerRecordAdapters(engine);
         boxes = SyncService::Boxes{

@@ -6,6 +6,7 @@
 #include "lodex/lodex_error.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     std::atomic<int> failRenames{0};
     std::atomic<int> failOpenAppendOfCopy{0}; // opening a .lodexc for appending
     std::atomic<int> failCreateCopy{0};
+    // Runs on every append to a box file (a slow disk advances a fake clock).
+    std::function<void()> onBoxAppend;
 
     std::vector<QString> log() const
     {
@@ -74,6 +77,9 @@ private:
         }
         void append(const char* data, std::int64_t size) override
         {
+            if (m_boxHandle && m_fs->onBoxAppend) {
+                m_fs->onBoxAppend();
+            }
             if (m_boxHandle && m_fs->take(m_fs->failAppendsToBox)) {
                 if (m_fs->appendHalfBeforeFailing) {
                     m_real->append(data, size / 2);

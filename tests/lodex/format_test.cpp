@@ -123,6 +123,8 @@ TEST(LodexFormat, ReadsBackWhatItWrites)
         {"double", Value(0.1)},
         {"bool", Value(false)},
         {"cyr", Value(QStringLiteral("Задача 🙂"))},
+        {"ascii", Value(QStringLiteral("abcdefghijklmnopq"))},
+        {"ascii then more", Value(QStringLiteral("abcdefgh-Ёжик ü € 🙂 и ещё"))},
         {"strings", Value::stringList({QStringLiteral("a"), QString(), QStringLiteral("ё")})},
         {"doubles", Value::doubleList({1.5, -0.0})},
         {"mixed", Value::list({Value(), Value(1), Value(QStringLiteral("x")), Value::list({Value(true)})})},
@@ -223,7 +225,9 @@ TEST(LodexFormat, ReaderStopsOrFailsOnDamagedInput)
 
 TEST(LodexFormat, RejectsMalformedUtf8AndDeepNesting)
 {
-    for (const char* body : {"04 02000000 c328", "04 03000000 eda080", "04 02000000 c080", "04 01000000 ff"}) {
+    for (const char* body : {"04 02000000 c328", "04 03000000 eda080", "04 02000000 c080", "04 01000000 ff",
+                             "04 02000000 c1bf", "04 0a000000 6161616161616161 c328", "04 09000000 6161616161616161 c3",
+                             "04 0b000000 6161616161616161 d0b6 80"}) {
         BinaryReaderImpl reader(hex(body), nullptr);
         EXPECT_THROW(reader.read(), FormatError) << body;
     }

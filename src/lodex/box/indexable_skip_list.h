@@ -1,18 +1,25 @@
 #pragma once
 
+#include "lodex/format/key.h"
+
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace lodex {
 
-// An ordered map on a skip list of at most 12 levels: logarithmic lookups,
-// inserts and deletes on average, iteration in key order along level 0.
-template <typename K, typename V, typename Compare>
+// An ordered map on a skip list of at most 12 levels: logarithmic inserts of
+// new keys and deletes on average, iteration in key order along level 0.
+// A hash map beside it finds a key's node at once, so lookups and the
+// overwrite of a present key (most writes to a box) skip the descent and
+// its cache misses.
+template <typename K, typename V, typename Compare, typename Hash = KeyHash>
 class IndexableSkipList {
 public:
     static constexpr int kMaxHeight = 12;
@@ -27,30 +34,39 @@ public:
 
     const V* get(const K& key) const
     {
-        const Node* n = findNode(key);
-        return n ? &n->value : nullptr;
+        const auto it = m_nodes.find(key);
+        return it != m_nodes.end() ? &it->second->value : nullptr;
     }
     V* get(const K& key)
     {
-        Node* n = const_cast<Node*>(findNode(key));
-        return n ? &n->value : nullptr;
+        const auto it = m_nodes.find(key);
+        return it != m_nodes.end() ? &it->second->value : nullptr;
     }
 
     // Returns the value the key had, if any.
     std::optional<V> insert(const K& key, V value)
     {
-        std::array<Node**, kMaxHeight> update{};
-        Node* found = descend(key, update);
-        if (found) {
-            return std::exchange(found->value, std::move(value));
+        // One hash lookup finds a present key or makes the slot of a new one.
+        const auto [slot, added] = m_nodes.try_emplace(key, nullptr);
+        if (!added) {
+            return std::exchange(slot->second->value, std::move(value));
         }
+        std::array<Node**, kMaxHeight> update{};
+        descend(key, update);
         const int heightBefore = m_height;
         const int level = drawLevel();
         if (m_height > heightBefore) {
             // The new top level has no link from the descent yet.
             update[static_cast<std::size_t>(level)] = &m_head[static_cast<std::size_t>(level)];
         }
-        auto* node = new Node{key, std::move(value), std::vector<Node*>(static_cast<std::size_t>(level + 1), nullptr)};
+        Node* node = nullptr;
+        try {
+            node = makeNode(key, std::move(value), level + 1);
+        } catch (...) {
+            m_nodes.erase(slot);
+            throw;
+        }
+        slot->second = node;
         for (int i = 0; i <= level; ++i) {
             Node** link = update[static_cast<std::size_t>(i)];
             node->next[static_cast<std::size_t>(i)] = *link;
@@ -70,10 +86,11 @@ public:
         for (int i = 0; i < kMaxHeight; ++i) {
             tails[static_cast<std::size_t>(i)] = &m_head[static_cast<std::size_t>(i)];
         }
+        m_nodes.reserve(entries.size());
         for (auto& [key, value] : entries) {
             const int level = drawLevel();
-            auto* node = new Node{std::move(key), std::move(value),
-                                  std::vector<Node*>(static_cast<std::size_t>(level + 1), nullptr)};
+            auto* node = makeNode(std::move(key), std::move(value), level + 1);
+            m_nodes.emplace(node->key, node);
             for (int i = 0; i <= level; ++i) {
                 const auto l = static_cast<std::size_t>(i);
                 *tails[l] = node;
@@ -91,7 +108,7 @@ public:
         if (!found) {
             return std::nullopt;
         }
-        const int links = static_cast<int>(found->next.size());
+        const int links = found->levels;
         for (int i = 0; i < links; ++i) {
             Node** link = update[static_cast<std::size_t>(i)];
             if (*link == found) {
@@ -103,7 +120,8 @@ public:
         }
         --m_length;
         std::optional<V> out(std::move(found->value));
-        delete found;
+        m_nodes.erase(found->key);
+        destroyNode(found);
         return out;
     }
 
@@ -112,10 +130,11 @@ public:
         Node* n = m_head[0];
         while (n) {
             Node* next = n->next[0];
-            delete n;
+            destroyNode(n);
             n = next;
         }
         m_head.fill(nullptr);
+        m_nodes.clear();
         m_height = 1;
         m_length = 0;
     }
@@ -129,11 +148,37 @@ public:
     }
 
 private:
+    // A node and its links are one allocation: a descent reads a node's key
+    // and its link on the same cache lines instead of chasing a second block.
     struct Node {
         K key;
         V value;
-        std::vector<Node*> next;
+        int levels;
+        Node** next; // the `levels` links behind the node
     };
+
+    template <typename Key>
+    static Node* makeNode(Key&& key, V value, int levels)
+    {
+        static_assert(sizeof(Node) % alignof(Node*) == 0);
+        void* block = ::operator new(sizeof(Node) + sizeof(Node*) * static_cast<std::size_t>(levels));
+        auto* links = reinterpret_cast<Node**>(static_cast<char*>(block) + sizeof(Node));
+        for (int i = 0; i < levels; ++i) {
+            links[i] = nullptr;
+        }
+        try {
+            return new (block) Node{std::forward<Key>(key), std::move(value), levels, links};
+        } catch (...) {
+            ::operator delete(block);
+            throw;
+        }
+    }
+
+    static void destroyNode(Node* node)
+    {
+        node->~Node();
+        ::operator delete(static_cast<void*>(node));
+    }
 
     // A coin-flip level; a level at or above `height` becomes `height`, which
     // then grows by one.
@@ -148,25 +193,6 @@ private:
             ++m_height;
         }
         return level;
-    }
-
-    const Node* findNode(const K& key) const
-    {
-        const std::array<Node*, kMaxHeight>* links = &m_head;
-        const Node* current = nullptr;
-        for (int level = m_height - 1; level >= 0; --level) {
-            for (;;) {
-                const Node* next = current ? current->next[static_cast<std::size_t>(level)]
-                                           : (*links)[static_cast<std::size_t>(level)];
-                if (next && m_compare(next->key, key) < 0) {
-                    current = next;
-                } else {
-                    break;
-                }
-            }
-        }
-        const Node* candidate = current ? current->next[0] : m_head[0];
-        return candidate && m_compare(candidate->key, key) == 0 ? candidate : nullptr;
     }
 
     // Fills update[level] with the link to change at each level in use; returns
@@ -191,6 +217,7 @@ private:
     }
 
     std::array<Node*, kMaxHeight> m_head;
+    std::unordered_map<K, Node*, Hash> m_nodes;
     int m_height = 1;
     std::size_t m_length = 0;
     std::mt19937 m_random;

@@ -5,7 +5,6 @@
 #include "lodex/lodex_object.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace lodex {
 
@@ -139,45 +138,42 @@ void Keystore::replay(const std::vector<FramePtr>& frames)
         }
         return;
     }
-    // Inserting a file's frames one by one into the skip list costs a
-    // descent of string comparisons each; a hash map takes the file order
-    // and one sort gives the key order.
+    // Inserting a file's frames one by one into the index costs a descent of
+    // string comparisons each. One sort of the frames by key, file order
+    // kept within a key, puts each key's frames side by side: the last one
+    // of each run is the live one, unless it is a deletion.
     const auto box = m_box.lock();
-    std::unordered_map<Key, FramePtr, KeyHash> live;
-    live.reserve(frames.size());
-    for (const auto& f : frames) {
-        FramePtr replaced;
-        std::shared_ptr<LodexObject> object;
-        if (f->deleted) {
-            if (auto it = live.find(f->key); it != live.end()) {
-                replaced = std::move(it->second);
-                live.erase(it);
-            }
-        } else {
-            object = bindObject(*f, box);
-            auto [it, added] = live.try_emplace(f->key, f);
-            if (!added) {
-                replaced = std::exchange(it->second, f);
-            }
-        }
-        if (replaced) {
-            ++m_deletedEntries;
-            detach(replaced, object.get());
-        }
+    std::vector<std::pair<const Frame*, std::uint32_t>> order;
+    order.reserve(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        order.emplace_back(frames[i].get(), static_cast<std::uint32_t>(i));
     }
-    // Sorting the frame pointers moves less than sorting key-frame pairs.
-    std::vector<FramePtr> sorted;
-    sorted.reserve(live.size());
-    for (auto& [key, frame] : live) {
-        sorted.push_back(std::move(frame));
-    }
-    live.clear();
-    std::sort(sorted.begin(), sorted.end(),
-              [](const FramePtr& a, const FramePtr& b) { return Key::compare(a->key, b->key) < 0; });
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const int c = Key::compare(a.first->key, b.first->key);
+        return c != 0 ? c < 0 : a.second < b.second;
+    });
     std::vector<std::pair<Key, FramePtr>> entries;
-    entries.reserve(sorted.size());
-    for (auto& frame : sorted) {
-        entries.emplace_back(frame->key, std::move(frame));
+    entries.reserve(order.size());
+    for (std::size_t run = 0; run < order.size();) {
+        const Key& key = order[run].first->key;
+        const FramePtr* live = nullptr;
+        std::size_t i = run;
+        for (; i < order.size() && (i == run || order[i].first->key == key); ++i) {
+            const FramePtr& f = frames[order[i].second];
+            std::shared_ptr<LodexObject> object;
+            if (!f->deleted) {
+                object = bindObject(*f, box);
+            }
+            if (live) {
+                ++m_deletedEntries;
+                detach(*live, object.get());
+            }
+            live = f->deleted ? nullptr : &f;
+        }
+        if (live) {
+            entries.emplace_back((*live)->key, *live);
+        }
+        run = i;
     }
     m_index.assignSorted(std::move(entries));
 }
@@ -185,17 +181,18 @@ void Keystore::replay(const std::vector<FramePtr>& frames)
 bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)
 {
     KeyTransaction t;
-    std::unordered_set<const Frame*> own;
+    // Every frame of a batch carries the batch's number, which no earlier
+    // frame has.
+    const auto batch = frames.empty() ? 0 : frames.front()->sequence;
     for (const auto& f : frames) {
         if (!f->deleted) {
             t.added.push_back(f->key);
         }
         auto replaced = insert(f, true);
-        own.insert(f.get());
         // Record only frames from before this batch: a key named twice in one
         // batch must come back to what it was before the batch, not to the
         // batch's own first frame.
-        if (replaced && !own.count(replaced.get())) {
+        if (replaced && (batch == 0 || replaced->sequence != batch)) {
             t.replaced.emplace(f->key, std::move(replaced));
         }
     }

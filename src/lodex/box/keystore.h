@@ -51,6 +51,7 @@ public:
     // Throws the binding error a frame of the batch would raise, before any
     // frame is applied.
     void checkBindings(const std::vector<FramePtr>& frames) const;
+    // Applies a batch whose frames all carry the batch's sequence number.
     bool beginTransaction(const std::vector<FramePtr>& frames);
     void commitTransaction();
     void cancelTransaction();

@@ -134,6 +134,7 @@ QCoro::Task<void> LodexImpl::openBoxImpl(QString name, std::type_index type, QSt
         }
         auto backendOpening = m_backendManager->open(name, m_homePath);
         auto backend = co_await backendOpening;
+        backend->setInlineWriteLimit(m_inlineWriteLimit, m_inlineWriteClock);
         created = std::make_shared<BoxBaseImpl>(name, this, m_strategy, backend, type, typeName, m_context.get());
         created->attach();
         co_await backend->initialize(*this, created->keystore());
@@ -192,7 +193,13 @@ void LodexImpl::releaseClosed(const BoxBaseImpl* box)
 LodexImpl& Lodex()
 {
     // Lives for the whole process, like the boxes it keeps open.
-    static auto* instance = new LodexImpl();
+    static auto* instance = [] {
+        auto* engine = new LodexImpl();
+        // The program's writes come from the UI thread one record at a time:
+        // spare them the hand-off to the I/O thread and back.
+        engine->setInlineWriteLimit(LodexImpl::kDefaultInlineWriteLimit);
+        return engine;
+    }();
     return *instance;
 }
 

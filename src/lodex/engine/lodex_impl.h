@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <coroutine>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,6 +53,19 @@ public:
     std::shared_ptr<ListBox> findBoxForList(const QString& lowerCaseName) const override;
     QObject* context() const { return m_context.get(); }
     void setCompactionStrategy(CompactionStrategy strategy) { m_strategy = std::move(strategy); }
+    // Boxes opened from now on append batches of at most this many encoded
+    // bytes on the calling thread while their I/O thread has nothing in
+    // flight (no sync, no compaction ever runs there); negative: never, every
+    // write goes through the I/O thread. `clockNs` (monotonic nanoseconds;
+    // empty: the steady clock) times those writes: after a slow one the next
+    // writes go through the I/O thread for a while.
+    void setInlineWriteLimit(std::int64_t bytes, std::function<std::int64_t()> clockNs = {})
+    {
+        m_inlineWriteLimit = bytes;
+        m_inlineWriteClock = std::move(clockNs);
+    }
+    // What the process's one engine uses: a few records.
+    static constexpr std::int64_t kDefaultInlineWriteLimit = 16 * 1024;
 
     std::shared_ptr<BoxBaseImpl> findBox(const QString& name, std::type_index type) const;
 
@@ -67,6 +81,8 @@ private:
     std::map<QString, std::shared_ptr<Opening>> m_openingBoxes;
     std::vector<std::shared_ptr<BoxBaseImpl>> m_closed; // kept until they have closed
     CompactionStrategy m_strategy = defaultCompactionStrategy;
+    std::int64_t m_inlineWriteLimit = -1;
+    std::function<std::int64_t()> m_inlineWriteClock;
 };
 
 // The process's one engine.

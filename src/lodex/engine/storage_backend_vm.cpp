@@ -138,6 +138,7 @@ QCoro::Task<void> StorageBackendVm::mapFrames(QByteArray bytes)
 
 QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray bytes, std::vector<FrameMeta> frames)
 {
+    const std::int64_t size = bytes.size();
     auto task = std::function<std::vector<std::int64_t>()>(
         [io = m_io, bytes = std::move(bytes), frames = std::move(frames), path = m_files.boxFile] {
             if (!io->brokenReason.isEmpty()) {
@@ -173,7 +174,7 @@ QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray 
             }
             return offsets;
         });
-    auto call = m_sync.syncWrite<std::vector<std::int64_t>>(std::move(task));
+    auto call = m_sync.syncWrite<std::vector<std::int64_t>>(std::move(task), size);
     co_return co_await call;
 }
 

@@ -47,6 +47,13 @@ public:
     const BoxFiles& files() const { return m_files; }
     bool supportsCompaction() const { return true; }
     bool compactionScheduled() const { return m_compactionScheduled; }
+    // Batches of at most this many bytes are appended on the caller's thread
+    // when the I/O thread has nothing in flight, timed by `clockNs` (empty:
+    // the steady clock); negative: never.
+    void setInlineWriteLimit(std::int64_t bytes, std::function<std::int64_t()> clockNs = {})
+    {
+        m_sync.setInlineWriteLimit(bytes, std::move(clockNs));
+    }
 
     // Takes the lock, restores or cleans up an interrupted compaction and
     // opens the handles.

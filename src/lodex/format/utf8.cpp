@@ -1,5 +1,7 @@
 #include "lodex/format/utf8.h"
 
+#include <cstring>
+
 namespace lodex::utf8 {
 
 std::int64_t encodedLength(QStringView text)
@@ -54,12 +56,30 @@ void encode(QStringView text, std::uint8_t* out)
     }
 }
 
-bool decode(const std::uint8_t* data, std::size_t size, QString& out)
+namespace {
+
+// The length of the run of ASCII bytes at the start of data, eight at a time.
+std::size_t asciiPrefix(const std::uint8_t* data, std::size_t size)
 {
     std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) {
+            break;
+        }
+    }
     while (i < size && data[i] < 0x80) {
         ++i;
     }
+    return i;
+}
+
+} // namespace
+
+bool decode(const std::uint8_t* data, std::size_t size, QString& out)
+{
+    std::size_t i = asciiPrefix(data, size);
     if (i == size) {
         out = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
         return true;
@@ -77,6 +97,17 @@ bool decode(const std::uint8_t* data, std::size_t size, QString& out)
         if (b < 0x80) {
             *dst++ = b;
             ++i;
+            continue;
+        }
+        // Two bytes (Latin, Cyrillic, Greek...) are the common case of text
+        // that is not ASCII.
+        if ((b & 0xE0) == 0xC0 && size - i > 1 && (data[i + 1] & 0xC0) == 0x80) {
+            const std::uint32_t cp = ((b & 0x1FU) << 6) | (data[i + 1] & 0x3FU);
+            if (cp < 0x80) {
+                return false;
+            }
+            *dst++ = static_cast<char16_t>(cp);
+            i += 2;
             continue;
         }
         int extra;

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <condition_variable>
+#include <cstdint>
 #include <coroutine>
 #include <deque>
 #include <exception>
@@ -40,20 +41,68 @@ private:
     std::thread m_thread;
 };
 
+// Decides, on the UI thread, whether a write may run on the caller's thread.
+// An inline write that took longer than `slowNs` (a disk that makes even an
+// append into the file cache wait) sends the next kBackoffWrites writes to
+// the I/O thread, so the caller waits on a slow disk once, not on every
+// write.
+struct InlinePolicy {
+    static constexpr int kBackoffWrites = 100;
+    std::function<std::int64_t()> clockNs; // monotonic nanoseconds
+    std::int64_t slowNs = 2'000'000;
+    int backoffWrites = 0;
+};
+
 // Awaitable that runs fn on the queue and resumes the awaiting coroutine on
-// the thread of `context` (the UI thread) through its event loop.
+// the thread of `context` (the UI thread) through its event loop. Every call
+// counts itself in `inFlight` (touched on the UI thread only) from the moment
+// it is posted until its coroutine has resumed. A call made with an inline
+// policy runs fn on the caller's thread instead, without suspending, when no call
+// is in flight: the queue is then idle and every earlier completion has been
+// delivered, so the order of tasks and of their completions stays that of
+// the requests.
 template <typename R>
 class IoCall {
 public:
-    IoCall(SerialQueue& queue, QObject* context, std::function<R()> fn)
-        : m_queue(queue), m_context(context), m_fn(std::move(fn)), m_state(std::make_shared<State>())
+    IoCall(SerialQueue& queue, QObject* context, std::size_t& inFlight, std::function<R()> fn,
+           InlinePolicy* inlinePolicy = nullptr)
+        : m_queue(queue),
+          m_context(context),
+          m_inFlight(inFlight),
+          m_fn(std::move(fn)),
+          m_state(std::make_shared<State>()),
+          m_inlinePolicy(inlinePolicy)
     {
     }
 
-    bool await_ready() const noexcept { return false; }
+    bool await_ready()
+    {
+        if (!m_inlinePolicy) {
+            return false;
+        }
+        if (m_inlinePolicy->backoffWrites > 0) {
+            --m_inlinePolicy->backoffWrites;
+            return false;
+        }
+        if (m_inFlight != 0) {
+            return false;
+        }
+        const auto started = m_inlinePolicy->clockNs();
+        try {
+            m_state->result.emplace(m_fn());
+        } catch (...) {
+            m_state->error = std::current_exception();
+        }
+        if (m_inlinePolicy->clockNs() - started > m_inlinePolicy->slowNs) {
+            m_inlinePolicy->backoffWrites = InlinePolicy::kBackoffWrites;
+        }
+        return true;
+    }
 
     void await_suspend(std::coroutine_handle<> handle)
     {
+        ++m_inFlight;
+        m_posted = true;
         m_queue.post([state = m_state, fn = std::move(m_fn), context = m_context, handle]() mutable {
             try {
                 state->result.emplace(fn());
@@ -66,6 +115,9 @@ public:
 
     R await_resume()
     {
+        if (m_posted) {
+            --m_inFlight;
+        }
         if (m_state->error) {
             std::rethrow_exception(m_state->error);
         }
@@ -79,8 +131,11 @@ private:
     };
     SerialQueue& m_queue;
     QObject* m_context;
+    std::size_t& m_inFlight;
     std::function<R()> m_fn;
     std::shared_ptr<State> m_state;
+    InlinePolicy* m_inlinePolicy;
+    bool m_posted = false;
 };
 
 } // namespace lodex

@@ -1,0 +1,180 @@
+// Start of the program, offscreen, until the first frame of the main page
+// with its activities section: the real application root over temporary
+// boxes, as a guest, once over an empty home (argument 0) and once over a
+// home of 10,000 activities and 2,000 knowledge items (argument 1). Each
+// iteration opens the boxes and fills the registry as a start does; closing
+// them again is outside the clock.
+#include "app/di/init_dependencies.h"
+#include "app/di/service_locator.h"
+#include "app/main/app_root.h"
+#include "core/data/record_adapters.h"
+#include "core/network/memory_secure_storage.h"
+#include "core/services/backup_file_dialogs_fake.h"
+#include "core/services/connectivity_fake.h"
+#include "core/services/notifications/notification_delivery_fake.h"
+#include "core/services/secure_storage.h"
+#include "core/utils/allocator_tuning.h"
+#include "core/utils/local_time_zone.h"
+#include "features/activities/data/models/activity_model.h"
+#include "features/knowledge_base/data/models/knowledge_item_model.h"
+#include "lodex/lodex.h"
+#include "support/quick_test_support.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <QCoro/QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace orvane {
+namespace {
+
+constexpr int kActivities = 10'000;
+constexpr int kItems = 2'000;
+
+void fillHome(const QString& folder)
+{
+    lodex::LodexImpl store;
+    store.init(folder);
+    registerRecordAdapters(store);
+    auto activities = QCoro::waitFor(store.openBox<ActivityModel>(BoxNames::kActivities));
+    std::vector<std::pair<lodex::Key, std::shared_ptr<ActivityModel>>> batch;
+    const QDateTime base(QDate::currentDate(), QTime(8, 0));
+    for (int i = 0; i < kActivities; ++i) {
+        const Activity a{
+            .id = QStringLiteral("activity-%1").arg(i, 6, 10, QLatin1Char('0')),
+            .title = QStringLiteral("Дело %1").arg(i),
+            .description = QStringLiteral("описание"),
+            .periodicity = i % 3 == 0 ? ActivityPeriodicity::daily : ActivityPeriodicity::none,
+            .dueDate = i % 2 == 0 ? std::optional<QDateTime>(base.addDays(i % 60 - 30)) : std::nullopt,
+            .tagIds = {QStringLiteral("t1"), QStringLiteral("t2")},
+            .createdAt = base.addSecs(-i),
+            .completedDates = {base.addDays(-1)},
+            .sortOrder = i % 4 == 0 ? std::optional<int>(i) : std::nullopt,
+        };
+        batch.emplace_back(a.id, ActivityModel::fromEntity(a));
+    }
+    QCoro::waitFor(activities.putAll(batch));
+    auto knowledge = QCoro::waitFor(store.openBox<KnowledgeItemModel>(BoxNames::kKnowledge));
+    std::vector<std::pair<lodex::Key, std::shared_ptr<KnowledgeItemModel>>> items;
+    for (int i = 0; i < kItems; ++i) {
+        KnowledgeItem item;
+        item.id = QStringLiteral("item-%1").arg(i, 5, 10, QLatin1Char('0'));
+        item.title = QStringLiteral("Заметка %1").arg(i);
+        item.content = QStringLiteral("[{\"type\":\"paragraph\",\"text\":\"Текст заметки номер %1\"}]").arg(i);
+        item.tagIds = {QStringLiteral("t1")};
+        item.createdAt = base.addSecs(-i);
+        items.emplace_back(item.id, KnowledgeItemModel::fromEntity(item));
+    }
+    QCoro::waitFor(knowledge.putAll(items));
+    QCoro::waitFor(store.close());
+}
+
+QQuickItem* shownItem(QObject* root, const QString& name)
+{
+    for (auto* item : root->findChildren<QQuickItem*>(name)) {
+        if (item->isVisible()) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+class Program {
+public:
+    explicit Program(const QString& folder)
+    {
+        m_storage->setValue(SecureStorage::kGuestMode, QStringLiteral("true"));
+        m_store.setInlineWriteLimit(lodex::LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
+        m_store.init(folder);
+        DependencyOptions options;
+        options.makeSecureStorage = [storage = m_storage] { return storage; };
+        options.appDataPath = m_data.path();
+        options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
+        options.makeConnectivity = [] { return std::make_shared<FakeConnectivity>(false); };
+        options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
+        QCoro::waitFor(initDependencies(m_store, m_locator, std::move(options)));
+    }
+    ~Program()
+    {
+        m_root.reset();
+        QCoreApplication::processEvents();
+        m_locator.reset();
+        QCoro::waitFor(m_store.close());
+        QCoreApplication::processEvents();
+    }
+
+    // Starts the root and runs the event loop until a frame has been drawn
+    // with the activities section on screen.
+    bool runToFirstFrame()
+    {
+        m_root = std::make_unique<AppRoot>(m_locator);
+        if (!m_root->start()) {
+            return false;
+        }
+        auto* window = qobject_cast<QQuickWindow*>(m_root->engine()->rootObjects().constFirst());
+        if (window == nullptr) {
+            return false;
+        }
+        bool drawn = false;
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+            drawn = shownItem(window, QStringLiteral("activitiesPage")) != nullptr;
+        });
+        while (!drawn) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QObject::disconnect(window, &QQuickWindow::frameSwapped, window, nullptr);
+        return true;
+    }
+
+private:
+    QTemporaryDir m_data;
+    std::shared_ptr<MemorySecureStorage> m_storage = std::make_shared<MemorySecureStorage>();
+    lodex::LodexImpl m_store;
+    ServiceLocator m_locator;
+    std::unique_ptr<AppRoot> m_root;
+};
+
+void BM_FirstFrameOfTheMainPage(benchmark::State& state)
+{
+    QTemporaryDir home;
+    if (state.range(0) != 0) {
+        fillHome(home.path());
+    }
+    for (auto _ : state) {
+        auto program = std::make_unique<Program>(home.path());
+        if (!program->runToFirstFrame()) {
+            state.SkipWithError("the window did not start");
+            break;
+        }
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstFrameOfTheMainPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+} // namespace orvane
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    orvane::test::useSoftwareRendererWhenOffscreen();
+    // As the program runs.
+    orvane::LocalTimeZone::pin();
+    orvane::keepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
