@@ -80,7 +80,11 @@ Item {
             ])
             section.layout.scrollToActivity("read")
             settledAt(widget, offsetAt(widget, 7.25))
-            verify(findChild(widget, "activityBlock_read").visible)
+            // The single day is the card view: the activity's day shows its card.
+            const cards = findChild(widget, "timelineCardView")
+            verify(cards.visible)
+            tryVerify(() => findChild(cards, "timelineCard_read") !== null
+                      && findChild(cards, "timelineCard_read").visible)
         }
 
         function test_desktopDaysModeOpensScrolledToNow() {
