@@ -355,12 +355,13 @@ TEST(ZONED(DomainRecurrence), EffectiveDueTimeAndExceptionLookup)
 TEST(RecurrenceRepeatCount, EndsAtTheCountedOccurrenceLongAfterTheStart)
 {
     const QDate start(2024, 3, 13);
-    for (const P periodicity : {P::weekdays, P::weekends, P::weekly}) {
+    for (const P periodicity : {P::weekdays, P::weekends, P::weekly, P::custom}) {
         for (const int interval : {1, 2, 3}) {
             for (const int count : {1, 4, 37}) {
                 const Activity open = with(series(periodicity, start), [&](Activity& a) {
                     a.repeatInterval = interval;
-                    a.repeatDays = periodicity == P::weekly ? QList<int>{2, 5} : QList<int>{};
+                    a.repeatDays
+                        = periodicity == P::weekly || periodicity == P::custom ? QList<int>{2, 5} : QList<int>{};
                 });
                 const Activity counted = with(open, [&](Activity& a) { a.repeatCount = count; });
                 int seen = 0;

@@ -288,11 +288,14 @@ QList<Placement> placementByDefinition(const QList<Activity>& timed)
 TEST(TimelineColumns, MatchesTheDefinitionOnBusyDays)
 {
     QRandomGenerator rng(18);
-    for (int round = 0; round < 40; ++round) {
+    // The last rounds crowd over a hundred into two hours: more columns
+    // than one word of a column set holds.
+    for (int round = 0; round < 48; ++round) {
+        const bool crowded = round >= 40;
         QList<Activity> timed;
-        const int n = rng.bounded(1, 60);
+        const int n = crowded ? rng.bounded(100, 160) : rng.bounded(1, 60);
         for (int i = 0; i < n; ++i) {
-            const int start = rng.bounded(0, 24 * 60);
+            const int start = crowded ? rng.bounded(10 * 60, 12 * 60) : rng.bounded(0, 24 * 60);
             const int length = rng.bounded(-120, 240); // some cross midnight, some have none
             Activity a = timedActivity(QString::number(i), kToday, QTime(0, 0).addSecs(start * 60).toString("HH:mm"));
             if (length > -60) {

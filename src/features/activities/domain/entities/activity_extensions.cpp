@@ -115,11 +115,11 @@ bool withinRepeatCount(const Activity& a, const QDate& start, const QDate& day, 
             <= count;
     }
     case ActivityPeriodicity::weekly:
+    case ActivityPeriodicity::custom: // by weekday in every n-th week: 7 * n days repeat too
         return hitsUpTo(start, day, period, [&](const QDate& t, qint64) { return matchesRule(a, start, t, n); })
             <= count;
     case ActivityPeriodicity::monthly:
-    case ActivityPeriodicity::yearly:
-    case ActivityPeriodicity::custom: {
+    case ActivityPeriodicity::yearly: {
         qint64 hits = 0;
         for (QDate t = start; t <= day; t = t.addDays(1)) {
             if (matchesRule(a, start, t, n) && ++hits > count) {

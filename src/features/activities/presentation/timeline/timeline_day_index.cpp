@@ -5,7 +5,11 @@
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
 
+#include <QStringView>
+
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 namespace orvane {
 
@@ -35,6 +39,18 @@ QList<QDate> completedDaysOf(const Activity& activity)
     return days;
 }
 
+// FNV-1a over the UTF-16 units.
+struct IdHash {
+    std::size_t operator()(QStringView id) const noexcept
+    {
+        std::uint64_t hash = 14695981039346656037ULL;
+        for (const QChar c : id) {
+            hash = (hash ^ c.unicode()) * 1099511628211ULL;
+        }
+        return static_cast<std::size_t>(hash);
+    }
+};
+
 } // namespace
 
 TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QList<ActivityException>& exceptions)
@@ -42,7 +58,7 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
     , m_exceptions(exceptions)
 {
     for (qsizetype i = 0; i < m_activities.size(); ++i) {
-        const Activity& a = m_activities[i];
+        const Activity& a = m_activities.at(i);
         if (a.periodicity == ActivityPeriodicity::none) {
             const bool onGrid = a.showOnTimeline && a.status != ActivityStatus::completed;
             QList<QDate> days;
@@ -62,19 +78,23 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
         }
         m_series.append({i, a.showOnTimeline, {}, {}, completedDaysOf(a)});
     }
-    // Activities sharing a series id share its exceptions.
-    QHash<QString, QList<qsizetype>> sharing;
+    // Activities sharing a series id share its exceptions. The ids are
+    // looked up once per exception: a plain hash of the characters costs a
+    // fraction of the seeded string hash.
+    std::unordered_map<QStringView, QList<qsizetype>, IdHash> sharing;
+    sharing.reserve(static_cast<std::size_t>(m_series.size()));
     for (qsizetype s = 0; s < m_series.size(); ++s) {
-        sharing[ActivityOccurrence::seriesId(m_activities[m_series[s].activity])].append(s);
+        const Activity& a = m_activities.at(m_series[s].activity);
+        sharing[a.rootSeriesId ? QStringView(*a.rootSeriesId) : QStringView(a.id)].append(s);
     }
     for (qsizetype e = 0; e < m_exceptions.size(); ++e) {
-        const ActivityException& exception = m_exceptions[e];
-        const auto found = sharing.constFind(exception.activityId);
-        if (found == sharing.cend()) {
+        const ActivityException& exception = m_exceptions.at(e);
+        const auto found = sharing.find(QStringView(exception.activityId));
+        if (found == sharing.end()) {
             continue;
         }
         const QDate day = DayMath::dayOf(exception.originalDate);
-        for (const qsizetype s : *found) {
+        for (const qsizetype s : found->second) {
             Series& series = m_series[s];
             if (exception.isDeleted) {
                 addOnce(series.deletedDays, day);
@@ -99,10 +119,15 @@ std::optional<TimelineDayIndex::Pick> TimelineDayIndex::occurrence(const Series&
     return Pick{series.activity, -1};
 }
 
-Activity TimelineDayIndex::shown(const Pick& pick) const
+void TimelineDayIndex::appendShown(QList<Activity>& list, const Pick& pick) const
 {
+    // Built in place: an activity is large, and a move costs nearly a copy.
     const Activity& activity = m_activities[pick.activity];
-    return pick.exception < 0 ? activity : ActivityOccurrence::withException(activity, m_exceptions[pick.exception]);
+    if (pick.exception < 0) {
+        list.append(activity);
+    } else {
+        list.append(ActivityOccurrence::withException(activity, m_exceptions[pick.exception]));
+    }
 }
 
 std::pair<int, int> TimelineDayIndex::startKey(const Pick& pick) const
@@ -170,7 +195,7 @@ QList<Activity> TimelineDayIndex::activitiesForDay(const QDate& day) const
     QList<Activity> result;
     result.reserve(keyed.size());
     for (const auto& entry : keyed) {
-        result.append(shown(entry.pick));
+        appendShown(result, entry.pick);
     }
     return result;
 }
@@ -181,7 +206,7 @@ QList<Activity> TimelineDayIndex::activitiesForProgressDay(const QDate& day) con
     const QList<Pick> found = picks(day, false);
     result.reserve(found.size());
     for (const auto& pick : found) {
-        result.append(shown(pick));
+        appendShown(result, pick);
     }
     return result;
 }

@@ -54,7 +54,8 @@ private:
     QList<Pick> picks(const QDate& day, bool forGrid) const;
     // The series' pick of the day, or none when it does not show then.
     std::optional<Pick> occurrence(const Series& series, const QDate& day) const;
-    Activity shown(const Pick& pick) const;
+    // Appends the activity as shown: with its exception written in.
+    void appendShown(QList<Activity>& list, const Pick& pick) const;
     // The grid's sort key of the shown activity, read without building it.
     std::pair<int, int> startKey(const Pick& pick) const;
 

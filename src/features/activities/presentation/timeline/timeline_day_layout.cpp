@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 namespace orvane {
 
@@ -26,7 +27,8 @@ bool isRecurring(const Activity& activity)
 int minuteOfDay(const QDateTime& t)
 {
     const QTime time = t.toLocalTime().time();
-    return time.hour() * 60 + time.minute();
+    // The same as hour * 60 + minute, read at once.
+    return time.isValid() ? time.msecsSinceStartOfDay() / 60000 : time.hour() * 60 + time.minute();
 }
 
 // The moment a minute count past the day's midnight names, carried into the
@@ -51,21 +53,24 @@ Span spanOf(const Activity& activity)
     return {start, end};
 }
 
+// Column sets and the trees over them are scratch space, rebuilt per call.
+using Bits = std::vector<quint64>;
+
 // First fit: each activity goes into the first column whose last activity
 // ends at or before its start, else into a new one. A tree of the columns'
 // last ends (its inner nodes hold minimums) finds that column in log time.
-QList<int> firstFitColumns(const QList<Span>& spans, int& columnCount)
+std::vector<int> firstFitColumns(const std::vector<Span>& spans, int& columnCount)
 {
     constexpr int kUnopened = std::numeric_limits<int>::max();
-    qsizetype leaves = 1;
+    std::size_t leaves = 1;
     while (leaves < spans.size()) {
         leaves *= 2;
     }
-    QList<int> lastEnd(2 * leaves, kUnopened);
-    QList<int> columnOf(spans.size(), 0);
+    std::vector<int> lastEnd(2 * leaves, kUnopened);
+    std::vector<int> columnOf(spans.size(), 0);
     columnCount = 0;
-    for (qsizetype i = 0; i < spans.size(); ++i) {
-        qsizetype node = 1;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        std::size_t node = 1;
         if (lastEnd[1] > spans[i].start) {
             node = leaves + columnCount++;
         } else {
@@ -89,23 +94,80 @@ std::pair<int, int> startKey(const Activity& a)
     return s ? std::pair(0, *s) : std::pair(1, 0);
 }
 
+// The sweep's key: by start, and at one start those of no length first.
+int orderKey(const Span& span)
+{
+    return 2 * span.start + (span.end > span.start ? 1 : 0);
+}
+
+// A stable sort by small whole keys (minutes of a day, give or take), by
+// counting: a day's activities sort in one pass, and where a key's run
+// begins is read off the counts instead of searched for.
+class KeyedOrder {
+public:
+    explicit KeyedOrder(const std::vector<int>& keys)
+    {
+        if (keys.empty()) {
+            return;
+        }
+        const auto [low, high] = std::minmax_element(keys.cbegin(), keys.cend());
+        m_low = *low;
+        m_firsts.assign(static_cast<std::size_t>(*high - m_low + 2), 0);
+        for (const int key : keys) {
+            ++m_firsts[key - m_low + 1];
+        }
+        for (std::size_t k = 1; k < m_firsts.size(); ++k) {
+            m_firsts[k] += m_firsts[k - 1];
+        }
+        m_positions.resize(keys.size());
+        std::vector<std::size_t> next = m_firsts;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            m_positions[next[keys[i] - m_low]++] = i;
+        }
+    }
+
+    // The items, given in the keys' order, sorted by key.
+    std::vector<int> applied(const std::vector<int>& items) const
+    {
+        std::vector<int> sorted;
+        sorted.reserve(items.size());
+        for (const std::size_t i : m_positions) {
+            sorted.push_back(items[i]);
+        }
+        return sorted;
+    }
+    // How many keys are below key: where its run begins in the sorted list.
+    std::size_t firstFrom(int key) const
+    {
+        if (m_firsts.empty() || key <= m_low) {
+            return 0;
+        }
+        return m_firsts[std::min(static_cast<std::size_t>(key - m_low), m_firsts.size() - 1)];
+    }
+
+private:
+    int m_low = 0;
+    std::vector<std::size_t> m_firsts; // per key from m_low, the keys below it; last: all
+    std::vector<std::size_t> m_positions;
+};
+
 // Sets of columns as bit words.
 class ColumnSets {
 public:
     explicit ColumnSets(int columns) : m_words((columns + 63) / 64) { }
 
-    qsizetype words() const { return m_words; }
-    QList<quint64> empty() const { return QList<quint64>(m_words, 0); }
-    static void add(QList<quint64>& set, int column) { set[column / 64] |= bit(column); }
-    static void remove(QList<quint64>& set, int column) { set[column / 64] &= ~bit(column); }
-    static void clear(QList<quint64>& set) { std::fill(set.begin(), set.end(), 0); }
-    void uniteInto(QList<quint64>& set, const QList<quint64>& other, qsizetype at = 0) const
+    std::size_t words() const { return m_words; }
+    Bits empty() const { return Bits(m_words, 0); }
+    static void add(Bits& set, int column) { set[column / 64] |= bit(column); }
+    static void remove(Bits& set, int column) { set[column / 64] &= ~bit(column); }
+    static void clear(Bits& set) { std::fill(set.begin(), set.end(), 0); }
+    void uniteInto(Bits& set, const Bits& other, std::size_t at = 0) const
     {
-        for (qsizetype w = 0; w < m_words; ++w) {
+        for (std::size_t w = 0; w < m_words; ++w) {
             set[w] |= other[at + w];
         }
     }
-    static int count(const QList<quint64>& set)
+    static int count(const Bits& set)
     {
         int n = 0;
         for (const quint64 word : set) {
@@ -113,7 +175,7 @@ public:
         }
         return n;
     }
-    static int countBelow(const QList<quint64>& set, int column)
+    static int countBelow(const Bits& set, int column)
     {
         int n = 0;
         for (int w = 0; w < column / 64; ++w) {
@@ -125,26 +187,26 @@ public:
 private:
     static quint64 bit(int column) { return quint64(1) << (column % 64); }
 
-    qsizetype m_words;
+    std::size_t m_words;
 };
 
 // The columns of any run of consecutive activities, from a tree whose nodes
 // hold the union of their halves.
 class ColumnSetTree {
 public:
-    ColumnSetTree(const ColumnSets& sets, const QList<int>& columns)
+    ColumnSetTree(const ColumnSets& sets, const std::vector<int>& columns)
         : m_sets(sets)
     {
         while (m_leaves < columns.size()) {
             m_leaves *= 2;
         }
-        m_nodes = QList<quint64>(2 * m_leaves * sets.words(), 0);
-        for (qsizetype i = 0; i < columns.size(); ++i) {
+        m_nodes.assign(2 * m_leaves * sets.words(), 0);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
             const int column = columns[i];
             m_nodes[(m_leaves + i) * sets.words() + column / 64] |= quint64(1) << (column % 64);
         }
-        for (qsizetype node = m_leaves - 1; node >= 1; --node) {
-            for (qsizetype w = 0; w < sets.words(); ++w) {
+        for (std::size_t node = m_leaves - 1; node >= 1; --node) {
+            for (std::size_t w = 0; w < sets.words(); ++w) {
                 m_nodes[node * sets.words() + w]
                     = m_nodes[2 * node * sets.words() + w] | m_nodes[(2 * node + 1) * sets.words() + w];
             }
@@ -152,7 +214,7 @@ public:
     }
 
     // Adds the columns of positions from .. to - 1 to set.
-    void unite(qsizetype from, qsizetype to, QList<quint64>& set) const
+    void unite(std::size_t from, std::size_t to, Bits& set) const
     {
         for (from += m_leaves, to += m_leaves; from < to; from /= 2, to /= 2) {
             if (from % 2 == 1) {
@@ -166,8 +228,8 @@ public:
 
 private:
     const ColumnSets& m_sets;
-    qsizetype m_leaves = 1;
-    QList<quint64> m_nodes;
+    std::size_t m_leaves = 1;
+    Bits m_nodes;
 };
 
 } // namespace
@@ -194,16 +256,16 @@ bool TimelineDayLayout::gridLess(const Activity& a, const Activity& b)
 
 QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const QList<Activity>& timed)
 {
-    QList<Span> spans;
-    spans.reserve(timed.size());
+    std::vector<Span> spans;
+    spans.reserve(static_cast<std::size_t>(timed.size()));
     for (const auto& activity : timed) {
-        spans.append(spanOf(activity));
+        spans.push_back(spanOf(activity));
     }
     int columnCount = 0;
-    const QList<int> columnOf = firstFitColumns(spans, columnCount);
-    QList<Placement> result(timed.size());
-    for (qsizetype i = 0; i < spans.size(); ++i) {
-        result[i] = {0, 1, columnOf[i]};
+    const std::vector<int> columnOf = firstFitColumns(spans, columnCount);
+    std::vector<Placement> placements(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        placements[i] = {0, 1, columnOf[i]};
     }
 
     // Counts: a sweep over the activities by start. The columns an activity
@@ -213,37 +275,35 @@ QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const QLis
     // neighbour. One that ends before it starts overlaps nothing and stays
     // alone.
     const ColumnSets sets(columnCount);
-    QList<int> order; // by start; at one start, those of no length first
-    QList<int> byEnd; // those of some length, by end
-    for (qsizetype i = 0; i < spans.size(); ++i) {
+    std::vector<int> order; // by start; at one start, those of no length first
+    std::vector<int> byEnd; // those of some length, by end
+    std::vector<int> orderKeys;
+    std::vector<int> endKeys;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
         if (!spans[i].crossed()) {
-            order.append(static_cast<int>(i));
+            order.push_back(static_cast<int>(i));
+            orderKeys.push_back(orderKey(spans[i]));
             if (spans[i].end > spans[i].start) {
-                byEnd.append(static_cast<int>(i));
+                byEnd.push_back(static_cast<int>(i));
+                endKeys.push_back(spans[i].end);
             }
         }
     }
-    const auto orderKey = [&spans](int m) { return std::pair(spans[m].start, spans[m].end > spans[m].start); };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return orderKey(a) < orderKey(b); });
-    std::stable_sort(byEnd.begin(), byEnd.end(), [&spans](int a, int b) { return spans[a].end < spans[b].end; });
-    QList<int> columnsInOrder;
-    QList<std::pair<int, bool>> keysInOrder;
+    const KeyedOrder byStart(orderKeys);
+    order = byStart.applied(order);
+    byEnd = KeyedOrder(endKeys).applied(byEnd);
+    std::vector<int> columnsInOrder;
     columnsInOrder.reserve(order.size());
-    keysInOrder.reserve(order.size());
     for (const int m : order) {
-        columnsInOrder.append(columnOf[m]);
-        keysInOrder.append(orderKey(m));
+        columnsInOrder.push_back(columnOf[m]);
     }
     const ColumnSetTree starting(sets, columnsInOrder);
-    const auto firstFrom = [&keysInOrder](std::pair<int, bool> key) {
-        return std::lower_bound(keysInOrder.cbegin(), keysInOrder.cend(), key) - keysInOrder.cbegin();
-    };
 
-    QList<int> runningIn(columnCount, 0);
-    QList<quint64> running = sets.empty();
-    QList<quint64> met = sets.empty();
-    qsizetype entered = 0;
-    qsizetype left = 0;
+    std::vector<int> runningIn(static_cast<std::size_t>(columnCount), 0);
+    Bits running = sets.empty();
+    Bits met = sets.empty();
+    std::size_t entered = 0;
+    std::size_t left = 0;
     for (const int a : order) {
         const Span& span = spans[a];
         for (; entered < order.size() && spans[order[entered]].start < span.start; ++entered) {
@@ -259,15 +319,15 @@ QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const QLis
         }
         // Starting within the span; one of no length at its very start
         // touches it without overlapping.
-        starting.unite(firstFrom({span.start, true}), firstFrom({span.end, false}), met);
+        starting.unite(byStart.firstFrom(2 * span.start + 1), byStart.firstFrom(2 * span.end), met);
         sets.uniteInto(met, running);
-        Placement& placed = result[a];
+        Placement& placed = placements[a];
         sets.add(met, placed.column);
         placed.count = sets.count(met);
         placed.rank = sets.countBelow(met, placed.column);
         sets.clear(met);
     }
-    return result;
+    return QList<Placement>(placements.cbegin(), placements.cend());
 }
 
 bool TimelineDayLayout::isDoneOnDay(const Activity& activity, const QDate& day)
