@@ -80,8 +80,13 @@ std::vector<int> firstFitColumns(const std::vector<Span>& spans, int& columnCoun
         }
         columnOf[i] = static_cast<int>(node - leaves);
         lastEnd[node] = spans[i].end;
+        // Above a node whose minimum stays, none changes.
         for (node /= 2; node >= 1; node /= 2) {
-            lastEnd[node] = std::min(lastEnd[2 * node], lastEnd[2 * node + 1]);
+            const int least = std::min(lastEnd[2 * node], lastEnd[2 * node + 1]);
+            if (lastEnd[node] == least) {
+                break;
+            }
+            lastEnd[node] = least;
         }
     }
     return columnOf;
