@@ -8,6 +8,7 @@
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
+#include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
 
 #include <QQmlEngine>
@@ -177,9 +178,8 @@ void TimelineDayViewsState::rebuild()
             {"kind", static_cast<int>(section.kind)}, {"title", section.title}, {"rows", rows}});
     }
 
-    const auto index = TimelineDayLayout::indexExceptions(exceptions);
-    m_cards = TimelineCardLayout::rows(
-        TimelineCardLayout::cards(TimelineDayLayout::activitiesForDay(shown, index, day)));
+    const TimelineDayIndex index(shown, exceptions);
+    m_cards = TimelineCardLayout::rows(TimelineCardLayout::cards(index.activitiesForDay(day)));
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         const auto& row = m_cards[i];
         const Activity& a = row.activity;

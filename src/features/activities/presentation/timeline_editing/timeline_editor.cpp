@@ -8,6 +8,7 @@
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
+#include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline_editing/timeline_time_snap.h"
 
 #include <QQmlEngine>
@@ -205,8 +206,7 @@ std::optional<TimelineGestureBlock> TimelineEditor::gestureBlock(const QString& 
         return std::nullopt;
     }
     const QDate day = days[dayIndex];
-    const auto shownList = Layout::activitiesForDay(m_controller->activities(),
-                                                    Layout::indexExceptions(m_controller->exceptions()), day);
+    const auto shownList = TimelineDayIndex(m_controller->activities(), m_controller->exceptions()).activitiesForDay(day);
     const auto shown = std::find_if(shownList.cbegin(), shownList.cend(),
                                     [&id](const Activity& a) { return a.id == id; });
     const QVariantList blocks = m_controller->blocks();
