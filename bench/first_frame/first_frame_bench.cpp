@@ -173,6 +173,13 @@ int main(int argc, char** argv)
     // As the program runs.
     orvane::LocalTimeZone::pin();
     orvane::keepFreedMemoryForReuse();
+    // --fill=<folder> only fills that folder as the full home, to look at
+    // the program over it (its boxes live in the home's Documents).
+    const QByteArray fill("--fill=");
+    if (argc == 2 && QByteArray(argv[1]).startsWith(fill)) {
+        orvane::fillHome(QString::fromLocal8Bit(QByteArray(argv[1]).mid(fill.size())));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

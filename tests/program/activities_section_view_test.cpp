@@ -2,7 +2,8 @@
 // its three groups in light and dark at 1000 px, the narrow layout at 599 px
 // (pictures in <build>/program-shots/activities-*.png), an undated row
 // dragged to a new place and a row's time set through its menu, both read
-// back from what the panel stores, and the pages a row's links push.
+// back from what the panel stores, the pages a row's links push, and a
+// crowded day whose list makes only the rows in view.
 #include "app/router/app_router.h"
 #include "app/shell/app_context.h"
 #include "app/shell/main_page_controller.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -24,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace orvane {
 namespace {
@@ -314,6 +318,109 @@ TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)
     panel->refresh();
     ASSERT_EQ(panel->noDate()->count(), 3);
     EXPECT_EQ(panel->noDate()->rows().at(0).activityId, QStringLiteral("u1"));
+}
+
+// 300 overdue, 300 of today and 400 undated activities.
+QList<Activity> crowdedDay()
+{
+    const QDate today = QDate::currentDate();
+    QList<Activity> list;
+    for (int i = 0; i < 1000; ++i) {
+        Activity a = activity(QStringLiteral("a%1").arg(i).toUtf8().constData(),
+                              QStringLiteral("Дело %1").arg(i).toUtf8().constData());
+        a.type = ActivityType::task;
+        if (i < 600) {
+            a.dueDate = today.addDays(i < 300 ? -1 : 0).startOfDay();
+            a.dueTime = QDateTime(today.addDays(i < 300 ? -1 : 0), QTime(0, 0).addSecs(60 * (i % 300)));
+        } else {
+            a.sortOrder = i;
+        }
+        list.append(a);
+    }
+    return list;
+}
+
+// The row items the list holds now, by their place in its content.
+std::map<qreal, QQuickItem*> rowSlots(QQuickItem* list)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::map<qreal, QQuickItem*> placed;
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* child : content->childItems()) {
+        if (child->property("activityId").isValid() && child->isVisible()) {
+            placed.emplace(child->y(), child);
+        }
+    }
+    return placed;
+}
+
+TEST_F(ActivitiesSectionView, ManyActivitiesMakeOnlyTheRowsInViewAndScrollWithoutGaps)
+{
+    m_held = crowdedDay();
+    Shown shown;
+    showList(shown);
+    auto* list = findItem(shown.view->rootObject(), QStringLiteral("desktopListPanelView"));
+    ASSERT_NE(list, nullptr);
+    const QList<DesktopListRowData>& rows = shown.panel->rows()->rows();
+    ASSERT_EQ(rows.size(), 1000);
+    // A screenful and the look-ahead, not a thousand.
+    const auto screenful = static_cast<std::size_t>(list->height() / 44);
+    EXPECT_GT(rowSlots(list).size(), screenful - 2);
+    EXPECT_LT(rowSlots(list).size(), 3 * screenful);
+
+    // Scrolled through end to end: every row item starts where the one
+    // before ends, reads its row of the model, and only the first of a
+    // group shows the group's caption.
+    const qreal step = list->height() * 0.8;
+    qsizetype lastIndex = -1;
+    const qreal start = list->property("originY").toReal();
+    const qreal end = start + list->property("contentHeight").toReal() - list->height();
+    for (qreal y = start; y < end + step; y += step) {
+        list->setProperty("contentY", std::min(y, end));
+        // A frame drawn: the list has laid out its rows for the new place.
+        shown.view->grabWindow();
+        const auto placed = rowSlots(list);
+        ASSERT_FALSE(placed.empty()) << y;
+        QQuickItem* previous = nullptr;
+        for (const auto& [top, slot] : placed) {
+            const QString group = slot->property("group").toString();
+            const int inGroup = slot->property("indexInGroup").toInt();
+            qsizetype index = 0;
+            while (index < rows.size() && rows.at(index).activityId != slot->property("activityId").toString()) {
+                ++index;
+            }
+            ASSERT_LT(index, rows.size());
+            EXPECT_EQ(rows.at(index).group, group);
+            EXPECT_EQ(rows.at(index).indexInGroup, inGroup);
+            // The first row of a group carries its caption, the others none.
+            auto* caption = findItem(slot, group + QStringLiteral("Caption"));
+            EXPECT_EQ(caption != nullptr && caption->isVisible(), inGroup == 0) << top;
+            if (caption) {
+                EXPECT_EQ(caption->property("text").toString(),
+                          group == QLatin1String("thisDay") ? shown.panel->thisDayCaption() : shown.panel->text(group));
+            }
+            if (previous) {
+                EXPECT_DOUBLE_EQ(top, previous->y() + previous->height()) << "no gap, no overlap at " << top;
+                const bool sameGroup = previous->property("group").toString() == group;
+                EXPECT_EQ(inGroup, sameGroup ? previous->property("indexInGroup").toInt() + 1 : 0) << top;
+            }
+            previous = slot;
+            lastIndex = std::max(lastIndex, index);
+        }
+        EXPECT_LT(placed.size(), 3 * screenful) << y;
+    }
+    EXPECT_EQ(lastIndex, 999) << "the last row was reached";
+
+    // A change to a shown row updates the item in place.
+    list->setProperty("contentY", start);
+    shown.view->grabWindow();
+    QPointer<QQuickItem> first = findItem(list, QStringLiteral("desktopListRow_a0"));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->property("inProgress").toBool());
+    shown.panel->toggleInProgress(QStringLiteral("a0"));
+    shown.panel->refresh();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->property("inProgress").toBool());
 }
 
 Activity heldActivity(const QList<Activity>& held, const QString& id)

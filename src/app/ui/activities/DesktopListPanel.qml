@@ -2,45 +2,43 @@ import QtQuick
 import Orvane
 
 // The list view of the desktop layout for one day: overdue, this day and
-// undated activities as table rows; the undated ones reorder by a long
-// press and a drag.
-Flickable {
+// undated activities as table rows under their group captions; the undated
+// ones reorder by a long press and a drag. Only the rows in view exist;
+// the first row of a group carries the group's caption (the view's own
+// sections keep a stale caption on a reused item).
+// Not ComponentBehavior: Bound: Qt 6.4 cannot make a list view's header
+// and footer items from bound components.
+ListView {
     id: root
 
     property alias day: panelState.day
     readonly property DesktopListPanelState panelState: panelState
+    // The rows' left and right margin in the panel.
+    readonly property real inset: 45
 
     objectName: "desktopListPanel"
     clip: true
-    contentWidth: width
-    contentHeight: column.height + 120
     boundsBehavior: Flickable.StopAtBounds
     interactive: !panelState.dragging
+    model: panelState.rows
+    // No current row: it would keep its item alive out of view.
+    currentIndex: -1
 
     DesktopListPanelState {
         id: panelState
 
         accentColor: Theme.colors.activitiesAccent
-        rowWidth: column.width
+        rowWidth: root.width - 2 * root.inset
     }
 
-    component GroupCaption: Text {
-        textFormat: Text.PlainText
-        font.pixelSize: 14
-        font.weight: Font.Bold
-        font.letterSpacing: -0.2
-        color: Theme.isDark ? "white" : "black"
-        topPadding: 18
-        bottomPadding: 6
-    }
-
-    Column {
-        id: column
-
-        x: 45
-        width: root.width - 90
+    header: Item {
+        width: root.width
+        height: heading.height + captions.height
 
         Row {
+            id: heading
+
+            x: root.inset
             spacing: 10
             height: 40
 
@@ -66,127 +64,120 @@ Flickable {
         }
 
         DesktopListHeaderRow {
-            width: column.width
+            id: captions
+
+            x: root.inset
+            y: heading.height
+            width: root.width - 2 * root.inset
             panel: panelState
         }
+    }
 
-        GroupCaption {
-            objectName: "overdueCaption"
-            visible: panelState.overdue.count > 0
-            text: panelState.text("overdue")
-            color: Theme.colors.error
+    delegate: Item {
+        id: slot
+
+        required property string activityId
+        required property string title
+        required property string timeText
+        required property color customColor
+        required property string typeColorRole
+        required property string iconName
+        required property bool hasIconName
+        required property bool done
+        required property bool inProgress
+        required property string tagsText
+        required property string knowledgeText
+        required property string group
+        required property int indexInGroup
+        readonly property bool undated: slot.group === "noDate"
+        readonly property bool first: slot.indexInGroup === 0
+        property bool held: false
+
+        width: root.width
+        height: holder.y + 44
+        z: slot.held ? 1 : 0
+
+        Text {
+            id: caption
+
+            objectName: slot.first ? slot.group + "Caption" : ""
+            visible: slot.first
+            x: root.inset
+            text: slot.group === "thisDay" ? panelState.thisDayCaption : panelState.text(slot.group)
+            textFormat: Text.PlainText
+            font.pixelSize: 14
+            font.weight: Font.Bold
+            font.letterSpacing: -0.2
+            color: slot.group === "overdue" ? Theme.colors.error : (Theme.isDark ? "white" : "black")
+            topPadding: 18
+            bottomPadding: 6
         }
 
-        Repeater {
-            model: panelState.overdue
-
-            delegate: DesktopListRow {
-                width: parent ? parent.width : 0
-            }
-        }
-
-        GroupCaption {
-            objectName: "thisDayCaption"
-            visible: panelState.thisDay.count > 0
-            text: panelState.thisDayCaption
-        }
-
-        Repeater {
-            model: panelState.thisDay
-
-            delegate: DesktopListRow {
-                width: parent ? parent.width : 0
-            }
-        }
-
-        GroupCaption {
-            objectName: "noDateCaption"
-            visible: panelState.noDate.count > 0
-            text: panelState.text("noDate")
-        }
-
+        // The row's own place, in which it moves while dragged.
         Item {
-            id: undated
+            id: holder
 
-            objectName: "undatedRows"
-            width: column.width
-            height: panelState.noDate.count * 44
+            x: root.inset
+            y: slot.first ? caption.height : 0
+            width: slot.width - 2 * root.inset
+            height: 44
 
-            Repeater {
-                model: panelState.noDate
+            DesktopListRow {
+                id: row
 
-                delegate: Item {
-                    id: slot
+                width: holder.width
+                panel: panelState
+                activityId: slot.activityId
+                title: slot.title
+                timeText: slot.timeText
+                customColor: slot.customColor
+                typeColorRole: slot.typeColorRole
+                iconName: slot.iconName
+                hasIconName: slot.hasIconName
+                done: slot.done
+                inProgress: slot.inProgress
+                tagsText: slot.tagsText
+                knowledgeText: slot.knowledgeText
+                holdToDrag: slot.undated
+                opacity: slot.held ? 0.9 : 1.0
+                scale: slot.held ? 1.05 : 1.0
+                dragArea.drag.target: slot.held ? row : null
+                dragArea.drag.axis: Drag.YAxis
 
-                    required property int index
-                    required property string activityId
-                    required property string title
-                    required property string timeText
-                    required property color customColor
-                    required property string typeColorRole
-                    required property string iconName
-                    required property bool hasIconName
-                    required property bool done
-                    required property bool inProgress
-                    required property string tagsText
-                    required property string knowledgeText
-                    required property DesktopListPanelState panel
-                    property bool held: false
+                Behavior on scale {
+                    NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
+                }
 
-                    y: slot.index * 44
-                    width: parent ? parent.width : 0
-                    height: 44
-                    z: slot.held ? 1 : 0
-
-                    DesktopListRow {
-                        id: row
-
-                        width: slot.width
-                        panel: slot.panel
-                        activityId: slot.activityId
-                        title: slot.title
-                        timeText: slot.timeText
-                        customColor: slot.customColor
-                        typeColorRole: slot.typeColorRole
-                        iconName: slot.iconName
-                        hasIconName: slot.hasIconName
-                        done: slot.done
-                        inProgress: slot.inProgress
-                        tagsText: slot.tagsText
-                        knowledgeText: slot.knowledgeText
-                        holdToDrag: true
-                        opacity: slot.held ? 0.9 : 1.0
-                        scale: slot.held ? 1.05 : 1.0
-                        dragArea.drag.target: slot.held ? row : null
-                        dragArea.drag.axis: Drag.YAxis
-
-                        Behavior on scale {
-                            NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
-                        }
-
-                        onLongPressed: {
-                            slot.held = true
-                            slot.panel.dragging = true
-                        }
-                        onDragReleased: {
-                            if (!slot.held)
-                                return
-                            const place = Math.round((slot.y + row.y) / 44)
-                            const to = Math.max(0, Math.min(slot.panel.noDate.count, place > slot.index ? place + 1 : place))
-                            slot.held = false
-                            slot.panel.dragging = false
-                            row.y = 0
-                            slot.panel.moveUndated(slot.index, to)
-                        }
-                    }
+                onLongPressed: {
+                    slot.held = true
+                    panelState.dragging = true
+                }
+                onDragReleased: {
+                    if (!slot.held)
+                        return
+                    const from = slot.indexInGroup
+                    const place = from + Math.round(row.y / 44)
+                    const to = Math.max(0, Math.min(panelState.noDate.count, place > from ? place + 1 : place))
+                    slot.held = false
+                    panelState.dragging = false
+                    row.y = 0
+                    panelState.moveUndated(from, to)
                 }
             }
         }
+    }
+
+    footer: Item {
+        width: root.width
+        height: (panelState.empty ? empty.height : 0) + 120
 
         Text {
+            id: empty
+
             objectName: "emptyText"
             visible: panelState.empty
-            width: column.width
+            x: root.inset
+            width: root.width - 2 * root.inset
             topPadding: 40
             horizontalAlignment: Text.AlignHCenter
             text: panelState.text("empty")

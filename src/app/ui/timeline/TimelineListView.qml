@@ -16,8 +16,11 @@ Column {
     width: parent ? parent.width - 40 : 0
     bottomPadding: 120
 
+    // Built only while shown: the timeline opens on its grid, and a hidden
+    // list of every activity's tile would be made (and remade on every
+    // rebuild) for nothing.
     Repeater {
-        model: root.viewsState.sections
+        model: root.visible ? root.viewsState.sections : []
 
         delegate: Column {
             id: section

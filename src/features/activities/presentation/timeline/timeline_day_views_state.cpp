@@ -145,11 +145,38 @@ OverlayHost* TimelineDayViewsState::overlayHost() const
     return host ? host : OverlayHost::forItem(m_viewItem);
 }
 
+QVariantList TimelineDayViewsState::sections() const
+{
+    if (m_sections) {
+        return *m_sections;
+    }
+    m_sections.emplace();
+    if (!m_controller) {
+        return *m_sections;
+    }
+    const QDate day = startDate();
+    const int style = m_controller->inProgressStyle();
+    for (const auto& section : std::as_const(m_listSections)) {
+        QVariantList rows;
+        for (const auto& entry : section.entries) {
+            const Activity& a = entry.shown;
+            rows.append(QVariantMap{{"id", a.id},
+                                    {"activity", valueOf(a)},
+                                    {"done", ActivityDayList::isDoneOnDay(a, day)},
+                                    {"inProgress", m_controller->inProgressShown(a)},
+                                    {"borderStyle", style}});
+        }
+        m_sections->append(QVariantMap{
+            {"kind", static_cast<int>(section.kind)}, {"title", section.title}, {"rows", rows}});
+    }
+    return *m_sections;
+}
+
 void TimelineDayViewsState::rebuild()
 {
     m_listSections.clear();
     m_cards.clear();
-    m_sections.clear();
+    m_sections.reset();
     m_cardRows.clear();
     m_cardsHeight = 0;
     m_nowMarker = {{"visible", false}};
@@ -164,22 +191,9 @@ void TimelineDayViewsState::rebuild()
     const int style = m_controller->inProgressStyle();
 
     m_listSections = TimelineListSections::sections(ActivityDayList::group(shown, exceptions, day), day, today);
-    for (const auto& section : std::as_const(m_listSections)) {
-        QVariantList rows;
-        for (const auto& entry : section.entries) {
-            const Activity& a = entry.shown;
-            rows.append(QVariantMap{{"id", a.id},
-                                    {"activity", valueOf(a)},
-                                    {"done", ActivityDayList::isDoneOnDay(a, day)},
-                                    {"inProgress", m_controller->inProgressShown(a)},
-                                    {"borderStyle", style}});
-        }
-        m_sections.append(QVariantMap{
-            {"kind", static_cast<int>(section.kind)}, {"title", section.title}, {"rows", rows}});
-    }
 
-    m_cards = TimelineCardLayout::rows(
-        TimelineCardLayout::cards(TimelineDayIndex(shown, exceptions).activitiesForDay(day)));
+    const TimelineDayIndex index(shown, exceptions);
+    m_cards = TimelineCardLayout::rows(TimelineCardLayout::cards(index.activitiesForDay(day)));
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         const auto& row = m_cards[i];
         const Activity& a = row.activity;

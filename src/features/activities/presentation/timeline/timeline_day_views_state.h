@@ -16,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 namespace orvane {
 
@@ -75,8 +76,8 @@ public:
     void setClock(const Clock* clock) { m_clock = clock; }
     void setContext(AppContext* context) { m_context = context; }
 
-    QVariantList sections() const { return m_sections; }
-    bool listEmpty() const { return m_sections.isEmpty(); }
+    QVariantList sections() const;
+    bool listEmpty() const { return m_listSections.isEmpty(); }
     QVariantList cardRows() const { return m_cardRows; }
     double cardsHeight() const { return m_cardsHeight; }
     QVariantMap nowMarker() const { return m_nowMarker; }
@@ -123,7 +124,9 @@ private:
     QMetaObject::Connection m_follow;
     QList<TimelineListSections::Section> m_listSections;
     QList<TimelineCardLayout::Row> m_cards;
-    QVariantList m_sections;
+    // Made from m_listSections when first read: the list is often hidden,
+    // and a row for every listed activity costs.
+    mutable std::optional<QVariantList> m_sections;
     QVariantList m_cardRows;
     double m_cardsHeight = 0;
     bool m_dragging = false;

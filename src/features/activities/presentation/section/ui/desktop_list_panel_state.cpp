@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QQmlEngine>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -56,17 +58,45 @@ QCoro::Task<std::optional<QTime>> pickOnHost(QPointer<OverlayHost> host, QTime t
     co_return picked;
 }
 
-template <class T, class Name>
-QStringList linkedNames(const QList<T>& all, const QStringList& ids, Name name)
-{
-    QStringList names;
-    for (const auto& item : all) {
-        if (ids.contains(item.id)) {
-            names.append(name(item));
+// The names of the linked entries of one list, in the list's order; the
+// list is indexed once for all rows.
+template <class T>
+class LinkedNames {
+public:
+    template <class Name>
+    LinkedNames(const QList<T>& all, Name name)
+    {
+        m_names.reserve(all.size());
+        m_places.reserve(all.size());
+        for (const auto& item : all) {
+            m_places[item.id].append(m_names.size());
+            m_names.append(name(item));
         }
     }
-    return names;
-}
+
+    QStringList of(const QStringList& ids) const
+    {
+        QList<qsizetype> places;
+        for (const auto& id : ids) {
+            const auto found = m_places.constFind(id);
+            if (found != m_places.cend()) {
+                places.append(*found);
+            }
+        }
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        QStringList names;
+        names.reserve(places.size());
+        for (const qsizetype place : places) {
+            names.append(m_names.at(place));
+        }
+        return names;
+    }
+
+private:
+    QStringList m_names;
+    QHash<QString, QList<qsizetype>> m_places;
+};
 
 DesktopListPanelState::Sources sourcesOf(AppContext* context)
 {
@@ -272,8 +302,12 @@ void DesktopListPanelState::refresh()
     m_groups = ActivityDayList::group(m_held.activities, m_held.exceptions, date());
     const QList<Tag> tags = m_sources.tags ? m_sources.tags() : QList<Tag>{};
     const QList<KnowledgeItem> items = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
+    const LinkedNames<Tag> tagNames(tags, [](const Tag& t) { return t.name; });
+    const LinkedNames<KnowledgeItem> itemNames(items, [](const KnowledgeItem& k) { return k.title; });
     const QDate day = date();
-    const auto rowsOf = [&](const QList<DayListEntry>& entries) {
+    QList<DesktopListRowData> all;
+    all.reserve(m_groups.overdue.size() + m_groups.thisDay.size() + m_groups.noDate.size());
+    const auto rowsOf = [&](const QList<DayListEntry>& entries, const QString& group) {
         QList<DesktopListRowData> rows;
         rows.reserve(entries.size());
         for (const auto& entry : entries) {
@@ -288,17 +322,19 @@ void DesktopListPanelState::refresh()
                 .hasIconName = a.iconName.has_value(),
                 .done = ActivityDayList::isDoneOnDay(a, day),
                 .inProgress = a.status == ActivityStatus::inProgress,
-                .tagsText = ActivityDayList::previewText(
-                    linkedNames(tags, a.tagIds, [](const Tag& t) { return t.name; })),
-                .knowledgeText = ActivityDayList::previewText(
-                    linkedNames(items, a.knowledgeItemIds, [](const KnowledgeItem& k) { return k.title; })),
+                .tagsText = ActivityDayList::previewText(tagNames.of(a.tagIds)),
+                .knowledgeText = ActivityDayList::previewText(itemNames.of(a.knowledgeItemIds)),
+                .group = group,
+                .indexInGroup = static_cast<int>(rows.size()),
             });
         }
+        all.append(rows);
         return rows;
     };
-    m_overdue.setRows(rowsOf(m_groups.overdue));
-    m_thisDay.setRows(rowsOf(m_groups.thisDay));
-    m_noDate.setRows(rowsOf(m_groups.noDate));
+    m_overdue.setRows(rowsOf(m_groups.overdue, QStringLiteral("overdue")));
+    m_thisDay.setRows(rowsOf(m_groups.thisDay, QStringLiteral("thisDay")));
+    m_noDate.setRows(rowsOf(m_groups.noDate, QStringLiteral("noDate")));
+    m_rows.setRows(std::move(all));
     emit rowsChanged();
 }
 

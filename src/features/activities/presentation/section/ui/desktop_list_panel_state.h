@@ -41,6 +41,9 @@ class DesktopListPanelState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(orvane::DesktopListRowsModel* overdue READ overdue CONSTANT)
     Q_PROPERTY(orvane::DesktopListRowsModel* thisDay READ thisDay CONSTANT)
     Q_PROPERTY(orvane::DesktopListRowsModel* noDate READ noDate CONSTANT)
+    // The three groups in one list, each row naming its group, for a view
+    // that shows them under their captions.
+    Q_PROPERTY(orvane::DesktopListRowsModel* rows READ rows CONSTANT)
     // True while an undated row is dragged: the list stops scrolling.
     Q_PROPERTY(bool dragging MEMBER m_dragging NOTIFY draggingChanged)
     // The colour of the undo card.
@@ -89,6 +92,7 @@ public:
     DesktopListRowsModel* overdue() { return &m_overdue; }
     DesktopListRowsModel* thisDay() { return &m_thisDay; }
     DesktopListRowsModel* noDate() { return &m_noDate; }
+    DesktopListRowsModel* rows() { return &m_rows; }
     const DayListGroups& groups() const { return m_groups; }
     qreal rowWidth() const { return m_rowWidth; }
     void setRowWidth(qreal width);
@@ -157,6 +161,7 @@ private:
     DesktopListRowsModel m_overdue{this};
     DesktopListRowsModel m_thisDay{this};
     DesktopListRowsModel m_noDate{this};
+    DesktopListRowsModel m_rows{this};
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -21,9 +21,16 @@ struct DesktopListRowData {
     bool inProgress = false;
     QString tagsText;
     QString knowledgeText;
+    QString group; // "overdue", "thisDay" or "noDate"
+    int indexInGroup = 0;
+
+    bool operator==(const DesktopListRowData&) const = default;
 };
 
-// The rows of one group of the desktop list.
+// The rows of one group of the desktop list, or of all three in order.
+// A new list is applied as the least change a view must follow: rows that
+// keep their place are updated where they stand, the rest go and come as
+// one range, so a view keeps the items it has made.
 class DesktopListRowsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -44,6 +51,8 @@ public:
         TagsTextRole,
         KnowledgeTextRole,
         PanelRole, // the object the rows report to, so a delegate needs no outer id
+        GroupRole,
+        IndexInGroupRole,
     };
 
     // `panel` is what PanelRole gives, usually the owner.
