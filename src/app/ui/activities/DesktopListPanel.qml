@@ -7,7 +7,10 @@ import Orvane
 // the first row of a group carries the group's caption (the view's own
 // sections keep a stale caption on a reused item).
 // Not ComponentBehavior: Bound: Qt 6.4 cannot make a list view's header
-// and footer items from bound components.
+// and footer items from bound components. Without it the header, footer
+// and delegate read the panel's ids from the enclosing scope, which the
+// linter reports as unqualified; they resolve at run time as intended.
+// qmllint disable unqualified
 ListView {
     id: root
 
