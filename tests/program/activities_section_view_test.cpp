@@ -296,7 +296,7 @@ TEST_F(ActivitiesSectionView, AMonthDayTapShowsThatDayWithItsDateInTheModeBar)
 
     const QDate tapped = QDate::currentDate().addDays(3);
     ASSERT_TRUE(QMetaObject::invokeMethod(monthTimeline, "openDay", Q_ARG(QDateTime, tapped.startOfDay())));
-    QTRY_COMPARE(layout->daysCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layout->daysCount() == 1; })) << "the section heard the count";
     EXPECT_EQ(layout->displayMode(), static_cast<int>(navigation::DesktopDisplayMode::calendar));
     EXPECT_EQ(label->property("text").toString(),
               DateFormatter(DateFormatter::Language::Russian).format(tapped, u"d MMMM yyyy"));
