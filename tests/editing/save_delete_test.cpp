@@ -194,14 +194,7 @@ TEST_F(EditingSaveDelete, ASeriesChangeOutsideTheComparedGroupsGoesToTheStoredSe
 TEST_F(EditingSaveDelete, AnOccurrenceSplitOffASeriesIsSavedAsAOneOff)
 {
     // As the store hands it back: its own times also sit in the overrides.
-    Activity member = dailySeries();
-    member.id = "m";
-    member.periodicity = ActivityPeriodicity::none;
-    member.dueDate = midnight(12, 4);
-    member.dueTime = at(12, 4, 9);
-    member.endTime = at(12, 4, 10);
-    member.rootSeriesId = QString("s");
-    member.originalDueDate = midnight(12, 3);
+    Activity member = splitOffDailySeries(QDate(2026, 12, 4));
     member.overrideDueTime = member.dueTime;
     member.overrideEndTime = member.endTime;
     held = {{dailySeries(), member}, {exceptionOf("e", "s", midnight(12, 4))}};

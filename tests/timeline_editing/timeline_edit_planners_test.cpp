@@ -202,15 +202,7 @@ TEST(TimelineResizePlanner, ChangesTheEndWithinTheGrid)
 // Split off the daily series "s" for 3 December by an earlier move.
 Activity splitMember()
 {
-    Activity a = dailySeries();
-    a.id = "m";
-    a.periodicity = ActivityPeriodicity::none;
-    a.dueDate = midnight(12, 3);
-    a.dueTime = at(12, 3, 9);
-    a.endTime = at(12, 3, 10);
-    a.rootSeriesId = QString("s");
-    a.originalDueDate = midnight(12, 3);
-    return a;
+    return splitOffDailySeries(QDate(2026, 12, 3));
 }
 
 // The 10 December occurrence of "s" as shown, its base fields holding the
