@@ -93,6 +93,27 @@ TEST(ActivitiesDesktopLayoutActions, TimelineListSwitchFlipsThePanelButNotInCale
               QDate(2027, 4, 1));
 }
 
+// A tap on a month day: the timeline reports the day, then the count 1.
+TEST(ActivitiesDesktopLayoutActions, AMonthDayTapShowsThatDayInsideTheCalendarMode)
+{
+    const DateFormatter russian(DateFormatter::Language::Russian);
+    const QDateTime tapped(QDate(2027, 3, 12), QTime(0, 0));
+    const Layout day = run({Layout::ModeChosen{Mode::calendar}, Layout::TimelineStartDayChanged{tapped},
+                            Layout::TimelineDaysCountChanged{1}});
+    EXPECT_EQ(day.displayMode, Mode::calendar);
+    EXPECT_EQ(day.content(), Layout::Content::verticalTimeline);
+    EXPECT_EQ(day.contentKey(), QStringLiteral("desktop_jump_calendar_1"));
+    EXPECT_EQ(day.startDay, tapped);
+    EXPECT_EQ(day.lastDaysCount, 7);
+    EXPECT_EQ(day.dateLabel(kNow.date(), russian), QStringLiteral("12 марта 2027"));
+
+    const Layout following = day.reduced(Layout::Next{}, kNow);
+    EXPECT_EQ(following.startDay.date(), QDate(2027, 3, 13)) << "one day on, like any single day";
+    const Layout month = following.reduced(Layout::ModeChosen{Mode::calendar}, kNow);
+    EXPECT_EQ(month.daysCount, Layout::kCalendarDays);
+    EXPECT_EQ(month.dateLabel(kNow.date(), russian), QStringLiteral("Календарь"));
+}
+
 struct LabelCase {
     const char* name;
     Mode mode;
@@ -125,7 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "31 Dec – 2 Jan 2027"},
                     LabelCase{"ListKeepsTheDaysSpan", Mode::list, 7, QDate(2027, 3, 3), "3–9 марта 2027",
                               "3–9 March 2027"},
-                    LabelCase{"Calendar", Mode::calendar, 30, QDate(2027, 3, 5), "Календарь", "Calendar"}),
+                    LabelCase{"Calendar", Mode::calendar, 30, QDate(2027, 3, 5), "Календарь", "Calendar"},
+                    LabelCase{"DayOpenedFromTheCalendar", Mode::calendar, 1, QDate(2027, 3, 12), "12 марта 2027",
+                              "12 March 2027"},
+                    LabelCase{"TodayOpenedFromTheCalendar", Mode::calendar, 1, QDate(2027, 3, 5), "Сегодня",
+                              "Today"}),
     [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
 
 TEST(ActivitiesModeBarDays, SliderShowsTheLastCountClamped)

@@ -77,6 +77,21 @@ inline Activity dailySeries()
     };
 }
 
+// "m", the occurrence of "s" from 3 December split off onto `day`, 09:00
+// to 10:00 there.
+inline Activity splitOffDailySeries(const QDate& day)
+{
+    Activity a = dailySeries();
+    a.id = QStringLiteral("m");
+    a.periodicity = ActivityPeriodicity::none;
+    a.dueDate = day.startOfDay();
+    a.dueTime = QDateTime(day, QTime(9, 0));
+    a.endTime = QDateTime(day, QTime(10, 0));
+    a.rootSeriesId = QStringLiteral("s");
+    a.originalDueDate = midnight(12, 3);
+    return a;
+}
+
 inline ActivityException exceptionOf(const QString& id, const QString& series, const QDateTime& day)
 {
     ActivityException e;

@@ -191,6 +191,64 @@ TEST_F(EditingSaveDelete, ASeriesChangeOutsideTheComparedGroupsGoesToTheStoredSe
     EXPECT_TRUE(asked.isEmpty());
 }
 
+TEST_F(EditingSaveDelete, AnOccurrenceSplitOffASeriesIsSavedAsAOneOff)
+{
+    // As the store hands it back: its own times also sit in the overrides.
+    Activity member = splitOffDailySeries(QDate(2026, 12, 4));
+    member.overrideDueTime = member.dueTime;
+    member.overrideEndTime = member.endTime;
+    held = {{dailySeries(), member}, {exceptionOf("e", "s", midnight(12, 4))}};
+
+    struct Case {
+        const char* name;
+        std::function<void(ActivityFormValues&)> edit;
+        std::function<void(Activity&)> expect;
+    };
+    const std::vector<Case> cases{
+        {"a new time and title",
+         [](ActivityFormValues& f) {
+             f.title = "Бег утром";
+             f.selectedTime = QTime(7, 0);
+             f.selectedEndTime = QTime(8, 0);
+         },
+         [](Activity& a) {
+             a.title = "Бег утром";
+             a.dueTime = at(12, 4, 7);
+             a.endTime = at(12, 4, 8);
+         }},
+        {"a cleared end time", [](ActivityFormValues& f) { f.selectedEndTime = std::nullopt; },
+         [](Activity& a) { a.endTime = std::nullopt; }},
+        {"nothing but the status",
+         [](ActivityFormValues& f) { f.status = ActivityStatus::completed; },
+         [](Activity& a) { a.status = ActivityStatus::completed; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool viaAutoSave : {false, true}) {
+            sent.clear();
+            asked.clear();
+            page = FakePage{};
+            seriesAnswer = Mixin::SeriesEditChoice::thisOnly;
+            completeAnswer = Mixin::RecurringCompleteChoice::todayOnly;
+            open(member, at(12, 4), viaAutoSave);
+            ActivityFormValues form = formOf(member);
+            c.edit(form);
+            if (viaAutoSave) {
+                QCoro::waitFor(mixin->autoSave(form));
+            } else {
+                ASSERT_TRUE(trySave(form));
+            }
+            Activity expected = member;
+            expected.overrideDueTime = std::nullopt;
+            expected.overrideEndTime = std::nullopt;
+            expected.updatedAt = kNow;
+            c.expect(expected);
+            EXPECT_TRUE(asked.isEmpty()) << asked.join(", ").toStdString();
+            EXPECT_EQ(sent, ActivitiesCommands{UpdateActivityEvent{expected}});
+        }
+    }
+}
+
 TEST_F(EditingSaveDelete, CompletingASeries)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include "app/ui/qml_module.h"
 #include "features/activities/presentation/section/ui/activities_desktop_layout_state.h"
 #include "features/activities/presentation/section/ui/desktop_list_panel_state.h"
+#include "core/utils/date_formatter.h"
 #include "core/widgets/overlay_entry.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/time_picker.h"
@@ -275,6 +276,41 @@ TEST_F(ActivitiesSectionView, ListShowsItsThreeGroupsInLightAndDark)
         const QString path = QStringLiteral(ORVANE_SHOTS_DIR "/activities-list-1000-%1.png").arg(QLatin1String(name));
         EXPECT_TRUE(view->grabWindow().save(path)) << qPrintable(path);
     }
+}
+
+// The timeline reports the tapped day and the count 1; the section then
+// shows that day in a new one-column timeline, the mode bar still on the
+// calendar but naming the day.
+TEST_F(ActivitiesSectionView, AMonthDayTapShowsThatDayWithItsDateInTheModeBar)
+{
+    MainPageController controller;
+    controller.setSettingsLoaded(true);
+    auto view = show(controller, 1000, 0);
+    auto* layout = view->rootObject()->findChild<ActivitiesDesktopLayoutState*>();
+    ASSERT_NE(layout, nullptr);
+    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::calendar));
+    auto* month = findItem(view->rootObject(), QStringLiteral("verticalTimeline"));
+    ASSERT_NE(month, nullptr);
+    auto* monthTimeline = month->property("controller").value<QObject*>();
+    ASSERT_NE(monthTimeline, nullptr);
+    EXPECT_EQ(monthTimeline->property("displayMode").toInt(), 2);
+    auto* label = findItem(view->rootObject(), QStringLiteral("dateLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("Календарь"));
+
+    const QDate tapped = QDate::currentDate().addDays(3);
+    ASSERT_TRUE(QMetaObject::invokeMethod(monthTimeline, "openDay", Q_ARG(QDateTime, tapped.startOfDay())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layout->daysCount() == 1; })) << "the section heard the count";
+    EXPECT_EQ(layout->displayMode(), static_cast<int>(navigation::DesktopDisplayMode::calendar));
+    EXPECT_EQ(label->property("text").toString(),
+              DateFormatter(DateFormatter::Language::Russian).format(tapped, u"d MMMM yyyy"));
+    auto* day = findItem(view->rootObject(), QStringLiteral("verticalTimeline"));
+    ASSERT_NE(day, nullptr);
+    auto* dayTimeline = day->property("controller").value<QObject*>();
+    ASSERT_NE(dayTimeline, nullptr);
+    EXPECT_EQ(dayTimeline->property("displayMode").toInt(), 1) << "a one-column hour grid";
+    EXPECT_EQ(dayTimeline->property("daysCount").toInt(), 1);
+    EXPECT_EQ(dayTimeline->property("startDay").toDateTime().date(), tapped);
 }
 
 TEST_F(ActivitiesSectionView, NarrowLayoutAt599)

@@ -202,15 +202,7 @@ TEST(TimelineResizePlanner, ChangesTheEndWithinTheGrid)
 // Split off the daily series "s" for 3 December by an earlier move.
 Activity splitMember()
 {
-    Activity a = dailySeries();
-    a.id = "m";
-    a.periodicity = ActivityPeriodicity::none;
-    a.dueDate = midnight(12, 3);
-    a.dueTime = at(12, 3, 9);
-    a.endTime = at(12, 3, 10);
-    a.rootSeriesId = QString("s");
-    a.originalDueDate = midnight(12, 3);
-    return a;
+    return splitOffDailySeries(QDate(2026, 12, 3));
 }
 
 // The 10 December occurrence of "s" as shown, its base fields holding the
@@ -264,6 +256,11 @@ TEST(TimelineTimeChangePlanner, UpdatesOneOffActivitiesAtOnce)
     movedMember.dueTime = at(12, 4, 7);
     movedMember.endTime = at(12, 4, 8);
     movedMember.updatedAt = kNow;
+    // Read back from the store, a split-off occurrence's times show as its
+    // overrides too; the move must not leave the old ones there.
+    Activity readMember = splitMember();
+    readMember.overrideDueTime = readMember.dueTime;
+    readMember.overrideEndTime = readMember.endTime;
     EXPECT_FALSE(TimelineTimeChangePlanner::asksChoice(a));
     EXPECT_FALSE(TimelineTimeChangePlanner::asksChoice(splitMember()));
     EXPECT_TRUE(TimelineTimeChangePlanner::asksChoice(dailySeries()));
@@ -282,6 +279,11 @@ TEST(TimelineTimeChangePlanner, UpdatesOneOffActivitiesAtOnce)
          {splitMember(), QDate(2026, 12, 3), QDate(2026, 12, 4), at(12, 4, 7), at(12, 4, 8)},
          RecurringTimeEditChoice::thisAndFuture,
          {{dailySeries(), splitMember()}, {}},
+         {UpdateActivityEvent{movedMember}}},
+        {"a split-off occurrence read from the store drops its stale override times",
+         {readMember, QDate(2026, 12, 3), QDate(2026, 12, 4), at(12, 4, 7), at(12, 4, 8)},
+         std::nullopt,
+         {{dailySeries(), readMember}, {}},
          {UpdateActivityEvent{movedMember}}},
     });
 }

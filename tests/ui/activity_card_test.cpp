@@ -129,6 +129,10 @@ TEST(UiActivityCard, BoxSizesAndFills)
     EXPECT_EQ(card.fill().rgb(), QColor(0x9E, 0x9E, 0x9E).rgb());
     EXPECT_EQ(card.borderWidth(), 1);
     EXPECT_EQ(card.borderColor().alpha(), 128);
+    card.setWhiteInLight(true);
+    EXPECT_EQ(card.fill(), QColor(Qt::white));
+    card.setDark(true);
+    EXPECT_EQ(card.fill().rgb(), AppColors::dark().surfaceVariant().rgb()) << "a dark theme keeps the own fill";
     card.setBackgroundOverride(Qt::blue);
     EXPECT_EQ(card.fill(), QColor(Qt::blue));
 }

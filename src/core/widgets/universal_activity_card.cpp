@@ -109,6 +109,14 @@ void UniversalActivityCard::setBackgroundOverride(const QColor& color)
     }
 }
 
+void UniversalActivityCard::setWhiteInLight(bool white)
+{
+    if (white != m_whiteInLight) {
+        m_whiteInLight = white;
+        emit changed();
+    }
+}
+
 bool UniversalActivityCard::isCompleted() const
 {
     if (m_completed) {
@@ -211,6 +219,9 @@ QColor UniversalActivityCard::fill() const
 {
     if (m_background.isValid()) {
         return m_background;
+    }
+    if (m_whiteInLight && !m_dark) {
+        return QColor(Qt::white);
     }
     QColor c = m_dark ? m_colors.surfaceVariant() : QColor::fromRgba(0xFF9E9E9E);
     c.setAlphaF(0.325f);

@@ -27,6 +27,9 @@ class UniversalActivityCard : public QObject {
     Q_PROPERTY(QDateTime day READ day WRITE setDay NOTIFY changed)
     Q_PROPERTY(QColor iconColorOverride READ iconColorOverride WRITE setIconColorOverride NOTIFY changed)
     Q_PROPERTY(QColor backgroundOverride READ backgroundOverride WRITE setBackgroundOverride NOTIFY changed)
+    // The timelines' cards: white in light themes, the card's own fill in
+    // dark ones, following the theme as it changes.
+    Q_PROPERTY(bool whiteInLight READ whiteInLight WRITE setWhiteInLight NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
     Q_PROPERTY(bool completed READ isCompleted NOTIFY changed)
@@ -77,6 +80,8 @@ public:
     void setIconColorOverride(const QColor& color);
     QColor backgroundOverride() const { return m_background; }
     void setBackgroundOverride(const QColor& color);
+    bool whiteInLight() const { return m_whiteInLight; }
+    void setWhiteInLight(bool white);
 
     QString title() const { return m_activity.title; }
     QString description() const { return m_activity.description; }
@@ -114,6 +119,7 @@ private:
     QDateTime m_day;
     QColor m_iconColor;
     QColor m_background;
+    bool m_whiteInLight = false;
     std::optional<bool> m_completed;
 };
 

@@ -90,5 +90,38 @@ Item {
             verify(!views.dragging)
             compare(listed(widget), ["c,a,b"])
         }
+
+        // The cards of the card view and of the list view are white in a
+        // light theme and take the dark fill as soon as the theme turns dark.
+        function test_cardsFollowTheThemeWhileShown() {
+            const shownMode = Theme.mode
+            const shownMs = Theme.animationMs
+            Theme.animationMs = 0
+            Theme.mode = Theme.Light
+            try {
+                const widget = createTemporaryObject(widgetComponent, root)
+                widget.controller.setActivitiesFromMaps([
+                    { id: "run", title: "Пробежка", dayOffset: 0, start: "09:00", end: "10:00" }
+                ])
+                for (const list of [false, true]) {
+                    if (list) {
+                        widget.controller.listTap()
+                        tryVerify(() => findChild(widget, "timelineListView").visible)
+                    }
+                    const view = findChild(widget, list ? "timelineListView" : "timelineCardView")
+                    tryVerify(() => findChild(view, "timelineCard_run") !== null)
+                    const body = findChild(findChild(view, "timelineCard_run"), "timelineCardBody")
+                    Theme.mode = Theme.Light
+                    compare(body.color, Qt.color("white"), "light, list " + list)
+                    Theme.mode = Theme.Dark
+                    verify(!Qt.colorEqual(body.color, "white"), "dark, list " + list)
+                    compare(body.color, body.presenter.fill)
+                    verify(body.presenter.fill.a < 0.5, "the card's own translucent fill")
+                }
+            } finally {
+                Theme.mode = shownMode
+                Theme.animationMs = shownMs
+            }
+        }
     }
 }

@@ -81,6 +81,9 @@ Item {
             id: timelineLoader
 
             property string loadedFor
+            // Set while the timeline reports its own start day: it already
+            // shows that day, so it is not built again for it.
+            property bool reportedByTimeline: false
 
             objectName: "verticalTimelineLoader"
             anchors.fill: parent
@@ -89,7 +92,10 @@ Item {
                 const wanted = layoutState.content === 2 ? layoutState.contentKey + "@" + layoutState.startDay : "";
                 if (wanted === timelineLoader.loadedFor)
                     return;
+                const sameView = wanted !== "" && timelineLoader.loadedFor.startsWith(layoutState.contentKey + "@");
                 timelineLoader.loadedFor = wanted;
+                if (sameView && timelineLoader.reportedByTimeline)
+                    return;
                 if (wanted === "")
                     timelineLoader.source = "";
                 else
@@ -106,6 +112,24 @@ Item {
                 target: layoutState
                 function onChanged() {
                     timelineLoader.follow();
+                }
+            }
+
+            // What the timeline reports; the state applies a new count or
+            // view only after the timeline's handler has returned.
+            Connections {
+                target: timelineLoader.item
+                ignoreUnknownSignals: true
+                function onStartDayChanged(day) {
+                    timelineLoader.reportedByTimeline = true;
+                    layoutState.timelineStartDayChanged(day);
+                    timelineLoader.reportedByTimeline = false;
+                }
+                function onDaysCountChanged(count) {
+                    layoutState.timelineDaysCountChanged(count);
+                }
+                function onViewModeChanged(list) {
+                    layoutState.timelineViewModeChanged(list);
                 }
             }
 

@@ -1,8 +1,8 @@
 import QtQuick
 import Orvane
 
-// The narrow layout: the vertical timeline alone under its title row. The
-// timeline is not built yet, so its place shows its name.
+// The narrow layout: the vertical timeline alone, below the title row with
+// the profile button.
 Item {
     id: root
 
@@ -10,7 +10,7 @@ Item {
 
     signal profileTapped()
 
-    // The vertical timeline scrolls to the activity once it is built.
+    // The search's choice: the timeline shows that activity's day and scrolls to it.
     function scrollToActivity(activity) { timelineWidget.scrollToActivity(activity) }
 
     objectName: "activitiesMobileLayout"

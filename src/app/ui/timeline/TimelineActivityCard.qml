@@ -33,14 +33,14 @@ AnimatedBorderCard {
             id: card
             width: root.width
             height: root.height
+            objectName: "timelineCardBody"
             onToggleComplete: root.completeTapped()
             Component.onCompleted: card.follow()
             function follow() {
                 card.presenter.activityValue = root.row.activity
                 card.presenter.day = root.day
-                // White in light themes; the card's own fill in dark ones.
-                if (!Theme.isDark)
-                    card.presenter.backgroundOverride = "white"
+                // The presenter picks white or the own fill as the theme goes.
+                card.presenter.whiteInLight = true
                 if (root.row.done !== undefined)
                     card.presenter.setCompleted(root.row.done)
             }

@@ -37,6 +37,27 @@ bool ActivityOccurrence::isInSeries(const Activity& activity)
     return activity.rootSeriesId.has_value() || activity.periodicity != ActivityPeriodicity::none;
 }
 
+bool ActivityOccurrence::isDetached(const Activity& activity)
+{
+    return activity.rootSeriesId.has_value() && activity.periodicity == ActivityPeriodicity::none;
+}
+
+Activity ActivityOccurrence::withoutOverrides(Activity activity)
+{
+    activity.overrideDueTime = std::nullopt;
+    activity.overrideEndTime = std::nullopt;
+    activity.overrideNotificationMinutesBefore = std::nullopt;
+    activity.overrideTitle = std::nullopt;
+    activity.overrideIconName = std::nullopt;
+    activity.overrideDescription = std::nullopt;
+    activity.overrideType = std::nullopt;
+    activity.overridePriority = std::nullopt;
+    activity.overrideColorValue = std::nullopt;
+    activity.overrideTagIds = std::nullopt;
+    activity.overrideKnowledgeItemIds = std::nullopt;
+    return activity;
+}
+
 QList<ActivityException> ActivityOccurrence::exceptionsOfSeries(const QList<ActivityException>& exceptions,
                                                                 const Activity& activity)
 {

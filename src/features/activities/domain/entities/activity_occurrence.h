@@ -23,6 +23,14 @@ QString seriesId(const Activity& activity);
 // Whether the activity is part of a series: split off one, or recurring.
 bool isInSeries(const Activity& activity);
 
+// Whether the activity is an occurrence split off a series: it remembers
+// its series but no longer recurs, so it is edited like a one-off.
+bool isDetached(const Activity& activity);
+
+// The activity with every per-occurrence value dropped, so that it shows
+// its own fields.
+Activity withoutOverrides(Activity activity);
+
 // The exceptions of the activity's series, in list order.
 QList<ActivityException> exceptionsOfSeries(const QList<ActivityException>& exceptions, const Activity& activity);
 

@@ -112,7 +112,9 @@ QCoro::Task<SaveDeleteMixin::Outcome> SaveDeleteMixin::save(ActivityFormValues f
         co_return Outcome::sent;
     }
     const Activity& activity = *m_page.activity;
-    if (!ActivityOccurrence::isInSeries(activity)) {
+    // One split off a series no longer recurs: no series question, no
+    // exception of the series for it.
+    if (!ActivityOccurrence::isInSeries(activity) || ActivityOccurrence::isDetached(activity)) {
         send(m_planner.save(target(), SeriesScope::wholeSeries, {wholeFormChanges(form, times, m_clock.now()), {}}));
         co_return Outcome::sent;
     }

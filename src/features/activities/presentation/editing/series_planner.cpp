@@ -142,8 +142,16 @@ ActivitiesCommands SeriesPlanner::save(const SeriesTarget& target, SeriesScope s
         return {UpdateActivityEvent{target.activity.copyWith(edit.changes)}};
     }
     switch (scope) {
-    case SeriesScope::wholeSeries:
-        return {UpdateActivityEvent{storedOrGiven(target).copyWith(edit.changes)}};
+    case SeriesScope::wholeSeries: {
+        Activity own = storedOrGiven(target);
+        if (ActivityOccurrence::isDetached(own)) {
+            // Read from the store, a split-off occurrence's own times also
+            // sit in its override fields; left there, they would hide the
+            // values saved now.
+            own = ActivityOccurrence::withoutOverrides(std::move(own));
+        }
+        return {UpdateActivityEvent{own.copyWith(edit.changes)}};
+    }
     case SeriesScope::thisOnly: {
         const auto live = liveException(target);
         ActivityException exception = edit.occurrence.applyTo(live ? *live : newException(target.activity, target.day));
@@ -212,17 +220,7 @@ ActivitiesCommands SeriesPlanner::splitSeries(const Activity& series, const Seri
     next.sortOrder = std::nullopt;
     next.rootSeriesId = std::nullopt;
     next.originalDueDate = std::nullopt;
-    next.overrideDueTime = std::nullopt;
-    next.overrideEndTime = std::nullopt;
-    next.overrideNotificationMinutesBefore = std::nullopt;
-    next.overrideTitle = std::nullopt;
-    next.overrideIconName = std::nullopt;
-    next.overrideDescription = std::nullopt;
-    next.overrideType = std::nullopt;
-    next.overridePriority = std::nullopt;
-    next.overrideColorValue = std::nullopt;
-    next.overrideTagIds = std::nullopt;
-    next.overrideKnowledgeItemIds = std::nullopt;
+    next = ActivityOccurrence::withoutOverrides(std::move(next));
     next.dueDate = edited.dueDate ? DayMath::startOfDay(DayMath::dayOf(*edited.dueDate).addDays(offset))
                                   : DayMath::startOfDay(day);
     next.endDate = shifted(edited.endDate, offset);

@@ -37,7 +37,8 @@ class SeriesPlanner {
 public:
     SeriesPlanner(const Clock& clock, IdSource newId);
 
-    // A one-off activity takes the changes whatever the scope. thisOnly
+    // A one-off activity takes the changes whatever the scope; wholeSeries
+    // on one split off a series writes them into its own fields. thisOnly
     // saves the day's exception (the live one changed, else a new one);
     // thisAndFollowing ends the stored series the day before and adds a new
     // series from the day with the changes, the later completions and the

@@ -111,7 +111,9 @@ QString Layout::contentKey() const
 QString Layout::dateLabel(const QDate& today, const DateFormatter& formatter) const
 {
     const bool russian = isRussian(formatter);
-    if (displayMode == Mode::calendar) {
+    // A day opened from the month keeps the calendar mode but shows one day:
+    // the label names that day.
+    if (displayMode == Mode::calendar && daysCount == kCalendarDays) {
         return russian ? QStringLiteral("Календарь") : QStringLiteral("Calendar");
     }
     const QDate d = startDay.date();

@@ -49,7 +49,8 @@ struct ActivitiesDesktopLayout {
     // content is built afresh and enters again; the start day alone keeps it.
     QString contentKey() const;
 
-    // The mode bar's date label for the start day, given today's date.
+    // The mode bar's date label for the start day, given today's date. The
+    // calendar reads "Календарь" while it shows its month.
     QString dateLabel(const QDate& today, const DateFormatter& formatter) const;
     // The text beside the days slider: "7 дн.".
     QString daysText(const DateFormatter& formatter) const;

@@ -41,7 +41,10 @@ ActivitiesCommands TimelineTimeChangePlanner::plan(const TimelineTimeChange& cha
         changes.dueTime = change.start;
         changes.endTime = change.end;
         changes.updatedAt = m_clock.now();
-        return {UpdateActivityEvent{stored.copyWith(changes)}};
+        // A split-off occurrence read from the store also holds its times
+        // as overrides; they would hide the new ones.
+        const Activity own = ActivityOccurrence::isDetached(stored) ? ActivityOccurrence::withoutOverrides(stored) : stored;
+        return {UpdateActivityEvent{own.copyWith(changes)}};
     }
     if (!choice) {
         return {};
@@ -90,18 +93,7 @@ Activity TimelineTimeChangePlanner::splitOff(const TimelineTimeChange& change, c
     a.sortOrder = std::nullopt;
     a.createdAt = m_clock.now();
     a.updatedAt = std::nullopt;
-    a.overrideDueTime = std::nullopt;
-    a.overrideEndTime = std::nullopt;
-    a.overrideNotificationMinutesBefore = std::nullopt;
-    a.overrideTitle = std::nullopt;
-    a.overrideIconName = std::nullopt;
-    a.overrideDescription = std::nullopt;
-    a.overrideType = std::nullopt;
-    a.overridePriority = std::nullopt;
-    a.overrideColorValue = std::nullopt;
-    a.overrideTagIds = std::nullopt;
-    a.overrideKnowledgeItemIds = std::nullopt;
-    return a;
+    return ActivityOccurrence::withoutOverrides(std::move(a));
 }
 
 } // namespace orvane

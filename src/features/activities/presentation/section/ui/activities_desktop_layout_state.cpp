@@ -98,14 +98,18 @@ void ActivitiesDesktopLayoutState::today()
     apply(Layout::Today{});
 }
 
+// A new count or view replaces the timeline that reports it: applied once
+// the timeline's own handler has returned, never under it.
 void ActivitiesDesktopLayoutState::timelineDaysCountChanged(int count)
 {
-    apply(Layout::TimelineDaysCountChanged{count});
+    QMetaObject::invokeMethod(
+        this, [this, count] { apply(Layout::TimelineDaysCountChanged{count}); }, Qt::QueuedConnection);
 }
 
 void ActivitiesDesktopLayoutState::timelineViewModeChanged(bool list)
 {
-    apply(Layout::TimelineViewModeChanged{list});
+    QMetaObject::invokeMethod(
+        this, [this, list] { apply(Layout::TimelineViewModeChanged{list}); }, Qt::QueuedConnection);
 }
 
 void ActivitiesDesktopLayoutState::timelineStartDayChanged(const QDateTime& day)

@@ -58,6 +58,8 @@ public:
     Q_INVOKABLE void previous();
     Q_INVOKABLE void next();
     Q_INVOKABLE void today();
+    // What the vertical timeline reports. A new count or view is applied
+    // from the event loop, since it replaces the timeline reporting it.
     Q_INVOKABLE void timelineDaysCountChanged(int count);
     Q_INVOKABLE void timelineViewModeChanged(bool list);
     Q_INVOKABLE void timelineStartDayChanged(const QDateTime& day);
