@@ -26,14 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventually.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
-
-// Waits, handling events, until the condition holds; fails the test when it
-// does not within 5 s.
-#define ASSERT_EVENTUALLY(condition) \
-    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, 5000)) << #condition
 
 namespace orvane::test {
 

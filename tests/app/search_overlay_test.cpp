@@ -2,6 +2,7 @@
 // window with an overlay layer, typed into and tapped, offscreen, and any
 // QML warning fails the test. Light-theme pictures of both forms go to
 // <build>/ui-gallery/search-*.png for people to look at.
+#include "support/eventually.h"
 #include "../services/fake_notification_platform.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
@@ -257,10 +258,10 @@ protected:
     void show(SearchContext context)
     {
         QMetaObject::invokeMethod(search, "show", Q_ARG(QVariant, QVariant(static_cast<int>(context))));
-        QTRY_VERIFY(search->property("shown").toBool());
-        QTRY_VERIFY(input() != nullptr);
+        ASSERT_EVENTUALLY(search->property("shown").toBool());
+        ASSERT_EVENTUALLY(input() != nullptr);
         // The field takes the focus after the first frame.
-        QTRY_VERIFY(input()->hasActiveFocus());
+        ASSERT_EVENTUALLY(input()->hasActiveFocus());
         // Let the entry grow in.
         QTest::qWait(350);
     }
@@ -350,7 +351,7 @@ protected:
     {
         EXPECT_EQ(window->property("choicesWhileShown").toInt(), 0);
         EXPECT_FALSE(search->property("shown").toBool());
-        QTRY_COMPARE(window->property("overlays").value<QObject*>()->property("entries").value<QObject*>()->property("count").toInt(), 0);
+        ASSERT_EVENTUALLY_EQ(window->property("overlays").value<QObject*>()->property("entries").value<QObject*>()->property("count").toInt(), 0);
     }
 
     test::FakeClock clock;
@@ -441,8 +442,8 @@ TEST_F(SearchOverlayView, CountsOfFiveAndOfFortyFiveMatches)
     type(QStringLiteral("чтен"));
     EXPECT_EQ(listCount("activityResults"), 5);
     QMetaObject::invokeMethod(search, "show", Q_ARG(QVariant, QVariant(0)));
-    QTRY_VERIFY(input() != nullptr && input()->property("text").toString().isEmpty());
-    QTRY_VERIFY(input()->hasActiveFocus());
+    ASSERT_EVENTUALLY(input() != nullptr && input()->property("text").toString().isEmpty());
+    ASSERT_EVENTUALLY(input()->hasActiveFocus());
     type(QStringLiteral("зарядка"));
     EXPECT_EQ(listCount("activityResults"), 30);
     QQuickItem* last = row("activityResults", QStringLiteral("activityResult_"), 29);
@@ -504,7 +505,7 @@ TEST_F(SearchOverlayView, WideRowAndOpenButtonBothOpenTheActivity)
         QQuickItem* second = row("activityResults", QStringLiteral("activityResult_"), 1);
         ASSERT_NE(second, nullptr);
         click(viaButton ? find(second, QStringLiteral("openButton")) : second);
-        QTRY_COMPARE(opened.count(), viaButton ? 2 : 1);
+        ASSERT_EVENTUALLY_EQ(opened.count(), viaButton ? 2 : 1);
         EXPECT_EQ(qvariant_cast<Activity>(opened.last().at(0)).id, QStringLiteral("a1"));
         // Handed on through QML as the router takes it.
         EXPECT_EQ(window->property("lastLocation").toString(), QStringLiteral("/activities/a1"));
@@ -546,21 +547,21 @@ TEST_F(SearchOverlayView, NarrowSheetSelectsLocatesAndOpens)
 
     // Tapping the row shows the activity on the timeline.
     click(row("activityResults", QStringLiteral("activityResult_"), 2));
-    QTRY_COMPARE(selected.count(), 1);
+    ASSERT_EVENTUALLY_EQ(selected.count(), 1);
     EXPECT_EQ(qvariant_cast<Activity>(selected.last().at(0)).id, QStringLiteral("a2"));
     expectClosed();
 
     // So does the locate button.
     show(SearchContext::activities);
     click(find(row("activityResults", QStringLiteral("activityResult_"), 0), QStringLiteral("locateButton")));
-    QTRY_COMPARE(selected.count(), 2);
+    ASSERT_EVENTUALLY_EQ(selected.count(), 2);
     EXPECT_EQ(qvariant_cast<Activity>(selected.last().at(0)).id, QStringLiteral("a0"));
     expectClosed();
 
     // The open button opens it.
     show(SearchContext::activities);
     click(find(row("activityResults", QStringLiteral("activityResult_"), 3), QStringLiteral("openButton")));
-    QTRY_COMPARE(opened.count(), 1);
+    ASSERT_EVENTUALLY_EQ(opened.count(), 1);
     EXPECT_EQ(qvariant_cast<Activity>(opened.last().at(0)).id, QStringLiteral("a3"));
     expectClosed();
     EXPECT_EQ(selected.count(), 2);
@@ -605,7 +606,7 @@ TEST_F(SearchOverlayView, KnowledgeRowsOpenTheItem)
         EXPECT_FALSE(find(second, QStringLiteral("favoriteStar"))->isVisible());
 
         click(second);
-        QTRY_COMPARE(opened.count(), 1);
+        ASSERT_EVENTUALLY_EQ(opened.count(), 1);
         EXPECT_EQ(qvariant_cast<KnowledgeItem>(opened.last().at(0)).id, QStringLiteral("k2"));
         EXPECT_EQ(window->property("lastLocation").toString(), QStringLiteral("/knowledge/k2"));
         const QVariant extra = window->property("lastExtra").toMap().value(QStringLiteral("item"));
@@ -655,7 +656,7 @@ TEST_F(SearchOverlayView, MarkupInTitlesAndTextIsShownAsTyped)
         ASSERT_FALSE(window->grabWindow().isNull());
         QObject* overlays = window->property("overlays").value<QObject*>();
         QMetaObject::invokeMethod(overlays, "dismissTop");
-        QTRY_COMPARE(overlays->property("entries").value<QObject*>()->property("count").toInt(), 0);
+        ASSERT_EVENTUALLY_EQ(overlays->property("entries").value<QObject*>()->property("count").toInt(), 0);
     }
     EXPECT_EQ(probe->requests(), 0);
 }
@@ -671,18 +672,18 @@ TEST_F(SearchOverlayView, ShellOpensTheKindOfItsSectionAndShowsThePickedActivity
     for (const int section : {1, 2}) {
         shell.navigateTo(section);
         shell.openSearch();
-        QTRY_VERIFY(search->property("shown").toBool());
-        QTRY_COMPARE(textOf(root(), "searchHint"), QStringLiteral("Поиск в базе знаний..."));
+        ASSERT_EVENTUALLY(search->property("shown").toBool());
+        ASSERT_EVENTUALLY_EQ(textOf(root(), "searchHint"), QStringLiteral("Поиск в базе знаний..."));
         QTest::keyClick(window.get(), Qt::Key_Escape);
         expectClosed();
     }
     shell.navigateTo(0);
     shell.openSearch();
-    QTRY_VERIFY(search->property("shown").toBool());
-    QTRY_COMPARE(textOf(root(), "searchHint"), QStringLiteral("Поиск активностей..."));
+    ASSERT_EVENTUALLY(search->property("shown").toBool());
+    ASSERT_EVENTUALLY_EQ(textOf(root(), "searchHint"), QStringLiteral("Поиск активностей..."));
     QTest::qWait(350);
     click(row("activityResults", QStringLiteral("activityResult_"), 1));
-    QTRY_COMPARE(scroll.count(), 1);
+    ASSERT_EVENTUALLY_EQ(scroll.count(), 1);
     EXPECT_EQ(qvariant_cast<Activity>(scroll.first().at(0)).id, QStringLiteral("a1"));
     EXPECT_EQ(shell.currentIndex(), 0);
     expectClosed();

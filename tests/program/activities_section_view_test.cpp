@@ -4,6 +4,7 @@
 // dragged to a new place and a row's time set through its menu, both read
 // back from what the panel stores, the pages a row's links push, and a
 // crowded day whose list makes only the rows in view.
+#include "support/eventually.h"
 #include "app/router/app_router.h"
 #include "app/shell/app_context.h"
 #include "app/shell/main_page_controller.h"
@@ -122,7 +123,7 @@ protected:
     {
         auto* content = findItem(view.rootObject(), QStringLiteral("desktopLayoutContent"));
         ASSERT_NE(content, nullptr);
-        QTRY_VERIFY(!content->property("entering").toBool());
+        ASSERT_EVENTUALLY(!content->property("entering").toBool());
     }
 
     // The top entry of the window's overlays once it has opened.
@@ -174,7 +175,7 @@ protected:
     static void chooseEntry(QQuickView& view, int index)
     {
         QQuickItem* entry = nullptr;
-        QTRY_VERIFY((entry = findItem(view.rootObject(), QStringLiteral("menuRow%1").arg(index))) != nullptr);
+        ASSERT_EVENTUALLY((entry = findItem(view.rootObject(), QStringLiteral("menuRow%1").arg(index))) != nullptr);
         tap(view, entry);
     }
 
@@ -321,7 +322,7 @@ TEST_F(ActivitiesSectionView, NarrowLayoutAt599)
     // The picture once the timeline has scrolled to where it opens.
     auto* scrolling = view->rootObject()->findChild<QObject*>(QStringLiteral("scrollAnimation"));
     ASSERT_NE(scrolling, nullptr);
-    QTRY_VERIFY(!scrolling->property("running").toBool());
+    ASSERT_EVENTUALLY(!scrolling->property("running").toBool());
     auto* mobile = findItem(view->rootObject(), QStringLiteral("activitiesMobileLayout"));
     ASSERT_NE(mobile, nullptr);
     EXPECT_TRUE(mobile->isVisible());
@@ -341,7 +342,7 @@ TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)
     // Grab the title, outside the menu cells, hold, then drag two rows down.
     const QPoint start = first->mapToScene(QPointF(80, 22)).toPoint();
     QTest::mousePress(view.get(), Qt::LeftButton, {}, start);
-    QTRY_VERIFY(panel->property("dragging").toBool());
+    ASSERT_EVENTUALLY(panel->property("dragging").toBool());
     for (int dy = 10; dy <= 92; dy += 8) {
         QTest::mouseMove(view.get(), start + QPoint(0, dy));
     }
@@ -494,7 +495,7 @@ TEST_F(ActivitiesSectionView, RowTimeMenuSetsAndClearsTheStoredTime)
         ASSERT_NE(menu, nullptr);
         ASSERT_EQ(menu->property("menuEntries").toList().size(), 3);
         QQuickItem* longest = nullptr;
-        QTRY_VERIFY((longest = findItem(view.rootObject(), QStringLiteral("menuRow1"))) != nullptr);
+        ASSERT_EVENTUALLY((longest = findItem(view.rootObject(), QStringLiteral("menuRow1"))) != nullptr);
         EXPECT_GE(longest->width(), longest->implicitWidth()) << "the menu is as wide as its longest entry";
         chooseEntry(view, step.entry);
         TimePicker* wheels = openedTimePicker();
@@ -503,10 +504,10 @@ TEST_F(ActivitiesSectionView, RowTimeMenuSetsAndClearsTheStoredTime)
         wheels->setHour(step.picked.hour());
         wheels->setMinute(step.picked.minute());
         QQuickItem* confirm = nullptr;
-        QTRY_VERIFY((confirm = findItem(view.rootObject(), QStringLiteral("confirmButton"))) != nullptr);
+        ASSERT_EVENTUALLY((confirm = findItem(view.rootObject(), QStringLiteral("confirmButton"))) != nullptr);
         m_sent.clear();
         tap(view, confirm);
-        QTRY_COMPARE(m_sent.size(), 1);
+        ASSERT_EVENTUALLY_EQ(m_sent.size(), 1);
         shown.panel->refresh();
         ASSERT_TRUE(overlaysClosed());
     }
@@ -528,7 +529,7 @@ TEST_F(ActivitiesSectionView, RowTimeMenuSetsAndClearsTheStoredTime)
     EXPECT_TRUE(m_sent.isEmpty());
     ASSERT_NE(openCellMenu(view, "meet", "timeCell"), nullptr);
     chooseEntry(view, 2);
-    QTRY_COMPARE(m_sent.size(), 1);
+    ASSERT_EVENTUALLY_EQ(m_sent.size(), 1);
     const Activity cleared = heldActivity(m_held, "meet");
     EXPECT_FALSE(cleared.dueTime.has_value());
     EXPECT_FALSE(cleared.endTime.has_value());
@@ -578,12 +579,12 @@ TEST_F(ActivitiesSectionView, RowLinksPushTheirPagesWithTheSectionsActions)
     ASSERT_EQ(entries.size(), 6);
     EXPECT_TRUE(entries.at(1).toMap().value("divider").toBool());
     QQuickItem* divider = nullptr;
-    QTRY_VERIFY((divider = findItem(view.rootObject(), QStringLiteral("menuRow1"))) != nullptr);
+    ASSERT_EVENTUALLY((divider = findItem(view.rootObject(), QStringLiteral("menuRow1"))) != nullptr);
     EXPECT_EQ(divider->height(), 16);
     tap(view, divider);
     EXPECT_TRUE(m_pushed.isEmpty()) << "the divider is not an entry";
     chooseEntry(view, 2);
-    QTRY_COMPARE(m_pushed.size(), 1);
+    ASSERT_EVENTUALLY_EQ(m_pushed.size(), 1);
     EXPECT_EQ(m_pushed.at(0).first, QStringLiteral("/tags/t1"));
     EXPECT_EQ(m_pushed.at(0).second.value<Tag>().name, QStringLiteral("Работа"));
     EXPECT_TRUE(routeAccepts(QStringLiteral("/tags/:id"), m_pushed.at(0).second));
@@ -592,7 +593,7 @@ TEST_F(ActivitiesSectionView, RowLinksPushTheirPagesWithTheSectionsActions)
     // The knowledge editor gets the section's save and delete.
     ASSERT_NE(openCellMenu(view, "meet", "knowledgeCell"), nullptr);
     chooseEntry(view, 2);
-    QTRY_COMPARE(m_pushed.size(), 2);
+    ASSERT_EVENTUALLY_EQ(m_pushed.size(), 2);
     EXPECT_EQ(m_pushed.at(1).first, QStringLiteral("/knowledge/k1"));
     EXPECT_TRUE(routeAccepts(QStringLiteral("/knowledge/:id"), m_pushed.at(1).second));
     const KnowledgeEditorArgs args = AppRouter::knowledgeEditorArgs(m_pushed.at(1).second);
@@ -628,7 +629,7 @@ TEST_F(ActivitiesSectionView, LinkedTagOpensTheTagPageInTheWindow)
     ASSERT_NE(feedList(layout, false), nullptr);
     auto* content = findItem(window->contentItem(), QStringLiteral("desktopLayoutContent"));
     ASSERT_NE(content, nullptr);
-    QTRY_VERIFY(!content->property("entering").toBool());
+    ASSERT_EVENTUALLY(!content->property("entering").toBool());
 
     auto* late = findItem(window->contentItem(), QStringLiteral("desktopListRow_late"));
     ASSERT_NE(late, nullptr);
@@ -636,11 +637,11 @@ TEST_F(ActivitiesSectionView, LinkedTagOpensTheTagPageInTheWindow)
     ASSERT_NE(tags, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {}, tags->mapToScene(QPointF(20, 22)).toPoint());
     QQuickItem* firstTag = nullptr;
-    QTRY_VERIFY((firstTag = findItem(window->contentItem(), QStringLiteral("menuRow2"))) != nullptr);
+    ASSERT_EVENTUALLY((firstTag = findItem(window->contentItem(), QStringLiteral("menuRow2"))) != nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {}, firstTag->mapToScene(QPointF(40, 24)).toPoint());
-    QTRY_COMPARE(router->location(), QStringLiteral("/tags/t1"));
+    ASSERT_EVENTUALLY_EQ(router->location(), QStringLiteral("/tags/t1"));
     QQuickItem* page = nullptr;
-    QTRY_VERIFY((page = findItem(window->contentItem(), QStringLiteral("tagDetailPage"))) != nullptr);
+    ASSERT_EVENTUALLY((page = findItem(window->contentItem(), QStringLiteral("tagDetailPage"))) != nullptr);
     EXPECT_EQ(page->property("tag").value<Tag>().name, QStringLiteral("Работа"));
 }
 

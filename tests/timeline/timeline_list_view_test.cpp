@@ -2,6 +2,7 @@
 // the day's exceptions applied, completion and its undo, the reorder of
 // undated activities over the whole loaded list, and the cards with their
 // now marker.
+#include "support/eventually.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/activities/presentation/timeline/timeline_day_views_state.h"
 #include "features/activities/presentation/timeline/timeline_list_sections.h"
@@ -276,7 +277,7 @@ TEST(TimelineDayViewsState, CardsCompleteAndShowTheOccurrenceOfTheDay)
     EXPECT_EQ(v.opened[0].initialDueDate, QDateTime(kToday, QTime(0, 0)));
     EXPECT_TRUE(closedSpy.isEmpty());
     emit v.closed.close();
-    QTRY_COMPARE(closedSpy.size(), 1);
+    ASSERT_EVENTUALLY_EQ(closedSpy.size(), 1);
 
     // The clock moves the marker into the free time.
     v.clock.set(QDateTime(kToday, QTime(11, 0)));

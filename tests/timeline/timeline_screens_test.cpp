@@ -2,6 +2,7 @@
 // list, card and month views, in the light and dark themes to PNG files in
 // <build>/timeline-screens, for people to look at. Offscreen, with the
 // software renderer.
+#include "support/eventually.h"
 #include "app/theme/ui_theme.h"
 #include "app/ui/qml_module.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
@@ -64,12 +65,12 @@ TEST(TimelineScreens, RendersDaysInBothThemes)
             controller->tick();
             controller->scrollToActivityId(QStringLiteral("run0"));
             const double target = 9 * controller->hourHeight() - TimelineController::kScrollLead;
-            QTRY_VERIFY(!scroll->property("running").toBool()
+            ASSERT_EVENTUALLY(!scroll->property("running").toBool()
                         && qAbs(flickable->property("contentY").toDouble() - target) < 0.5);
             // The pill has faded in over the scrolled grid.
             auto* pill = widget->findChild<QQuickItem*>(QStringLiteral("floatingNav"));
             ASSERT_NE(pill, nullptr);
-            QTRY_COMPARE(pill->opacity(), 1.0);
+            ASSERT_EVENTUALLY_EQ(pill->opacity(), 1.0);
             const QImage image = view.grabWindow();
             ASSERT_FALSE(image.isNull());
             const QString path = QStringLiteral(ORVANE_SCREENS_DIR "/timeline-%1-days-%2.png").arg(days).arg(QLatin1String(name));
@@ -106,11 +107,11 @@ TEST(TimelineScreens, RendersListCardAndMonthViewsInBothThemes)
             auto* scroll = widget->findChild<QObject*>(QStringLiteral("scrollAnimation"));
             auto* switcher = widget->findChild<QObject*>(QStringLiteral("modeSwitcher"));
             ASSERT_TRUE(scroll && switcher);
-            QTRY_VERIFY(!scroll->property("running").toBool() && !switcher->property("running").toBool());
+            ASSERT_EVENTUALLY(!scroll->property("running").toBool() && !switcher->property("running").toBool());
             const char* shown = view == QLatin1String("list") ? "timelineListView"
                 : view == QLatin1String("cards")               ? "timelineCardView"
                                                                : "monthList";
-            QTRY_VERIFY(test::findItem(widget, QLatin1String(shown), true) != nullptr);
+            ASSERT_EVENTUALLY(test::findItem(widget, QLatin1String(shown), true) != nullptr);
             if (view == QLatin1String("cards")) {
                 // 10:15 lies in the free time before the 10:30 call.
                 auto* marker = test::findItem(widget, QStringLiteral("cardNowMarker"));
@@ -120,7 +121,7 @@ TEST(TimelineScreens, RendersListCardAndMonthViewsInBothThemes)
             if (view == QLatin1String("month")) {
                 auto* list = test::findItem(widget, QStringLiteral("monthList"));
                 ASSERT_NE(list, nullptr);
-                QTRY_VERIFY(test::findItem(list, QStringLiteral("monthBlock_6000"), true) != nullptr);
+                ASSERT_EVENTUALLY(test::findItem(list, QStringLiteral("monthBlock_6000"), true) != nullptr);
             }
             const QImage image = window.grabWindow();
             ASSERT_FALSE(image.isNull());

@@ -1,6 +1,7 @@
 // Gestures on real blocks of a real timeline: long-press moves, handle
 // resizes and taps, with the pointer driven through the window and the
 // events caught by a recording holder.
+#include "support/eventually.h"
 #include "app/ui/qml_module.h"
 #include "editing/editing_support.h"
 #include "timeline/timeline_test_data.h"
@@ -105,9 +106,9 @@ protected:
         // Wait for the scroll to now, then bring the morning into view.
         auto* scroll = widget->findChild<QObject*>(QStringLiteral("scrollAnimation"));
         ASSERT_NE(scroll, nullptr);
-        QTRY_VERIFY(!scroll->property("running").toBool());
+        ASSERT_EVENTUALLY(!scroll->property("running").toBool());
         controller->scrollToActivityId(QStringLiteral("a"));
-        QTRY_VERIFY(!scroll->property("running").toBool());
+        ASSERT_EVENTUALLY(!scroll->property("running").toBool());
     }
 
     void TearDown() override
@@ -152,7 +153,7 @@ protected:
     void longPressDrag(QPoint from, QPoint to)
     {
         QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
-        QTRY_VERIFY(editor->isMoving());
+        ASSERT_EVENTUALLY(editor->isMoving());
         drag(from, to);
     }
 
@@ -193,7 +194,7 @@ TEST_F(TimelineGestures, LongPressMovesABlockAcrossHoursAndDays)
     EXPECT_DOUBLE_EQ(a->y(), 10 * hour());
     EXPECT_NEAR(a->x(), a->property("block").toMap().value("x").toDouble() + column(), 1.0);
     EXPECT_EQ(editor->moveLabel(), "10:00");
-    QTRY_COMPARE(a->opacity(), 0.88);
+    ASSERT_EVENTUALLY_EQ(a->opacity(), 0.88);
     picture(QStringLiteral("timeline-move"));
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, to);
 
@@ -274,7 +275,7 @@ TEST_F(TimelineGestures, TapsOpenTheStoredActivityOrANewOneOnTheDay)
     ASSERT_NE(renamed, nullptr);
     ASSERT_EQ(renamed->property("block").toMap().value("title").toString(), "Бег вечером");
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, inBlock(renamed, 0.5, 0.3));
-    QTRY_COMPARE(opened.size(), 1);
+    ASSERT_EVENTUALLY_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].activity, held.activities[1]) << "the stored series, not the day's copy";
     EXPECT_EQ(opened[0].initialDueDate, base.addDays(2).startOfDay());
     EXPECT_FALSE(opened[0].initialType);
@@ -283,7 +284,7 @@ TEST_F(TimelineGestures, TapsOpenTheStoredActivityOrANewOneOnTheDay)
     // on its day, whatever the height.
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, inGrid(20, 11.5 * hour()));
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, inGrid(40 + 1.5 * column(), 11.5 * hour()));
-    QTRY_COMPARE(opened.size(), 2);
+    ASSERT_EVENTUALLY_EQ(opened.size(), 2);
     EXPECT_FALSE(opened[1].activity);
     EXPECT_EQ(opened[1].initialType, ActivityType::task);
     EXPECT_EQ(opened[1].initialDueDate, base.addDays(1).startOfDay());
@@ -344,7 +345,7 @@ TEST_F(TimelineGestures, NothingIsSentOnceTheTimelineIsGone)
     EXPECT_FALSE(answered);
     view.reset();
     emit release.released();
-    QTRY_VERIFY(answered);
+    ASSERT_EVENTUALLY(answered);
     EXPECT_TRUE(sent.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // The block editor in a window, driven with keys and the mouse: each case
 // checks the stored document the editor reported and what the views show.
 // Any QML warning fails the run.
+#include "support/eventually.h"
 #include "app/shell/app_context.h"
 #include "app/shell/page_navigator.h"
 #include "app/ui/qml_module.h"
@@ -26,11 +27,6 @@
 
 #include <memory>
 #include <optional>
-
-// Waits, handling events, until the condition holds; fails the test when it
-// does not within 5 s.
-#define ASSERT_EVENTUALLY(condition) \
-    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, 5000)) << #condition
 
 namespace orvane {
 namespace {
@@ -128,7 +124,7 @@ protected:
     void focus(int index, int caretAt)
     {
         QMetaObject::invokeMethod(row(index), "focusText", Q_ARG(QVariant, caretAt));
-        QTRY_VERIFY(field(index)->hasActiveFocus());
+        ASSERT_EVENTUALLY(field(index)->hasActiveFocus());
     }
     // Latin text, one key event per character.
     void type(const char* text)
@@ -232,7 +228,7 @@ TEST_F(BlockEditorView, EnterSplitsAtTheCaretAndBackspaceInAnEmptyBlockMerges)
     focus(0, 3);
     key(Qt::Key_Return);
     EXPECT_EQ(stored(), QStringList({ "heading1:abc", "def", "tail" }));
-    QTRY_VERIFY(field(1)->hasActiveFocus());
+    ASSERT_EVENTUALLY(field(1)->hasActiveFocus());
     EXPECT_EQ(caret(1), 3); // a new block shows its caret at the end
 
     // Emptying the new block by keys, then Backspace joins it to the one above.
@@ -242,7 +238,7 @@ TEST_F(BlockEditorView, EnterSplitsAtTheCaretAndBackspaceInAnEmptyBlockMerges)
     EXPECT_EQ(stored(), QStringList({ "heading1:abc", "", "tail" }));
     key(Qt::Key_Backspace);
     EXPECT_EQ(stored(), QStringList({ "heading1:abc", "tail" }));
-    QTRY_VERIFY(field(0)->hasActiveFocus());
+    ASSERT_EVENTUALLY(field(0)->hasActiveFocus());
     EXPECT_EQ(controller->state().document().blocks.at(0).id(), QString("a"));
 }
 
@@ -274,10 +270,10 @@ TEST_F(BlockEditorView, ArrowsLeaveABlockOnlyAtItsEdges)
     EXPECT_LT(caret(2), 3);
     focus(2, 0);
     key(Qt::Key_Up); // at the start: over the table into the first block, at its end
-    QTRY_VERIFY(field(0)->hasActiveFocus());
+    ASSERT_EVENTUALLY(field(0)->hasActiveFocus());
     EXPECT_EQ(caret(0), 5);
     key(Qt::Key_Down);
-    QTRY_VERIFY(field(2)->hasActiveFocus());
+    ASSERT_EVENTUALLY(field(2)->hasActiveFocus());
     EXPECT_EQ(caret(2), 0);
     EXPECT_EQ(reports(), 0);
 }
@@ -287,22 +283,24 @@ TEST_F(BlockEditorView, TheSlashMenuFiltersAndChoosesByMouseKeepingTheFocus)
     open({ para("a", "Hello") });
     focus(0, 5);
     key(Qt::Key_Return);
-    QTRY_VERIFY(field(1)->hasActiveFocus());
+    ASSERT_EVENTUALLY(field(1)->hasActiveFocus());
     type("/");
     QQuickItem* menu = test::findItem(row(1), QStringLiteral("slashMenu"));
     ASSERT_NE(menu, nullptr);
-    QTRY_VERIFY(menu->isVisible());
+    ASSERT_EVENTUALLY(menu->isVisible());
     EXPECT_EQ(menu->property("commands").toList().size(), 17);
     type("list");
-    QTRY_COMPARE(menu->property("commands").toList().size(), 2);
+    ASSERT_EVENTUALLY_EQ(menu->property("commands").toList().size(), 2);
     type("zz");
-    QTRY_VERIFY(!menu->isVisible()); // nothing matches
+    ASSERT_EVENTUALLY(!menu->isVisible()); // nothing matches
 
-    for (int i = 0; i < 6; ++i) {
+    // "/listzz" away, slash included: a second slash would be read as part
+    // of the query.
+    for (int i = 0; i < 7; ++i) {
         key(Qt::Key_Backspace);
     }
     type("/quo");
-    QTRY_COMPARE(menu->property("commands").toList().size(), 1);
+    ASSERT_EVENTUALLY_EQ(menu->property("commands").toList().size(), 1);
     QQuickItem* quote = test::findItem(menu, QStringLiteral("slashCommand_0"));
     ASSERT_NE(quote, nullptr);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(quote));
@@ -312,10 +310,10 @@ TEST_F(BlockEditorView, TheSlashMenuFiltersAndChoosesByMouseKeepingTheFocus)
 
     // An insert keeps the typed command in the paragraph before the new block.
     type("/tab");
-    QTRY_COMPARE(menu->property("commands").toList().size(), 1);
+    ASSERT_EVENTUALLY_EQ(menu->property("commands").toList().size(), 1);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(menu, "slashCommand_0")));
     EXPECT_EQ(stored(), QStringList({ "Hello", "/tab", "table", "" }));
-    QTRY_VERIFY(field(3)->hasActiveFocus());
+    ASSERT_EVENTUALLY(field(3)->hasActiveFocus());
 }
 
 TEST_F(BlockEditorView, UndoAndRedoKeysUnderLatinAndCyrillicLayouts)
@@ -350,22 +348,22 @@ TEST_F(BlockEditorView, DraggingARowMovesItAndDroppingOnAnEdgeMakesColumns)
     // Row 0 below row 2: onto the zone above row 3.
     QQuickItem* zone3 = test::findItem(row(3), QStringLiteral("dropZone_3"));
     dragHandle(0, zone3->mapToScene(QPointF(300, zone3->height() / 2)).toPoint());
-    QTRY_VERIFY(test::findItem(window->contentItem(), "dragCard")->isVisible());
+    ASSERT_EVENTUALLY(test::findItem(window->contentItem(), "dragCard")->isVisible());
     EXPECT_EQ(controller->draggedIndex(), 0);
     EXPECT_FALSE(controller->hasSelection()); // a press on a handle draws no marquee
     // For people to look at: the drag card and the drop zone under it.
     window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/block-editor-mid-drag.png"));
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, zone3->mapToScene(QPointF(300, zone3->height() / 2)).toPoint());
-    QTRY_COMPARE(stored(), QStringList({ "B", "C", "A", "D" }));
+    ASSERT_EVENTUALLY_EQ(stored(), QStringList({ "B", "C", "A", "D" }));
     EXPECT_EQ(controller->draggedIndex(), -1);
 
     // Row 3 ("D") onto the right edge of row 0 ("B").
     QQuickItem* edge = test::findItem(row(0), QStringLiteral("edgeRight_0"));
     dragHandle(3, QPoint(0, 0));
-    QTRY_VERIFY(edge->isVisible());
+    ASSERT_EVENTUALLY(edge->isVisible());
     mouseMoveTo(QPoint(0, 0), centerOf(edge));
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centerOf(edge));
-    QTRY_COMPARE(stored(), QStringList({ "[B | D]", "C", "A" }));
+    ASSERT_EVENTUALLY_EQ(stored(), QStringList({ "[B | D]", "C", "A" }));
 }
 
 TEST_F(BlockEditorView, AMarqueeOverThreeRowsSelectsThemAndTheKeysDeleteThem)
@@ -379,7 +377,7 @@ TEST_F(BlockEditorView, AMarqueeOverThreeRowsSelectsThemAndTheKeysDeleteThem)
         const QPoint end = to->mapToScene(QPointF(to->width() - 30, to->height() - 6)).toPoint();
         QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
         mouseMoveTo(start, end);
-        QTRY_VERIFY(test::findItem(window->contentItem(), "marquee")->isVisible());
+        ASSERT_EVENTUALLY(test::findItem(window->contentItem(), "marquee")->isVisible());
         QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end);
         EXPECT_EQ(controller->state().selection().selected(), (std::set<int>{ 1, 2, 3 }));
         EXPECT_TRUE(row(1)->property("selected").toBool());
@@ -557,7 +555,7 @@ TEST_F(BlockEditorView, MarkersHintsAndANarrowWindowWithoutHandles)
     open({ para("a", "", TextBlockType::checkbox), para("b", "x", TextBlockType::quote) }, 700);
     focus(0, 0);
     QQuickItem* hint = test::findItem(row(0), QStringLiteral("blockHint"));
-    QTRY_VERIFY(hint->isVisible());
+    ASSERT_EVENTUALLY(hint->isVisible());
     EXPECT_EQ(hint->property("text").toString(), QString("Задача"));
     EXPECT_FALSE(test::findItem(row(1), QStringLiteral("blockHint"))->isVisible());
     EXPECT_TRUE(test::findItem(row(0), QStringLiteral("checkboxMarker"))->isVisible());
@@ -645,7 +643,7 @@ TEST_F(BlockEditorPageView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATit
     focus(0, 5);
     key(Qt::Key_Return);
     type("/");
-    QTRY_VERIFY(test::findItem(row(1), QStringLiteral("slashMenu"))->isVisible());
+    ASSERT_EVENTUALLY(test::findItem(row(1), QStringLiteral("slashMenu"))->isVisible());
     window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/knowledge-editor-page-slash-menu.png"));
     key(Qt::Key_Backspace);
     type("World");

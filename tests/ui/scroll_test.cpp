@@ -1,6 +1,7 @@
 // How scrollables scroll: the rules of SmoothScrollBehavior, and a long list
 // hosting SmoothScrolling driven offscreen with the mouse, the wheel, the
 // scrollbar and a touch screen. Any QML warning fails a view test.
+#include "support/eventually.h"
 #include "app/ui/qml_module.h"
 #include "core/widgets/smooth_scroll_behavior.h"
 
@@ -371,7 +372,7 @@ TEST_F(UiScrollView, WheelScrollsAndStopsAtTheEnds)
     }
     EXPECT_EQ(contentY(), 0);
     // The thumb hides a while after the last step.
-    QTRY_VERIFY(!bar->property("thumbShown").toBool());
+    ASSERT_EVENTUALLY(!bar->property("thumbShown").toBool());
 }
 
 TEST_F(UiScrollView, DraggingTheScrollbarMovesTheList)
@@ -392,7 +393,7 @@ TEST_F(UiScrollView, DraggingTheScrollbarMovesTheList)
     EXPECT_EQ(thumbItem->width(), 8);
     EXPECT_EQ(thumbItem->property("radius").toDouble(), 4);
     EXPECT_NEAR(thumbItem->height(), 0.1 * 396, 0.5);
-    QTRY_COMPARE(thumbItem->opacity(), 1.0);
+    ASSERT_EVENTUALLY_EQ(thumbItem->opacity(), 1.0);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, { thumb.x(), 190 }, 16);
     // 180 px of a 396-px track is close to 45 % of 4000 px.
     EXPECT_NEAR(contentY(), 180.0 / 396 * 4000, 45);
@@ -417,7 +418,7 @@ TEST_F(UiScrollView, TouchDragScrollsAndTouchTapsArrive)
     QTest::touchEvent(window.get(), touchScreen).release(0, { 150, 150 }, window.get());
     EXPECT_EQ(clicks(), 0);
     // A fling may carry on; it stops inside the list.
-    QTRY_VERIFY(!scrolling->property("scrolling").toBool());
+    ASSERT_EVENTUALLY(!scrolling->property("scrolling").toBool());
     EXPECT_GE(contentY(), afterDrag);
     EXPECT_LE(contentY(), maxContentY());
 
@@ -425,7 +426,7 @@ TEST_F(UiScrollView, TouchDragScrollsAndTouchTapsArrive)
     const double before = contentY();
     touchDrag({ 150, 20 }, { 150, 390 });
     EXPECT_LT(contentY(), before);
-    QTRY_VERIFY(!scrolling->property("scrolling").toBool());
+    ASSERT_EVENTUALLY(!scrolling->property("scrolling").toBool());
     EXPECT_EQ(contentY(), 0);
 
     QTest::touchEvent(window.get(), touchScreen).press(0, { 150, 130 }, window.get());
@@ -446,7 +447,7 @@ TEST_F(UiScrollView, MarginsAndHorizontalLists)
     }
     EXPECT_EQ(contentY(), 100 * 40 + 8 - 400);
     touchDrag({ 150, 20 }, { 150, 390 });
-    QTRY_VERIFY(!scrolling->property("scrolling").toBool());
+    ASSERT_EVENTUALLY(!scrolling->property("scrolling").toBool());
     for (int i = 0; i < 80; ++i) {
         wheel({ 0, 120 });
     }
@@ -469,7 +470,7 @@ TEST_F(UiScrollView, MarginsAndHorizontalLists)
     touchDrag({ 250, 200 }, { 100, 200 }, false);
     EXPECT_GT(contentX(), 60 + 100);
     QTest::touchEvent(window.get(), touchScreen).release(0, { 100, 200 }, window.get());
-    QTRY_VERIFY(!scrolling->property("scrolling").toBool());
+    ASSERT_EVENTUALLY(!scrolling->property("scrolling").toBool());
     EXPECT_LE(contentX(), 100 * 40 - 300);
 }
 
@@ -481,7 +482,7 @@ TEST_F(UiScrollView, ContentThatFitsStaysPut)
     EXPECT_EQ(contentY(), 0);
     touchDrag({ 150, 180 }, { 150, 20 });
     EXPECT_EQ(contentY(), 0);
-    QTRY_VERIFY(!scrolling->property("scrolling").toBool());
+    ASSERT_EVENTUALLY(!scrolling->property("scrolling").toBool());
     EXPECT_EQ(contentY(), 0);
     EXPECT_EQ(clicks(), 0);
 }

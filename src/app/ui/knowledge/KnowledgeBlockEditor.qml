@@ -34,6 +34,9 @@ Item {
 
     // The row at `index`, brought into the view first when it is not made.
     function shownRowAt(index) {
+        // A row the model has just inserted is made at the view's next
+        // layout; lay out now so a focus or scroll request finds it.
+        flick.forceLayout();
         if (index < 0 || index >= flick.count)
             return null;
         if (root.rowAt(index) === null)
