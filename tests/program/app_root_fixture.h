@@ -112,13 +112,16 @@ protected:
     {
         m_root.reset();
         QCoreApplication::processEvents();
-        if (m_locator) {
-            m_locator->reset();
-            m_locator.reset();
-        }
+        // As the program does: the store is closed while the registry's
+        // holders still live, so a write still in flight finishes into a
+        // live handler rather than a destroyed one.
         if (m_store) {
             QCoro::waitFor(m_store->close());
             m_store.reset();
+        }
+        if (m_locator) {
+            m_locator->reset();
+            m_locator.reset();
         }
     }
 
