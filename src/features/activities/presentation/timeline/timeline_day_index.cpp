@@ -1,5 +1,6 @@
 #include "features/activities/presentation/timeline/timeline_day_index.h"
 
+#include "core/utils/id_hash.h"
 #include "features/activities/domain/entities/activity_extensions.h"
 #include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
@@ -39,16 +40,8 @@ QList<QDate> completedDaysOf(const Activity& activity)
     return days;
 }
 
-// FNV-1a over the UTF-16 units.
 struct IdHash {
-    std::size_t operator()(QStringView id) const noexcept
-    {
-        std::uint64_t hash = 14695981039346656037ULL;
-        for (const QChar c : id) {
-            hash = (hash ^ c.unicode()) * 1099511628211ULL;
-        }
-        return static_cast<std::size_t>(hash);
-    }
+    std::size_t operator()(QStringView id) const noexcept { return idHash(id); }
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "features/activities/presentation/widgets/activity_day_list.h"
 
+#include "core/utils/id_hash.h"
 #include "features/activities/domain/entities/activity_extensions.h"
 #include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
@@ -31,11 +32,7 @@ struct IdKey {
 
 size_t qHash(IdKey key, size_t seed = 0)
 {
-    size_t h = 14695981039346656037ULL ^ seed;
-    for (const QChar c : key.id) {
-        h = (h ^ c.unicode()) * 1099511628211ULL;
-    }
-    return h;
+    return idHash(key.id, seed);
 }
 
 // The day's exceptions, chained by series id in list order: the only ones
