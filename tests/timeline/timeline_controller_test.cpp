@@ -1,6 +1,7 @@
 // The timeline's state as the view sees it: the parent's and the user's
 // days counts, scrolling to now and to an activity, the 60-second clock.
 #include "features/activities/presentation/timeline/timeline_controller.h"
+#include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "support/fake_clock.h"
 #include "timeline_test_data.h"
 
@@ -158,6 +159,44 @@ TEST(TimelineController, StepsReportTheStartDay)
     t.controller.listTap();
     ASSERT_EQ(view.size(), 1);
     EXPECT_TRUE(view.at(0).at(0).toBool());
+}
+
+TEST(TimelineController, HiddenItBuildsNothingAndShownItBuildsOnceFromTheLatestLists)
+{
+    Timeline t(7);
+    t.controller.setActive(false);
+    QSignalSpy content(&t.controller, &TimelineController::contentChanged);
+    t.controller.setLists({timedActivity("a", kToday, "09:00")}, {});
+    t.controller.setWidth(500);
+    t.controller.tick();
+    t.controller.next();
+    EXPECT_TRUE(content.isEmpty());
+    EXPECT_TRUE(t.controller.blocks().isEmpty());
+
+    t.controller.previous();
+    t.controller.setActive(true);
+    ASSERT_EQ(content.size(), 1);
+    ASSERT_EQ(t.controller.blocks().size(), 1);
+    EXPECT_EQ(t.controller.blocks()[0].toMap()["id"].toString(), QStringLiteral("a"));
+    // Shown again with nothing new: nothing is built.
+    t.controller.setActive(false);
+    t.controller.setActive(true);
+    EXPECT_EQ(content.size(), 1);
+}
+
+TEST(TimelineController, TheDayIndexIsMadeAgainOnlyForNewLists)
+{
+    Timeline t(7);
+    t.controller.setLists({timedActivity("a", kToday, "09:00")}, {});
+    const TimelineDayIndex* index = &t.controller.dayIndex();
+    // Rebuilds for the layout, the clock or the days keep it.
+    t.controller.setWidth(500);
+    t.controller.tick();
+    t.controller.next();
+    EXPECT_EQ(&t.controller.dayIndex(), index);
+    t.controller.setLists({timedActivity("a", kToday, "09:00"), timedActivity("b", kToday, "10:00")}, {});
+    EXPECT_NE(&t.controller.dayIndex(), index);
+    EXPECT_EQ(t.controller.dayIndex().activitiesForDay(kToday).size(), 2);
 }
 
 } // namespace

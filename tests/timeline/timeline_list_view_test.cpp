@@ -286,6 +286,26 @@ TEST(TimelineDayViewsState, CardsCompleteAndShowTheOccurrenceOfTheDay)
     EXPECT_TRUE(v.state.nowMarker().value("showLabel").toBool());
 }
 
+TEST(TimelineDayViewsState, AHiddenTimelinesViewsAreMadeWhenShownWithItsLatestLists)
+{
+    const QList<Activity> first{timedActivity("a", kToday, "09:00")};
+    Views v(first, first);
+    ASSERT_EQ(v.state.cards().size(), 1);
+    QSignalSpy changed(&v.state, &TimelineDayViewsState::changed);
+    v.controller.setActive(false);
+    const QList<Activity> later{timedActivity("a", kToday, "09:00"), timedActivity("b", kToday, "11:00"),
+                                undated("u0", 0)};
+    v.controller.setLists(later, {});
+    v.controller.tick();
+    EXPECT_TRUE(changed.isEmpty());
+
+    v.controller.setActive(true);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(v.state.cards().size(), 2);
+    ASSERT_EQ(v.state.listSections().size(), 2);
+    EXPECT_EQ(idsOf(v.state.listSections()[1].entries), (QStringList{"u0"}));
+}
+
 } // namespace
 } // namespace orvane
 

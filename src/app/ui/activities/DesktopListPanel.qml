@@ -32,6 +32,8 @@ ListView {
 
         accentColor: Theme.colors.activitiesAccent
         rowWidth: root.width - 2 * root.inset
+        // Hidden behind another mode it builds no rows.
+        shown: root.visible
     }
 
     header: Item {

@@ -56,6 +56,8 @@ Item {
         // The extent is read from the scroller, whose content height follows
         // the content's one binding later.
         viewReady: root.visible && scroller.height > 0 && scroller.contentHeight > 0
+        // Hidden (the narrow layout behind the desktop one) it builds nothing.
+        active: root.visible
         onDaysCountChosen: (count) => root.daysCountChanged(count)
         onViewModeChosen: (list) => root.viewModeChanged(list)
         onStartDayChosen: (day) => root.startDayChanged(day)

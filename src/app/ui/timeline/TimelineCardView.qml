@@ -11,7 +11,9 @@ Item {
 
     required property TimelineDayViewsState viewsState
     required property date day
-    readonly property bool empty: root.viewsState.cardRows.length === 0
+    // Read only while shown: the cards are worked out when first read.
+    readonly property var rows: root.visible ? root.viewsState.cardRows : []
+    readonly property bool empty: root.rows.length === 0
     readonly property color axisColor: Qt.alpha(Theme.colors.border, 0.5)
 
     objectName: "timelineCardView"
@@ -36,13 +38,13 @@ Item {
         x: 8
         y: 32
         width: Math.max(0, root.width - 28)
-        height: root.viewsState.cardsHeight
+        height: root.visible ? root.viewsState.cardsHeight : 0
 
         Column {
             width: list.width
 
             Repeater {
-                model: root.viewsState.cardRows
+                model: root.rows
 
                 delegate: Item {
                     id: cardRow
@@ -154,7 +156,7 @@ Item {
         Item {
             id: marker
             objectName: "cardNowMarker"
-            readonly property var info: root.viewsState.nowMarker
+            readonly property var info: root.visible ? root.viewsState.nowMarker : ({})
             visible: marker.info.visible === true
             y: marker.info.y ?? 0
             width: list.width

@@ -148,7 +148,7 @@ Column {
 
     Text {
         objectName: "listEmptyText"
-        visible: root.viewsState.listEmpty
+        visible: root.visible && root.viewsState.listEmpty
         width: root.width
         topPadding: 40
         horizontalAlignment: Text.AlignHCenter

@@ -56,32 +56,45 @@ ActivitiesRepositoryImpl::ActivitiesRepositoryImpl(lodex::Box<ActivityModel> act
 
 ActivitiesRepositoryImpl::~ActivitiesRepositoryImpl() = default;
 
-void ActivitiesRepositoryImpl::sortForList(QList<Activity>& activities)
+namespace {
+
+// One place of the list order, by precomputed keys: comparing and moving
+// whole activities would copy their 44 fields.
+struct ListPlace {
+    bool hasOrder;
+    qint64 key; // sortOrder, or the creation time for those without one
+    qsizetype index;
+};
+
+ListPlace listPlace(const std::optional<int>& sortOrder, const QDateTime& createdAt, qsizetype index)
 {
-    // Sort positions by precomputed keys, then move each activity once:
-    // comparing and swapping whole activities would copy their 44 fields.
-    struct Entry {
-        bool hasOrder;
-        qint64 key; // sortOrder, or the creation time for those without one
-        qsizetype index;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<std::size_t>(activities.size()));
-    for (qsizetype i = 0; i < activities.size(); ++i) {
-        const Activity& a = activities[i];
-        entries.push_back({a.sortOrder.has_value(),
-                           a.sortOrder ? qint64(*a.sortOrder) : a.createdAt.toMSecsSinceEpoch(), i});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return {sortOrder.has_value(), sortOrder ? qint64(*sortOrder) : createdAt.toMSecsSinceEpoch(), index};
+}
+
+void sortPlaces(std::vector<ListPlace>& places)
+{
+    std::sort(places.begin(), places.end(), [](const ListPlace& a, const ListPlace& b) {
         if (a.hasOrder != b.hasOrder) {
             return !a.hasOrder; // the one without a sortOrder comes first
         }
         return a.hasOrder ? a.key < b.key : a.key > b.key; // newest first
     });
+}
+
+} // namespace
+
+void ActivitiesRepositoryImpl::sortForList(QList<Activity>& activities)
+{
+    std::vector<ListPlace> places;
+    places.reserve(static_cast<std::size_t>(activities.size()));
+    for (qsizetype i = 0; i < activities.size(); ++i) {
+        places.push_back(listPlace(activities[i].sortOrder, activities[i].createdAt, i));
+    }
+    sortPlaces(places);
     QList<Activity> sorted;
     sorted.reserve(activities.size());
-    for (const auto& e : entries) {
-        sorted.push_back(std::move(activities[e.index]));
+    for (const auto& place : places) {
+        sorted.push_back(std::move(activities[place.index]));
     }
     activities = std::move(sorted);
 }
@@ -89,14 +102,25 @@ void ActivitiesRepositoryImpl::sortForList(QList<Activity>& activities)
 QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
 {
     try {
-        QList<Activity> list;
-        list.reserve(static_cast<qsizetype>(m_activities.length()));
-        for (const auto& record : m_activities.values()) {
+        // The records are put in list order first, so that each entity is
+        // made once, in its place.
+        const auto records = m_activities.values();
+        std::vector<const ActivityModel*> live;
+        std::vector<ListPlace> places;
+        live.reserve(records.size());
+        places.reserve(records.size());
+        for (const auto& record : records) {
             if (record && !record->isDeleted) {
-                list.push_back(record->toEntity());
+                places.push_back(listPlace(record->sortOrder, record->createdAt, static_cast<qsizetype>(live.size())));
+                live.push_back(record.get());
             }
         }
-        sortForList(list);
+        sortPlaces(places);
+        QList<Activity> list;
+        list.reserve(static_cast<qsizetype>(live.size()));
+        for (const auto& place : places) {
+            list.push_back(live[static_cast<std::size_t>(place.index)]->toEntity());
+        }
         return list;
     } catch (const std::exception&) {
         return {};

@@ -76,7 +76,8 @@ void TimelineController::componentComplete()
     m_nav = TimelineNavigation(m_initialDaysCount, m_forceDaysMode, start, today());
     m_complete = true;
     m_timer.start();
-    readBloc();
+    readLists();
+    rebuild();
     emit navChanged();
     scrollToNow();
 }
@@ -162,12 +163,31 @@ void TimelineController::readBloc()
         rebuild();
         return;
     }
-    // Views show the last list they had while the holder reloads.
-    if (const auto* loaded = std::get_if<ActivitiesLoaded>(&holder->state())) {
-        m_activities = loaded->activities;
-        m_exceptions = loaded->exceptions;
+    if (readLists()) {
+        rebuild();
     }
-    rebuild();
+}
+
+bool TimelineController::readLists()
+{
+    const auto* holder = qobject_cast<const ActivitiesBloc*>(m_activitiesBloc.data());
+    // Views show the last list they had while the holder reloads.
+    const auto* loaded = holder != nullptr ? std::get_if<ActivitiesLoaded>(&holder->state()) : nullptr;
+    if (loaded == nullptr
+        || (loaded->activities.isSharedWith(m_activities) && loaded->exceptions.isSharedWith(m_exceptions))) {
+        return false;
+    }
+    m_activities = loaded->activities;
+    m_exceptions = loaded->exceptions;
+    return true;
+}
+
+const TimelineDayIndex& TimelineController::dayIndex() const
+{
+    if (!m_index || !m_index->isOver(m_activities, m_exceptions)) {
+        m_index = std::make_shared<const TimelineDayIndex>(m_activities, m_exceptions);
+    }
+    return *m_index;
 }
 
 void TimelineController::setInitialStartDay(const QDateTime& day)
@@ -241,6 +261,18 @@ void TimelineController::setViewReady(bool ready)
         const ScrollTarget target = *m_pendingScroll;
         m_pendingScroll.reset();
         requestScroll(target);
+    }
+}
+
+void TimelineController::setActive(bool active)
+{
+    if (active == m_active) {
+        return;
+    }
+    m_active = active;
+    emit activeChanged();
+    if (m_active && m_stale) {
+        rebuild();
     }
 }
 
@@ -509,7 +541,12 @@ void TimelineController::rebuild()
     if (!m_complete) {
         return;
     }
-    const TimelineDayIndex index(m_activities, m_exceptions);
+    if (!m_active) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
+    const TimelineDayIndex& index = dayIndex();
     const QList<QDate> visible = m_nav.visibleDays();
     const double hour = hourHeight();
     const double width = dayWidth();

@@ -14,11 +14,13 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace orvane {
 
 class Clock;
+class TimelineDayIndex;
 
 // The vertical timeline's state and everything it shows, worked out in C++:
 // the modes and days, the hour grid's lines and blocks, the now line, the
@@ -39,6 +41,10 @@ class TimelineController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(orvane::AppColors colors READ colors WRITE setColors NOTIFY layoutChanged)
     // The scroll view is on screen and laid out: scrolls wait for it.
     Q_PROPERTY(bool viewReady READ viewReady WRITE setViewReady NOTIFY viewReadyChanged)
+    // The timeline is on screen. A hidden one (the narrow layout's behind
+    // the desktop one) builds nothing until it is shown, and then builds
+    // once from what it holds by then.
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
     // State.
     Q_PROPERTY(int displayMode READ displayMode NOTIFY navChanged)
     Q_PROPERTY(bool listView READ isListView NOTIFY navChanged)
@@ -94,6 +100,8 @@ public:
     // The lists shown, as given or as last loaded.
     const QList<Activity>& activities() const { return m_activities; }
     const QList<ActivityException>& exceptions() const { return m_exceptions; }
+    // The day index of those lists, made again only when they change.
+    const TimelineDayIndex& dayIndex() const;
     // The in-progress border of an activity's block or card.
     bool inProgressShown(const Activity& activity) const;
     int inProgressStyle() const;
@@ -116,6 +124,8 @@ public:
     void setColors(const AppColors& colors);
     bool viewReady() const { return m_viewReady; }
     void setViewReady(bool ready);
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
 
     const TimelineNavigation& navigation() const { return m_nav; }
     int displayMode() const { return static_cast<int>(m_nav.displayMode()); }
@@ -173,6 +183,7 @@ signals:
     void initialsChanged();
     void layoutChanged();
     void viewReadyChanged();
+    void activeChanged();
     void navChanged();
     void contentChanged();
     // To the parent: only what the user did inside the timeline.
@@ -196,6 +207,8 @@ private:
     void apply(const TimelineNavigation::Effects& effects);
     void rebuild();
     void readBloc();
+    // Takes the holder's loaded lists; false when it holds the ones shown.
+    bool readLists();
     double offsetForMinutes(int minutes) const;
 
     const Clock* m_clock = nullptr;
@@ -203,11 +216,15 @@ private:
     QPointer<QObject> m_settingsBloc;
     QList<Activity> m_activities;
     QList<ActivityException> m_exceptions;
+    mutable std::shared_ptr<const TimelineDayIndex> m_index;
     QDateTime m_initialStartDay;
     int m_initialDaysCount = 1;
     bool m_forceDaysMode = false;
     bool m_complete = false;
     bool m_viewReady = false;
+    bool m_active = true;
+    // A rebuild was asked for while hidden.
+    bool m_stale = false;
     std::optional<ScrollTarget> m_pendingScroll;
     double m_width = 0;
     double m_windowWidth = 0;

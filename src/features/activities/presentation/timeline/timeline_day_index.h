@@ -17,7 +17,7 @@ namespace orvane {
 // series with its exceptions and completions turned into days. A day then
 // costs the series plus the one-off activities of that day, not a walk over
 // every activity and every exception with a time zone conversion each.
-// Holds shared copies of the lists; build one per rebuild.
+// Holds shared copies of the lists; build one per change of the lists.
 class TimelineDayIndex {
 public:
     TimelineDayIndex(const QList<Activity>& activities, const QList<ActivityException>& exceptions);
@@ -29,6 +29,12 @@ public:
     // The activities the day's progress header counts (done out of total),
     // in input order.
     QList<Activity> activitiesForProgressDay(const QDate& day) const;
+    // Whether the index was made from these very lists (shared, so not
+    // changed since): a rebuild for another reason can keep it.
+    bool isOver(const QList<Activity>& activities, const QList<ActivityException>& exceptions) const
+    {
+        return m_activities.isSharedWith(activities) && m_exceptions.isSharedWith(exceptions);
+    }
 
 private:
     struct Series {

@@ -82,9 +82,15 @@ void TimelineDayViewsState::setController(TimelineController* controller)
         return;
     }
     disconnect(m_follow);
+    disconnect(m_followShown);
     m_controller = controller;
     if (controller) {
         m_follow = connect(controller, &TimelineController::contentChanged, this, &TimelineDayViewsState::rebuild);
+        m_followShown = connect(controller, &TimelineController::activeChanged, this, [this] {
+            if (m_stale) {
+                rebuild();
+            }
+        });
     }
     emit controllerChanged();
     rebuild();
@@ -145,6 +151,21 @@ OverlayHost* TimelineDayViewsState::overlayHost() const
     return host ? host : OverlayHost::forItem(m_viewItem);
 }
 
+const QList<TimelineListSections::Section>& TimelineDayViewsState::listSections() const
+{
+    if (m_listSections) {
+        return *m_listSections;
+    }
+    m_listSections.emplace();
+    if (m_controller) {
+        const QDate day = startDate();
+        const QDate today = DayMath::dayOf(m_controller->now());
+        *m_listSections = TimelineListSections::sections(
+            ActivityDayList::group(m_controller->activities(), m_controller->exceptions(), day), day, today);
+    }
+    return *m_listSections;
+}
+
 QVariantList TimelineDayViewsState::sections() const
 {
     if (m_sections) {
@@ -156,7 +177,7 @@ QVariantList TimelineDayViewsState::sections() const
     }
     const QDate day = startDate();
     const int style = m_controller->inProgressStyle();
-    for (const auto& section : std::as_const(m_listSections)) {
+    for (const auto& section : listSections()) {
         QVariantList rows;
         for (const auto& entry : section.entries) {
             const Activity& a = entry.shown;
@@ -172,60 +193,65 @@ QVariantList TimelineDayViewsState::sections() const
     return *m_sections;
 }
 
-void TimelineDayViewsState::rebuild()
+const TimelineDayViewsState::Cards& TimelineDayViewsState::cardsBuilt() const
 {
-    m_listSections.clear();
-    m_cards.clear();
-    m_sections.reset();
-    m_cardRows.clear();
-    m_cardsHeight = 0;
-    m_nowMarker = {{"visible", false}};
+    if (m_cards) {
+        return *m_cards;
+    }
+    Cards& built = m_cards.emplace();
+    built.nowMarker = {{"visible", false}};
     if (!m_controller) {
-        emit changed();
-        return;
+        return built;
     }
     const QDate day = startDate();
-    const QDate today = DayMath::dayOf(m_controller->now());
-    const QList<Activity>& shown = m_controller->activities();
-    const QList<ActivityException>& exceptions = m_controller->exceptions();
     const int style = m_controller->inProgressStyle();
-
-    m_listSections = TimelineListSections::sections(ActivityDayList::group(shown, exceptions, day), day, today);
-
-    const TimelineDayIndex index(shown, exceptions);
-    m_cards = TimelineCardLayout::rows(TimelineCardLayout::cards(index.activitiesForDay(day)));
-    for (qsizetype i = 0; i < m_cards.size(); ++i) {
-        const auto& row = m_cards[i];
+    built.cards = TimelineCardLayout::rows(TimelineCardLayout::cards(m_controller->dayIndex().activitiesForDay(day)));
+    for (qsizetype i = 0; i < built.cards.size(); ++i) {
+        const auto& row = built.cards[i];
         const Activity& a = row.activity;
-        m_cardRows.append(QVariantMap{
+        built.rows.append(QVariantMap{
             {"id", a.id},
             {"activity", valueOf(a)},
             {"height", row.height},
             {"startLabel", a.dueTime->toLocalTime().toString(QStringLiteral("HH:mm"))},
             {"gapHeight", row.gapHeight},
             {"gapText", row.gapIndicator ? TimelineCardLayout::gapText(row.gapMinutes) : QString()},
-            {"last", i + 1 == m_cards.size()},
+            {"last", i + 1 == built.cards.size()},
             {"inProgress", m_controller->inProgressShown(a)},
             {"borderStyle", style},
         });
-        m_cardsHeight += row.height + row.gapHeight;
+        built.height += row.height + row.gapHeight;
     }
-    if (const auto marker = TimelineCardLayout::nowMarker(m_cards, day, m_controller->now())) {
-        m_nowMarker = {{"visible", true}, {"y", marker->y}, {"showLabel", marker->showLabel}, {"label", marker->label}};
+    if (const auto marker = TimelineCardLayout::nowMarker(built.cards, day, m_controller->now())) {
+        built.nowMarker = {{"visible", true}, {"y", marker->y}, {"showLabel", marker->showLabel}, {"label", marker->label}};
     }
+    return built;
+}
+
+void TimelineDayViewsState::rebuild()
+{
+    // A hidden timeline's views wait until it is shown.
+    if (m_controller && !m_controller->isActive()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
+    m_listSections.reset();
+    m_sections.reset();
+    m_cards.reset();
     emit changed();
 }
 
 QString TimelineDayViewsState::shownTitle(const QString& id) const
 {
-    for (const auto& section : m_listSections) {
+    for (const auto& section : listSections()) {
         for (const auto& entry : section.entries) {
             if (entry.shown.id == id) {
                 return entry.shown.title;
             }
         }
     }
-    for (const auto& row : m_cards) {
+    for (const auto& row : cards()) {
         if (row.activity.id == id) {
             return row.activity.title;
         }
@@ -311,10 +337,11 @@ void TimelineDayViewsState::moveUndated(int from, int to)
     if (!m_controller) {
         return;
     }
-    const auto undated = std::find_if(m_listSections.cbegin(), m_listSections.cend(), [](const auto& s) {
+    const auto& shown = listSections();
+    const auto undated = std::find_if(shown.cbegin(), shown.cend(), [](const auto& s) {
         return s.kind == TimelineListSections::Kind::undated;
     });
-    if (undated == m_listSections.cend()) {
+    if (undated == shown.cend()) {
         return;
     }
     const auto order = ActivityDayList::reorderNoDate(stored(), m_controller->activities(), undated->entries, from, to);

@@ -76,14 +76,17 @@ public:
     void setClock(const Clock* clock) { m_clock = clock; }
     void setContext(AppContext* context) { m_context = context; }
 
+    // The list and the cards are worked out when first read after a
+    // change: the timeline shows one of them at most, often neither (its
+    // grid, its month, or hidden behind the desktop layout).
     QVariantList sections() const;
-    bool listEmpty() const { return m_listSections.isEmpty(); }
-    QVariantList cardRows() const { return m_cardRows; }
-    double cardsHeight() const { return m_cardsHeight; }
-    QVariantMap nowMarker() const { return m_nowMarker; }
+    bool listEmpty() const { return listSections().isEmpty(); }
+    QVariantList cardRows() const { return cardsBuilt().rows; }
+    double cardsHeight() const { return cardsBuilt().height; }
+    QVariantMap nowMarker() const { return cardsBuilt().nowMarker; }
     int undoOffers() const { return m_undoOffers; }
-    const QList<TimelineListSections::Section>& listSections() const { return m_listSections; }
-    const QList<TimelineCardLayout::Row>& cards() const { return m_cards; }
+    const QList<TimelineListSections::Section>& listSections() const;
+    const QList<TimelineCardLayout::Row>& cards() const { return cardsBuilt().cards; }
 
     // The check circle of a list tile or a card: done on the start day, with
     // confetti and the offer to undo.
@@ -107,6 +110,13 @@ signals:
     void detailClosed();
 
 private:
+    struct Cards {
+        QList<TimelineCardLayout::Row> cards;
+        QVariantList rows;
+        double height = 0;
+        QVariantMap nowMarker;
+    };
+    const Cards& cardsBuilt() const;
     Sources sources() const;
     QList<Activity> stored() const;
     QDate startDate() const;
@@ -122,16 +132,16 @@ private:
     const Clock* m_clock = nullptr;
     std::optional<Sources> m_sources;
     QMetaObject::Connection m_follow;
-    QList<TimelineListSections::Section> m_listSections;
-    QList<TimelineCardLayout::Row> m_cards;
-    // Made from m_listSections when first read: the list is often hidden,
-    // and a row for every listed activity costs.
+    QMetaObject::Connection m_followShown;
+    // A rebuild was asked for while the timeline was hidden.
+    bool m_stale = false;
+    mutable std::optional<QList<TimelineListSections::Section>> m_listSections;
+    // Made from the list's sections when first read: a row for every
+    // listed activity costs.
     mutable std::optional<QVariantList> m_sections;
-    QVariantList m_cardRows;
-    double m_cardsHeight = 0;
+    mutable std::optional<Cards> m_cards;
     bool m_dragging = false;
     int m_undoOffers = 0;
-    QVariantMap m_nowMarker;
 };
 
 } // namespace orvane

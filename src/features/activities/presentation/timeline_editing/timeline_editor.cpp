@@ -206,7 +206,7 @@ std::optional<TimelineGestureBlock> TimelineEditor::gestureBlock(const QString& 
         return std::nullopt;
     }
     const QDate day = days[dayIndex];
-    const auto shownList = TimelineDayIndex(m_controller->activities(), m_controller->exceptions()).activitiesForDay(day);
+    const auto shownList = m_controller->dayIndex().activitiesForDay(day);
     const auto shown = std::find_if(shownList.cbegin(), shownList.cend(),
                                     [&id](const Activity& a) { return a.id == id; });
     const QVariantList blocks = m_controller->blocks();

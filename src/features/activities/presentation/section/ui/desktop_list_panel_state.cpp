@@ -208,7 +208,7 @@ const Clock& DesktopListPanelState::clock() const
 void DesktopListPanelState::follow()
 {
     if (m_context) {
-        const auto rebuild = [this] { refresh(); };
+        const auto rebuild = [this] { holderChanged(); };
         if (auto* bloc = m_context->activitiesBloc()) {
             m_connections.append(connect(bloc, &StateHolder::stateChanged, this, rebuild));
         }
@@ -219,7 +219,47 @@ void DesktopListPanelState::follow()
             m_connections.append(connect(bloc, &StateHolder::stateChanged, this, rebuild));
         }
     }
-    refresh();
+    refreshWhenShown();
+}
+
+void DesktopListPanelState::setShown(bool shown)
+{
+    if (shown == m_shown) {
+        return;
+    }
+    m_shown = shown;
+    emit shownChanged();
+    if (m_shown && m_stale) {
+        refresh();
+    }
+}
+
+void DesktopListPanelState::refreshWhenShown()
+{
+    if (m_shown) {
+        refresh();
+    } else {
+        m_stale = true;
+    }
+}
+
+void DesktopListPanelState::holderChanged()
+{
+    if (!m_shown) {
+        m_stale = true;
+        return;
+    }
+    if (m_refreshQueued) {
+        return;
+    }
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshQueued = false;
+            refreshWhenShown();
+        },
+        Qt::QueuedConnection);
 }
 
 QDate DesktopListPanelState::date() const
@@ -272,7 +312,7 @@ void DesktopListPanelState::setDay(const QDateTime& day)
     }
     m_day = day;
     emit dayChanged();
-    refresh();
+    refreshWhenShown();
 }
 
 QString DesktopListPanelState::heading() const
@@ -298,13 +338,29 @@ QString DesktopListPanelState::thisDayCaption() const
 
 void DesktopListPanelState::refresh()
 {
-    m_held = m_sources.activities.snapshot ? m_sources.activities.snapshot() : ActivitiesSnapshot{};
-    m_groups = ActivityDayList::group(m_held.activities, m_held.exceptions, date());
-    const QList<Tag> tags = m_sources.tags ? m_sources.tags() : QList<Tag>{};
-    const QList<KnowledgeItem> items = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
-    const LinkedNames<Tag> tagNames(tags, [](const Tag& t) { return t.name; });
-    const LinkedNames<KnowledgeItem> itemNames(items, [](const KnowledgeItem& k) { return k.title; });
+    m_stale = false;
     const QDate day = date();
+    ActivitiesSnapshot held = m_sources.activities.snapshot ? m_sources.activities.snapshot() : ActivitiesSnapshot{};
+    QList<Tag> tags = m_sources.tags ? m_sources.tags() : QList<Tag>{};
+    QList<KnowledgeItem> items = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
+    // Lists still shared with the ones held have not changed since: held
+    // here, they could not have been written without a copy.
+    const bool sameActivities = m_built && day == m_groupedDay && held.activities.isSharedWith(m_held.activities)
+                                && held.exceptions.isSharedWith(m_held.exceptions);
+    const bool sameLinks = m_built && tags.isSharedWith(m_heldTags) && items.isSharedWith(m_heldKnowledge);
+    if (sameActivities && sameLinks) {
+        return;
+    }
+    m_held = std::move(held);
+    m_heldTags = std::move(tags);
+    m_heldKnowledge = std::move(items);
+    if (!sameActivities) {
+        m_groups = ActivityDayList::group(m_held.activities, m_held.exceptions, day);
+        m_groupedDay = day;
+    }
+    m_built = true;
+    const LinkedNames<Tag> tagNames(m_heldTags, [](const Tag& t) { return t.name; });
+    const LinkedNames<KnowledgeItem> itemNames(m_heldKnowledge, [](const KnowledgeItem& k) { return k.title; });
     QList<DesktopListRowData> all;
     all.reserve(m_groups.overdue.size() + m_groups.thisDay.size() + m_groups.noDate.size());
     const auto rowsOf = [&](const QList<DayListEntry>& entries, const QString& group) {

@@ -55,6 +55,10 @@ class DesktopListPanelState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(qreal tagsWidth READ tagsWidth NOTIFY columnsChanged)
     Q_PROPERTY(qreal knowledgeWidth READ knowledgeWidth NOTIFY columnsChanged)
     Q_PROPERTY(qreal actionsWidth READ actionsWidth NOTIFY columnsChanged)
+    // The panel is on screen. Hidden (another mode of the layout shows) it
+    // follows the holders without building rows, and builds once when
+    // shown.
+    Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged)
 
 public:
     // Opens the time picker on a time; none when it was dismissed.
@@ -107,8 +111,16 @@ public:
     // Reads and sends through other holders than the context's; rebuilds.
     void setSources(Sources sources);
 
-    // Reads the holders again and rebuilds the rows.
+    bool isShown() const { return m_shown; }
+    void setShown(bool shown);
+
+    // Reads the holders again and rebuilds the rows. The groups are kept
+    // when the activities and the day are the ones already grouped (only
+    // the tags or the knowledge changed), and the rows when nothing did.
     Q_INVOKABLE void refresh();
+    // A holder emitted: the rows are rebuilt once for all the emissions of
+    // one turn of the event loop, and not at all while the panel is hidden.
+    void holderChanged();
     Q_INVOKABLE void toggleComplete(const QString& activityId);
     Q_INVOKABLE void toggleInProgress(const QString& activityId);
     Q_INVOKABLE void open(const QString& activityId);
@@ -130,11 +142,13 @@ signals:
     void accentColorChanged();
     void draggingChanged();
     void columnsChanged();
+    void shownChanged();
 
 private:
     QDate date() const;
     const Clock& clock() const;
     void follow();
+    void refreshWhenShown();
     std::optional<Activity> stored(const QString& activityId) const;
     // Whether the row is still shown on that day: a menu or picker that
     // closes after its row has gone changes nothing.
@@ -157,6 +171,15 @@ private:
     QColor m_accentColor;
     DayListGroups m_groups;
     ActivitiesSnapshot m_held;
+    // What the rows were built from, to tell whether a refresh changes them.
+    QDate m_groupedDay;
+    QList<Tag> m_heldTags;
+    QList<KnowledgeItem> m_heldKnowledge;
+    bool m_built = false;
+    bool m_shown = true;
+    // A refresh is due once the panel is shown.
+    bool m_stale = false;
+    bool m_refreshQueued = false;
     bool m_dragging = false;
     DesktopListRowsModel m_overdue{this};
     DesktopListRowsModel m_thisDay{this};
