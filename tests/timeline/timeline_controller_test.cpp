@@ -199,5 +199,21 @@ TEST(TimelineController, TheDayIndexIsMadeAgainOnlyForNewLists)
     EXPECT_EQ(t.controller.dayIndex().activitiesForDay(kToday).size(), 2);
 }
 
+TEST(TimelineController, OnlyTheHourGridMakesBlocks)
+{
+    Timeline t(1); // the card view
+    t.controller.setLists({timedActivity("a", kToday, "09:00", "13:00")}, {});
+    EXPECT_TRUE(t.controller.blocks().isEmpty());
+    EXPECT_FALSE(t.controller.nowLine()["visible"].toBool());
+    EXPECT_EQ(t.controller.progress()["total"].toInt(), 1) << "the card view's header still counts";
+    t.controller.pickDisplayMode(1);
+    ASSERT_EQ(t.controller.blocks().size(), 1);
+    EXPECT_TRUE(t.controller.nowLine()["visible"].toBool());
+    t.controller.listTap();
+    EXPECT_TRUE(t.controller.blocks().isEmpty()) << "the list shows no grid";
+    t.controller.listTap();
+    EXPECT_EQ(t.controller.blocks().size(), 1);
+}
+
 } // namespace
 } // namespace orvane

@@ -556,6 +556,9 @@ void TimelineController::rebuild()
 
     m_days.clear();
     m_blocks.clear();
+    // The blocks and the now line belong to the hour grid: the card view,
+    // the list and the month draw none.
+    const bool grid = m_nav.displayMode() == TimelineDisplayMode::days && !isListView();
     QList<QList<Activity>> dayLists;
     for (int d = 0; d < visible.size(); ++d) {
         const QDate day = visible[d];
@@ -564,6 +567,9 @@ void TimelineController::rebuild()
                                   {"dayNumber", day.day()},
                                   {"isToday", day == now},
                                   {"columnWidth", width}});
+        if (!grid) {
+            continue;
+        }
         QList<Activity> timed = index.activitiesForDay(day);
         timed.erase(std::remove_if(timed.begin(), timed.end(),
                                    [](const Activity& a) { return !Layout::startMinutes(a); }),
@@ -595,7 +601,7 @@ void TimelineController::rebuild()
     }
 
     m_nowLine.clear();
-    if (const auto line = Layout::nowLine(visible, dayLists, m_now, hour, width)) {
+    if (const auto line = grid ? Layout::nowLine(visible, dayLists, m_now, hour, width) : std::nullopt) {
         m_nowLine = {{"visible", true}, {"x", line->x}, {"y", line->y}, {"width", line->width}};
     } else {
         m_nowLine = {{"visible", false}};
