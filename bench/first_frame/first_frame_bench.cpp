@@ -1,7 +1,9 @@
 // Start of the program, offscreen, until the first frame of the main page
 // with its activities section: the real application root over temporary
-// boxes, as a guest, once over an empty home (argument 0) and once over a
-// home of 10,000 activities and 2,000 knowledge items (argument 1). Each
+// boxes, as a guest, once over an empty home (argument 0), once over a
+// home of 10,000 activities and 2,000 knowledge items (argument 1), and
+// over that home in a narrow window, whose layout shows the vertical
+// timeline's day at once (argument 2). Each
 // iteration opens the boxes and fills the registry as a start does; closing
 // them again is outside the clock.
 #include "app/di/init_dependencies.h"
@@ -32,6 +34,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace orvane {
 namespace {
@@ -112,8 +115,8 @@ public:
     }
 
     // Starts the root and runs the event loop until a frame has been drawn
-    // with the activities section on screen.
-    bool runToFirstFrame()
+    // with the activities section on screen; a width narrows the window.
+    bool runToFirstFrame(std::optional<int> width = std::nullopt)
     {
         m_root = std::make_unique<AppRoot>(m_locator);
         if (!m_root->start()) {
@@ -122,6 +125,9 @@ public:
         auto* window = qobject_cast<QQuickWindow*>(m_root->engine()->rootObjects().constFirst());
         if (window == nullptr) {
             return false;
+        }
+        if (width) {
+            window->setWidth(*width);
         }
         bool drawn = false;
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
@@ -150,7 +156,7 @@ void BM_FirstFrameOfTheMainPage(benchmark::State& state)
     }
     for (auto _ : state) {
         auto program = std::make_unique<Program>(home.path());
-        if (!program->runToFirstFrame()) {
+        if (!program->runToFirstFrame(state.range(0) == 2 ? std::optional<int>(450) : std::nullopt)) {
             state.SkipWithError("the window did not start");
             break;
         }
@@ -159,7 +165,7 @@ void BM_FirstFrameOfTheMainPage(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstFrameOfTheMainPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstFrameOfTheMainPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace orvane
