@@ -211,6 +211,9 @@ TEST(TimelineDayLists, MatchesTheRulesOnMixedLists)
                 << " instead of " << idsOf(gridByDefinition(all, exceptions, day)).join(' ').toStdString();
             EXPECT_TRUE(index.activitiesForProgressDay(day) == progressByDefinition(all, exceptions, day))
                 << "round " << round << ", day " << d;
+            QList<Activity> timed = gridByDefinition(all, exceptions, day);
+            timed.removeIf([](const Activity& a) { return !startMinutes(a); });
+            EXPECT_TRUE(index.timedActivitiesForDay(day) == timed) << "round " << round << ", day " << d;
         }
     }
 }

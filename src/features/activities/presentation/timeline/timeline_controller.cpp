@@ -570,10 +570,7 @@ void TimelineController::rebuild()
         if (!grid) {
             continue;
         }
-        QList<Activity> timed = index.activitiesForDay(day);
-        timed.erase(std::remove_if(timed.begin(), timed.end(),
-                                   [](const Activity& a) { return !Layout::startMinutes(a); }),
-                    timed.end());
+        const QList<Activity> timed = index.timedActivitiesForDay(day);
         const auto placements = Layout::resolveColumns(timed);
         for (qsizetype i = 0; i < timed.size(); ++i) {
             const Activity& a = timed[i];

@@ -167,6 +167,16 @@ QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool for
 
 QList<Activity> TimelineDayIndex::activitiesForDay(const QDate& day) const
 {
+    return dayList(day, false);
+}
+
+QList<Activity> TimelineDayIndex::timedActivitiesForDay(const QDate& day) const
+{
+    return dayList(day, true);
+}
+
+QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) const
+{
     // Sorted as TimelineDayLayout::gridLess orders them, input order last;
     // each activity is built once, in its place.
     struct Keyed {
@@ -178,7 +188,11 @@ QList<Activity> TimelineDayIndex::activitiesForDay(const QDate& day) const
     const QList<Pick> found = picks(day, true);
     keyed.reserve(found.size());
     for (qsizetype i = 0; i < found.size(); ++i) {
-        keyed.append({startKey(found[i]), i, found[i]});
+        const auto start = startKey(found[i]);
+        if (timedOnly && start.first != 0) {
+            continue;
+        }
+        keyed.append({start, i, found[i]});
     }
     std::sort(keyed.begin(), keyed.end(), [this](const Keyed& x, const Keyed& y) {
         const Activity& a = m_activities[x.pick.activity];

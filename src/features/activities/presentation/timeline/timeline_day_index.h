@@ -26,6 +26,9 @@ public:
     // the day's overrides written in, in the grid order
     // (TimelineDayLayout::gridLess).
     QList<Activity> activitiesForDay(const QDate& day) const;
+    // Of those, the ones with a start time, which the hour grid lays out;
+    // the others are not built at all.
+    QList<Activity> timedActivitiesForDay(const QDate& day) const;
     // The activities the day's progress header counts (done out of total),
     // in input order.
     QList<Activity> activitiesForProgressDay(const QDate& day) const;
@@ -58,6 +61,7 @@ private:
     // The day's picks in input order: the grid's (shown on the timeline, not
     // done that day) or the progress header's.
     QList<Pick> picks(const QDate& day, bool forGrid) const;
+    QList<Activity> dayList(const QDate& day, bool timedOnly) const;
     // The series' pick of the day, or none when it does not show then.
     std::optional<Pick> occurrence(const Series& series, const QDate& day) const;
     // Appends the activity as shown: with its exception written in.
