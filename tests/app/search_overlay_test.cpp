@@ -10,6 +10,7 @@
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/search/domain/search_context.h"
 #include "features/search/presentation/widgets/search_overlay_controller.h"
+#include "support/activity_use_case_set.h"
 #include "support/fake_clock.h"
 
 #include "support/plain_text_probe.h"
@@ -358,17 +359,8 @@ protected:
     test::FakeNotificationPlatform platform;
     NotificationService notifications{platform, clock};
     FakeActivitiesRepository activitiesRepository;
-    GetActivities getActivities{activitiesRepository};
-    AddActivity addActivity{activitiesRepository, notifications};
-    UpdateActivity updateActivity{activitiesRepository, notifications, clock};
-    DeleteActivity deleteActivity{activitiesRepository, notifications};
-    WatchActivities watchActivities{activitiesRepository};
-    ReorderActivities reorderActivities{activitiesRepository};
-    SaveActivityException saveException{activitiesRepository, notifications};
-    DeleteActivityException deleteException{activitiesRepository, notifications};
-    WatchActivityExceptions watchExceptions{activitiesRepository};
-    ActivitiesBloc activitiesBloc{{getActivities, addActivity, updateActivity, deleteActivity, watchActivities,
-        reorderActivities, saveException, deleteException, watchExceptions}};
+    test::ActivityUseCaseSet activityUseCases{activitiesRepository, notifications, clock};
+    ActivitiesBloc activitiesBloc{activityUseCases.refs()};
 
     FakeKnowledgeRepository knowledgeRepository;
     AddKnowledgeItem addItem{knowledgeRepository};

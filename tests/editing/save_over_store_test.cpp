@@ -3,6 +3,7 @@
 #include "features/activities/presentation/editing/save_delete_mixin.h"
 #include "services/fake_notification_platform.h"
 #include "services/store_test.h"
+#include "support/activity_use_case_set.h"
 
 #include <QCoreApplication>
 
@@ -49,17 +50,8 @@ protected:
         repository = std::make_unique<ActivitiesRepositoryImpl>(
             open<ActivityModel>(BoxNames::kActivities), open<ActivityExceptionModel>(BoxNames::kActivityExceptions),
             clock);
-        get = std::make_unique<GetActivities>(*repository);
-        addUc = std::make_unique<AddActivity>(*repository, notifications);
-        updateUc = std::make_unique<UpdateActivity>(*repository, notifications, clock);
-        deleteUc = std::make_unique<DeleteActivity>(*repository, notifications);
-        watch = std::make_unique<WatchActivities>(*repository);
-        reorder = std::make_unique<ReorderActivities>(*repository);
-        saveEx = std::make_unique<SaveActivityException>(*repository, notifications);
-        deleteEx = std::make_unique<DeleteActivityException>(*repository, notifications);
-        watchEx = std::make_unique<WatchActivityExceptions>(*repository);
-        bloc = std::make_unique<ActivitiesBloc>(
-            ActivityUseCases{*get, *addUc, *updateUc, *deleteUc, *watch, *reorder, *saveEx, *deleteEx, *watchEx});
+        useCases = std::make_unique<test::ActivityUseCaseSet>(*repository, notifications, clock);
+        bloc = std::make_unique<ActivitiesBloc>(useCases->refs());
     }
     void closeStore()
     {
@@ -121,15 +113,7 @@ protected:
     NotificationService notifications{platform, clock};
     FakePage page;
     std::unique_ptr<ActivitiesRepositoryImpl> repository;
-    std::unique_ptr<GetActivities> get;
-    std::unique_ptr<AddActivity> addUc;
-    std::unique_ptr<UpdateActivity> updateUc;
-    std::unique_ptr<DeleteActivity> deleteUc;
-    std::unique_ptr<WatchActivities> watch;
-    std::unique_ptr<ReorderActivities> reorder;
-    std::unique_ptr<SaveActivityException> saveEx;
-    std::unique_ptr<DeleteActivityException> deleteEx;
-    std::unique_ptr<WatchActivityExceptions> watchEx;
+    std::unique_ptr<test::ActivityUseCaseSet> useCases;
     std::unique_ptr<ActivitiesBloc> bloc;
 };
 

@@ -1,5 +1,6 @@
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "fake_notification_platform.h"
+#include "support/activity_use_case_set.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
@@ -47,16 +48,8 @@ protected:
     test::FakeNotificationPlatform platform;
     NotificationService notifications{platform, clock};
     FakeRepository repository;
-    GetActivities get{repository};
-    AddActivity addUc{repository, notifications};
-    UpdateActivity updateUc{repository, notifications, clock};
-    DeleteActivity deleteUc{repository, notifications};
-    WatchActivities watch{repository};
-    ReorderActivities reorder{repository};
-    SaveActivityException save{repository, notifications};
-    DeleteActivityException deleteEx{repository, notifications};
-    WatchActivityExceptions watchEx{repository};
-    ActivitiesBloc bloc{{get, addUc, updateUc, deleteUc, watch, reorder, save, deleteEx, watchEx}};
+    test::ActivityUseCaseSet useCases{repository, notifications, clock};
+    ActivitiesBloc bloc{useCases.refs()};
 };
 
 TEST_F(ServicesActivitiesBloc, ListsExceptionsAndAFailureThatKeepsTheExceptions)

@@ -4,6 +4,7 @@
 #include "core/network/http_client.h" // auth_service.h needs it complete
 #include "core/services/auth_service.h"
 #include "core/utils/logger.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/tags/domain/entities/tag.h"
 
 #include <QDateTime>
@@ -121,6 +122,34 @@ KnowledgeEditorArgs AppRouter::knowledgeEditorArgs(const QVariant& extra)
         args.onDelete = *onDelete;
     }
     return args;
+}
+
+KnowledgeEditorActions KnowledgeEditorActions::through(QPointer<KnowledgeBloc> knowledge)
+{
+    return {
+        [knowledge](const KnowledgeItem& item) {
+            if (knowledge) {
+                knowledge->add(UpdateKnowledgeItemEvent{item});
+            }
+        },
+        [knowledge](const QString& id) {
+            if (knowledge) {
+                knowledge->add(DeleteKnowledgeItemEvent{id});
+            }
+        },
+    };
+}
+
+QVariantMap KnowledgeEditorActions::extraFor(const KnowledgeItem& item) const
+{
+    QVariantMap extra{{QStringLiteral("item"), QVariant::fromValue(item)}};
+    if (onSave) {
+        extra.insert(QStringLiteral("onSave"), QVariant::fromValue(onSave));
+    }
+    if (onDelete) {
+        extra.insert(QStringLiteral("onDelete"), QVariant::fromValue(onDelete));
+    }
+    return extra;
 }
 
 SignInStateSource AppRouter::signInStateFromRegistry(ServiceLocator& locator)

@@ -5,6 +5,8 @@
 #include "features/knowledge_base/domain/entities/knowledge_item.h"
 
 #include <QDateTime>
+#include <QPointer>
+#include <QVariantMap>
 
 #include <QString>
 
@@ -16,6 +18,8 @@
 #include <vector>
 
 namespace orvane {
+
+class KnowledgeBloc;
 
 class ServiceLocator;
 
@@ -32,6 +36,20 @@ using SignInStateSource = std::function<QCoro::Task<SignInState>()>;
 // and "onDelete" (the latter takes the item's id).
 using KnowledgeSaveCallback = std::function<void(const KnowledgeItem&)>;
 using KnowledgeDeleteCallback = std::function<void(const QString& id)>;
+
+// A pusher's pair of knowledge editor callbacks.
+struct KnowledgeEditorActions {
+    KnowledgeSaveCallback onSave;
+    KnowledgeDeleteCallback onDelete;
+
+    // Saves as an update and deletes through `knowledge`; both do nothing
+    // once the holder is gone.
+    static KnowledgeEditorActions through(QPointer<KnowledgeBloc> knowledge);
+    // The extra of a push of "/knowledge/<id>" for `item`: empty callbacks
+    // are left out, so the route falls back to its own save and offers no
+    // deletion.
+    QVariantMap extraFor(const KnowledgeItem& item) const;
+};
 
 // What the page of "/activities/:id" is built with; each absent key is none.
 struct ActivityDetailArgs {

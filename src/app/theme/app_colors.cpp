@@ -84,44 +84,12 @@ constexpr std::array<QRgb, AppColors::kRoleCount> kDark = {
     0xFFFFB366, // accentPeach
 };
 
-constexpr std::array<QRgb, AppColors::kRoleCount> kAmoledBlack = {
-    0xFF424242, // surface
-    0xFF4A4A4A, // surfaceVariant
-    0xFF525252, // border
-    0xFFFAFAFA, // textPrimary
-    0xFFB8B8B8, // textSecondary
-    0xFF8A8A8A, // textTertiary
-    0xFF1AD648, // success
-    0xFFFFFF00, // warning
-    0xFFFF0000, // error
-    0xFFC7C7CC, // statusNotStarted
-    0xFF0A84FF, // statusInProgress
-    0xFF1AD648, // statusCompleted
-    0xFFFF0000, // statusCancelled
-    0xFF1AD648, // priorityLow
-    0xFFFFFF00, // priorityMedium
-    0xFFF08C00, // priorityHigh
-    0xFFFF0000, // priorityCritical
-    0xFF1E1E1E, // glassBackground
-    0xFF525252, // glassBorder
-    0xFF5E5CE6, // accent
-    0xFFB8B8B8, // iconInactive
-    0xFF282833, // backgroundGrouped
-    0xFF2D2D2D, // surfaceElevated
-    0x00000000, // cardBorder
-    0xFF191919, // backgroundAlt
-    0x00000000, // shadow
-    0xFFFF0000, // accentRed
-    0xFFF08C00, // accentOrange
-    0xFFFFFF00, // accentYellow
-    0xFF1AD648, // accentGreen
-    0xFF000000, // background
-    0xFF9747FF, // accentPurple
-    0xFFF08C00, // activitiesAccent
-    0xFF1AD648, // tagsAccent
-    0xFF0A84FF, // knowledgeAccent
-    0xFFFFB366, // accentPeach
-};
+// The dark palette on a black page background.
+constexpr std::array<QRgb, AppColors::kRoleCount> kAmoledBlack = [] {
+    auto roles = kDark;
+    roles[30] = 0xFF000000; // background
+    return roles;
+}();
 
 constexpr std::array<const char*, AppColors::kRoleCount> kRoleNames = {
     "surface",

@@ -763,23 +763,8 @@ void ActivityDetailPageState::openKnowledgeItem(const QString& id)
         if (item.id != id) {
             continue;
         }
-        QPointer<KnowledgeBloc> knowledge = m_context->knowledgeBloc();
-        const KnowledgeSaveCallback onSave = [knowledge](const KnowledgeItem& saved) {
-            if (knowledge) {
-                knowledge->add(UpdateKnowledgeItemEvent{saved});
-            }
-        };
-        const KnowledgeDeleteCallback onDelete = [knowledge](const QString& itemId) {
-            if (knowledge) {
-                knowledge->add(DeleteKnowledgeItemEvent{itemId});
-            }
-        };
         m_context->router()->pushLocation(QStringLiteral("/knowledge/") + id,
-            QVariantMap{
-                {QStringLiteral("item"), QVariant::fromValue(item)},
-                {QStringLiteral("onSave"), QVariant::fromValue(onSave)},
-                {QStringLiteral("onDelete"), QVariant::fromValue(onDelete)},
-            });
+                                          KnowledgeEditorActions::through(m_context->knowledgeBloc()).extraFor(item));
         return;
     }
 }

@@ -133,16 +133,9 @@ DesktopListPanelState::Sources sourcesOf(AppContext* context)
         const auto* loaded = std::get_if<KnowledgeLoaded>(&knowledge->state());
         return loaded ? loaded->items : QList<KnowledgeItem>{};
     };
-    sources.knowledgeUpdate = [knowledge](const KnowledgeItem& item) {
-        if (knowledge) {
-            knowledge->add(UpdateKnowledgeItemEvent{item});
-        }
-    };
-    sources.knowledgeDelete = [knowledge](const QString& id) {
-        if (knowledge) {
-            knowledge->add(DeleteKnowledgeItemEvent{id});
-        }
-    };
+    const auto actions = KnowledgeEditorActions::through(knowledge);
+    sources.knowledgeUpdate = actions.onSave;
+    sources.knowledgeDelete = actions.onDelete;
     return sources;
 }
 
@@ -530,15 +523,8 @@ void DesktopListPanelState::openLinked(const QString& id, bool tag) const
     const QList<KnowledgeItem> all = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
     for (const auto& k : all) {
         if (k.id == id) {
-            QVariantMap extra{{QStringLiteral("item"), QVariant::fromValue(k)}};
-            if (m_sources.knowledgeUpdate) {
-                extra.insert(QStringLiteral("onSave"), QVariant::fromValue(KnowledgeSaveCallback(m_sources.knowledgeUpdate)));
-            }
-            if (m_sources.knowledgeDelete) {
-                extra.insert(QStringLiteral("onDelete"),
-                             QVariant::fromValue(KnowledgeDeleteCallback(m_sources.knowledgeDelete)));
-            }
-            m_sources.push(QStringLiteral("/knowledge/") + id, extra);
+            m_sources.push(QStringLiteral("/knowledge/") + id,
+                           KnowledgeEditorActions{m_sources.knowledgeUpdate, m_sources.knowledgeDelete}.extraFor(k));
             return;
         }
     }
