@@ -1,7 +1,6 @@
 #include "lodex/engine/storage_backend_vm.h"
 
 #include "lodex/box/keystore.h"
-#include "lodex/engine/buffered_file.h"
 #include "lodex/lodex_error.h"
 
 #include <QDebug>
@@ -168,7 +167,7 @@ QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray 
                 if (f.deleted) {
                     io->disk.erase(f.key);
                 } else {
-                    io->disk[f.key] = DiskEntry{io->writeOffset, f.length};
+                    io->disk.put(f.key, io->writeOffset, f.length);
                 }
                 io->writeOffset += f.length;
             }
@@ -191,32 +190,15 @@ QCoro::Task<void> StorageBackendVm::compact()
         if (!io->writer) {
             throw LodexError(QStringLiteral("Box has already been closed."));
         }
-        // Each live frame's entry, in file order; its new offset is set only
-        // once the new file has replaced the old one.
-        std::vector<DiskEntry*> live;
-        live.reserve(io->disk.size());
-        for (auto& [key, entry] : io->disk) {
-            live.push_back(&entry);
-        }
-        std::sort(live.begin(), live.end(), [](const DiskEntry* a, const DiskEntry* b) { return a->offset < b->offset; });
-
-        std::vector<std::int64_t> newOffsets;
-        newOffsets.reserve(live.size());
-        std::int64_t total = 0;
+        // The live frames, in file order, lie in runs (after batched
+        // overwrites, long ones): each run is copied in one piece.
         {
-            BufferedFileReader reader(*io->reader);
             auto copy = fs->createEmpty(f.compactionFile);
-            BufferedFileWriter writer(*copy);
-            for (const DiskEntry* entry : live) {
-                reader.skipTo(entry->offset);
-                if (reader.loadBytes(entry->length) < entry->length) {
+            for (const auto& run : io->disk.liveRuns()) {
+                if (copy->appendFrom(*io->reader, run.offset, run.length) < run.length) {
                     throw LodexError(QStringLiteral("Could not compact box: Unexpected EOF."));
                 }
-                writer.add(reader.take(entry->length), entry->length);
-                newOffsets.push_back(total);
-                total += entry->length;
             }
-            writer.flush();
             // A power cut after the rename must find the new file whole.
             copy->sync();
         }
@@ -244,10 +226,7 @@ QCoro::Task<void> StorageBackendVm::compact()
         }
         io->writer = std::move(newWriter);
         io->reader = std::move(newReader);
-        io->writeOffset = total;
-        for (std::size_t i = 0; i < live.size(); ++i) {
-            live[i]->offset = newOffsets[i];
-        }
+        io->writeOffset = io->disk.keepLiveFramesPacked();
         return true;
     });
     auto call = m_sync.syncReadWrite<bool>(std::move(task));
