@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace lodex {
 
@@ -22,6 +23,21 @@ struct StorageBackendVm::IoState {
 };
 
 namespace {
+
+// Closes the handles of box files that a compaction replaced. The last close
+// of a replaced file frees its blocks and cached pages, which takes about as
+// long as copying it; done here, it keeps neither the box's queue nor the
+// batch that triggered the compaction waiting.
+void closeInBackground(std::unique_ptr<AppendFile> writer, std::unique_ptr<RandomAccessFile> reader)
+{
+    static SerialQueue closer;
+    auto handles = std::make_shared<std::pair<std::unique_ptr<AppendFile>, std::unique_ptr<RandomAccessFile>>>(
+        std::move(writer), std::move(reader));
+    closer.post([handles] {
+        handles->first.reset();
+        handles->second.reset();
+    });
+}
 
 void consoleNotice(const char* text)
 {
@@ -224,8 +240,7 @@ QCoro::Task<void> StorageBackendVm::compact()
         } catch (const std::exception& e) {
             qWarning().noquote() << "Lodex: could not flush folder" << f.folder << "after compaction:" << e.what();
         }
-        io->writer = std::move(newWriter);
-        io->reader = std::move(newReader);
+        closeInBackground(std::exchange(io->writer, std::move(newWriter)), std::exchange(io->reader, std::move(newReader)));
         io->writeOffset = io->disk.keepLiveFramesPacked();
         return true;
     });
