@@ -1,29 +1,25 @@
 #pragma once
 
 #include "lodex/box/change_notifier.h"
-#include "lodex/box/indexable_skip_list.h"
+#include "lodex/box/key_index.h"
 #include "lodex/format/frame.h"
 
 #include <deque>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace lodex {
 
 class ListBox;
 
-struct KeyComparator {
-    int operator()(const Key& a, const Key& b) const { return Key::compare(a, b); }
-};
-
 // One pending batch: applied to the index, its file write not yet finished.
 struct KeyTransaction {
     std::vector<Key> added;
-    // The frame each key had before the batch; null when cancelling must
-    // remove the key instead (its old frame is no longer on disk).
-    std::unordered_map<Key, std::shared_ptr<Frame>, KeyHash> replaced;
+    // The frame each key had before the batch, each key once; null when
+    // cancelling must remove the key instead (its old frame is no longer on
+    // disk). Searched only when a batch fails.
+    std::vector<std::pair<Key, std::shared_ptr<Frame>>> replaced;
 };
 
 // The in-memory index of one box, on the UI thread.
@@ -71,7 +67,6 @@ public:
     void release();
 
     std::size_t pendingTransactions() const { return m_transactions.size(); }
-    int height() const { return m_index.height(); }
 
 private:
     void detach(const FramePtr& frame, const LodexObject* keep);
@@ -81,7 +76,7 @@ private:
     void emitEvent(const Key& key, const Value& value, bool deleted);
 
     ChangeNotifier m_notifier;
-    IndexableSkipList<Key, FramePtr, KeyComparator> m_index;
+    KeyIndex<FramePtr> m_index;
     std::deque<KeyTransaction> m_transactions;
     std::int64_t m_deletedEntries = 0;
     std::weak_ptr<ListBox> m_box;
