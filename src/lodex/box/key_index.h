@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lodex/format/key.h"
+#include "lodex/box/key_slot_table.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -28,48 +28,41 @@ public:
     KeyIndex(const KeyIndex&) = delete;
     KeyIndex& operator=(const KeyIndex&) = delete;
 
-    std::size_t length() const { return m_length; }
+    std::size_t length() const { return m_table.size(); }
 
     const V* get(const Key& key) const
     {
         const auto slot = find(key);
-        return slot == kNone ? nullptr : &m_entries[m_table[slot].entry].value;
+        return slot == KeySlotTable::kNone ? nullptr : &m_entries[m_table.entryAt(slot)].value;
     }
     V* get(const Key& key)
     {
         const auto slot = find(key);
-        return slot == kNone ? nullptr : &m_entries[m_table[slot].entry].value;
+        return slot == KeySlotTable::kNone ? nullptr : &m_entries[m_table.entryAt(slot)].value;
     }
 
     // Returns the value the key had, if any.
     std::optional<V> insert(const Key& key, V value)
     {
-        if ((m_length + 1) * 4 > m_table.size() * 3) {
-            grow();
+        const std::uint32_t tag = KeySlotTable::tagOf(key);
+        const auto slot = find(key, tag);
+        if (slot != KeySlotTable::kNone) {
+            return std::exchange(m_entries[m_table.entryAt(slot)].value, std::move(value));
         }
-        const std::uint32_t tag = tagOf(key);
-        for (std::size_t i = home(tag);; i = (i + 1) & mask()) {
-            Slot& slot = m_table[i];
-            if (slot.entry == kEmpty) {
-                slot = Slot{addEntry(key, std::move(value), tag), tag};
-                m_pending.push_back(slot.entry);
-                ++m_length;
-                return std::nullopt;
-            }
-            if (slot.tag == tag && m_entries[slot.entry].key == key) {
-                return std::exchange(m_entries[slot.entry].value, std::move(value));
-            }
-        }
+        const auto index = addEntry(key, std::move(value));
+        m_table.insertNew(tag, index);
+        m_pending.push_back(index);
+        return std::nullopt;
     }
 
     // Returns the removed value, if the key was present.
     std::optional<V> remove(const Key& key)
     {
         const auto slot = find(key);
-        if (slot == kNone) {
+        if (slot == KeySlotTable::kNone) {
             return std::nullopt;
         }
-        const std::uint32_t index = m_table[slot].entry;
+        const std::uint32_t index = m_table.entryAt(slot);
         Entry& entry = m_entries[index];
         std::optional<V> out(std::exchange(entry.value, V{}));
         entry.key = Key();
@@ -77,9 +70,8 @@ public:
         // Its place in the order is dropped at the next ordered read; until
         // then the entry may not be reused.
         m_retired.push_back(index);
-        --m_length;
-        eraseSlot(slot);
-        if (m_retired.size() > 64 && m_retired.size() > m_length) {
+        m_table.eraseAt(slot);
+        if (m_retired.size() > 64 && m_retired.size() > m_table.size()) {
             updateOrder(); // many removals and no ordered read: give the entries back
         }
         return out;
@@ -88,12 +80,11 @@ public:
     void clear()
     {
         m_entries = {};
-        m_table = {};
+        m_table.reset();
         m_order = {};
         m_pending = {};
         m_retired = {};
         m_free = {};
-        m_length = 0;
     }
 
     // Replaces the content by entries in ascending key order without
@@ -101,25 +92,15 @@ public:
     void assignSorted(std::vector<std::pair<Key, V>> sorted)
     {
         clear();
-        std::size_t capacity = kMinCapacity;
-        while (sorted.size() * 4 > capacity * 3) {
-            capacity *= 2;
-        }
-        m_table.assign(capacity, Slot{});
+        m_table.reset(sorted.size());
         m_entries.reserve(sorted.size());
         m_order.reserve(sorted.size());
         for (auto& [key, value] : sorted) {
-            const std::uint32_t tag = tagOf(key);
             const auto index = static_cast<std::uint32_t>(m_entries.size());
-            m_entries.push_back(Entry{std::move(key), std::move(value), tag, true});
-            std::size_t i = home(tag);
-            while (m_table[i].entry != kEmpty) {
-                i = (i + 1) & mask();
-            }
-            m_table[i] = Slot{index, tag};
+            m_table.insertNew(KeySlotTable::tagOf(key), index);
+            m_entries.push_back(Entry{std::move(key), std::move(value), true});
             m_order.push_back(index);
         }
-        m_length = sorted.size();
     }
 
     // In key order.
@@ -145,97 +126,28 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kEmpty = UINT32_MAX;
-    static constexpr std::size_t kNone = SIZE_MAX;
-    static constexpr std::size_t kMinCapacity = 16;
-
     struct Entry {
         Key key;
         V value;
-        std::uint32_t tag;
         bool live;
     };
-    struct Slot {
-        std::uint32_t entry = kEmpty;
-        std::uint32_t tag = 0;
-    };
 
-    static std::uint32_t tagOf(const Key& key)
+    std::size_t find(const Key& key, std::uint32_t tag) const
     {
-        const auto h = static_cast<std::uint64_t>(key.hash());
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
+        return m_table.find(tag, [&](std::uint32_t index) { return m_entries[index].key == key; });
     }
-    std::size_t mask() const { return m_table.size() - 1; }
-    // Fibonacci hashing: the tag's high bits pick the slot.
-    std::size_t home(std::uint32_t tag) const
-    {
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(tag) * 0x9E3779B97F4A7C15ULL) >> 32) & mask();
-    }
+    std::size_t find(const Key& key) const { return find(key, KeySlotTable::tagOf(key)); }
 
-    std::size_t find(const Key& key) const
-    {
-        if (m_length == 0) {
-            return kNone;
-        }
-        const std::uint32_t tag = tagOf(key);
-        for (std::size_t i = home(tag);; i = (i + 1) & mask()) {
-            const Slot& slot = m_table[i];
-            if (slot.entry == kEmpty) {
-                return kNone;
-            }
-            if (slot.tag == tag && m_entries[slot.entry].key == key) {
-                return i;
-            }
-        }
-    }
-
-    std::uint32_t addEntry(const Key& key, V value, std::uint32_t tag)
+    std::uint32_t addEntry(const Key& key, V value)
     {
         if (!m_free.empty()) {
             const auto index = m_free.back();
             m_free.pop_back();
-            m_entries[index] = Entry{key, std::move(value), tag, true};
+            m_entries[index] = Entry{key, std::move(value), true};
             return index;
         }
-        m_entries.push_back(Entry{key, std::move(value), tag, true});
+        m_entries.push_back(Entry{key, std::move(value), true});
         return static_cast<std::uint32_t>(m_entries.size() - 1);
-    }
-
-    // Linear probing without tombstones: later slots of the probe sequence
-    // move back into the gap.
-    void eraseSlot(std::size_t gap)
-    {
-        std::size_t j = gap;
-        for (;;) {
-            j = (j + 1) & mask();
-            if (m_table[j].entry == kEmpty) {
-                break;
-            }
-            const std::size_t k = home(m_table[j].tag);
-            // The slot stays when its home lies cyclically in (gap, j].
-            const bool stays = gap <= j ? (gap < k && k <= j) : (gap < k || k <= j);
-            if (!stays) {
-                m_table[gap] = m_table[j];
-                gap = j;
-            }
-        }
-        m_table[gap] = Slot{};
-    }
-
-    void grow()
-    {
-        std::vector<Slot> old = std::move(m_table);
-        m_table.assign(std::max(kMinCapacity, old.size() * 2), Slot{});
-        for (const Slot& s : old) {
-            if (s.entry == kEmpty) {
-                continue;
-            }
-            std::size_t i = home(s.tag);
-            while (m_table[i].entry != kEmpty) {
-                i = (i + 1) & mask();
-            }
-            m_table[i] = s;
-        }
     }
 
     void updateOrder() const
@@ -267,8 +179,7 @@ private:
     }
 
     std::vector<Entry> m_entries;
-    std::vector<Slot> m_table;
-    std::size_t m_length = 0;
+    KeySlotTable m_table;
     // The live entries in key order as of the last ordered read; those added
     // since; those removed since (reusable once dropped from the order); and
     // those free for reuse.

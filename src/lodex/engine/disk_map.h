@@ -1,9 +1,8 @@
 #pragma once
 
-#include "lodex/format/key.h"
+#include "lodex/box/key_slot_table.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace lodex {
@@ -24,44 +23,48 @@ public:
     // ascending offsets.
     void put(const Key& key, std::int64_t offset, std::int64_t length)
     {
-        const auto [it, added] = m_slotOf.try_emplace(key, 0);
-        if (!added) {
-            m_slots[it->second].owner = nullptr;
+        const std::uint32_t tag = KeySlotTable::tagOf(key);
+        const auto index = static_cast<std::uint32_t>(m_frames.size());
+        const auto slot = find(key, tag);
+        if (slot != KeySlotTable::kNone) {
+            m_frames[m_table.entryAt(slot)].live = false;
+            m_table.setEntryAt(slot, index);
+        } else {
+            m_table.insertNew(tag, index);
         }
-        it->second = m_slots.size();
-        m_slots.push_back(Slot{offset, length, &it->second});
+        m_frames.push_back(FrameSpan{key, offset, length, tag, true});
     }
 
     // A deletion frame: the key has no live frame any more.
     void erase(const Key& key)
     {
-        const auto it = m_slotOf.find(key);
-        if (it != m_slotOf.end()) {
-            m_slots[it->second].owner = nullptr;
-            m_slotOf.erase(it);
+        const auto slot = find(key, KeySlotTable::tagOf(key));
+        if (slot != KeySlotTable::kNone) {
+            m_frames[m_table.entryAt(slot)].live = false;
+            m_table.eraseAt(slot);
         }
     }
 
     void clear()
     {
-        m_slotOf.clear();
-        m_slots.clear();
+        m_frames.clear();
+        m_table.reset();
     }
 
-    std::size_t size() const { return m_slotOf.size(); }
+    std::size_t size() const { return m_table.size(); }
 
     // The live frames in file order, neighbours merged.
     std::vector<Run> liveRuns() const
     {
         std::vector<Run> runs;
-        for (const Slot& s : m_slots) {
-            if (!s.owner) {
+        for (const FrameSpan& f : m_frames) {
+            if (!f.live) {
                 continue;
             }
-            if (!runs.empty() && runs.back().offset + runs.back().length == s.offset) {
-                runs.back().length += s.length;
+            if (!runs.empty() && runs.back().offset + runs.back().length == f.offset) {
+                runs.back().length += f.length;
             } else {
-                runs.push_back(Run{s.offset, s.length});
+                runs.push_back(Run{f.offset, f.length});
             }
         }
         return runs;
@@ -74,27 +77,42 @@ public:
     {
         std::size_t kept = 0;
         std::int64_t offset = 0;
-        for (Slot& s : m_slots) {
-            if (!s.owner) {
+        for (FrameSpan& f : m_frames) {
+            if (!f.live) {
                 continue;
             }
-            *s.owner = kept;
-            m_slots[kept++] = Slot{offset, s.length, s.owner};
-            offset += s.length;
+            f.offset = offset;
+            offset += f.length;
+            if (&m_frames[kept] != &f) {
+                m_frames[kept] = std::move(f);
+            }
+            ++kept;
         }
-        m_slots.resize(kept);
+        m_frames.resize(kept);
+        // The table is rebuilt from the stored tags: no key is hashed again.
+        m_table.reset(kept);
+        for (std::size_t i = 0; i < kept; ++i) {
+            m_table.insertNew(m_frames[i].tag, static_cast<std::uint32_t>(i));
+        }
         return offset;
     }
 
 private:
-    struct Slot {
+    struct FrameSpan {
+        Key key;
         std::int64_t offset;
         std::int64_t length;
-        std::size_t* owner; // the key's entry in m_slotOf; null once superseded
+        std::uint32_t tag;
+        bool live; // still its key's last frame
     };
 
-    std::unordered_map<Key, std::size_t, KeyHash> m_slotOf;
-    std::vector<Slot> m_slots;
+    std::size_t find(const Key& key, std::uint32_t tag) const
+    {
+        return m_table.find(tag, [&](std::uint32_t index) { return m_frames[index].key == key; });
+    }
+
+    std::vector<FrameSpan> m_frames;
+    KeySlotTable m_table;
 };
 
 } // namespace lodex
