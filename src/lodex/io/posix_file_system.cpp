@@ -4,6 +4,7 @@
 
 #include "lodex/lodex_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -117,12 +118,17 @@ public:
         if (m_appendMode || !posix) {
             return AppendFile::appendFrom(source, offset, size);
         }
-        // Copied inside the system: no pass through a buffer of ours.
+        // Copied inside the system: no pass through a buffer of ours. Files
+        // written this way are new copies synced once complete, so each
+        // piece is handed to the disk as soon as it is copied: the final
+        // sync then waits only for the last pieces.
+        constexpr std::int64_t kPiece = 8 << 20;
+        auto position = static_cast<std::int64_t>(::lseek(m_fd.get(), 0, SEEK_CUR));
         std::int64_t done = 0;
         while (done < size) {
             loff_t from = offset + done;
             const auto n = ::copy_file_range(posix->fd(), &from, m_fd.get(), nullptr,
-                                             static_cast<std::size_t>(size - done), 0);
+                                             static_cast<std::size_t>(std::min(size - done, kPiece)), 0);
             if (n < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -135,6 +141,11 @@ public:
             }
             if (n == 0) {
                 break; // the source ends here
+            }
+            if (position >= 0) {
+                // Only starts the writing; a failure shows in the sync.
+                ::sync_file_range(m_fd.get(), position, n, SYNC_FILE_RANGE_WRITE);
+                position += n;
             }
             done += n;
         }
