@@ -136,6 +136,11 @@ std::shared_ptr<LodexObject> Keystore::bindObject(const Frame& frame, const std:
 
 Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify)
 {
+    return insert(frame, notify, m_box.lock());
+}
+
+Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify, const std::shared_ptr<ListBox>& box)
+{
     FramePtr replaced;
     std::shared_ptr<LodexObject> object;
     if (frame->deleted) {
@@ -143,7 +148,7 @@ Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify)
             replaced = std::move(*removed);
         }
     } else {
-        object = bindObject(*frame, m_box.lock());
+        object = bindObject(*frame, box);
         if (auto old = m_index.insert(frame->key, frame)) {
             replaced = std::move(*old);
         }
@@ -209,6 +214,8 @@ void Keystore::replay(const std::vector<FramePtr>& frames)
 bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)
 {
     KeyTransaction t;
+    t.added.reserve(frames.size());
+    const auto box = m_box.lock();
     // Every frame of a batch carries the batch's number, which no earlier
     // frame has.
     const auto batch = frames.empty() ? 0 : frames.front()->sequence;
@@ -216,7 +223,7 @@ bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)
         if (!f->deleted) {
             t.added.push_back(f->key);
         }
-        auto replaced = insert(f, true);
+        auto replaced = insert(f, true, box);
         // Record only frames from before this batch: a key named twice in one
         // batch must come back to what it was before the batch, not to the
         // batch's own first frame.
