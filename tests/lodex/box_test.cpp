@@ -204,6 +204,63 @@ TEST_F(LodexBox, KeyOrderIntegersFirstThenStringsByCodeUnits)
     EXPECT_EQ(box.values().front(), Value(5));
 }
 
+// The key order comes from an index that sorts in new keys only when an
+// ordered result is read: every ordered result must follow the key order
+// whatever puts, deletes, re-puts, failed batches (whose keys come back or
+// go again) and reopenings came before it.
+TEST_F(LodexBox, OrderedResultsFollowKeyOrderAfterMixedWrites)
+{
+    auto box = open();
+    std::map<Key, Value> model;
+    std::mt19937 random(5);
+    const auto keyOf = [](int n) { return n % 3 == 0 ? Key(n) : Key(QStringLiteral("k%1").arg(n)); };
+    const auto expectOrdered = [&](const Box<Value>& b) {
+        std::vector<Key> keys;
+        std::vector<Value> values;
+        std::vector<std::pair<Key, Value>> entries;
+        for (const auto& [k, v] : model) {
+            keys.push_back(k);
+            values.push_back(v);
+            entries.emplace_back(k, v);
+        }
+        EXPECT_EQ(b.keys(), keys);
+        EXPECT_EQ(b.values(), values);
+        EXPECT_EQ(b.toMap(), entries);
+        EXPECT_EQ(b.length(), static_cast<std::int64_t>(model.size()));
+    };
+    for (int round = 0; round < 40; ++round) {
+        const bool fails = round % 9 == 4;
+        std::vector<std::pair<Key, Value>> puts;
+        std::vector<Key> deletes;
+        for (int i = 0; i < 25; ++i) {
+            const Key k = keyOf(static_cast<int>(random() % 120));
+            if (random() % 3 == 0) {
+                deletes.push_back(k);
+            } else {
+                puts.emplace_back(k, round * 100 + i);
+            }
+        }
+        m_fs->failAppendsToBox = fails ? 1 : 0;
+        const bool putFailed = !failureOf(box.putAll(puts)).isEmpty();
+        EXPECT_EQ(putFailed, fails);
+        if (!fails) {
+            for (const auto& [k, v] : puts) {
+                model[k] = v;
+            }
+        }
+        EXPECT_TRUE(failureOf(box.deleteAll(deletes)).isEmpty());
+        for (const auto& k : deletes) {
+            model.erase(k);
+        }
+        if (round % 4 == 0 || fails) {
+            expectOrdered(box);
+        }
+    }
+    expectOrdered(box);
+    box = reopen();
+    expectOrdered(box);
+}
+
 TEST_F(LodexBox, ClearRemovesEverythingAfterTheFileIsEmptied)
 {
     auto box = open();
