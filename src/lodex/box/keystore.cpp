@@ -5,6 +5,7 @@
 #include "lodex/lodex_object.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace lodex {
 
@@ -301,8 +302,13 @@ void Keystore::cancelTransaction()
         }
     }
 
+    std::unordered_set<Key, KeyHash> overridden;
+    overridden.reserve(t.replaced.size());
+    for (const auto& r : t.replaced) {
+        overridden.insert(r.first);
+    }
     for (const auto& key : t.added) {
-        const bool isOverride = findReplaced(t.replaced, key) != t.replaced.end();
+        const bool isOverride = overridden.count(key) > 0;
         bool touchedLater = false;
         for (auto& later : m_transactions) {
             if (const auto it = findReplaced(later.replaced, key); it != later.replaced.end()) {

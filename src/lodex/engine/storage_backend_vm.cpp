@@ -5,7 +5,6 @@
 
 #include <QDebug>
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -240,7 +239,8 @@ QCoro::Task<void> StorageBackendVm::compact()
         } catch (const std::exception& e) {
             qWarning().noquote() << "Lodex: could not flush folder" << f.folder << "after compaction:" << e.what();
         }
-        closeInBackground(std::exchange(io->writer, std::move(newWriter)), std::exchange(io->reader, std::move(newReader)));
+        closeInBackground(std::exchange(io->writer, std::move(newWriter)),
+                          std::exchange(io->reader, std::move(newReader)));
         io->writeOffset = io->disk.keepLiveFramesPacked();
         return true;
     });

@@ -14,9 +14,9 @@ public:
     virtual ~FileLock() = default;
 };
 
-// A file opened for appending: every write goes to its end.
 class RandomAccessFile;
 
+// A file opened for appending: every write goes to its end.
 class AppendFile {
 public:
     virtual ~AppendFile() = default;
