@@ -3,6 +3,8 @@
 // batches of new records into an empty box.
 #include "bench_record.h"
 
+#include "core/utils/allocator_tuning.h"
+#include "core/utils/local_time_zone.h"
 #include "lodex/lodex.h"
 
 #include <QCoreApplication>
@@ -95,6 +97,9 @@ BENCHMARK(BM_NewKeysInBatches)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As the program runs.
+    orvane::LocalTimeZone::pin();
+    orvane::keepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

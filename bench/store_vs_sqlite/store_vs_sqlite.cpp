@@ -6,6 +6,7 @@
 // the reopen is repeated, taking the sides in turn.
 #include "bench_record.h"
 
+#include "core/utils/allocator_tuning.h"
 #include "core/utils/local_time_zone.h"
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
@@ -289,6 +290,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     orvane::LocalTimeZone::pin(); // as the program runs
+    orvane::keepFreedMemoryForReuse();
     QTemporaryDir dir;
     QTimer::singleShot(0, [&] { runAndQuit(dir.path()); });
     return app.exec();

@@ -2,6 +2,9 @@
 // events and the binding of stored objects, on real files.
 #include "store_fixture.h"
 
+#include <map>
+#include <random>
+
 using namespace lodex;
 using namespace lodex::test;
 
@@ -201,6 +204,63 @@ TEST_F(LodexBox, KeyOrderIntegersFirstThenStringsByCodeUnits)
     EXPECT_EQ(box.values().front(), Value(5));
 }
 
+// The key order comes from an index that sorts in new keys only when an
+// ordered result is read: every ordered result must follow the key order
+// whatever puts, deletes, re-puts, failed batches (whose keys come back or
+// go again) and reopenings came before it.
+TEST_F(LodexBox, OrderedResultsFollowKeyOrderAfterMixedWrites)
+{
+    auto box = open();
+    std::map<Key, Value> model;
+    std::mt19937 random(5);
+    const auto keyOf = [](int n) { return n % 3 == 0 ? Key(n) : Key(QStringLiteral("k%1").arg(n)); };
+    const auto expectOrdered = [&](const Box<Value>& b) {
+        std::vector<Key> keys;
+        std::vector<Value> values;
+        std::vector<std::pair<Key, Value>> entries;
+        for (const auto& [k, v] : model) {
+            keys.push_back(k);
+            values.push_back(v);
+            entries.emplace_back(k, v);
+        }
+        EXPECT_EQ(b.keys(), keys);
+        EXPECT_EQ(b.values(), values);
+        EXPECT_EQ(b.toMap(), entries);
+        EXPECT_EQ(b.length(), static_cast<std::int64_t>(model.size()));
+    };
+    for (int round = 0; round < 40; ++round) {
+        const bool fails = round % 9 == 4;
+        std::vector<std::pair<Key, Value>> puts;
+        std::vector<Key> deletes;
+        for (int i = 0; i < 25; ++i) {
+            const Key k = keyOf(static_cast<int>(random() % 120));
+            if (random() % 3 == 0) {
+                deletes.push_back(k);
+            } else {
+                puts.emplace_back(k, round * 100 + i);
+            }
+        }
+        m_fs->failAppendsToBox = fails ? 1 : 0;
+        const bool putFailed = !failureOf(box.putAll(puts)).isEmpty();
+        EXPECT_EQ(putFailed, fails);
+        if (!fails) {
+            for (const auto& [k, v] : puts) {
+                model[k] = v;
+            }
+        }
+        EXPECT_TRUE(failureOf(box.deleteAll(deletes)).isEmpty());
+        for (const auto& k : deletes) {
+            model.erase(k);
+        }
+        if (round % 4 == 0 || fails) {
+            expectOrdered(box);
+        }
+    }
+    expectOrdered(box);
+    box = reopen();
+    expectOrdered(box);
+}
+
 TEST_F(LodexBox, ClearRemovesEverythingAfterTheFileIsEmptied)
 {
     auto box = open();
@@ -327,69 +387,91 @@ TEST_F(LodexBox, ValuesTheFileCannotHoldAreRefusedBeforeAnythingChanges)
     EXPECT_TRUE(recorder.events.empty());
 }
 
-TEST(LodexSkipList, KeepsOrderThroughInsertsAndDeletes)
-{
-    IndexableSkipList<Key, int, KeyComparator> list;
-    std::map<int, int> reference;
-    std::mt19937 random(7);
-    for (int i = 0; i < 5000; ++i) {
-        const int k = static_cast<int>(random() % 700);
-        if (random() % 3 == 0) {
-            EXPECT_EQ(list.remove(Key(k)).has_value(), reference.erase(k) == 1);
-        } else {
-            const auto old = list.insert(Key(k), i);
-            EXPECT_EQ(old.has_value(), reference.count(k) == 1);
-            reference[k] = i;
-        }
-        ASSERT_LE(list.height(), 12);
-    }
-    EXPECT_EQ(list.length(), reference.size());
-    auto it = reference.begin();
-    list.forEach([&](const Key& k, int v) {
-        ASSERT_NE(it, reference.end());
-        EXPECT_EQ(k, Key(it->first));
-        EXPECT_EQ(v, it->second);
-        ++it;
-    });
-    list.clear();
-    EXPECT_EQ(list.length(), 0U);
-    EXPECT_EQ(list.height(), 1);
-}
+namespace {
 
-TEST(LodexSkipList, FilledFromSortedEntriesWorksLikeOneFilledByInserts)
+// Checks the index against a reference map, in key order.
+void expectSameInOrder(const KeyIndex<int>& index, const std::map<Key, int>& reference)
 {
-    IndexableSkipList<Key, int, KeyComparator> list;
-    list.insert(Key(-1), -1); // replaced by the fill
-    std::map<int, int> reference;
-    std::vector<std::pair<Key, int>> sorted;
-    for (int k = 0; k < 2000; k += 2) {
-        sorted.emplace_back(Key(k), k);
-        reference[k] = k;
-    }
-    list.assignSorted(std::move(sorted));
-    EXPECT_EQ(list.length(), reference.size());
-    ASSERT_LE(list.height(), 12);
-    for (int k = -1; k < 2000; ++k) {
-        const int* v = list.get(Key(k));
-        ASSERT_EQ(v != nullptr, reference.count(k) == 1) << k;
-    }
-    std::mt19937 random(11);
-    for (int i = 0; i < 3000; ++i) {
-        const int k = static_cast<int>(random() % 2000);
-        if (random() % 2 == 0) {
-            EXPECT_EQ(list.remove(Key(k)).has_value(), reference.erase(k) == 1);
-        } else {
-            list.insert(Key(k), i);
-            reference[k] = i;
-        }
-    }
-    EXPECT_EQ(list.length(), reference.size());
+    EXPECT_EQ(index.length(), reference.size());
     auto it = reference.begin();
-    list.forEach([&](const Key& k, int v) {
+    index.forEach([&](const Key& k, int v) {
         ASSERT_NE(it, reference.end());
-        EXPECT_EQ(k, Key(it->first));
+        EXPECT_EQ(k, it->first);
         EXPECT_EQ(v, it->second);
         ++it;
     });
     EXPECT_EQ(it, reference.end());
+}
+
+} // namespace
+
+// Inserts, overwrites and removals of integer and string keys, with reads in
+// key order between them: the order kept beside the hash table is brought up
+// to date from the keys added and removed since the last read.
+TEST(LodexKeyIndex, KeepsOrderThroughInsertsAndDeletes)
+{
+    KeyIndex<int> index;
+    std::map<Key, int> reference;
+    std::mt19937 random(7);
+    for (int i = 0; i < 5000; ++i) {
+        const int n = static_cast<int>(random() % 700);
+        const Key k = n % 2 == 0 ? Key(n) : Key(QStringLiteral("s%1").arg(n));
+        if (random() % 3 == 0) {
+            const bool present = reference.count(k) == 1;
+            const auto removed = index.remove(k);
+            ASSERT_EQ(removed.has_value(), present);
+            if (present) {
+                EXPECT_EQ(*removed, reference[k]);
+            }
+            reference.erase(k);
+        } else {
+            const auto old = index.insert(k, i);
+            EXPECT_EQ(old.has_value(), reference.count(k) == 1);
+            reference[k] = i;
+        }
+        const int* found = index.get(k);
+        ASSERT_EQ(found != nullptr, reference.count(k) == 1);
+        if (i % 97 == 0) {
+            expectSameInOrder(index, reference);
+        }
+    }
+    expectSameInOrder(index, reference);
+    int unordered = 0;
+    index.forEachUnordered([&](const Key& k, int v) {
+        EXPECT_EQ(reference.at(k), v);
+        ++unordered;
+    });
+    EXPECT_EQ(unordered, static_cast<int>(reference.size()));
+    index.clear();
+    EXPECT_EQ(index.length(), 0U);
+    EXPECT_EQ(index.get(Key(0)), nullptr);
+}
+
+TEST(LodexKeyIndex, FilledFromSortedEntriesWorksLikeOneFilledByInserts)
+{
+    KeyIndex<int> index;
+    index.insert(Key(-1), -1); // replaced by the fill
+    std::map<Key, int> reference;
+    std::vector<std::pair<Key, int>> sorted;
+    for (int k = 0; k < 2000; k += 2) {
+        sorted.emplace_back(Key(k), k);
+        reference[Key(k)] = k;
+    }
+    index.assignSorted(std::move(sorted));
+    EXPECT_EQ(index.length(), reference.size());
+    for (int k = -1; k < 2000; ++k) {
+        const int* v = index.get(Key(k));
+        ASSERT_EQ(v != nullptr, reference.count(Key(k)) == 1) << k;
+    }
+    std::mt19937 random(11);
+    for (int i = 0; i < 3000; ++i) {
+        const Key k(static_cast<int>(random() % 2000));
+        if (random() % 2 == 0) {
+            EXPECT_EQ(index.remove(k).has_value(), reference.erase(k) == 1);
+        } else {
+            index.insert(k, i);
+            reference[k] = i;
+        }
+    }
+    expectSameInOrder(index, reference);
 }

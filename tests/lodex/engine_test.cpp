@@ -2,7 +2,10 @@
 // files, including the faults injected through the file system.
 #include "store_fixture.h"
 
+#include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
+
+#include <map>
 
 #include <QProcess>
 
@@ -203,6 +206,94 @@ TEST_F(LodexEngine, CompactionThresholds)
         EXPECT_EQ(again.length(), c.keys);
         EXPECT_EQ(again.get(QStringLiteral("k%1").arg((c.overwrites - 1) % c.keys)), Value(c.overwrites - 1));
     }
+}
+
+// Compaction copies runs of neighbouring live frames in one piece, inside
+// the system where it can (the platform's file system) and through a buffer
+// otherwise (the fault-injecting one): either way the new file must be the
+// live frames byte for byte in their old file order, as a frame-by-frame copy
+// makes it.
+TEST_F(LodexEngine, CompactionCopiesTheLiveFramesInFileOrderByteForByte)
+{
+    const std::vector<std::pair<const char*, std::shared_ptr<FileSystem>>> systems = {
+        {"in-system copy", defaultFileSystem()}, {"buffered copy", m_fs}};
+    for (const auto& [label, fs] : systems) {
+        SCOPED_TRACE(label);
+        QTemporaryDir dir;
+        LodexImpl engine(fs);
+        engine.init(dir.path());
+        auto box = await(engine.openBox<Value>(QStringLiteral("runs")));
+        // Batches that overwrite some keys, delete others and put values
+        // larger than a copy buffer, so live frames lie in runs of every size.
+        for (int round = 0; round < 6; ++round) {
+            std::vector<std::pair<Key, Value>> batch;
+            for (int i = round % 3; i < 40; i += 1 + round % 4) {
+                batch.emplace_back(QStringLiteral("k%1").arg(i), QStringLiteral("r%1-%2").arg(round).arg(i));
+            }
+            batch.emplace_back(Key(round), QString(round == 2 ? 700000 : 10, QLatin1Char('x')));
+            await(box.putAll(batch));
+            std::vector<Key> gone;
+            for (int i = round; i < 40; i += 7) {
+                gone.emplace_back(QStringLiteral("k%1").arg(i));
+            }
+            await(box.deleteAll(gone));
+        }
+        const QString path = dir.filePath(QStringLiteral("runs.lodex"));
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray old = before.readAll();
+        before.close();
+
+        // Each key's last frame, unless a deletion; in file order.
+        BinaryReaderImpl reader(reinterpret_cast<const std::uint8_t*>(old.constData()),
+                                static_cast<std::size_t>(old.size()), &engine);
+        std::map<Key, Frame> last;
+        while (auto frame = reader.readFrame()) {
+            if (frame->deleted) {
+                last.erase(frame->key);
+            } else {
+                last[frame->key] = *frame;
+            }
+        }
+        std::vector<Frame> live;
+        for (const auto& [key, frame] : last) {
+            live.push_back(frame);
+        }
+        std::sort(live.begin(), live.end(), [](const Frame& a, const Frame& b) { return a.offset < b.offset; });
+        QByteArray expected;
+        for (const auto& f : live) {
+            expected += old.mid(f.offset, f.length);
+        }
+        const auto entries = box.toMap();
+
+        await(box.compact());
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), expected);
+        after.close();
+        await(box.put("tail", 1)); // lands behind the copied frames
+        await(box.close());
+        auto again = await(engine.openBox<Value>(QStringLiteral("runs")));
+        auto withTail = entries;
+        withTail.emplace_back("tail", 1);
+        EXPECT_EQ(again.toMap(), withTail);
+        EXPECT_EQ(again.deletedEntries(), 0);
+        await(engine.close());
+    }
+}
+
+TEST_F(LodexEngine, CompactionOfAFileCutShortUnderneathFailsAndStaysOff)
+{
+    auto box = open();
+    await(box.putAll({{"a", 1}, {"b", 2}}));
+    await(box.put("a", 3));
+    QFile f(file("box.lodex"));
+    ASSERT_TRUE(f.resize(sizeOf("box.lodex") - 5)); // the last frame is cut
+    EXPECT_EQ(failureOf(box.compact()), QStringLiteral("Could not compact box: Unexpected EOF."));
+    EXPECT_TRUE(QFileInfo::exists(file("box.lodexc"))) << "the copy stays until the next opening";
+    await(box.put("a", 4));
+    EXPECT_TRUE(failureOf(box.compact()).isEmpty()) << "no further compaction runs";
+    EXPECT_TRUE(QFileInfo::exists(file("box.lodexc")));
 }
 
 TEST_F(LodexEngine, PutDuringCompactionIsAppendedToTheNewFile)

@@ -5,6 +5,7 @@
 #include "lodex/lodex_object.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace lodex {
 
@@ -68,8 +69,15 @@ void Keystore::detach(const FramePtr& frame, const LodexObject* keep)
 void Keystore::checkBindings(const std::vector<FramePtr>& frames) const
 {
     const auto box = m_box.lock();
-    std::unordered_map<const LodexObject*, Key> pending;
-    for (const auto& f : frames) {
+    // The first frame in batch order that may not be stored, with the key its
+    // object already has (bound, or named earlier in the batch).
+    std::size_t first = frames.size();
+    std::optional<Key> firstCurrent;
+    // Objects not bound yet get their key from their first frame here; they
+    // are told apart by sorting, not by a map per batch.
+    std::vector<std::pair<const LodexObject*, std::size_t>> unbound;
+    for (std::size_t i = 0; i < frames.size() && i < first; ++i) {
+        const auto& f = frames[i];
         if (f->deleted) {
             continue;
         }
@@ -78,16 +86,37 @@ void Keystore::checkBindings(const std::vector<FramePtr>& frames) const
             continue;
         }
         if (object->isInBox() && !object->isInBox(box.get())) {
-            throw LodexError(
-                QStringLiteral("The same instance of an LodexObject cannot be stored in two different boxes."));
+            first = i;
+            firstCurrent.reset();
+        } else if (object->key()) {
+            if (*object->key() != f->key) {
+                first = i;
+                firstCurrent = *object->key();
+            }
+        } else {
+            unbound.emplace_back(object.get(), i);
         }
-        auto it = pending.find(object.get());
-        const Key current = it != pending.end() ? it->second : (object->key() ? *object->key() : f->key);
-        if (current != f->key) {
-            throw LodexError(twoKeysError(current, f->key));
-        }
-        pending.emplace(object.get(), f->key);
     }
+    std::sort(unbound.begin(), unbound.end());
+    for (std::size_t g = 0; g < unbound.size();) {
+        std::size_t end = g + 1;
+        for (; end < unbound.size() && unbound[end].first == unbound[g].first; ++end) {
+            const std::size_t i = unbound[end].second;
+            const Key& key = frames[unbound[g].second]->key;
+            if (i < first && frames[i]->key != key) {
+                first = i;
+                firstCurrent = key;
+            }
+        }
+        g = end;
+    }
+    if (first == frames.size()) {
+        return;
+    }
+    if (!firstCurrent) {
+        throw LodexError(QStringLiteral("The same instance of an LodexObject cannot be stored in two different boxes."));
+    }
+    throw LodexError(twoKeysError(*firstCurrent, frames[first]->key));
 }
 
 std::shared_ptr<LodexObject> Keystore::bindObject(const Frame& frame, const std::shared_ptr<ListBox>& box)
@@ -108,6 +137,11 @@ std::shared_ptr<LodexObject> Keystore::bindObject(const Frame& frame, const std:
 
 Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify)
 {
+    return insert(frame, notify, m_box.lock());
+}
+
+Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify, const std::shared_ptr<ListBox>& box)
+{
     FramePtr replaced;
     std::shared_ptr<LodexObject> object;
     if (frame->deleted) {
@@ -115,7 +149,7 @@ Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify)
             replaced = std::move(*removed);
         }
     } else {
-        object = bindObject(*frame, m_box.lock());
+        object = bindObject(*frame, box);
         if (auto old = m_index.insert(frame->key, frame)) {
             replaced = std::move(*old);
         }
@@ -181,6 +215,8 @@ void Keystore::replay(const std::vector<FramePtr>& frames)
 bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)
 {
     KeyTransaction t;
+    t.added.reserve(frames.size());
+    const auto box = m_box.lock();
     // Every frame of a batch carries the batch's number, which no earlier
     // frame has.
     const auto batch = frames.empty() ? 0 : frames.front()->sequence;
@@ -188,12 +224,12 @@ bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)
         if (!f->deleted) {
             t.added.push_back(f->key);
         }
-        auto replaced = insert(f, true);
+        auto replaced = insert(f, true, box);
         // Record only frames from before this batch: a key named twice in one
         // batch must come back to what it was before the batch, not to the
         // batch's own first frame.
         if (replaced && (batch == 0 || replaced->sequence != batch)) {
-            t.replaced.emplace(f->key, std::move(replaced));
+            t.replaced.emplace_back(f->key, std::move(replaced));
         }
     }
     if (t.added.empty() && t.replaced.empty()) {
@@ -210,6 +246,22 @@ void Keystore::commitTransaction()
     }
 }
 
+namespace {
+
+using Replaced = std::vector<std::pair<Key, std::shared_ptr<Frame>>>;
+
+Replaced::iterator findReplaced(Replaced& replaced, const Key& key)
+{
+    return std::find_if(replaced.begin(), replaced.end(), [&](const auto& r) { return r.first == key; });
+}
+
+bool added(const KeyTransaction& t, const Key& key)
+{
+    return std::find(t.added.begin(), t.added.end(), key) != t.added.end();
+}
+
+} // namespace
+
 void Keystore::cancelTransaction()
 {
     if (m_transactions.empty()) {
@@ -221,13 +273,16 @@ void Keystore::cancelTransaction()
     for (auto& [key, frame] : t.replaced) {
         bool handedOver = false;
         for (auto& later : m_transactions) {
-            const bool touched = later.replaced.count(key) > 0 ||
-                                 std::find(later.added.begin(), later.added.end(), key) != later.added.end();
-            if (touched) {
-                later.replaced[key] = frame;
-                handedOver = true;
-                break;
+            const auto it = findReplaced(later.replaced, key);
+            if (it != later.replaced.end()) {
+                it->second = frame;
+            } else if (added(later, key)) {
+                later.replaced.emplace_back(key, frame);
+            } else {
+                continue;
             }
+            handedOver = true;
+            break;
         }
         if (handedOver) {
             continue;
@@ -247,18 +302,23 @@ void Keystore::cancelTransaction()
         }
     }
 
+    std::unordered_set<Key, KeyHash> overridden;
+    overridden.reserve(t.replaced.size());
+    for (const auto& r : t.replaced) {
+        overridden.insert(r.first);
+    }
     for (const auto& key : t.added) {
-        const bool isOverride = t.replaced.count(key) > 0;
+        const bool isOverride = overridden.count(key) > 0;
         bool touchedLater = false;
         for (auto& later : m_transactions) {
-            if (later.replaced.count(key) > 0) {
+            if (const auto it = findReplaced(later.replaced, key); it != later.replaced.end()) {
                 if (!isOverride) {
-                    later.replaced.erase(key);
+                    later.replaced.erase(it);
                 }
                 touchedLater = true;
                 break;
             }
-            if (std::find(later.added.begin(), later.added.end(), key) != later.added.end()) {
+            if (added(later, key)) {
                 touchedLater = true;
                 break;
             }
@@ -316,7 +376,7 @@ std::int64_t Keystore::clearOlderThan(std::uint64_t before)
 
 void Keystore::release()
 {
-    m_index.forEach([&](const Key&, const FramePtr& f) { detach(f, nullptr); });
+    m_index.forEachUnordered([&](const Key&, const FramePtr& f) { detach(f, nullptr); });
     m_index.clear();
     m_transactions.clear();
     m_deletedEntries = 0;

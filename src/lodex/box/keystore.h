@@ -1,29 +1,25 @@
 #pragma once
 
 #include "lodex/box/change_notifier.h"
-#include "lodex/box/indexable_skip_list.h"
+#include "lodex/box/key_index.h"
 #include "lodex/format/frame.h"
 
 #include <deque>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace lodex {
 
 class ListBox;
 
-struct KeyComparator {
-    int operator()(const Key& a, const Key& b) const { return Key::compare(a, b); }
-};
-
 // One pending batch: applied to the index, its file write not yet finished.
 struct KeyTransaction {
     std::vector<Key> added;
-    // The frame each key had before the batch; null when cancelling must
-    // remove the key instead (its old frame is no longer on disk).
-    std::unordered_map<Key, std::shared_ptr<Frame>, KeyHash> replaced;
+    // The frame each key had before the batch, each key once; null when
+    // cancelling must remove the key instead (its old frame is no longer on
+    // disk). Searched only when a batch fails.
+    std::vector<std::pair<Key, std::shared_ptr<Frame>>> replaced;
 };
 
 // The in-memory index of one box, on the UI thread.
@@ -71,9 +67,10 @@ public:
     void release();
 
     std::size_t pendingTransactions() const { return m_transactions.size(); }
-    int height() const { return m_index.height(); }
 
 private:
+    // `box` is the owning box, locked once for a whole batch.
+    FramePtr insert(const FramePtr& frame, bool notify, const std::shared_ptr<ListBox>& box);
     void detach(const FramePtr& frame, const LodexObject* keep);
     // Checks that the frame's object may be stored under its key here and
     // binds it; returns the object, or null when the value holds none.
@@ -81,7 +78,7 @@ private:
     void emitEvent(const Key& key, const Value& value, bool deleted);
 
     ChangeNotifier m_notifier;
-    IndexableSkipList<Key, FramePtr, KeyComparator> m_index;
+    KeyIndex<FramePtr> m_index;
     std::deque<KeyTransaction> m_transactions;
     std::int64_t m_deletedEntries = 0;
     std::weak_ptr<ListBox> m_box;

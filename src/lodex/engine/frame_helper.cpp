@@ -42,7 +42,7 @@ std::int64_t FrameHelper::scanFrames(const QByteArray& bytes, DiskMap& disk)
             if (reader.availableBytes() == 0) {
                 disk.erase(key);
             } else {
-                disk[key] = DiskEntry{static_cast<std::int64_t>(offset), static_cast<std::int64_t>(length)};
+                disk.put(key, static_cast<std::int64_t>(offset), static_cast<std::int64_t>(length));
             }
         } catch (...) {
             // A frame that decodes badly fails the opening on the UI side.

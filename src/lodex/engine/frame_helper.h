@@ -1,23 +1,15 @@
 #pragma once
 
-#include "lodex/format/key.h"
+#include "lodex/engine/disk_map.h"
 
 #include <QByteArray>
 
 #include <cstdint>
-#include <unordered_map>
 
 namespace lodex {
 
 class Keystore;
 class TypeRegistryImpl;
-
-// Where the last frame of each live key lies in a box file.
-struct DiskEntry {
-    std::int64_t offset = 0;
-    std::int64_t length = 0;
-};
-using DiskMap = std::unordered_map<Key, DiskEntry, KeyHash>;
 
 class FrameHelper {
 public:

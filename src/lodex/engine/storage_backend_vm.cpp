@@ -1,13 +1,12 @@
 #include "lodex/engine/storage_backend_vm.h"
 
 #include "lodex/box/keystore.h"
-#include "lodex/engine/buffered_file.h"
 #include "lodex/lodex_error.h"
 
 #include <QDebug>
 
-#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace lodex {
 
@@ -23,6 +22,21 @@ struct StorageBackendVm::IoState {
 };
 
 namespace {
+
+// Closes the handles of box files that a compaction replaced. The last close
+// of a replaced file frees its blocks and cached pages, which takes about as
+// long as copying it; done here, it keeps neither the box's queue nor the
+// batch that triggered the compaction waiting.
+void closeInBackground(std::unique_ptr<AppendFile> writer, std::unique_ptr<RandomAccessFile> reader)
+{
+    static SerialQueue closer;
+    auto handles = std::make_shared<std::pair<std::unique_ptr<AppendFile>, std::unique_ptr<RandomAccessFile>>>(
+        std::move(writer), std::move(reader));
+    closer.post([handles] {
+        handles->first.reset();
+        handles->second.reset();
+    });
+}
 
 void consoleNotice(const char* text)
 {
@@ -168,7 +182,7 @@ QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray 
                 if (f.deleted) {
                     io->disk.erase(f.key);
                 } else {
-                    io->disk[f.key] = DiskEntry{io->writeOffset, f.length};
+                    io->disk.put(f.key, io->writeOffset, f.length);
                 }
                 io->writeOffset += f.length;
             }
@@ -191,32 +205,15 @@ QCoro::Task<void> StorageBackendVm::compact()
         if (!io->writer) {
             throw LodexError(QStringLiteral("Box has already been closed."));
         }
-        // Each live frame's entry, in file order; its new offset is set only
-        // once the new file has replaced the old one.
-        std::vector<DiskEntry*> live;
-        live.reserve(io->disk.size());
-        for (auto& [key, entry] : io->disk) {
-            live.push_back(&entry);
-        }
-        std::sort(live.begin(), live.end(), [](const DiskEntry* a, const DiskEntry* b) { return a->offset < b->offset; });
-
-        std::vector<std::int64_t> newOffsets;
-        newOffsets.reserve(live.size());
-        std::int64_t total = 0;
+        // The live frames, in file order, lie in runs (after batched
+        // overwrites, long ones): each run is copied in one piece.
         {
-            BufferedFileReader reader(*io->reader);
             auto copy = fs->createEmpty(f.compactionFile);
-            BufferedFileWriter writer(*copy);
-            for (const DiskEntry* entry : live) {
-                reader.skipTo(entry->offset);
-                if (reader.loadBytes(entry->length) < entry->length) {
+            for (const auto& run : io->disk.liveRuns()) {
+                if (copy->appendFrom(*io->reader, run.offset, run.length) < run.length) {
                     throw LodexError(QStringLiteral("Could not compact box: Unexpected EOF."));
                 }
-                writer.add(reader.take(entry->length), entry->length);
-                newOffsets.push_back(total);
-                total += entry->length;
             }
-            writer.flush();
             // A power cut after the rename must find the new file whole.
             copy->sync();
         }
@@ -242,12 +239,9 @@ QCoro::Task<void> StorageBackendVm::compact()
         } catch (const std::exception& e) {
             qWarning().noquote() << "Lodex: could not flush folder" << f.folder << "after compaction:" << e.what();
         }
-        io->writer = std::move(newWriter);
-        io->reader = std::move(newReader);
-        io->writeOffset = total;
-        for (std::size_t i = 0; i < live.size(); ++i) {
-            live[i]->offset = newOffsets[i];
-        }
+        closeInBackground(std::exchange(io->writer, std::move(newWriter)),
+                          std::exchange(io->reader, std::move(newReader)));
+        io->writeOffset = io->disk.keepLiveFramesPacked();
         return true;
     });
     auto call = m_sync.syncReadWrite<bool>(std::move(task));

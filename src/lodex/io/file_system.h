@@ -14,12 +14,19 @@ public:
     virtual ~FileLock() = default;
 };
 
+class RandomAccessFile;
+
 // A file opened for appending: every write goes to its end.
 class AppendFile {
 public:
     virtual ~AppendFile() = default;
     // Writes all bytes or throws IoError.
     virtual void append(const char* data, std::int64_t size) = 0;
+    // Appends `size` bytes of `source` from `offset` on; returns the count
+    // copied, below `size` only when the source ends first. This one reads
+    // into a large buffer and appends it; a platform may copy inside the
+    // system instead.
+    virtual std::int64_t appendFrom(RandomAccessFile& source, std::int64_t offset, std::int64_t size);
     virtual void truncate(std::int64_t size) = 0;
     // Forces written data to the disk.
     virtual void sync() = 0;

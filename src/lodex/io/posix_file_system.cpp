@@ -4,6 +4,7 @@
 
 #include "lodex/lodex_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -54,53 +55,6 @@ private:
     Fd m_fd;
 };
 
-class PosixAppendFile final : public AppendFile {
-public:
-    PosixAppendFile(int fd, QString path) : m_fd(fd), m_path(std::move(path)) { }
-
-    void append(const char* data, std::int64_t size) override
-    {
-        while (size > 0) {
-            const auto n = ::write(m_fd.get(), data, static_cast<std::size_t>(size));
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                fail("write", m_path);
-            }
-            data += n;
-            size -= n;
-        }
-    }
-
-    void truncate(std::int64_t size) override
-    {
-        if (::ftruncate(m_fd.get(), static_cast<off_t>(size)) != 0) {
-            fail("truncate", m_path);
-        }
-    }
-
-    void sync() override
-    {
-        if (::fsync(m_fd.get()) != 0) {
-            fail("fsync", m_path);
-        }
-    }
-
-    std::int64_t size() override
-    {
-        struct stat st {};
-        if (::fstat(m_fd.get(), &st) != 0) {
-            fail("stat", m_path);
-        }
-        return st.st_size;
-    }
-
-private:
-    Fd m_fd;
-    QString m_path;
-};
-
 class PosixRandomAccessFile final : public RandomAccessFile {
 public:
     PosixRandomAccessFile(int fd, QString path) : m_fd(fd), m_path(std::move(path)) { }
@@ -125,9 +79,112 @@ public:
         return done;
     }
 
+    int fd() const { return m_fd.get(); }
+
 private:
     Fd m_fd;
     QString m_path;
+};
+
+// A file written at its end. The box file's handle is opened in append mode,
+// so that every write lands at the end whatever else moved the file; a new
+// file that only this handle writes (a compaction's copy) is written at the
+// handle's position instead, which the system's in-kernel copy requires.
+class PosixAppendFile final : public AppendFile {
+public:
+    PosixAppendFile(int fd, QString path, bool appendMode) : m_fd(fd), m_path(std::move(path)), m_appendMode(appendMode)
+    {
+    }
+
+    void append(const char* data, std::int64_t size) override
+    {
+        while (size > 0) {
+            const auto n = ::write(m_fd.get(), data, static_cast<std::size_t>(size));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                fail("write", m_path);
+            }
+            data += n;
+            size -= n;
+        }
+    }
+
+    std::int64_t appendFrom(RandomAccessFile& source, std::int64_t offset, std::int64_t size) override
+    {
+#ifdef __linux__
+        auto* posix = dynamic_cast<PosixRandomAccessFile*>(&source);
+        if (m_appendMode || !posix) {
+            return AppendFile::appendFrom(source, offset, size);
+        }
+        // Copied inside the system: no pass through a buffer of ours. Files
+        // written this way are new copies synced once complete, so each
+        // piece is handed to the disk as soon as it is copied: the final
+        // sync then waits only for the last pieces.
+        constexpr std::int64_t kPiece = 8 << 20;
+        auto position = static_cast<std::int64_t>(::lseek(m_fd.get(), 0, SEEK_CUR));
+        std::int64_t done = 0;
+        while (done < size) {
+            loff_t from = offset + done;
+            const auto n = ::copy_file_range(posix->fd(), &from, m_fd.get(), nullptr,
+                                             static_cast<std::size_t>(std::min(size - done, kPiece)), 0);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
+                    // Not offered between these files: copy the rest by hand.
+                    return done + AppendFile::appendFrom(source, offset + done, size - done);
+                }
+                fail("copy", m_path);
+            }
+            if (n == 0) {
+                break; // the source ends here
+            }
+            if (position >= 0) {
+                // Only starts the writing; a failure shows in the sync.
+                ::sync_file_range(m_fd.get(), position, n, SYNC_FILE_RANGE_WRITE);
+                position += n;
+            }
+            done += n;
+        }
+        return done;
+#else
+        return AppendFile::appendFrom(source, offset, size);
+#endif
+    }
+
+    void truncate(std::int64_t size) override
+    {
+        if (::ftruncate(m_fd.get(), static_cast<off_t>(size)) != 0) {
+            fail("truncate", m_path);
+        }
+        if (!m_appendMode && ::lseek(m_fd.get(), static_cast<off_t>(size), SEEK_SET) < 0) {
+            fail("seek", m_path);
+        }
+    }
+
+    void sync() override
+    {
+        if (::fsync(m_fd.get()) != 0) {
+            fail("fsync", m_path);
+        }
+    }
+
+    std::int64_t size() override
+    {
+        struct stat st {};
+        if (::fstat(m_fd.get(), &st) != 0) {
+            fail("stat", m_path);
+        }
+        return st.st_size;
+    }
+
+private:
+    Fd m_fd;
+    QString m_path;
+    bool m_appendMode;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -220,16 +277,16 @@ public:
         if (fd < 0) {
             fail("open", path);
         }
-        return std::make_unique<PosixAppendFile>(fd, path);
+        return std::make_unique<PosixAppendFile>(fd, path, true);
     }
 
     std::unique_ptr<AppendFile> createEmpty(const QString& path) override
     {
-        const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) {
             fail("open", path);
         }
-        return std::make_unique<PosixAppendFile>(fd, path);
+        return std::make_unique<PosixAppendFile>(fd, path, false);
     }
 
     std::unique_ptr<RandomAccessFile> openRead(const QString& path) override

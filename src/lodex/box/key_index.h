@@ -1,0 +1,192 @@
+#pragma once
+
+#include "lodex/box/key_slot_table.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace lodex {
+
+// The map from key to value of one box: an open-addressing hash table
+// (linear probing) over a dense array of entries, with the key order kept
+// beside it and brought up to date only when an ordered result is asked for.
+//
+// Most writes to a box overwrite present keys, which leaves the order as it
+// is; keys added since the last ordered read wait in a list that is sorted
+// and merged in then, and removed keys are dropped from the order then. So
+// a batch of new keys costs one hash insert each, and a read in key order
+// after it one sort of the new keys and one linear merge.
+template <typename V>
+class KeyIndex {
+public:
+    KeyIndex() = default;
+    KeyIndex(const KeyIndex&) = delete;
+    KeyIndex& operator=(const KeyIndex&) = delete;
+
+    std::size_t length() const { return m_table.size(); }
+
+    const V* get(const Key& key) const
+    {
+        const auto slot = find(key);
+        return slot == KeySlotTable::kNone ? nullptr : &m_entries[m_table.entryAt(slot)].value;
+    }
+    V* get(const Key& key)
+    {
+        const auto slot = find(key);
+        return slot == KeySlotTable::kNone ? nullptr : &m_entries[m_table.entryAt(slot)].value;
+    }
+
+    // Returns the value the key had, if any.
+    std::optional<V> insert(const Key& key, V value)
+    {
+        const std::uint32_t tag = KeySlotTable::tagOf(key);
+        const auto slot = find(key, tag);
+        if (slot != KeySlotTable::kNone) {
+            return std::exchange(m_entries[m_table.entryAt(slot)].value, std::move(value));
+        }
+        const auto index = addEntry(key, std::move(value));
+        m_table.insertNew(tag, index);
+        m_pending.push_back(index);
+        return std::nullopt;
+    }
+
+    // Returns the removed value, if the key was present.
+    std::optional<V> remove(const Key& key)
+    {
+        const auto slot = find(key);
+        if (slot == KeySlotTable::kNone) {
+            return std::nullopt;
+        }
+        const std::uint32_t index = m_table.entryAt(slot);
+        Entry& entry = m_entries[index];
+        std::optional<V> out(std::exchange(entry.value, V{}));
+        entry.key = Key();
+        entry.live = false;
+        // Its place in the order is dropped at the next ordered read; until
+        // then the entry may not be reused.
+        m_retired.push_back(index);
+        m_table.eraseAt(slot);
+        if (m_retired.size() > 64 && m_retired.size() > m_table.size()) {
+            updateOrder(); // many removals and no ordered read: give the entries back
+        }
+        return out;
+    }
+
+    void clear()
+    {
+        m_entries = {};
+        m_table.reset();
+        m_order = {};
+        m_pending = {};
+        m_retired = {};
+        m_free = {};
+    }
+
+    // Replaces the content by entries in ascending key order without
+    // repeated keys: no key comparison at all.
+    void assignSorted(std::vector<std::pair<Key, V>> sorted)
+    {
+        clear();
+        m_table.reset(sorted.size());
+        m_entries.reserve(sorted.size());
+        m_order.reserve(sorted.size());
+        for (auto& [key, value] : sorted) {
+            const auto index = static_cast<std::uint32_t>(m_entries.size());
+            m_table.insertNew(KeySlotTable::tagOf(key), index);
+            m_entries.push_back(Entry{std::move(key), std::move(value), true});
+            m_order.push_back(index);
+        }
+    }
+
+    // In key order.
+    template <typename F>
+    void forEach(F&& f) const
+    {
+        updateOrder();
+        for (const auto index : m_order) {
+            const Entry& e = m_entries[index];
+            f(e.key, e.value);
+        }
+    }
+
+    // In no particular order, without bringing the order up to date.
+    template <typename F>
+    void forEachUnordered(F&& f) const
+    {
+        for (const Entry& e : m_entries) {
+            if (e.live) {
+                f(e.key, e.value);
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        Key key;
+        V value;
+        bool live;
+    };
+
+    std::size_t find(const Key& key, std::uint32_t tag) const
+    {
+        return m_table.find(tag, [&](std::uint32_t index) { return m_entries[index].key == key; });
+    }
+    std::size_t find(const Key& key) const { return find(key, KeySlotTable::tagOf(key)); }
+
+    std::uint32_t addEntry(const Key& key, V value)
+    {
+        if (!m_free.empty()) {
+            const auto index = m_free.back();
+            m_free.pop_back();
+            m_entries[index] = Entry{key, std::move(value), true};
+            return index;
+        }
+        m_entries.push_back(Entry{key, std::move(value), true});
+        return static_cast<std::uint32_t>(m_entries.size() - 1);
+    }
+
+    void updateOrder() const
+    {
+        if (m_pending.empty() && m_retired.empty()) {
+            return;
+        }
+        const auto dead = [this](std::uint32_t index) { return !m_entries[index].live; };
+        if (!m_retired.empty()) {
+            m_order.erase(std::remove_if(m_order.begin(), m_order.end(), dead), m_order.end());
+            m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), dead), m_pending.end());
+        }
+        const auto before = [this](std::uint32_t a, std::uint32_t b) {
+            return Key::compare(m_entries[a].key, m_entries[b].key) < 0;
+        };
+        std::sort(m_pending.begin(), m_pending.end(), before);
+        if (m_order.empty()) {
+            m_order.swap(m_pending);
+        } else if (!m_pending.empty()) {
+            std::vector<std::uint32_t> merged;
+            merged.reserve(m_order.size() + m_pending.size());
+            std::merge(m_order.begin(), m_order.end(), m_pending.begin(), m_pending.end(), std::back_inserter(merged),
+                       before);
+            m_order.swap(merged);
+        }
+        m_pending.clear();
+        m_free.insert(m_free.end(), m_retired.begin(), m_retired.end());
+        m_retired.clear();
+    }
+
+    std::vector<Entry> m_entries;
+    KeySlotTable m_table;
+    // The live entries in key order as of the last ordered read; those added
+    // since; those removed since (reusable once dropped from the order); and
+    // those free for reuse.
+    mutable std::vector<std::uint32_t> m_order;
+    mutable std::vector<std::uint32_t> m_pending;
+    mutable std::vector<std::uint32_t> m_retired;
+    mutable std::vector<std::uint32_t> m_free;
+};
+
+} // namespace lodex

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "lodex/box/key_slot_table.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lodex {
+
+// Where the frames of a box file lie, on the box's I/O thread: every frame
+// appended since the last compaction in file order, each marked live while
+// it is its key's last frame. Compaction reads the live frames in file order
+// from here without sorting, and merges neighbours into runs it copies in
+// one piece: after batched overwrites the live frames lie in long runs.
+class DiskMap {
+public:
+    struct Run {
+        std::int64_t offset = 0;
+        std::int64_t length = 0;
+    };
+
+    // The frame at `offset` is now the key's live frame; frames come in
+    // ascending offsets.
+    void put(const Key& key, std::int64_t offset, std::int64_t length)
+    {
+        const std::uint32_t tag = KeySlotTable::tagOf(key);
+        const auto index = static_cast<std::uint32_t>(m_frames.size());
+        const auto slot = find(key, tag);
+        if (slot != KeySlotTable::kNone) {
+            m_frames[m_table.entryAt(slot)].live = false;
+            m_table.setEntryAt(slot, index);
+        } else {
+            m_table.insertNew(tag, index);
+        }
+        m_frames.push_back(FrameSpan{key, offset, length, tag, true});
+    }
+
+    // A deletion frame: the key has no live frame any more.
+    void erase(const Key& key)
+    {
+        const auto slot = find(key, KeySlotTable::tagOf(key));
+        if (slot != KeySlotTable::kNone) {
+            m_frames[m_table.entryAt(slot)].live = false;
+            m_table.eraseAt(slot);
+        }
+    }
+
+    void clear()
+    {
+        m_frames.clear();
+        m_table.reset();
+    }
+
+    std::size_t size() const { return m_table.size(); }
+
+    // The live frames in file order, neighbours merged.
+    std::vector<Run> liveRuns() const
+    {
+        std::vector<Run> runs;
+        for (const FrameSpan& f : m_frames) {
+            if (!f.live) {
+                continue;
+            }
+            if (!runs.empty() && runs.back().offset + runs.back().length == f.offset) {
+                runs.back().length += f.length;
+            } else {
+                runs.push_back(Run{f.offset, f.length});
+            }
+        }
+        return runs;
+    }
+
+    // After the live frames were copied, in file order, to the start of a
+    // new file: only they remain, at their new offsets. Returns the new
+    // file's length.
+    std::int64_t keepLiveFramesPacked()
+    {
+        std::size_t kept = 0;
+        std::int64_t offset = 0;
+        for (FrameSpan& f : m_frames) {
+            if (!f.live) {
+                continue;
+            }
+            f.offset = offset;
+            offset += f.length;
+            if (&m_frames[kept] != &f) {
+                m_frames[kept] = std::move(f);
+            }
+            ++kept;
+        }
+        m_frames.resize(kept);
+        // The table is rebuilt from the stored tags: no key is hashed again.
+        m_table.reset(kept);
+        for (std::size_t i = 0; i < kept; ++i) {
+            m_table.insertNew(m_frames[i].tag, static_cast<std::uint32_t>(i));
+        }
+        return offset;
+    }
+
+private:
+    struct FrameSpan {
+        Key key;
+        std::int64_t offset;
+        std::int64_t length;
+        std::uint32_t tag;
+        bool live; // still its key's last frame
+    };
+
+    std::size_t find(const Key& key, std::uint32_t tag) const
+    {
+        return m_table.find(tag, [&](std::uint32_t index) { return m_frames[index].key == key; });
+    }
+
+    std::vector<FrameSpan> m_frames;
+    KeySlotTable m_table;
+};
+
+} // namespace lodex
