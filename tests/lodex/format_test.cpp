@@ -16,7 +16,10 @@
 
 #include <QDateTime>
 
+#include <zlib.h>
+
 #include <cmath>
+#include <random>
 
 using namespace lodex;
 
@@ -316,4 +319,31 @@ TEST(LodexFormat, Crc32MatchesTheStandardCheckValue)
     const QByteArray text("123456789");
     EXPECT_EQ(Crc32::compute(reinterpret_cast<const std::uint8_t*>(text.constData()), 0, 9), 0xCBF43926U);
     EXPECT_EQ(Crc32::compute(reinterpret_cast<const std::uint8_t*>(text.constData()), 9, 0), 0U);
+}
+
+TEST(LodexFormat, Crc32AgreesWithZlibOverRandomBytesLengthsAndOffsets)
+{
+    // Every length from 0 to 4096 at a varying start: the folded path (64
+    // bytes and more), its 16-byte steps and the table tail all meet here.
+    std::mt19937 random(20261215);
+    std::vector<std::uint8_t> bytes(4096 + 16);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    for (std::size_t length = 0; length <= 4096; ++length) {
+        const std::size_t offset = random() % 16;
+        const auto expected = static_cast<std::uint32_t>(crc32(0L, bytes.data() + offset, static_cast<uInt>(length)));
+        ASSERT_EQ(Crc32::compute(bytes.data(), offset, length), expected) << "length " << length << " offset " << offset;
+        ASSERT_EQ(Crc32::computeWithTable(bytes.data(), offset, length), expected) << "length " << length;
+    }
+    // Runs of one byte value, where a fold that drops a carry term would
+    // still agree on random input by chance far less often.
+    for (const std::uint8_t fill : {0x00, 0xFF, 0x80}) {
+        const std::vector<std::uint8_t> run(1000, fill);
+        for (const std::size_t length : {63, 64, 65, 80, 127, 128, 129, 1000}) {
+            EXPECT_EQ(Crc32::compute(run.data(), 0, length),
+                      static_cast<std::uint32_t>(crc32(0L, run.data(), static_cast<uInt>(length))))
+                << "fill " << int(fill) << " length " << length;
+        }
+    }
 }
