@@ -6,6 +6,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <new>
 #include <exception>
 #include <thread>
 
@@ -49,6 +52,115 @@ SortEntry sortEntryOf(const Key& key, std::uint32_t index)
     }
     return e;
 }
+
+// The frames decoded by one thread are carved out of large blocks instead of
+// one heap block each: a box of 100,000 records then costs a few hundred
+// allocations for its frames, and the frames of neighbouring keys share
+// cache lines while the index is built. A block goes back to the heap when
+// its last frame is freed, so what a block holds beyond its live frames is
+// at most the frames superseded or freed since the opening.
+class FrameBlocks {
+public:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    FrameBlocks() = default;
+    FrameBlocks(const FrameBlocks&) = delete;
+    FrameBlocks& operator=(const FrameBlocks&) = delete;
+    ~FrameBlocks() { dropCurrent(); }
+
+    void* allocate(std::size_t bytes)
+    {
+        bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+        if (!m_block || m_used + bytes > kBlockSize) {
+            dropCurrent();
+            m_block = static_cast<char*>(::operator new(kBlockSize, std::align_val_t{kBlockSize}));
+            new (m_block) Header{};
+            m_used = kHeaderSize;
+        }
+        header(m_block)->live.fetch_add(1, std::memory_order_relaxed);
+        void* out = m_block + m_used;
+        m_used += bytes;
+        return out;
+    }
+
+    static void deallocate(void* p)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t{kBlockSize} - 1);
+        release(reinterpret_cast<char*>(address));
+    }
+
+    static constexpr std::size_t largestAllocation() { return kBlockSize - kHeaderSize; }
+
+private:
+    struct Header {
+        // The frames carved out of the block, plus one while it is current.
+        std::atomic<std::size_t> live{1};
+    };
+    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+    static constexpr std::size_t kHeaderSize = (sizeof(Header) + kAlign - 1) & ~(kAlign - 1);
+
+    static Header* header(char* block) { return std::launder(reinterpret_cast<Header*>(block)); }
+
+    static void release(char* block)
+    {
+        if (header(block)->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            header(block)->~Header();
+            ::operator delete(block, std::align_val_t{kBlockSize});
+        }
+    }
+
+    void dropCurrent()
+    {
+        if (m_block) {
+            release(m_block);
+            m_block = nullptr;
+        }
+    }
+
+    char* m_block = nullptr;
+    std::size_t m_used = 0;
+};
+
+// Hands out FrameBlocks memory to allocate_shared. A copy kept in a frame's
+// control block frees by address alone, so it may outlive the FrameBlocks.
+template <typename T>
+class BlockAllocator {
+public:
+    using value_type = T;
+
+    explicit BlockAllocator(FrameBlocks* blocks) : m_blocks(blocks) { }
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>& other) : m_blocks(other.blocks())
+    {
+    }
+
+    T* allocate(std::size_t n)
+    {
+        static_assert(sizeof(T) <= FrameBlocks::largestAllocation());
+        if (n != 1) {
+            return static_cast<T*>(::operator new(n * sizeof(T)));
+        }
+        return static_cast<T*>(m_blocks->allocate(sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n)
+    {
+        if (n != 1) {
+            ::operator delete(p);
+            return;
+        }
+        FrameBlocks::deallocate(p);
+    }
+
+    FrameBlocks* blocks() const { return m_blocks; }
+    template <typename U>
+    bool operator==(const BlockAllocator<U>&) const
+    {
+        return true; // any copy frees any block's memory
+    }
+
+private:
+    FrameBlocks* m_blocks;
+};
 
 // One thread's run of frames [begin, end).
 struct Chunk {
@@ -98,6 +210,8 @@ public:
         chunk.stoppedAt = chunk.end;
         chunk.frames.reserve(chunk.end - chunk.begin);
         BinaryReaderImpl reader(m_data, m_size, &m_registry);
+        FrameBlocks blocks;
+        const BlockAllocator<Frame> allocator(&blocks);
         for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
             const Span& span = m_spans[i];
             if (!BinaryReaderImpl::checksumMatches(m_data, span.offset, span.length)) {
@@ -106,7 +220,8 @@ public:
                 break;
             }
             try {
-                chunk.frames.push_back(std::make_shared<Frame>(reader.readCheckedFrame(span.offset, span.length)));
+                chunk.frames.push_back(
+                    std::allocate_shared<Frame>(allocator, reader.readCheckedFrame(span.offset, span.length)));
             } catch (...) {
                 chunk.stoppedAt = i;
                 chunk.error = std::current_exception();
