@@ -58,38 +58,38 @@ SortEntry sortEntryOf(const Key& key, std::uint32_t index)
 // allocations for its frames, and the frames of neighbouring keys share
 // cache lines while the index is built. A block goes back to the heap when
 // its last frame is freed, so what a block holds beyond its live frames is
-// at most the frames superseded or freed since the opening.
+// at most the frames superseded or freed since the opening. Blocks stay
+// below the size whose freeing makes the C library sweep its lists of
+// small free blocks.
 class FrameBlocks {
 public:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kBlockSize = 32 * 1024;
 
     FrameBlocks() = default;
     FrameBlocks(const FrameBlocks&) = delete;
     FrameBlocks& operator=(const FrameBlocks&) = delete;
     ~FrameBlocks() { dropCurrent(); }
 
+    // Each piece is preceded by the address of its block.
     void* allocate(std::size_t bytes)
     {
-        bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+        bytes = kSlotHeader + ((bytes + kAlign - 1) & ~(kAlign - 1));
         if (!m_block || m_used + bytes > kBlockSize) {
             dropCurrent();
-            m_block = static_cast<char*>(::operator new(kBlockSize, std::align_val_t{kBlockSize}));
+            m_block = static_cast<char*>(::operator new(kBlockSize));
             new (m_block) Header{};
-            m_used = kHeaderSize;
+            m_used = kBlockHeader;
         }
         header(m_block)->live.fetch_add(1, std::memory_order_relaxed);
-        void* out = m_block + m_used;
+        char* slot = m_block + m_used;
         m_used += bytes;
-        return out;
+        *reinterpret_cast<char**>(slot) = m_block;
+        return slot + kSlotHeader;
     }
 
-    static void deallocate(void* p)
-    {
-        const auto address = reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t{kBlockSize} - 1);
-        release(reinterpret_cast<char*>(address));
-    }
+    static void deallocate(void* p) { release(*reinterpret_cast<char**>(static_cast<char*>(p) - kSlotHeader)); }
 
-    static constexpr std::size_t largestAllocation() { return kBlockSize - kHeaderSize; }
+    static constexpr std::size_t largestAllocation() { return kBlockSize - kBlockHeader - kSlotHeader; }
 
 private:
     struct Header {
@@ -97,7 +97,8 @@ private:
         std::atomic<std::size_t> live{1};
     };
     static constexpr std::size_t kAlign = alignof(std::max_align_t);
-    static constexpr std::size_t kHeaderSize = (sizeof(Header) + kAlign - 1) & ~(kAlign - 1);
+    static constexpr std::size_t kBlockHeader = (sizeof(Header) + kAlign - 1) & ~(kAlign - 1);
+    static constexpr std::size_t kSlotHeader = (sizeof(char*) + kAlign - 1) & ~(kAlign - 1);
 
     static Header* header(char* block) { return std::launder(reinterpret_cast<Header*>(block)); }
 
@@ -105,7 +106,7 @@ private:
     {
         if (header(block)->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             header(block)->~Header();
-            ::operator delete(block, std::align_val_t{kBlockSize});
+            ::operator delete(block);
         }
     }
 
@@ -122,7 +123,8 @@ private:
 };
 
 // Hands out FrameBlocks memory to allocate_shared. A copy kept in a frame's
-// control block frees by address alone, so it may outlive the FrameBlocks.
+// control block frees through the piece's own header, so it may outlive
+// the FrameBlocks.
 template <typename T>
 class BlockAllocator {
 public:
