@@ -6,6 +6,7 @@
 #include "lodex/format/crc32.h"
 #include "lodex/format/list_box.h"
 #include "lodex/format/lodex_list_impl.h"
+#include "lodex/format/utf8.h"
 #include "lodex/lodex_error.h"
 #include "lodex/lodex_object.h"
 #include "lodex/registry/type_registry_impl.h"
@@ -345,5 +346,34 @@ TEST(LodexFormat, Crc32AgreesWithZlibOverRandomBytesLengthsAndOffsets)
                       static_cast<std::uint32_t>(crc32(0L, run.data(), static_cast<uInt>(length))))
                 << "fill " << int(fill) << " length " << length;
         }
+    }
+}
+
+TEST(LodexFormat, Utf8AgreesWithQtOverMixedTextAndRefusesUnpairedSurrogates)
+{
+    // Runs of ASCII of every length around the four-unit steps, mixed with
+    // two-, three- and four-byte characters at every position.
+    std::mt19937 random(42);
+    const std::vector<QString> pieces{QStringLiteral("a"), QStringLiteral("Z9"), QStringLiteral("ж"),
+                                      QStringLiteral("€"), QString::fromUtf8("\xf0\x9f\x98\x80"), QStringLiteral(" ")};
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int parts = static_cast<int>(random() % 24);
+        for (int p = 0; p < parts; ++p) {
+            text += pieces[random() % pieces.size()];
+        }
+        const QByteArray expected = text.toUtf8();
+        ASSERT_EQ(utf8::encodedLength(text), expected.size()) << qPrintable(text);
+        QByteArray out(expected.size(), Qt::Uninitialized);
+        utf8::encode(text, reinterpret_cast<std::uint8_t*>(out.data()));
+        ASSERT_EQ(out, expected) << qPrintable(text);
+        QString back;
+        ASSERT_TRUE(utf8::decode(reinterpret_cast<const std::uint8_t*>(out.constData()),
+                                 static_cast<std::size_t>(out.size()), back));
+        ASSERT_EQ(back, text);
+    }
+    for (const QString& broken : {QStringLiteral("abcd") + QChar(0xD800), QString(QChar(0xDC00)) + QStringLiteral("abcdefgh"),
+                                  QStringLiteral("abcdefg") + QChar(0xD83D) + QStringLiteral("x")}) {
+        EXPECT_EQ(utf8::encodedLength(broken), -1) << qPrintable(broken);
     }
 }
