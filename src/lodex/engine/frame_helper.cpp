@@ -1,6 +1,5 @@
 #include "lodex/engine/frame_helper.h"
 
-#include "lodex/box/keystore.h"
 #include "lodex/format/binary_reader_impl.h"
 
 #include <QThread>
@@ -355,13 +354,6 @@ std::vector<std::pair<Key, DiskEntry>> FrameHelper::liveEntries(const std::vecto
         }
     }
     return live;
-}
-
-std::int64_t FrameHelper::framesFromBytes(const QByteArray& bytes, Keystore& keystore, const TypeRegistryImpl& registry)
-{
-    auto decoded = decodeImage(bytes, registry);
-    keystore.replaySorted(decoded.byKey);
-    return decoded.damagedAt;
 }
 
 } // namespace lodex

@@ -11,7 +11,6 @@
 
 namespace lodex {
 
-class Keystore;
 class TypeRegistryImpl;
 
 // Where the last frame of each live key lies in a box file.
@@ -32,11 +31,6 @@ struct DecodedFrames {
 
 class FrameHelper {
 public:
-    // Replays the frames into the keystore without events. Returns the offset
-    // of the first frame that failed to read, or -1 when all were read. A
-    // frame with a good checksum that fails to decode throws.
-    static std::int64_t framesFromBytes(const QByteArray& bytes, Keystore& keystore, const TypeRegistryImpl& registry);
-
     // decodeFrames with as many threads as suit the image on this machine.
     static DecodedFrames decodeImage(const QByteArray& bytes, const TypeRegistryImpl& registry);
 
@@ -50,8 +44,6 @@ public:
     // that decodes badly before the first unsound one throws.
     static DecodedFrames decodeFrames(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
                                       int threads);
-
-
 };
 
 } // namespace lodex
