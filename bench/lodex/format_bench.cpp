@@ -22,6 +22,7 @@ struct Data {
     TypeRegistryImpl registry;
     std::vector<Frame> frames;
     QByteArray encoded;
+    std::vector<std::size_t> lengths;
 
     explicit Data(int count)
     {
@@ -33,7 +34,7 @@ struct Data {
         }
         BinaryWriterImpl writer(&registry);
         for (const auto& f : frames) {
-            writer.writeFrame(f);
+            lengths.push_back(static_cast<std::size_t>(writer.writeFrame(f)));
         }
         encoded = writer.toBytes();
     }
@@ -97,6 +98,25 @@ void BM_Crc32Only(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * d.encoded.size());
 }
 BENCHMARK(BM_Crc32Only);
+
+// CRC-32 frame by frame, as reading checks it (~300 bytes a call): argument
+// 1 is the carry-less multiply path where the CPU has it, 0 the table.
+void BM_Crc32PerFrame(benchmark::State& state)
+{
+    auto& d = data();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(d.encoded.constData());
+    const bool fast = state.range(0) != 0;
+    for (auto _ : state) {
+        std::size_t offset = 0;
+        for (const auto length : d.lengths) {
+            benchmark::DoNotOptimize(fast ? Crc32::compute(bytes, offset, length - 4)
+                                          : Crc32::computeWithTable(bytes, offset, length - 4));
+            offset += length;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * d.encoded.size());
+}
+BENCHMARK(BM_Crc32PerFrame)->Arg(0)->Arg(1);
 
 } // namespace
 

@@ -9,6 +9,8 @@
 
 #include <QProcess>
 
+#include <map>
+
 using namespace lodex;
 using namespace lodex::test;
 
@@ -108,6 +110,60 @@ TEST_F(LodexEngine, FramesBehindDamageAreNotCopiedByCompaction)
     await(box.compact());
     EXPECT_EQ(bytesOf("box.lodex"), frames({{"b", 2}, {"a", 3}}));
     EXPECT_EQ(reopen().length(), 2);
+}
+
+TEST_F(LodexEngine, LargeBoxOpensWholeWithItsTornTailCutAndCompactsToItsLiveFrames)
+{
+    // Megabytes of records: decoded on several threads where the machine has
+    // them. Keys are overwritten across the whole file, some deleted, and the
+    // last frame is torn.
+    constexpr int kKeys = 9000;
+    constexpr int kFrames = 12000;
+    const QString filler(180, QLatin1Char('x'));
+    BinaryWriterImpl writer(m_engine.get());
+    std::map<QString, QString> expected;
+    for (int i = 0; i < kFrames; ++i) {
+        const QString key = QStringLiteral("key-%1").arg((i * 7) % kKeys, 5, 10, QLatin1Char('0'));
+        if (i % 97 == 0 && expected.count(key)) {
+            writer.writeFrame(Frame::deletion(key));
+            expected.erase(key);
+            continue;
+        }
+        const QString title = QStringLiteral("заголовок %1 ").arg(i) + filler;
+        writer.writeFrame(Frame(key, Value::object(std::make_shared<TestRecord>(key, title))));
+        expected[key] = title;
+    }
+    const QByteArray good = writer.toBytes();
+    ASSERT_GT(good.size(), 2 * 1024 * 1024);
+    const QByteArray torn = frames({{"zzz", 1}}).left(10);
+    writeFile("box.lodex", good + torn);
+
+    ConsoleCapture console;
+    auto box = await(m_engine->openBox<TestRecord>(QStringLiteral("box")));
+    EXPECT_EQ(console.take(), QStringLiteral("Recovering corrupted box.\n"));
+    EXPECT_EQ(sizeOf("box.lodex"), good.size());
+    ASSERT_EQ(box.length(), static_cast<std::int64_t>(expected.size()));
+    const auto values = box.values();
+    auto it = expected.begin();
+    for (const auto& record : values) {
+        ASSERT_EQ(record->id, it->first) << "key order";
+        EXPECT_EQ(record->title, it->second);
+        EXPECT_EQ(record->key(), std::optional<Key>(it->first)) << "bound to its key";
+        ++it;
+    }
+
+    await(box.compact());
+    std::int64_t liveBytes = 0;
+    for (const auto& [key, title] : expected) {
+        liveBytes += BinaryWriterImpl(m_engine.get()).writeFrame(
+            Frame(key, Value::object(std::make_shared<TestRecord>(key, title))));
+    }
+    EXPECT_EQ(sizeOf("box.lodex"), liveBytes) << "the live frames and nothing else";
+    makeEngine();
+    auto again = await(m_engine->openBox<TestRecord>(QStringLiteral("box")));
+    EXPECT_EQ(again.length(), static_cast<std::int64_t>(expected.size()));
+    EXPECT_EQ(again.deletedEntries(), 0);
+    EXPECT_EQ(again.get(expected.rbegin()->first)->title, expected.rbegin()->second);
 }
 
 TEST_F(LodexEngine, EmptyFileOpensQuietly)

@@ -6,6 +6,7 @@
 #include "lodex/format/crc32.h"
 #include "lodex/format/list_box.h"
 #include "lodex/format/lodex_list_impl.h"
+#include "lodex/format/utf8.h"
 #include "lodex/lodex_error.h"
 #include "lodex/lodex_object.h"
 #include "lodex/registry/type_registry_impl.h"
@@ -16,7 +17,10 @@
 
 #include <QDateTime>
 
+#include <zlib.h>
+
 #include <cmath>
+#include <random>
 
 using namespace lodex;
 
@@ -316,4 +320,60 @@ TEST(LodexFormat, Crc32MatchesTheStandardCheckValue)
     const QByteArray text("123456789");
     EXPECT_EQ(Crc32::compute(reinterpret_cast<const std::uint8_t*>(text.constData()), 0, 9), 0xCBF43926U);
     EXPECT_EQ(Crc32::compute(reinterpret_cast<const std::uint8_t*>(text.constData()), 9, 0), 0U);
+}
+
+TEST(LodexFormat, Crc32AgreesWithZlibOverRandomBytesLengthsAndOffsets)
+{
+    // Every length from 0 to 4096 at a varying start: the folded path (64
+    // bytes and more), its 16-byte steps and the table tail all meet here.
+    std::mt19937 random(20261215);
+    std::vector<std::uint8_t> bytes(4096 + 16);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    for (std::size_t length = 0; length <= 4096; ++length) {
+        const std::size_t offset = random() % 16;
+        const auto expected = static_cast<std::uint32_t>(crc32(0L, bytes.data() + offset, static_cast<uInt>(length)));
+        ASSERT_EQ(Crc32::compute(bytes.data(), offset, length), expected) << "length " << length << " offset " << offset;
+        ASSERT_EQ(Crc32::computeWithTable(bytes.data(), offset, length), expected) << "length " << length;
+    }
+    // Runs of one byte value, where a fold that drops a carry term would
+    // still agree on random input by chance far less often.
+    for (const std::uint8_t fill : {0x00, 0xFF, 0x80}) {
+        const std::vector<std::uint8_t> run(1000, fill);
+        for (const std::size_t length : {63, 64, 65, 80, 127, 128, 129, 1000}) {
+            EXPECT_EQ(Crc32::compute(run.data(), 0, length),
+                      static_cast<std::uint32_t>(crc32(0L, run.data(), static_cast<uInt>(length))))
+                << "fill " << int(fill) << " length " << length;
+        }
+    }
+}
+
+TEST(LodexFormat, Utf8AgreesWithQtOverMixedTextAndRefusesUnpairedSurrogates)
+{
+    // Runs of ASCII of every length around the four-unit steps, mixed with
+    // two-, three- and four-byte characters at every position.
+    std::mt19937 random(42);
+    const std::vector<QString> pieces{QStringLiteral("a"), QStringLiteral("Z9"), QStringLiteral("ж"),
+                                      QStringLiteral("€"), QString::fromUtf8("\xf0\x9f\x98\x80"), QStringLiteral(" ")};
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int parts = static_cast<int>(random() % 24);
+        for (int p = 0; p < parts; ++p) {
+            text += pieces[random() % pieces.size()];
+        }
+        const QByteArray expected = text.toUtf8();
+        ASSERT_EQ(utf8::encodedLength(text), expected.size()) << qPrintable(text);
+        QByteArray out(expected.size(), Qt::Uninitialized);
+        utf8::encode(text, reinterpret_cast<std::uint8_t*>(out.data()));
+        ASSERT_EQ(out, expected) << qPrintable(text);
+        QString back;
+        ASSERT_TRUE(utf8::decode(reinterpret_cast<const std::uint8_t*>(out.constData()),
+                                 static_cast<std::size_t>(out.size()), back));
+        ASSERT_EQ(back, text);
+    }
+    for (const QString& broken : {QStringLiteral("abcd") + QChar(0xD800), QString(QChar(0xDC00)) + QStringLiteral("abcdefgh"),
+                                  QStringLiteral("abcdefg") + QChar(0xD83D) + QStringLiteral("x")}) {
+        EXPECT_EQ(utf8::encodedLength(broken), -1) << qPrintable(broken);
+    }
 }

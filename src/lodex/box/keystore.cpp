@@ -164,7 +164,9 @@ Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify, const st
     return replaced;
 }
 
-void Keystore::replay(const std::vector<FramePtr>& frames)
+// ---- Bulk load at opening ----
+
+void Keystore::replaySorted(const std::vector<FramePtr>& frames)
 {
     if (m_index.length() != 0) {
         for (const auto& f : frames) {
@@ -172,28 +174,17 @@ void Keystore::replay(const std::vector<FramePtr>& frames)
         }
         return;
     }
-    // Inserting a file's frames one by one into the index costs a descent of
-    // string comparisons each. One sort of the frames by key, file order
-    // kept within a key, puts each key's frames side by side: the last one
-    // of each run is the live one, unless it is a deletion.
+    // Each key's frames lie side by side: the last one of each run is the
+    // live one, unless it is a deletion.
     const auto box = m_box.lock();
-    std::vector<std::pair<const Frame*, std::uint32_t>> order;
-    order.reserve(frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        order.emplace_back(frames[i].get(), static_cast<std::uint32_t>(i));
-    }
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        const int c = Key::compare(a.first->key, b.first->key);
-        return c != 0 ? c < 0 : a.second < b.second;
-    });
     std::vector<std::pair<Key, FramePtr>> entries;
-    entries.reserve(order.size());
-    for (std::size_t run = 0; run < order.size();) {
-        const Key& key = order[run].first->key;
+    entries.reserve(frames.size());
+    for (std::size_t run = 0; run < frames.size();) {
+        const Key& key = frames[run]->key;
         const FramePtr* live = nullptr;
         std::size_t i = run;
-        for (; i < order.size() && (i == run || order[i].first->key == key); ++i) {
-            const FramePtr& f = frames[order[i].second];
+        for (; i < frames.size() && (i == run || frames[i]->key == key); ++i) {
+            const FramePtr& f = frames[i];
             std::shared_ptr<LodexObject> object;
             if (!f->deleted) {
                 object = bindObject(*f, box);
@@ -211,6 +202,8 @@ void Keystore::replay(const std::vector<FramePtr>& frames)
     }
     m_index.assignSorted(std::move(entries));
 }
+
+// ---- End of bulk load ----
 
 bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)
 {

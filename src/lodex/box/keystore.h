@@ -40,10 +40,12 @@ public:
 
     // Returns the frame replaced or removed, if any.
     FramePtr insert(const FramePtr& frame, bool notify = true);
-    // The frames of a box file in file order, each as insert without events
-    // would take it (binding, superseded frames counted and detached), with
-    // the index built once at the end instead of frame by frame.
-    void replay(const std::vector<FramePtr>& frames);
+    // Bulk load at opening. The frames of a box file grouped by key in key
+    // order, each key's frames in file order; each is taken as insert without
+    // events would take it (binding, superseded frames counted and
+    // detached), with the index built once at the end instead of frame by
+    // frame.
+    void replaySorted(const std::vector<FramePtr>& frames);
     // Throws the binding error a frame of the batch would raise, before any
     // frame is applied.
     void checkBindings(const std::vector<FramePtr>& frames) const;

@@ -95,18 +95,20 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     auto readCall = m_sync.syncReadWrite<QByteArray>(std::move(readTask));
     const QByteArray bytes = co_await readCall;
 
-    // While this thread decodes the image (values and records belong to the
-    // UI thread), the I/O thread maps where each live key's frame lies; both
-    // only read the bytes. A frame that decodes badly fails the opening and
-    // leaves the file as it is.
-    auto mapping = mapFrames(bytes);
+    // The image is decoded here and on helper threads (values and records
+    // go to the UI thread); while this thread then builds the index, the
+    // I/O thread records where each live key's frame lies. A frame that
+    // decodes badly fails the opening and leaves the file as it is.
+    auto decoded = FrameHelper::decodeImage(bytes, registry);
+    const std::int64_t damagedAt = decoded.damagedAt;
+    auto mapping = mapFrames(FrameHelper::liveEntries(decoded.byKey));
     std::exception_ptr failure;
-    std::int64_t damagedAt = -1;
     try {
-        damagedAt = FrameHelper::framesFromBytes(bytes, keystore, registry);
+        keystore.replaySorted(decoded.byKey);
     } catch (...) {
         failure = std::current_exception();
     }
+    decoded.byKey.clear();
     // Awaited in every case: the mapping task must finish before its
     // coroutine goes away.
     co_await mapping;
@@ -137,13 +139,16 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     m_damagedTailFile = co_await recoverCall;
 }
 
-QCoro::Task<void> StorageBackendVm::mapFrames(QByteArray bytes)
+QCoro::Task<void> StorageBackendVm::mapFrames(std::vector<std::pair<Key, DiskEntry>> live)
 {
-    // The scan stops where decoding stops, at the first unsound frame, so the
-    // map holds exactly the frames that stay in the file.
-    auto task = std::function<bool()>([io = m_io, bytes = std::move(bytes)] {
+    // The live frames stop where decoding stopped, at the first unsound
+    // frame, so the map holds exactly the frames that stay in the file.
+    auto task = std::function<bool()>([io = m_io, live = std::move(live)] {
         io->disk.clear();
-        FrameHelper::scanFrames(bytes, io->disk);
+        io->disk.reserve(live.size());
+        for (const auto& [key, entry] : live) {
+            io->disk.emplace(key, entry);
+        }
         return true;
     });
     auto call = m_sync.syncReadWrite<bool>(std::move(task));

@@ -283,7 +283,7 @@ Key BinaryReaderImpl::readKey()
     throw LodexError(QStringLiteral("Unsupported key type. Frame might be corrupted."));
 }
 
-std::uint32_t BinaryReaderImpl::frameLengthAt(const std::uint8_t* data, std::size_t size, std::size_t offset)
+std::uint32_t BinaryReaderImpl::frameSpanAt(const std::uint8_t* data, std::size_t size, std::size_t offset)
 {
     if (offset > size || size - offset < 4) {
         return 0;
@@ -292,11 +292,19 @@ std::uint32_t BinaryReaderImpl::frameLengthAt(const std::uint8_t* data, std::siz
     if (length < static_cast<std::uint64_t>(format::kFrameOverhead) || length - 4 > size - offset - 4) {
         return 0;
     }
-    const auto bodyEnd = offset + static_cast<std::size_t>(length) - 4;
-    if (loadU32(data + bodyEnd) != Crc32::compute(data, offset, static_cast<std::size_t>(length) - 4)) {
-        return 0;
-    }
     return static_cast<std::uint32_t>(length);
+}
+
+bool BinaryReaderImpl::checksumMatches(const std::uint8_t* data, std::size_t offset, std::uint32_t length)
+{
+    const auto bodyEnd = offset + length - 4;
+    return loadU32(data + bodyEnd) == Crc32::compute(data, offset, length - 4);
+}
+
+std::uint32_t BinaryReaderImpl::frameLengthAt(const std::uint8_t* data, std::size_t size, std::size_t offset)
+{
+    const auto length = frameSpanAt(data, size, offset);
+    return length != 0 && checksumMatches(data, offset, length) ? length : 0;
 }
 
 std::optional<Frame> BinaryReaderImpl::readFrame()
@@ -306,6 +314,11 @@ std::optional<Frame> BinaryReaderImpl::readFrame()
     if (length == 0) {
         return std::nullopt;
     }
+    return readCheckedFrame(start, length);
+}
+
+Frame BinaryReaderImpl::readCheckedFrame(std::size_t start, std::uint32_t length)
+{
     m_offset = start + 4;
     const auto bodyEnd = start + length - 4;
     limitAvailableBytes(static_cast<std::int64_t>(length) - format::kFrameOverhead);

@@ -52,6 +52,14 @@ public:
     // Length of a structurally sound frame at `offset` (length field in range
     // and checksum matching), else 0.
     static std::uint32_t frameLengthAt(const std::uint8_t* data, std::size_t size, std::size_t offset);
+    // The length field alone: the frame's length when it is possible (at
+    // least the overhead, within the bytes), else 0. The checksum is not read.
+    static std::uint32_t frameSpanAt(const std::uint8_t* data, std::size_t size, std::size_t offset);
+    // Whether the checksum of the frame of `length` bytes at `offset` matches.
+    static bool checksumMatches(const std::uint8_t* data, std::size_t offset, std::uint32_t length);
+    // Decodes the frame of `length` bytes at `start`, whose length and
+    // checksum were checked (frameLengthAt), and moves offset() behind it.
+    Frame readCheckedFrame(std::size_t start, std::uint32_t length);
 
     void setListResolver(ListBoxResolver* resolver) { m_resolver = resolver; }
 

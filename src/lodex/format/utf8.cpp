@@ -1,8 +1,23 @@
 #include "lodex/format/utf8.h"
 
+#include <bit>
 #include <cstring>
 
 namespace lodex::utf8 {
+
+namespace {
+
+// The four-unit paths read code units as one little-endian word.
+static_assert(std::endian::native == std::endian::little);
+
+// Whether the four UTF-16 code units at s are all ASCII.
+bool fourAscii(const char16_t* s, std::uint64_t& word)
+{
+    std::memcpy(&word, s, 8);
+    return (word & 0xFF80FF80FF80FF80ULL) == 0;
+}
+
+} // namespace
 
 std::int64_t encodedLength(QStringView text)
 {
@@ -10,6 +25,15 @@ std::int64_t encodedLength(QStringView text)
     const auto size = text.size();
     const auto* s = text.utf16();
     for (qsizetype i = 0; i < size; ++i) {
+        // ASCII runs (keys, ids, dates in text) four code units at a time.
+        std::uint64_t word;
+        while (i + 4 <= size && fourAscii(s + i, word)) {
+            n += 4;
+            i += 4;
+        }
+        if (i == size) {
+            break;
+        }
         const char16_t c = s[i];
         if (c < 0x80) {
             n += 1;
@@ -35,6 +59,19 @@ void encode(QStringView text, std::uint8_t* out)
     const auto size = text.size();
     const auto* s = text.utf16();
     for (qsizetype i = 0; i < size; ++i) {
+        std::uint64_t word;
+        while (i + 4 <= size && fourAscii(s + i, word)) {
+            // Little-endian units: the low byte of each is the character.
+            out[0] = static_cast<std::uint8_t>(word);
+            out[1] = static_cast<std::uint8_t>(word >> 16);
+            out[2] = static_cast<std::uint8_t>(word >> 32);
+            out[3] = static_cast<std::uint8_t>(word >> 48);
+            out += 4;
+            i += 4;
+        }
+        if (i == size) {
+            break;
+        }
         std::uint32_t c = s[i];
         if (c < 0x80) {
             *out++ = static_cast<std::uint8_t>(c);

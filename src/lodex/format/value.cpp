@@ -102,8 +102,10 @@ Value Value::boolList(std::vector<bool> v)
 
 Value Value::stringList(QStringList v)
 {
+    // Held as it is: a QStringList is shared on copy already, and a list
+    // read from a file then costs no block of its own.
     Value out;
-    out.m_data = std::make_shared<const QStringList>(std::move(v));
+    out.m_data = std::move(v);
     return out;
 }
 
@@ -168,10 +170,14 @@ QByteArray Value::toBytes() const
 LODEX_LIST_GETTER(toIntList, IntList, std::vector<std::int64_t>)
 LODEX_LIST_GETTER(toDoubleList, DoubleList, std::vector<double>)
 LODEX_LIST_GETTER(toBoolList, BoolList, std::vector<bool>)
-LODEX_LIST_GETTER(toStringList, StringList, QStringList)
 LODEX_LIST_GETTER(toList, List, std::vector<Value>)
 LODEX_LIST_GETTER(toMap, Map, Value::MapEntries)
 #undef LODEX_LIST_GETTER
+
+const QStringList& Value::toStringList() const
+{
+    return kind() == Kind::StringList ? std::get<QStringList>(m_data) : emptyOf<QStringList>();
+}
 
 std::shared_ptr<LodexList> Value::toLodexList() const
 {

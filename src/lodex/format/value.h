@@ -257,7 +257,7 @@ public:
 private:
     std::variant<std::monostate, std::int64_t, double, bool, QString, QByteArray,
                  std::shared_ptr<const std::vector<std::int64_t>>, std::shared_ptr<const std::vector<double>>,
-                 std::shared_ptr<const std::vector<bool>>, std::shared_ptr<const QStringList>,
+                 std::shared_ptr<const std::vector<bool>>, QStringList,
                  std::shared_ptr<const std::vector<Value>>, std::shared_ptr<const MapEntries>,
                  std::shared_ptr<LodexList>, std::shared_ptr<const ObjectHolder>>
         m_data;

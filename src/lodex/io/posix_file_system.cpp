@@ -214,16 +214,21 @@ public:
         if (fd.get() < 0) {
             fail("open", path);
         }
-        QByteArray out;
-        // One allocation of the file's size instead of repeated growth; the
-        // loop still reads to the end whatever the size turns out to be.
+        // Read straight into one buffer of the file's size, in as few calls
+        // as the system allows; should the file have grown meanwhile, the
+        // buffer grows and the loop reads on to the end.
         struct stat info {};
+        qsizetype capacity = 65536;
         if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
-            out.reserve(static_cast<qsizetype>(info.st_size));
+            capacity = static_cast<qsizetype>(info.st_size) + 1;
         }
-        char buffer[65536];
+        QByteArray out(capacity, Qt::Uninitialized);
+        qsizetype got = 0;
         for (;;) {
-            const auto n = ::read(fd.get(), buffer, sizeof buffer);
+            if (got == out.size()) {
+                out.resize(out.size() * 2);
+            }
+            const auto n = ::read(fd.get(), out.data() + got, static_cast<std::size_t>(out.size() - got));
             if (n < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -233,8 +238,9 @@ public:
             if (n == 0) {
                 break;
             }
-            out.append(buffer, n);
+            got += n;
         }
+        out.truncate(got);
         return out;
     }
 

@@ -15,6 +15,10 @@ namespace lodex {
 // map (a repeated index keeps the later value), ignore unknown indices, give
 // absent or null fields their defaults, and throw TypeError for a required
 // field that is absent or of the wrong kind. A read record is new and unbound.
+//
+// Opening a large box decodes its file on several threads at once, so read
+// must be safe to run side by side with itself: it may keep no state of its
+// own between calls.
 template <typename T>
 class TypeAdapter {
 public:

@@ -1,0 +1,228 @@
+// Decoding a box file image on several threads gives what one pass in file
+// order gives: the same frames, grouped by key in key order with each key's
+// frames in file order, the same end of the sound part and the same error.
+#include "lodex/adapters/builtin_adapters.h"
+#include "lodex/engine/frame_helper.h"
+#include "lodex/format/binary_reader_impl.h"
+#include "lodex/format/binary_writer_impl.h"
+#include "lodex/format/crc32.h"
+#include "lodex/lodex_error.h"
+#include "lodex/registry/type_registry_impl.h"
+
+#include "qt_print.h"
+#include "test_record.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+using namespace lodex;
+
+namespace {
+
+struct Image {
+    QByteArray bytes;
+    std::vector<std::size_t> offsets; // of each frame written
+};
+
+// Keys that meet every branch of the key order: integers before strings,
+// strings that agree on their first eight code units, proper prefixes, text
+// beyond ASCII.
+std::vector<Key> keyPool()
+{
+    std::vector<Key> keys;
+    for (int i = 0; i < 12; ++i) {
+        keys.emplace_back(i * 7919);
+    }
+    keys.emplace_back(std::int64_t{4294967295});
+    for (int i = 0; i < 30; ++i) {
+        keys.emplace_back(QStringLiteral("record-%1").arg(i, 6, 10, QLatin1Char('0')));
+    }
+    for (const char* s : {"a", "ab", "abcdefgh", "abcdefghi", "abcdefgh\xd1\x8f", "", "b"}) {
+        keys.emplace_back(QString::fromUtf8(s));
+    }
+    keys.emplace_back(QString(QChar(0)) + QStringLiteral("x"));
+    keys.emplace_back(QStringLiteral("запись-%1").arg(1));
+    keys.emplace_back(QStringLiteral("запись-%1").arg(2));
+    return keys;
+}
+
+Image makeImage(const TypeRegistryImpl& registry, int frames)
+{
+    std::mt19937 random(7);
+    const auto keys = keyPool();
+    Image image;
+    BinaryWriterImpl writer(&registry);
+    for (int i = 0; i < frames; ++i) {
+        const Key& key = keys[random() % keys.size()];
+        image.offsets.push_back(static_cast<std::size_t>(writer.offset()));
+        switch (random() % 5) {
+        case 0: writer.writeFrame(Frame::deletion(key)); break;
+        case 1: writer.writeFrame(Frame(key, Value(static_cast<std::int64_t>(i)))); break;
+        case 2: writer.writeFrame(Frame(key, Value(QStringLiteral("значение %1").arg(i)))); break;
+        default:
+            writer.writeFrame(Frame(key, Value::object(std::make_shared<test::TestRecord>(
+                                             QStringLiteral("id-%1").arg(i), QStringLiteral("t"),
+                                             QStringList{QStringLiteral("x")}))));
+        }
+    }
+    image.bytes = writer.toBytes();
+    return image;
+}
+
+std::size_t frameLength(const Image& image, std::size_t frame)
+{
+    const auto end = frame + 1 < image.offsets.size() ? image.offsets[frame + 1]
+                                                      : static_cast<std::size_t>(image.bytes.size());
+    return end - image.offsets[frame];
+}
+
+// Turns a frame into one whose checksum matches but whose value has a type
+// byte no adapter has: it decodes badly without being damaged.
+void makeUndecodable(Image& image, std::size_t frame)
+{
+    const auto start = image.offsets[frame];
+    auto* data = reinterpret_cast<std::uint8_t*>(image.bytes.data());
+    std::size_t valueAt = start + 4;
+    valueAt += data[valueAt] == 0 ? 5 : 2 + data[valueAt + 1];
+    ASSERT_LT(valueAt, start + frameLength(image, frame) - 4) << "frame " << frame << " is a deletion";
+    data[valueAt] = 200;
+    const auto length = frameLength(image, frame);
+    const auto crc = Crc32::compute(data, start, length - 4);
+    for (int i = 0; i < 4; ++i) {
+        data[start + length - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+    }
+}
+
+std::size_t firstValueFrameFrom(const Image& image, std::size_t frame)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(image.bytes.constData());
+    for (; frame < image.offsets.size(); ++frame) {
+        const auto start = image.offsets[frame];
+        const std::size_t keyLength = data[start + 4] == 0 ? 5 : 2 + data[start + 5];
+        if (4 + keyLength + 4 < frameLength(image, frame)) {
+            return frame;
+        }
+    }
+    return frame;
+}
+
+// One pass in file order, the frames then sorted by key keeping file order.
+DecodedFrames decodeInOnePass(const QByteArray& bytes, const TypeRegistryImpl& registry)
+{
+    BinaryReaderImpl reader(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            static_cast<std::size_t>(bytes.size()), &registry);
+    DecodedFrames out;
+    while (reader.offset() != reader.size()) {
+        const auto start = reader.offset();
+        auto frame = reader.readFrame();
+        if (!frame) {
+            out.damagedAt = static_cast<std::int64_t>(start);
+            break;
+        }
+        out.byKey.push_back(std::make_shared<Frame>(std::move(*frame)));
+    }
+    std::stable_sort(out.byKey.begin(), out.byKey.end(),
+                     [](const auto& a, const auto& b) { return Key::compare(a->key, b->key) < 0; });
+    return out;
+}
+
+QString errorOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(Image&)> damage;
+};
+
+TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
+{
+    TypeRegistryImpl registry;
+    registerBuiltinAdapters(registry);
+    registry.registerAdapter(std::make_shared<test::TestRecordAdapter>());
+    constexpr int kFrames = 240;
+
+    const std::vector<DamageCase> cases{
+        {"sound", [](Image&) { }},
+        {"bad checksum in a late frame", [](Image& i) { i.bytes[static_cast<qsizetype>(i.offsets[170] + 6)] ^= 0x01; }},
+        {"bad checksum in the first frame", [](Image& i) { i.bytes[6] ^= 0x40; }},
+        {"last frame cut short", [](Image& i) { i.bytes.chop(3); }},
+        {"impossible length in the middle",
+         [](Image& i) {
+             i.bytes[static_cast<qsizetype>(i.offsets[121])] = 3;
+             i.bytes[static_cast<qsizetype>(i.offsets[121] + 1)] = 0;
+         }},
+        {"undecodable frame before a damaged one",
+         [](Image& i) {
+             makeUndecodable(i, firstValueFrameFrom(i, 90));
+             i.bytes[static_cast<qsizetype>(i.offsets[200] + 6)] ^= 0x01;
+         }},
+        {"undecodable frame behind a damaged one",
+         [](Image& i) {
+             i.bytes[static_cast<qsizetype>(i.offsets[60] + 6)] ^= 0x01;
+             makeUndecodable(i, firstValueFrameFrom(i, 140));
+         }},
+        {"two undecodable frames in different runs",
+         [](Image& i) {
+             makeUndecodable(i, firstValueFrameFrom(i, 30));
+             makeUndecodable(i, firstValueFrameFrom(i, 200));
+         }},
+    };
+    for (const auto& c : cases) {
+        Image image = makeImage(registry, kFrames);
+        c.damage(image);
+        DecodedFrames expected;
+        const QString expectedError = errorOf([&] { expected = decodeInOnePass(image.bytes, registry); });
+        for (const int threads : {1, 2, 3, 5, 8}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
+            DecodedFrames got;
+            const QString error = errorOf([&] {
+                got = FrameHelper::decodeFrames(reinterpret_cast<const std::uint8_t*>(image.bytes.constData()),
+                                                static_cast<std::size_t>(image.bytes.size()), registry, threads);
+            });
+            ASSERT_EQ(error, expectedError);
+            if (!error.isEmpty()) {
+                continue;
+            }
+            EXPECT_EQ(got.damagedAt, expected.damagedAt);
+            ASSERT_EQ(got.byKey.size(), expected.byKey.size());
+            for (std::size_t f = 0; f < got.byKey.size(); ++f) {
+                const Frame& a = *got.byKey[f];
+                const Frame& b = *expected.byKey[f];
+                ASSERT_EQ(a.key, b.key) << "frame " << f;
+                EXPECT_EQ(a.offset, b.offset) << "frame " << f;
+                EXPECT_EQ(a.length, b.length);
+                EXPECT_EQ(a.deleted, b.deleted);
+                EXPECT_EQ(a.value.toString(), b.value.toString());
+            }
+        }
+        if (std::string(c.name).starts_with("undecodable frame before")) {
+            EXPECT_TRUE(expectedError.contains(QStringLiteral("Cannot read, unknown typeId: 200"))) << expectedError;
+        }
+    }
+}
+
+TEST(LodexFrameDecoding, EmptyImageAndImageOfLessThanOneFrame)
+{
+    TypeRegistryImpl registry;
+    for (const int threads : {1, 4}) {
+        const auto empty = FrameHelper::decodeFrames(nullptr, 0, registry, threads);
+        EXPECT_TRUE(empty.byKey.empty());
+        EXPECT_EQ(empty.damagedAt, -1);
+        const std::uint8_t three[] = {0x0d, 0x00, 0x00};
+        const auto shortTail = FrameHelper::decodeFrames(three, sizeof three, registry, threads);
+        EXPECT_TRUE(shortTail.byKey.empty());
+        EXPECT_EQ(shortTail.damagedAt, 0);
+    }
+}
+
+} // namespace
