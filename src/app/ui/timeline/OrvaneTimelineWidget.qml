@@ -23,7 +23,8 @@ Item {
     property Component header: null
     readonly property TimelineController controller: timeline
     readonly property TimelineEditor editor: gridEditor
-    readonly property Flickable flickable: scroller
+    // The list while the list is shown, else the scroll view of the rest.
+    readonly property Flickable flickable: timeline.listView && listLoader.item ? listLoader.item : scroller
 
     signal daysCountChanged(int count)
     signal viewModeChanged(bool list)
@@ -61,7 +62,7 @@ Item {
         onDaysCountChosen: (count) => root.daysCountChanged(count)
         onViewModeChosen: (list) => root.viewModeChanged(list)
         onStartDayChosen: (day) => root.startDayChanged(day)
-        onJumpToTopRequested: scroller.contentY = 0
+        onJumpToTopRequested: root.flickable.contentY = root.flickable.originY
         onScrollRequested: (offset, durationMs) => root.animateTo(offset, durationMs)
     }
 
@@ -71,6 +72,7 @@ Item {
         objectName: "dayViews"
         controller: timeline
         viewItem: root
+        listShown: timeline.listView
         onDetailClosed: root.changed()
     }
     readonly property bool monthShown: timeline.displayMode === 2 && !timeline.listView
@@ -84,7 +86,9 @@ Item {
 
     function animateTo(offset, durationMs) {
         scrollAnimation.stop()
-        scrollAnimation.to = timeline.clampOffset(offset, scroller.contentHeight - scroller.height)
+        const view = root.flickable
+        scrollAnimation.target = view
+        scrollAnimation.to = view.originY + timeline.clampOffset(offset, view.contentHeight - view.height)
         scrollAnimation.duration = durationMs
         scrollAnimation.start()
     }
@@ -101,7 +105,7 @@ Item {
         id: scroller
         objectName: "timelineScroller"
         anchors.fill: parent
-        visible: !root.monthShown
+        visible: !root.monthShown && !timeline.listView
         interactive: !dayViews.dragging
         contentWidth: width
         contentHeight: content.height
@@ -116,7 +120,7 @@ Item {
 
             Loader {
                 width: parent.width
-                active: root.header !== null && !(timeline.displayMode === 2 && !timeline.listView)
+                active: root.header !== null && !root.monthShown && !timeline.listView
                 sourceComponent: root.header
             }
 
@@ -129,14 +133,8 @@ Item {
 
             TimelineSingleDayHeader {
                 width: parent.width
-                visible: timeline.displayMode !== 1 || timeline.listView
+                visible: timeline.displayMode !== 1 && !timeline.listView
                 progress: timeline.progress
-            }
-
-            TimelineListView {
-                visible: timeline.listView
-                viewsState: dayViews
-                day: timeline.startDay
             }
 
             TimelineCardView {
@@ -166,8 +164,28 @@ Item {
             Item {
                 width: parent.width
                 height: 120
-                visible: !timeline.listView
             }
+        }
+    }
+
+    // The list makes only the tiles near the view, so it is a list view of
+    // its own with the header above scrolling in it.
+    Loader {
+        id: listLoader
+        objectName: "listViewLoader"
+        anchors.fill: parent
+        active: timeline.listView
+        sourceComponent: Component {
+            TimelineListView {
+                viewsState: dayViews
+                controller: timeline
+                pageHeader: root.header
+                hideDayNavBar: root.hideDayNavBar
+            }
+        }
+        onLoaded: {
+            if (root.switchPending)
+                root.playSwitch()
         }
     }
 
@@ -182,7 +200,20 @@ Item {
     // The short scale-in when the days count or a mode changes; the first
     // appearance plays nothing.
     readonly property string switchKey: timeline.daysCount + "/" + timeline.displayMode + "/" + timeline.listView
-    onSwitchKeyChanged: switcher.restart()
+    onSwitchKeyChanged: root.playSwitch()
+    // The list, shown by this switch, may not be made yet: it plays once
+    // made.
+    property bool switchPending: false
+    function playSwitch() {
+        const shown = timeline.listView ? listLoader.item : content
+        root.switchPending = shown === null
+        if (shown === null)
+            return
+        // An interrupted scale-in leaves no view scaled down.
+        switcher.complete()
+        switcher.target = shown
+        switcher.restart()
+    }
     NumberAnimation {
         id: switcher
         objectName: "modeSwitcher"
@@ -203,7 +234,7 @@ Item {
         wide: timeline.hourHeight < 60
         opacity: root.pillShown ? 1 : 0
         enabled: root.pillShown
-        backdrop: scroller
+        backdrop: root.flickable
         Behavior on opacity { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
         Behavior on y { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
     }
