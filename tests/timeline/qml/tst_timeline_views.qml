@@ -130,6 +130,24 @@ Item {
             verify(!findChild(widget, "listEmptyText").visible)
         }
 
+        // The pill follows the view shown: the list scrolled down shows it,
+        // and back on the cards, which stand at their top, it goes.
+        function test_theTimelineHearsWhereTheShownViewStands() {
+            const maps = []
+            for (let i = 0; i < 60; ++i)
+                maps.push({ id: "u" + i, title: "Задача " + i, undated: true, sortOrder: i })
+            const widget = openList(maps)
+            const list = findChild(widget, "timelineListView")
+            verify(!widget.controller.showFloatingNav)
+            compare(widget.flickable, list)
+            list.contentY = list.originY + 1500
+            tryVerify(() => widget.controller.showFloatingNav, 3000, "scrolled down the list")
+            widget.controller.listTap()
+            tryVerify(() => findChild(widget, "timelineListView") === null)
+            compare(widget.flickable.objectName, "timelineScroller")
+            tryVerify(() => !widget.controller.showFloatingNav, 3000, "the cards stand at their top")
+        }
+
         function test_anEmptyDaySaysSo() {
             const widget = openList([])
             const empty = findChild(widget, "listEmptyText")

@@ -25,6 +25,12 @@ Item {
     readonly property TimelineEditor editor: gridEditor
     // The list while the list is shown, else the scroll view of the rest.
     readonly property Flickable flickable: timeline.listView && listLoader.item ? listLoader.item : scroller
+    // Back from the list, the timeline hears where the scroll view stands,
+    // once the switch is over.
+    onFlickableChanged: Qt.callLater(root.reportScroll)
+    function reportScroll() {
+        timeline.scrolled(root.flickable.contentY - root.flickable.originY)
+    }
 
     signal daysCountChanged(int count)
     signal viewModeChanged(bool list)

@@ -28,7 +28,19 @@ ListView {
     // No current row: it would keep its item alive out of view.
     currentIndex: -1
     transformOrigin: Item.Center
-    onContentYChanged: root.controller.scrolled(root.contentY - root.originY)
+    // Made while the timeline switches to it: its offset is reported once
+    // that switch is over (from inside it, the report would switch the
+    // timeline again), and from then on as it scrolls.
+    property bool made: false
+    function report() {
+        root.made = true
+        root.controller.scrolled(root.contentY - root.originY)
+    }
+    Component.onCompleted: Qt.callLater(root.report)
+    onContentYChanged: {
+        if (root.made)
+            root.report()
+    }
 
     header: Column {
         width: root.width
