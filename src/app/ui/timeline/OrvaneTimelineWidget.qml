@@ -24,12 +24,17 @@ Item {
     readonly property TimelineController controller: timeline
     readonly property TimelineEditor editor: gridEditor
     // The list while the list is shown, else the scroll view of the rest.
-    readonly property Flickable flickable: timeline.listView && listLoader.item ? listLoader.item : scroller
+    readonly property Flickable flickable: timeline.listView && listLoader.item ? listLoader.item as Flickable : scroller
     // Back from the list, the timeline hears where the scroll view stands,
-    // once the switch is over.
-    onFlickableChanged: Qt.callLater(root.reportScroll)
-    function reportScroll() {
-        timeline.scrolled(root.flickable.contentY - root.flickable.originY)
+    // once the switch is over (the list reports its own).
+    onFlickableChanged: {
+        if (root.flickable === scroller)
+            scrollReport.restart()
+    }
+    Timer {
+        id: scrollReport
+        interval: 0
+        onTriggered: timeline.scrolled(scroller.contentY)
     }
 
     signal daysCountChanged(int count)
@@ -181,14 +186,13 @@ Item {
         objectName: "listViewLoader"
         anchors.fill: parent
         active: timeline.listView
-        sourceComponent: Component {
-            TimelineListView {
-                viewsState: dayViews
-                controller: timeline
-                pageHeader: root.header
-                hideDayNavBar: root.hideDayNavBar
-            }
-        }
+        // The embedding sets the header and the day bar's hiding once.
+        Component.onCompleted: listLoader.setSource("qrc:/Orvane/TimelineListView.qml", {
+            viewsState: dayViews,
+            controller: timeline,
+            pageHeader: root.header,
+            hideDayNavBar: root.hideDayNavBar
+        })
         onLoaded: {
             if (root.switchPending)
                 root.playSwitch()

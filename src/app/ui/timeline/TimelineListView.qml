@@ -36,7 +36,11 @@ ListView {
         root.made = true
         root.controller.scrolled(root.contentY - root.originY)
     }
-    Component.onCompleted: Qt.callLater(root.report)
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: root.report()
+    }
     onContentYChanged: {
         if (root.made)
             root.report()
