@@ -5,7 +5,9 @@
 // over that home in a narrow window, whose layout shows the vertical
 // timeline's day at once (argument 2). Each
 // iteration opens the boxes and fills the registry as a start does; closing
-// them again is outside the clock.
+// them again is outside the clock. A second case times the narrow
+// timeline's switch to its list, over the full home, until the list's
+// first frame.
 #include "app/di/init_dependencies.h"
 #include "app/di/service_locator.h"
 #include "app/main/app_root.h"
@@ -18,6 +20,7 @@
 #include "core/utils/allocator_tuning.h"
 #include "core/utils/local_time_zone.h"
 #include "features/activities/data/models/activity_model.h"
+#include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "lodex/lodex.h"
 #include "support/quick_test_support.h"
@@ -140,6 +143,32 @@ public:
         return true;
     }
 
+    // Switches the shown vertical timeline to its list and runs the event
+    // loop until a frame has been drawn with the list on screen.
+    bool runToListFrame()
+    {
+        auto* window = qobject_cast<QQuickWindow*>(m_root->engine()->rootObjects().constFirst());
+        TimelineController* shown = nullptr;
+        for (auto* controller : window->findChildren<TimelineController*>()) {
+            if (controller->isActive()) {
+                shown = controller;
+            }
+        }
+        if (shown == nullptr) {
+            return false;
+        }
+        bool drawn = false;
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+            drawn = shownItem(window, QStringLiteral("timelineListView")) != nullptr;
+        });
+        shown->listTap();
+        while (!drawn) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QObject::disconnect(window, &QQuickWindow::frameSwapped, window, nullptr);
+        return true;
+    }
+
 private:
     QTemporaryDir m_data;
     std::shared_ptr<MemorySecureStorage> m_storage = std::make_shared<MemorySecureStorage>();
@@ -166,6 +195,26 @@ void BM_FirstFrameOfTheMainPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstFrameOfTheMainPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_NarrowTimelineToItsList(benchmark::State& state)
+{
+    QTemporaryDir home;
+    fillHome(home.path());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<Program>(home.path());
+        const bool started = program->runToFirstFrame(450);
+        state.ResumeTiming();
+        if (!started || !program->runToListFrame()) {
+            state.SkipWithError("the list was not shown");
+            break;
+        }
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NarrowTimelineToItsList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace orvane

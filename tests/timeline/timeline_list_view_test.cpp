@@ -5,6 +5,7 @@
 #include "support/eventually.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/activities/presentation/timeline/timeline_day_views_state.h"
+#include "features/activities/presentation/timeline/timeline_list_rows_model.h"
 #include "features/activities/presentation/timeline/timeline_list_sections.h"
 #include "support/fake_clock.h"
 #include "timeline_test_data.h"
@@ -304,6 +305,163 @@ TEST(TimelineDayViewsState, AHiddenTimelinesViewsAreMadeWhenShownWithItsLatestLi
     EXPECT_EQ(v.state.cards().size(), 2);
     ASSERT_EQ(v.state.listSections().size(), 2);
     EXPECT_EQ(idsOf(v.state.listSections()[1].entries), (QStringList{"u0"}));
+}
+
+TimelineListRowData listRow(Sections::Kind kind, const QString& id, bool first = false)
+{
+    TimelineListRowData row;
+    row.kind = kind;
+    row.caption = QStringLiteral("caption");
+    row.first = first;
+    row.activity = undated(id, 0);
+    return row;
+}
+
+QList<TimelineListRowData> listRows(const QStringList& ids)
+{
+    QList<TimelineListRowData> rows;
+    for (const auto& id : ids) {
+        rows.append(listRow(Sections::Kind::undated, id));
+    }
+    return rows;
+}
+
+// What a view following the model hears: "-first:last" removed,
+// "+first:last" inserted, "~first:last" changed in place, "reset".
+struct ModelLog {
+    explicit ModelLog(QAbstractItemModel& model)
+    {
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+                         [this](const QModelIndex&, int a, int b) { events.append(QStringLiteral("-%1:%2").arg(a).arg(b)); });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                         [this](const QModelIndex&, int a, int b) { events.append(QStringLiteral("+%1:%2").arg(a).arg(b)); });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &model, [this](const QModelIndex& a, const QModelIndex& b) {
+            events.append(QStringLiteral("~%1:%2").arg(a.row()).arg(b.row()));
+        });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [this] { events.append(QStringLiteral("reset")); });
+    }
+    QStringList events;
+};
+
+TEST(TimelineListRowsModel, ANewListIsAppliedAsRangesAndInPlaceUpdates)
+{
+    struct Case {
+        const char* name;
+        QStringList before;
+        QStringList after;
+        // Rows of `after` whose title differs from what they showed.
+        QList<int> retitled;
+        QStringList events;
+    };
+    const QList<Case> cases{
+        {"same rows", {"a", "b", "c"}, {"a", "b", "c"}, {}, {}},
+        {"retitled in place", {"a", "b", "c", "d"}, {"a", "b", "c", "d"}, {1, 2}, {"~1:2"}},
+        {"inserted", {"a", "b", "c"}, {"a", "x", "y", "b", "c"}, {}, {"+1:2"}},
+        {"removed", {"a", "b", "c"}, {"a", "c"}, {}, {"-1:1"}},
+        {"replaced, the tail updated", {"a", "b", "c"}, {"a", "x", "c"}, {2}, {"-1:1", "+1:1", "~2:2"}},
+        {"moved", {"a", "b", "c"}, {"c", "a", "b"}, {}, {"-0:2", "+0:2"}},
+        {"emptied", {"a", "b"}, {}, {}, {"-0:1"}},
+        {"filled", {}, {"a", "b"}, {}, {"+0:1"}},
+    };
+    for (const auto& c : cases) {
+        TimelineListRowsModel model(nullptr);
+        model.setRows(listRows(c.before));
+        ModelLog log(model);
+        QSignalSpy counted(&model, &TimelineListRowsModel::countChanged);
+        auto after = listRows(c.after);
+        for (int i : c.retitled) {
+            after[i].activity.title = QStringLiteral("new title");
+        }
+        model.setRows(after);
+        EXPECT_EQ(log.events, c.events) << c.name;
+        EXPECT_EQ(counted.size(), c.before.size() == c.after.size() ? 0 : 1) << c.name;
+        ASSERT_EQ(model.rows(), after) << c.name;
+    }
+
+    // The same activity in another section is another tile.
+    TimelineListRowsModel model(nullptr);
+    model.setRows({listRow(Sections::Kind::day, "a")});
+    ModelLog log(model);
+    model.setRows({listRow(Sections::Kind::overdue, "a")});
+    EXPECT_EQ(log.events, (QStringList{"-0:0", "+0:0"}));
+}
+
+TEST(TimelineListRowsModel, DropTargetComesFromTheRowsHeightsAlsoOfRowsNotMade)
+{
+    // A day tile, then five undated ones: the first under its caption, the
+    // last two never made (estimated).
+    TimelineListRowsModel model(nullptr);
+    QList<TimelineListRowData> rows{listRow(Sections::Kind::day, "d0", true)};
+    rows.append(listRows({"u0", "u1", "u2", "u3", "u4"}));
+    rows[1].first = true;
+    model.setRows(rows);
+    model.setRowExtent(0, 140, 40);
+    model.setRowExtent(1, 140, 40);
+    model.setRowExtent(2, 200, 0);
+    model.setRowExtent(3, 100, 0);
+    // Tile centres from the undated section's top: 90, 240, 390, then
+    // 440 + 48 and 536 + 48 for the estimated ones.
+    ASSERT_EQ(TimelineListRowsModel::kEstimatedHeight, 96);
+    struct Case {
+        int row;
+        double dy;
+        int to;
+    };
+    const Case cases[] = {{2, -200, 0}, {2, 0, 1}, {2, 160, 3}, {2, 260, 4}, {2, 400, 5},
+                          {5, -560, 0}, {1, 60, 0}, {0, 500, 0}, {1, 170, 2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(model.dropTarget(c.row, c.dy), c.to) << "row " << c.row << " by " << c.dy;
+    }
+    // The heights stay with their activities when the rows move.
+    std::swap(rows[2], rows[3]);
+    model.setRows(rows);
+    // u0, u2, u1 at 90, 190, 340: u3 lifted to 348 lands past u1.
+    EXPECT_EQ(model.dropTarget(4, -140), 3);
+    EXPECT_EQ(model.dropTarget(-1, 0), 0);
+    EXPECT_EQ(model.dropTarget(6, 0), 0);
+}
+
+TEST(TimelineDayViewsState, ListRowsAreFilledWhileTheListIsShownAndFollowTheLists)
+{
+    const QList<Activity> first{timedActivity("a", kToday, "09:00"), timedActivity("late", kToday.addDays(-1), "08:00"),
+                                undated("u0", 0), undated("u1", 1)};
+    Views v(first, first);
+    TimelineListRowsModel& rows = *v.state.listRows();
+    EXPECT_EQ(rows.count(), 0) << "nothing made while the list is not shown";
+
+    v.state.setListShown(true);
+    ASSERT_EQ(rows.count(), 4);
+    const auto shownRows = rows.rows();
+    QStringList made;
+    for (const auto& row : shownRows) {
+        made.append(QStringLiteral("%1:%2:%3:%4")
+                        .arg(static_cast<int>(row.kind))
+                        .arg(row.activity.id)
+                        .arg(row.first ? row.caption : QString())
+                        .arg(row.indexInSection));
+    }
+    EXPECT_EQ(made, (QStringList{QString::fromUtf8("0:a:Сегодня:0"), QString::fromUtf8("1:late:Просроченные:0"),
+                                 QString::fromUtf8("2:u0:Без даты:0"), "2:u1::1"}));
+    const QModelIndex tile = rows.index(0);
+    EXPECT_EQ(rows.data(tile, TimelineListRowsModel::RowRole).toMap().value("id").toString(), QStringLiteral("a"));
+    EXPECT_EQ(rows.data(tile, TimelineListRowsModel::StateRole).value<QObject*>(), &v.state);
+
+    // A new undated activity comes as one row; the rest stay.
+    ModelLog log(rows);
+    QList<Activity> later = first;
+    later.append(undated("u2", 2));
+    v.controller.setLists(later, {});
+    EXPECT_EQ(log.events, (QStringList{"+4:4"}));
+
+    // Hidden again, or the timeline hidden, the list holds nothing.
+    v.state.setListShown(false);
+    EXPECT_EQ(rows.count(), 0);
+    v.state.setListShown(true);
+    EXPECT_EQ(rows.count(), 5);
+    v.controller.setActive(false);
+    v.controller.setLists(first, {});
+    v.controller.setActive(true);
+    EXPECT_EQ(rows.count(), 4);
 }
 
 } // namespace

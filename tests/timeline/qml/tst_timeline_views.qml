@@ -38,7 +38,13 @@ Item {
             const widget = createTemporaryObject(widgetComponent, root)
             widget.controller.setActivitiesFromMaps(maps)
             widget.controller.listTap()
-            tryVerify(() => findChild(widget, "timelineListView").visible)
+            // The list view makes its rows when it next lays out.
+            const views = findChild(widget, "dayViews")
+            tryVerify(() => {
+                const list = findChild(widget, "timelineListView")
+                return list !== null && list.visible && list.count === views.listRows.count
+                    && (list.count === 0 || list.itemAtIndex(0) !== null)
+            })
             return widget
         }
 
@@ -89,6 +95,65 @@ Item {
             mouseRelease(root, grab.x, top.y)
             verify(!views.dragging)
             compare(listed(widget), ["c,a,b"])
+        }
+
+        // Rows made by the list: its delegates, each one tile.
+        function madeRows(list) {
+            const items = list.contentItem.children
+            let made = 0
+            for (let i = 0; i < items.length; ++i) {
+                if (items[i].objectName.startsWith("undatedSlot_") || items[i].objectName.startsWith("listRow_"))
+                    ++made
+            }
+            return made
+        }
+
+        // A long list makes about a screenful of tiles, wherever it is
+        // scrolled; the captions and the empty text stay with the rows.
+        function test_aLongListMakesOnlyTheTilesNearTheView() {
+            const maps = [{ id: "today", title: "Сегодня днём", dayOffset: 0, start: "09:00" }]
+            for (let i = 0; i < 400; ++i)
+                maps.push({ id: "u" + i, title: "Задача " + i, undated: true, sortOrder: i })
+            const widget = openList(maps)
+            const list = findChild(widget, "timelineListView")
+            tryCompare(list, "count", 401)
+            verify(findChild(list, "listSection_0") !== null, "the day's caption")
+            verify(findChild(list, "listSection_2") !== null, "the undated caption")
+            const screenful = Math.ceil((list.height + 2 * list.cacheBuffer) / 60) + 2
+            verify(madeRows(list) > 3 && madeRows(list) <= screenful, madeRows(list) + " rows made")
+            verify(findChild(widget, "timelineCard_u399") === null)
+
+            list.positionViewAtEnd()
+            tryVerify(() => findChild(list, "timelineCard_u399") !== null)
+            verify(madeRows(list) <= screenful, madeRows(list) + " rows made at the end")
+            verify(findChild(list, "timelineCard_today") === null, "the top's rows are gone")
+            verify(!findChild(widget, "listEmptyText").visible)
+        }
+
+        // The pill follows the view shown: the list scrolled down shows it,
+        // and back on the cards, which stand at their top, it goes.
+        function test_theTimelineHearsWhereTheShownViewStands() {
+            const maps = []
+            for (let i = 0; i < 60; ++i)
+                maps.push({ id: "u" + i, title: "Задача " + i, undated: true, sortOrder: i })
+            const widget = openList(maps)
+            const list = findChild(widget, "timelineListView")
+            verify(!widget.controller.showFloatingNav)
+            compare(widget.flickable, list)
+            list.contentY = list.originY + 1500
+            tryVerify(() => widget.controller.showFloatingNav, 3000, "scrolled down the list")
+            widget.controller.listTap()
+            tryVerify(() => findChild(widget, "timelineListView") === null)
+            compare(widget.flickable.objectName, "timelineScroller")
+            tryVerify(() => !widget.controller.showFloatingNav, 3000, "the cards stand at their top")
+        }
+
+        function test_anEmptyDaySaysSo() {
+            const widget = openList([])
+            const empty = findChild(widget, "listEmptyText")
+            verify(empty !== null)
+            tryVerify(() => empty.visible)
+            compare(empty.text, "Нет активностей")
         }
 
         // The cards of the card view and of the list view are white in a

@@ -23,7 +23,19 @@ Item {
     property Component header: null
     readonly property TimelineController controller: timeline
     readonly property TimelineEditor editor: gridEditor
-    readonly property Flickable flickable: scroller
+    // The list while the list is shown, else the scroll view of the rest.
+    readonly property Flickable flickable: timeline.listView && listLoader.item ? listLoader.item as Flickable : scroller
+    // Back from the list, the timeline hears where the scroll view stands,
+    // once the switch is over (the list reports its own).
+    onFlickableChanged: {
+        if (root.flickable === scroller)
+            scrollReport.restart()
+    }
+    Timer {
+        id: scrollReport
+        interval: 0
+        onTriggered: timeline.scrolled(scroller.contentY)
+    }
 
     signal daysCountChanged(int count)
     signal viewModeChanged(bool list)
@@ -61,7 +73,7 @@ Item {
         onDaysCountChosen: (count) => root.daysCountChanged(count)
         onViewModeChosen: (list) => root.viewModeChanged(list)
         onStartDayChosen: (day) => root.startDayChanged(day)
-        onJumpToTopRequested: scroller.contentY = 0
+        onJumpToTopRequested: root.flickable.contentY = root.flickable.originY
         onScrollRequested: (offset, durationMs) => root.animateTo(offset, durationMs)
     }
 
@@ -71,6 +83,7 @@ Item {
         objectName: "dayViews"
         controller: timeline
         viewItem: root
+        listShown: timeline.listView
         onDetailClosed: root.changed()
     }
     readonly property bool monthShown: timeline.displayMode === 2 && !timeline.listView
@@ -84,7 +97,9 @@ Item {
 
     function animateTo(offset, durationMs) {
         scrollAnimation.stop()
-        scrollAnimation.to = timeline.clampOffset(offset, scroller.contentHeight - scroller.height)
+        const view = root.flickable
+        scrollAnimation.target = view
+        scrollAnimation.to = view.originY + timeline.clampOffset(offset, view.contentHeight - view.height)
         scrollAnimation.duration = durationMs
         scrollAnimation.start()
     }
@@ -101,7 +116,7 @@ Item {
         id: scroller
         objectName: "timelineScroller"
         anchors.fill: parent
-        visible: !root.monthShown
+        visible: !root.monthShown && !timeline.listView
         interactive: !dayViews.dragging
         contentWidth: width
         contentHeight: content.height
@@ -116,7 +131,7 @@ Item {
 
             Loader {
                 width: parent.width
-                active: root.header !== null && !(timeline.displayMode === 2 && !timeline.listView)
+                active: root.header !== null && !root.monthShown && !timeline.listView
                 sourceComponent: root.header
             }
 
@@ -129,14 +144,8 @@ Item {
 
             TimelineSingleDayHeader {
                 width: parent.width
-                visible: timeline.displayMode !== 1 || timeline.listView
+                visible: timeline.displayMode !== 1 && !timeline.listView
                 progress: timeline.progress
-            }
-
-            TimelineListView {
-                visible: timeline.listView
-                viewsState: dayViews
-                day: timeline.startDay
             }
 
             TimelineCardView {
@@ -166,8 +175,27 @@ Item {
             Item {
                 width: parent.width
                 height: 120
-                visible: !timeline.listView
             }
+        }
+    }
+
+    // The list makes only the tiles near the view, so it is a list view of
+    // its own with the header above scrolling in it.
+    Loader {
+        id: listLoader
+        objectName: "listViewLoader"
+        anchors.fill: parent
+        active: timeline.listView
+        // The embedding sets the header and the day bar's hiding once.
+        Component.onCompleted: listLoader.setSource("qrc:/Orvane/TimelineListView.qml", {
+            viewsState: dayViews,
+            controller: timeline,
+            pageHeader: root.header,
+            hideDayNavBar: root.hideDayNavBar
+        })
+        onLoaded: {
+            if (root.switchPending)
+                root.playSwitch()
         }
     }
 
@@ -182,7 +210,20 @@ Item {
     // The short scale-in when the days count or a mode changes; the first
     // appearance plays nothing.
     readonly property string switchKey: timeline.daysCount + "/" + timeline.displayMode + "/" + timeline.listView
-    onSwitchKeyChanged: switcher.restart()
+    onSwitchKeyChanged: root.playSwitch()
+    // The list, shown by this switch, may not be made yet: it plays once
+    // made.
+    property bool switchPending: false
+    function playSwitch() {
+        const shown = timeline.listView ? listLoader.item : content
+        root.switchPending = shown === null
+        if (shown === null)
+            return
+        // An interrupted scale-in leaves no view scaled down.
+        switcher.complete()
+        switcher.target = shown
+        switcher.restart()
+    }
     NumberAnimation {
         id: switcher
         objectName: "modeSwitcher"
@@ -203,7 +244,7 @@ Item {
         wide: timeline.hourHeight < 60
         opacity: root.pillShown ? 1 : 0
         enabled: root.pillShown
-        backdrop: scroller
+        backdrop: root.flickable
         Behavior on opacity { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
         Behavior on y { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
     }

@@ -1,160 +1,195 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane
 
 // The list of the start day: the day's activities, the overdue ones and the
 // undated ones, which a long press lets the user drag into a new order.
-Column {
+// Only the tiles near the view exist; the first tile of a section carries
+// the section's caption. The timeline's header, day bar and day header
+// scroll with it as the list's header.
+// Not ComponentBehavior: Bound: Qt 6.4 cannot make a list view's header
+// and footer items from bound components. Without it the header, footer
+// and delegate read the list's ids from the enclosing scope, which the
+// linter reports as unqualified; they resolve at run time as intended.
+// qmllint disable unqualified
+ListView {
     id: root
 
     required property TimelineDayViewsState viewsState
-    required property date day
+    required property TimelineController controller
+    // Shown above everything else.
+    property Component pageHeader: null
+    property bool hideDayNavBar: false
 
     objectName: "timelineListView"
-    x: 20
-    width: parent ? parent.width - 40 : 0
-    bottomPadding: 120
+    clip: true
+    boundsBehavior: Flickable.DragOverBounds
+    interactive: !root.viewsState.dragging
+    model: root.viewsState.listRows
+    // No current row: it would keep its item alive out of view.
+    currentIndex: -1
+    transformOrigin: Item.Center
+    // Made while the timeline switches to it: its offset is reported once
+    // that switch is over (from inside it, the report would switch the
+    // timeline again), and from then on as it scrolls.
+    property bool made: false
+    function report() {
+        root.made = true
+        root.controller.scrolled(root.contentY - root.originY)
+    }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: root.report()
+    }
+    onContentYChanged: {
+        if (root.made)
+            root.report()
+    }
 
-    // Built only while shown: the timeline opens on its grid, and a hidden
-    // list of every activity's tile would be made (and remade on every
-    // rebuild) for nothing.
-    Repeater {
-        model: root.visible ? root.viewsState.sections : []
+    header: Column {
+        width: root.width
 
-        delegate: Column {
-            id: section
+        Loader {
+            width: parent.width
+            active: root.pageHeader !== null
+            sourceComponent: root.pageHeader
+        }
 
-            required property var modelData
-            required property int index
-            readonly property bool undated: section.modelData.kind === 2
+        TimelineDayNavBar {
+            width: parent.width
+            visible: !root.hideDayNavBar && root.controller.displayMode !== 2
+            controller: root.controller
+            wide: root.controller.hourHeight < 60
+        }
 
-            width: root.width
+        TimelineSingleDayHeader {
+            width: parent.width
+            progress: root.controller.progress
+        }
+    }
 
-            Text {
-                objectName: "listSection_" + section.modelData.kind
-                width: section.width
-                topPadding: section.index === 0 ? 4 : 20
-                bottomPadding: 10
-                text: section.modelData.title
-                textFormat: Text.PlainText
-                font.pixelSize: 17
-                font.weight: Font.Bold
-                color: section.modelData.kind === 0 ? Theme.colors.activitiesAccent
-                     : section.modelData.kind === 1 ? Theme.colors.error
-                     : (Theme.isDark ? "white" : "black")
+    delegate: Item {
+        id: slot
+
+        required property int index
+        required property int kind
+        required property string caption
+        required property bool first
+        required property int indexInSection
+        required property string activityId
+        required property var row
+        readonly property bool undated: slot.kind === 2
+        property bool held: false
+
+        objectName: (slot.undated ? "undatedSlot_" : "listRow_") + slot.activityId
+        width: root.width
+        height: holder.y + holder.height
+        z: slot.held ? 1 : 0
+
+        // The drop place is worked out from the rows' heights, also of
+        // rows not made.
+        function report() {
+            root.viewsState.listRows.setRowExtent(slot.index, slot.height, holder.y)
+        }
+        onHeightChanged: slot.report()
+        onIndexChanged: slot.report()
+        Component.onCompleted: slot.report()
+
+        Text {
+            id: caption
+
+            objectName: slot.first ? "listSection_" + slot.kind : ""
+            visible: slot.first
+            x: 20
+            width: slot.width - 40
+            topPadding: slot.index === 0 ? 4 : 20
+            bottomPadding: 10
+            text: slot.caption
+            textFormat: Text.PlainText
+            font.pixelSize: 17
+            font.weight: Font.Bold
+            color: slot.kind === 0 ? Theme.colors.activitiesAccent
+                 : slot.kind === 1 ? Theme.colors.error
+                 : (Theme.isDark ? "white" : "black")
+        }
+
+        // The tile's own place, in which it moves while dragged.
+        Item {
+            id: holder
+
+            x: 20
+            y: slot.first ? caption.height : 0
+            width: slot.width - 40
+            height: tile.height + 12
+
+            TimelineActivityCard {
+                id: tile
+
+                width: holder.width
+                height: tile.implicitHeight
+                row: slot.row
+                day: root.controller.startDay
+                opacity: slot.held ? 0.9 : 1.0
+                scale: slot.held ? 1.05 : 1.0
+                feedback.holdToDrag: slot.undated
+                feedback.dragArea.drag.target: slot.held ? tile : null
+                feedback.dragArea.drag.axis: Drag.YAxis
+                Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+                onTapped: root.viewsState.open(slot.activityId)
+                onCompleteTapped: root.viewsState.complete(slot.activityId)
             }
+        }
 
-            Repeater {
-                model: section.undated ? [] : section.modelData.rows
-
-                delegate: Item {
-                    id: tileSlot
-                    required property var modelData
-                    width: section.width
-                    height: tile.height + 12
-
-                    TimelineActivityCard {
-                        id: tile
-                        width: tileSlot.width
-                        height: tile.implicitHeight
-                        row: tileSlot.modelData
-                        day: root.day
-                        onTapped: root.viewsState.open(tileSlot.modelData.id)
-                        onCompleteTapped: root.viewsState.complete(tileSlot.modelData.id)
-                    }
-                }
+        // A grab taken away mid-drag puts the tile back and lets the list
+        // scroll again.
+        Connections {
+            target: tile.feedback.dragArea
+            function onCanceled() {
+                if (!slot.held)
+                    return
+                slot.held = false
+                root.viewsState.dragging = false
+                tile.y = 0
             }
+        }
 
-            // The undated tiles: each slot keeps its place in the column
-            // while its tile is dragged inside it.
-            Column {
-                id: undatedList
-                objectName: "undatedList"
-                visible: section.undated
-                width: section.width
-
-                Repeater {
-                    id: undatedRepeater
-                    model: section.undated ? section.modelData.rows : []
-
-                    delegate: Item {
-                        id: slot
-                        required property var modelData
-                        required property int index
-                        property bool held: false
-
-                        objectName: "undatedSlot_" + slot.modelData.id
-                        width: undatedList.width
-                        height: dragged.height + 12
-                        z: slot.held ? 1 : 0
-
-                        TimelineActivityCard {
-                            id: dragged
-                            width: slot.width
-                            height: dragged.implicitHeight
-                            row: slot.modelData
-                            day: root.day
-                            opacity: slot.held ? 0.9 : 1.0
-                            scale: slot.held ? 1.05 : 1.0
-                            feedback.holdToDrag: true
-                            feedback.dragArea.drag.target: slot.held ? dragged : null
-                            feedback.dragArea.drag.axis: Drag.YAxis
-                            Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
-                            onTapped: root.viewsState.open(slot.modelData.id)
-                            onCompleteTapped: root.viewsState.complete(slot.modelData.id)
-                        }
-
-                        // A grab taken away mid-drag puts the tile back and
-                        // lets the timeline scroll again.
-                        Connections {
-                            target: dragged.feedback.dragArea
-                            function onCanceled() {
-                                if (!slot.held)
-                                    return
-                                slot.held = false
-                                root.viewsState.dragging = false
-                                dragged.y = 0
-                            }
-                        }
-
-                        Connections {
-                            target: dragged.feedback
-                            function onLongPressed() {
-                                slot.held = true
-                                root.viewsState.dragging = true
-                            }
-                            function onDragReleased() {
-                                if (!slot.held)
-                                    return
-                                const centres = []
-                                for (let i = 0; i < undatedRepeater.count; ++i) {
-                                    const other = undatedRepeater.itemAt(i)
-                                    centres.push(other.y + other.height / 2)
-                                }
-                                const centre = slot.y + dragged.y + slot.height / 2
-                                slot.held = false
-                                root.viewsState.dragging = false
-                                dragged.y = 0
-                                root.viewsState.moveUndated(slot.index,
-                                                            root.viewsState.dropTarget(centres, slot.index, centre))
-                            }
-                        }
-                    }
-                }
+        Connections {
+            target: tile.feedback
+            function onLongPressed() {
+                if (!slot.undated)
+                    return
+                slot.held = true
+                root.viewsState.dragging = true
+            }
+            function onDragReleased() {
+                if (!slot.held)
+                    return
+                const to = root.viewsState.listRows.dropTarget(slot.index, tile.y)
+                slot.held = false
+                root.viewsState.dragging = false
+                tile.y = 0
+                root.viewsState.moveUndated(slot.indexInSection, to)
             }
         }
     }
 
-    Text {
-        objectName: "listEmptyText"
-        visible: root.visible && root.viewsState.listEmpty
+    footer: Item {
         width: root.width
-        topPadding: 40
-        horizontalAlignment: Text.AlignHCenter
-        text: "Нет активностей"
-        textFormat: Text.PlainText
-        font.pixelSize: 15
-        color: Theme.colors.textTertiary
+        height: (root.viewsState.listEmpty ? empty.height : 0) + 120
+
+        Text {
+            id: empty
+
+            objectName: "listEmptyText"
+            visible: root.viewsState.listEmpty
+            x: 20
+            width: root.width - 40
+            topPadding: 40
+            horizontalAlignment: Text.AlignHCenter
+            text: "Нет активностей"
+            textFormat: Text.PlainText
+            font.pixelSize: 15
+            color: Theme.colors.textTertiary
+        }
     }
 }

@@ -64,7 +64,11 @@ TimelineDayViewsState::Sources localSources(TimelineController* controller)
 
 } // namespace
 
-TimelineDayViewsState::TimelineDayViewsState(QObject* parent) : QObject(parent) { }
+TimelineDayViewsState::TimelineDayViewsState(QObject* parent) : QObject(parent)
+{
+    // A member: the engine must never collect it.
+    QQmlEngine::setObjectOwnership(&m_listRows, QQmlEngine::CppOwnership);
+}
 
 TimelineDayViewsState::~TimelineDayViewsState() = default;
 
@@ -239,7 +243,31 @@ void TimelineDayViewsState::rebuild()
     m_listSections.reset();
     m_sections.reset();
     m_cards.reset();
+    fillListRows();
     emit changed();
+}
+
+void TimelineDayViewsState::setListShown(bool shown)
+{
+    if (shown == m_listShown) {
+        return;
+    }
+    m_listShown = shown;
+    fillListRows();
+    emit listShownChanged();
+}
+
+void TimelineDayViewsState::fillListRows()
+{
+    // Hidden, the list holds no rows: nothing is made for it.
+    if (!m_listShown || !m_controller || !m_controller->isActive()) {
+        m_listRows.setRows({});
+        return;
+    }
+    const TimelineController* controller = m_controller;
+    m_listRows.setRows(TimelineListRowsModel::rowsOf(
+        listSections(), startDate(), [controller](const Activity& a) { return controller->inProgressShown(a); },
+        controller->inProgressStyle()));
 }
 
 QString TimelineDayViewsState::shownTitle(const QString& id) const

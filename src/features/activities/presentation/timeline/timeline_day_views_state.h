@@ -4,6 +4,7 @@
 #include "app/shell/app_context.h"
 #include "features/activities/presentation/editing/activities_command.h"
 #include "features/activities/presentation/timeline/timeline_card_layout.h"
+#include "features/activities/presentation/timeline/timeline_list_rows_model.h"
 #include "features/activities/presentation/timeline/timeline_list_sections.h"
 
 #include <QObject>
@@ -40,6 +41,9 @@ class TimelineDayViewsState : public QObject, public QQmlParserStatus {
     // [{kind, title, rows: [{id, activity, done, inProgress, borderStyle}]}]
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(bool listEmpty READ listEmpty NOTIFY changed)
+    // The list's tiles for a list view, filled only while the list is shown.
+    Q_PROPERTY(orvane::TimelineListRowsModel* listRows READ listRows CONSTANT)
+    Q_PROPERTY(bool listShown READ isListShown WRITE setListShown NOTIFY listShownChanged)
     // [{id, activity, height, startLabel, gapHeight, gapText, last,
     //   inProgress, borderStyle}]
     Q_PROPERTY(QVariantList cardRows READ cardRows NOTIFY changed)
@@ -86,6 +90,9 @@ public:
     QVariantMap nowMarker() const { return cardsBuilt().nowMarker; }
     int undoOffers() const { return m_undoOffers; }
     const QList<TimelineListSections::Section>& listSections() const;
+    TimelineListRowsModel* listRows() { return &m_listRows; }
+    bool isListShown() const { return m_listShown; }
+    void setListShown(bool shown);
     const QList<TimelineCardLayout::Row>& cards() const { return cardsBuilt().cards; }
 
     // The check circle of a list tile or a card: done on the start day, with
@@ -106,6 +113,7 @@ signals:
     void changed();
     void draggingChanged();
     void undoOffersChanged();
+    void listShownChanged();
     // The detail opened from a card has closed.
     void detailClosed();
 
@@ -123,6 +131,7 @@ private:
     const Clock& clock() const;
     OverlayHost* overlayHost() const;
     QString shownTitle(const QString& id) const;
+    void fillListRows();
     QCoro::Task<> showUndo(QString title, ActivitiesCommands undo);
     QCoro::Task<> openDetail(ActivityDetailArgs args);
 
@@ -140,6 +149,8 @@ private:
     // listed activity costs.
     mutable std::optional<QVariantList> m_sections;
     mutable std::optional<Cards> m_cards;
+    TimelineListRowsModel m_listRows{this};
+    bool m_listShown = false;
     bool m_dragging = false;
     int m_undoOffers = 0;
 };

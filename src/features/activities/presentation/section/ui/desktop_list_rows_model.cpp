@@ -1,5 +1,7 @@
 #include "desktop_list_rows_model.h"
 
+#include "core/utils/list_rows_change.h"
+
 namespace orvane {
 
 int DesktopListRowsModel::rowCount(const QModelIndex& parent) const
@@ -71,47 +73,15 @@ void DesktopListRowsModel::setRows(QList<DesktopListRowData> rows)
 {
     const qsizetype oldCount = m_rows.size();
     const qsizetype newCount = rows.size();
-    // The rows before and after the changed stretch keep their activities.
-    qsizetype head = 0;
-    while (head < oldCount && head < newCount && m_rows.at(head).activityId == rows.at(head).activityId) {
-        ++head;
-    }
-    qsizetype tail = 0;
-    while (tail < oldCount - head && tail < newCount - head
-           && m_rows.at(oldCount - 1 - tail).activityId == rows.at(newCount - 1 - tail).activityId) {
-        ++tail;
-    }
-    const qsizetype gone = oldCount - head - tail;
-    const qsizetype come = newCount - head - tail;
-    if (gone > 0) {
-        beginRemoveRows({}, static_cast<int>(head), static_cast<int>(head + gone - 1));
-        m_rows.remove(head, gone);
-        endRemoveRows();
-    }
-    if (come > 0) {
-        beginInsertRows({}, static_cast<int>(head), static_cast<int>(head + come - 1));
-        m_rows.insert(head, come, DesktopListRowData{});
-        std::move(rows.begin() + head, rows.begin() + head + come, m_rows.begin() + head);
-        endInsertRows();
-    }
-    // The kept rows: each run of changed ones is reported once.
-    const auto update = [&](qsizetype from, qsizetype to) {
-        qsizetype first = -1;
-        for (qsizetype i = from; i <= to; ++i) {
-            const bool changed = i < to && !(m_rows.at(i) == rows.at(i));
-            if (changed) {
-                m_rows[i] = std::move(rows[i]);
-                if (first < 0) {
-                    first = i;
-                }
-            } else if (first >= 0) {
-                emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(i - 1)));
-                first = -1;
-            }
-        }
-    };
-    update(0, head);
-    update(newCount - tail, newCount);
+    applyListRowsChange(
+        m_rows, std::move(rows), [](const auto& a, const auto& b) { return a.activityId == b.activityId; },
+        {
+            .beginRemove = [this](int first, int last) { beginRemoveRows({}, first, last); },
+            .endRemove = [this] { endRemoveRows(); },
+            .beginInsert = [this](int first, int last) { beginInsertRows({}, first, last); },
+            .endInsert = [this] { endInsertRows(); },
+            .changed = [this](int first, int last) { emit dataChanged(index(first), index(last)); },
+        });
     if (oldCount != newCount) {
         emit countChanged();
     }
