@@ -344,17 +344,22 @@ DecodedFrames FrameHelper::decodeImage(const QByteArray& bytes, const TypeRegist
 
 std::vector<LiveFrame> FrameHelper::liveFrames(const std::vector<std::shared_ptr<Frame>>& byKey)
 {
-    std::vector<LiveFrame> live;
-    live.reserve(byKey.size());
+    std::vector<const Frame*> lastOfKeys;
+    lastOfKeys.reserve(byKey.size());
     for (std::size_t i = 0; i < byKey.size(); ++i) {
         const Frame& f = *byKey[i];
         const bool lastOfKey = i + 1 == byKey.size() || byKey[i + 1]->key != f.key;
         if (lastOfKey && !f.deleted) {
-            live.push_back(LiveFrame{f.key, f.offset, f.length});
+            lastOfKeys.push_back(&f);
         }
     }
     // The I/O thread's map takes frames in file order.
-    std::sort(live.begin(), live.end(), [](const LiveFrame& a, const LiveFrame& b) { return a.offset < b.offset; });
+    std::sort(lastOfKeys.begin(), lastOfKeys.end(), [](const Frame* a, const Frame* b) { return a->offset < b->offset; });
+    std::vector<LiveFrame> live;
+    live.reserve(lastOfKeys.size());
+    for (const Frame* f : lastOfKeys) {
+        live.push_back(LiveFrame{f->key, f->offset, f->length});
+    }
     return live;
 }
 

@@ -1,6 +1,7 @@
 #include "lodex/engine/storage_backend_vm.h"
 
 #include "lodex/box/keystore.h"
+#include "lodex/engine/disk_map.h"
 #include "lodex/lodex_error.h"
 
 #include <QDebug>
@@ -101,7 +102,7 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     // decodes badly fails the opening and leaves the file as it is.
     auto decoded = FrameHelper::decodeImage(bytes, registry);
     const std::int64_t damagedAt = decoded.damagedAt;
-    auto mapping = mapFrames(FrameHelper::liveEntries(decoded.byKey));
+    auto mapping = mapFrames(FrameHelper::liveFrames(decoded.byKey));
     std::exception_ptr failure;
     try {
         keystore.replaySorted(decoded.byKey);
@@ -139,15 +140,14 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     m_damagedTailFile = co_await recoverCall;
 }
 
-QCoro::Task<void> StorageBackendVm::mapFrames(std::vector<std::pair<Key, DiskEntry>> live)
+QCoro::Task<void> StorageBackendVm::mapFrames(std::vector<LiveFrame> live)
 {
     // The live frames stop where decoding stopped, at the first unsound
     // frame, so the map holds exactly the frames that stay in the file.
     auto task = std::function<bool()>([io = m_io, live = std::move(live)] {
         io->disk.clear();
-        io->disk.reserve(live.size());
-        for (const auto& [key, entry] : live) {
-            io->disk.emplace(key, entry);
+        for (const LiveFrame& f : live) {
+            io->disk.put(f.key, f.offset, f.length);
         }
         return true;
     });

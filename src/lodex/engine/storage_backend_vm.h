@@ -78,7 +78,7 @@ public:
 private:
     // Maps, on the I/O thread, where each live key's last frame lies in the
     // file image.
-    QCoro::Task<void> mapFrames(std::vector<std::pair<Key, DiskEntry>> live);
+    QCoro::Task<void> mapFrames(std::vector<LiveFrame> live);
 
     struct IoState;
 
