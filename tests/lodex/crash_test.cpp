@@ -28,12 +28,19 @@ TEST_F(LodexCrash, KilledWriterLosesNoReportedBatchAndHalfAppliesNone)
         writer.start(QStringLiteral(LODEX_TEST_HELPER),
                      {QStringLiteral("writer"), m_dir.path(), QStringLiteral("crash"), QString::number(run)});
         ASSERT_TRUE(writer.waitForStarted(10000));
-        ASSERT_TRUE(writer.waitForReadyRead(20000)) << "the writer reports its first batch";
+        // The store's own notices (a torn tail left by the last kill) come
+        // first: the kill waits for the first reported batch itself.
+        QByteArray output;
+        while (!output.contains("done ")) {
+            ASSERT_TRUE(writer.waitForReadyRead(20000)) << "the writer reports its first batch";
+            output += writer.readAllStandardOutput();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50 + random() % 400));
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
         ASSERT_TRUE(writer.waitForFinished(10000));
+        output += writer.readAllStandardOutput();
         int last = -1;
-        for (const auto& line : writer.readAllStandardOutput().split('\n')) {
+        for (const auto& line : output.split('\n')) {
             if (line.startsWith("done ")) {
                 last = line.mid(5).toInt();
             }
