@@ -355,11 +355,6 @@ QCoro::Task<> TimelineDayViewsState::openDetail(ActivityDetailArgs args)
     }
 }
 
-int TimelineDayViewsState::dropTarget(const QList<double>& centres, int from, double centre) const
-{
-    return static_cast<int>(TimelineListSections::dropTarget(centres, from, centre));
-}
-
 void TimelineDayViewsState::moveUndated(int from, int to)
 {
     if (!m_controller) {

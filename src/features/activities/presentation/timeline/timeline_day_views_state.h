@@ -103,9 +103,6 @@ public:
     // An undated tile dragged from one place to another; `to` counts places
     // before the tile is taken out.
     Q_INVOKABLE void moveUndated(int from, int to);
-    // The `to` of moveUndated for a tile dropped with its centre at `centre`
-    // among tiles whose centres are `centres`.
-    Q_INVOKABLE int dropTarget(const QList<double>& centres, int from, double centre) const;
     Q_INVOKABLE void rebuild();
 
 signals:
