@@ -13,7 +13,9 @@ class LodexListImpl;
 
 // Base of every stored record. Once put into a box an object knows its box
 // and key; replacing, deleting or clearing it detaches it again. Copies start
-// unbound. Used on the UI thread only.
+// unbound. Used on the UI thread only, except that an object just decoded
+// from a box file is bound on the thread that decoded it, before any other
+// thread sees it.
 class LodexObject {
 public:
     LodexObject() = default;

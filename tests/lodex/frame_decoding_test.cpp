@@ -1,7 +1,9 @@
 // Decoding a box file image on several threads gives what one pass in file
-// order gives: the same frames, grouped by key in key order with each key's
-// frames in file order, the same end of the sound part and the same error.
+// order gives: the same live frame of each key in key order, the same
+// superseded frames, the same live frames in file order for the I/O
+// thread's map, the same end of the sound part and the same error.
 #include "lodex/adapters/builtin_adapters.h"
+#include "lodex/box/key_slot_table.h"
 #include "lodex/engine/frame_helper.h"
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
@@ -15,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <functional>
+#include <map>
 #include <random>
 
 using namespace lodex;
@@ -109,23 +113,61 @@ std::size_t firstValueFrameFrom(const Image& image, std::size_t frame)
     return frame;
 }
 
-// One pass in file order, the frames then sorted by key keeping file order.
+struct KeyLess {
+    bool operator()(const Key& a, const Key& b) const { return Key::compare(a, b) < 0; }
+};
+
+// One pass in file order, each frame applied to a map of keys as an insert
+// or a removal would apply it.
 DecodedFrames decodeInOnePass(const QByteArray& bytes, const TypeRegistryImpl& registry)
 {
     BinaryReaderImpl reader(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                             static_cast<std::size_t>(bytes.size()), &registry);
     DecodedFrames out;
+    std::map<Key, std::shared_ptr<Frame>, KeyLess> current;
     while (reader.offset() != reader.size()) {
         const auto start = reader.offset();
-        auto frame = reader.readFrame();
-        if (!frame) {
+        auto read = reader.readFrame();
+        if (!read) {
             out.damagedAt = static_cast<std::int64_t>(start);
             break;
         }
-        out.byKey.push_back(std::make_shared<Frame>(std::move(*frame)));
+        auto frame = std::make_shared<Frame>(std::move(*read));
+        auto& slot = current[frame->key];
+        if (slot && !slot->deleted) {
+            out.frames.superseded.emplace_back(slot, frame);
+        }
+        slot = frame;
     }
-    std::stable_sort(out.byKey.begin(), out.byKey.end(),
-                     [](const auto& a, const auto& b) { return Key::compare(a->key, b->key) < 0; });
+    for (const auto& [key, frame] : current) {
+        if (!frame->deleted) {
+            out.frames.live.emplace_back(key, frame);
+            out.frames.tags.push_back(KeySlotTable::tagOf(key));
+            out.liveInFileOrder.push_back(LiveFrame{key, KeySlotTable::tagOf(key), frame->offset, frame->length});
+        }
+    }
+    std::sort(out.liveInFileOrder.begin(), out.liveInFileOrder.end(),
+              [](const LiveFrame& a, const LiveFrame& b) { return a.offset < b.offset; });
+    return out;
+}
+
+void expectSameFrame(const Frame& a, const Frame& b)
+{
+    ASSERT_EQ(a.key, b.key);
+    EXPECT_EQ(a.offset, b.offset);
+    EXPECT_EQ(a.length, b.length);
+    EXPECT_EQ(a.deleted, b.deleted);
+    EXPECT_EQ(a.value.toString(), b.value.toString());
+}
+
+// Superseded frames in file order of the frame replaced.
+std::vector<std::pair<std::int64_t, std::int64_t>> supersededOffsets(const LoadedFrames& frames)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> out;
+    for (const auto& [old, next] : frames.superseded) {
+        out.emplace_back(old->offset, next->offset);
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -194,15 +236,22 @@ TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
                 continue;
             }
             EXPECT_EQ(got.damagedAt, expected.damagedAt);
-            ASSERT_EQ(got.byKey.size(), expected.byKey.size());
-            for (std::size_t f = 0; f < got.byKey.size(); ++f) {
-                const Frame& a = *got.byKey[f];
-                const Frame& b = *expected.byKey[f];
-                ASSERT_EQ(a.key, b.key) << "frame " << f;
-                EXPECT_EQ(a.offset, b.offset) << "frame " << f;
+            ASSERT_EQ(got.frames.live.size(), expected.frames.live.size());
+            ASSERT_EQ(got.frames.tags, expected.frames.tags);
+            for (std::size_t f = 0; f < got.frames.live.size(); ++f) {
+                SCOPED_TRACE(testing::Message() << "live frame " << f);
+                EXPECT_EQ(got.frames.live[f].first, got.frames.live[f].second->key);
+                expectSameFrame(*got.frames.live[f].second, *expected.frames.live[f].second);
+            }
+            EXPECT_EQ(supersededOffsets(got.frames), supersededOffsets(expected.frames));
+            ASSERT_EQ(got.liveInFileOrder.size(), expected.liveInFileOrder.size());
+            for (std::size_t f = 0; f < got.liveInFileOrder.size(); ++f) {
+                const LiveFrame& a = got.liveInFileOrder[f];
+                const LiveFrame& b = expected.liveInFileOrder[f];
+                EXPECT_EQ(a.key, b.key) << "map frame " << f;
+                EXPECT_EQ(a.tag, b.tag);
+                EXPECT_EQ(a.offset, b.offset);
                 EXPECT_EQ(a.length, b.length);
-                EXPECT_EQ(a.deleted, b.deleted);
-                EXPECT_EQ(a.value.toString(), b.value.toString());
             }
         }
         if (std::string(c.name).starts_with("undecodable frame before")) {
@@ -211,16 +260,56 @@ TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
     }
 }
 
+// The visitor sees every frame one pass would decode, once, and a frame it
+// refuses fails the decoding as a frame that decodes badly does, unless it
+// lies behind the first unsound frame.
+TEST(LodexFrameDecoding, VisitorSeesEachDecodedFrameOnceAndItsRefusalFailsAsOnePassWould)
+{
+    TypeRegistryImpl registry;
+    registerBuiltinAdapters(registry);
+    registry.registerAdapter(std::make_shared<test::TestRecordAdapter>());
+    Image image = makeImage(registry, 240);
+    image.bytes[static_cast<qsizetype>(image.offsets[200] + 6)] ^= 0x01;
+    const auto refusing = [&](std::size_t frame) {
+        return [offset = static_cast<std::int64_t>(image.offsets[frame])](const Frame& f) {
+            if (f.offset == offset) {
+                throw LodexError(QStringLiteral("refused"));
+            }
+        };
+    };
+    for (const int threads : {1, 2, 5}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        std::mutex seenLock;
+        std::map<std::int64_t, int> seen; // offset -> visits
+        const auto decode = [&](const DecodedFrameVisitor& visit) {
+            return FrameHelper::decodeFrames(reinterpret_cast<const std::uint8_t*>(image.bytes.constData()),
+                                             static_cast<std::size_t>(image.bytes.size()), registry, threads, visit);
+        };
+        const auto counted = decode([&](const Frame& f) {
+            const std::lock_guard lock(seenLock);
+            ++seen[f.offset];
+        });
+        for (std::size_t f = 0; f < 200; ++f) {
+            EXPECT_EQ(seen[static_cast<std::int64_t>(image.offsets[f])], 1) << "frame " << f;
+        }
+        // Frames behind the damaged one may be decoded by another thread, each once.
+        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const auto& e) { return e.second == 1; }));
+        EXPECT_EQ(counted.damagedAt, static_cast<std::int64_t>(image.offsets[200]));
+        EXPECT_EQ(errorOf([&] { decode(refusing(150)); }), QStringLiteral("refused"));
+        EXPECT_EQ(errorOf([&] { decode(refusing(220)); }), QString());
+    }
+}
+
 TEST(LodexFrameDecoding, EmptyImageAndImageOfLessThanOneFrame)
 {
     TypeRegistryImpl registry;
     for (const int threads : {1, 4}) {
         const auto empty = FrameHelper::decodeFrames(nullptr, 0, registry, threads);
-        EXPECT_TRUE(empty.byKey.empty());
+        EXPECT_TRUE(empty.frames.live.empty());
         EXPECT_EQ(empty.damagedAt, -1);
         const std::uint8_t three[] = {0x0d, 0x00, 0x00};
         const auto shortTail = FrameHelper::decodeFrames(three, sizeof three, registry, threads);
-        EXPECT_TRUE(shortTail.byKey.empty());
+        EXPECT_TRUE(shortTail.frames.live.empty());
         EXPECT_EQ(shortTail.damagedAt, 0);
     }
 }

@@ -3,6 +3,10 @@
 #include "lodex/lodex_error.h"
 #include "lodex/registry/type_registry_impl.h"
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 namespace lodex {
 
 namespace {
@@ -19,6 +23,35 @@ std::int64_t checkedMillis(const QDateTime& value)
         throw ArgumentError(QStringLiteral("Date-time out of the storable range: %1 ms.").arg(ms));
     }
     return ms;
+}
+
+// A local conversion takes a lock inside Qt and another inside the C
+// library, and a thread that finds either taken sleeps in the kernel until
+// woken: box files decoded on several threads at once spent more time
+// sleeping and waking there than converting. The conversions run one at a
+// time either way; this lock in front of them spins briefly instead.
+class LocalConversionLock {
+public:
+    void lock()
+    {
+        for (int spins = 0; m_taken.test_and_set(std::memory_order_acquire); ++spins) {
+            if (spins >= kSpinsBeforeYield) {
+                std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() { m_taken.clear(std::memory_order_release); }
+
+private:
+    static constexpr int kSpinsBeforeYield = 1000;
+    std::atomic_flag m_taken;
+};
+
+QDateTime localFromMillis(std::int64_t ms)
+{
+    static LocalConversionLock conversions;
+    const std::lock_guard lock(conversions);
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
 }
 
 std::int64_t readMillis(BinaryReader& reader)
@@ -58,7 +91,7 @@ QDateTime DateTimeWithTimezoneAdapter::read(BinaryReader& reader)
 {
     const auto ms = readMillis(reader);
     const bool utc = reader.readByte() == 1;
-    return QDateTime::fromMSecsSinceEpoch(ms, utc ? Qt::UTC : Qt::LocalTime);
+    return utc ? QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC) : localFromMillis(ms);
 }
 
 void DateTimeWithTimezoneAdapter::write(BinaryWriter& writer, const QDateTime& value)
@@ -69,7 +102,7 @@ void DateTimeWithTimezoneAdapter::write(BinaryWriter& writer, const QDateTime& v
 
 DateTimeWithoutTZ DateTimeAdapter::read(BinaryReader& reader)
 {
-    return DateTimeWithoutTZ(QDateTime::fromMSecsSinceEpoch(readMillis(reader), Qt::LocalTime));
+    return DateTimeWithoutTZ(localFromMillis(readMillis(reader)));
 }
 
 void DateTimeAdapter::write(BinaryWriter& writer, const DateTimeWithoutTZ& value)

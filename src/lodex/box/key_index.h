@@ -88,16 +88,18 @@ public:
     }
 
     // Replaces the content by entries in ascending key order without
-    // repeated keys: no key comparison at all.
-    void assignSorted(std::vector<std::pair<Key, V>> sorted)
+    // repeated keys: no key comparison at all. `tags`, when given, holds
+    // each key's KeySlotTable::tagOf, so no key is read.
+    void assignSorted(std::vector<std::pair<Key, V>> sorted, const std::vector<std::uint32_t>& tags = {})
     {
         clear();
         m_table.reset(sorted.size());
         m_entries.reserve(sorted.size());
         m_order.reserve(sorted.size());
+        const bool tagged = tags.size() == sorted.size();
         for (auto& [key, value] : sorted) {
             const auto index = static_cast<std::uint32_t>(m_entries.size());
-            m_table.insertNew(KeySlotTable::tagOf(key), index);
+            m_table.insertNew(tagged ? tags[index] : KeySlotTable::tagOf(key), index);
             m_entries.push_back(Entry{std::move(key), std::move(value), true});
             m_order.push_back(index);
         }

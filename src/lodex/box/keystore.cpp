@@ -166,41 +166,26 @@ Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify, const st
 
 // ---- Bulk load at opening ----
 
-void Keystore::replaySorted(const std::vector<FramePtr>& frames)
+void Keystore::replaySorted(LoadedFrames frames)
 {
     if (m_index.length() != 0) {
-        for (const auto& f : frames) {
-            insert(f, false);
-        }
-        return;
+        throw LodexError(QStringLiteral("A box's frames are loaded only into an empty index."));
     }
-    // Each key's frames lie side by side: the last one of each run is the
-    // live one, unless it is a deletion.
-    const auto box = m_box.lock();
-    std::vector<std::pair<Key, FramePtr>> entries;
-    entries.reserve(frames.size());
-    for (std::size_t run = 0; run < frames.size();) {
-        const Key& key = frames[run]->key;
-        const FramePtr* live = nullptr;
-        std::size_t i = run;
-        for (; i < frames.size() && (i == run || frames[i]->key == key); ++i) {
-            const FramePtr& f = frames[i];
-            std::shared_ptr<LodexObject> object;
-            if (!f->deleted) {
-                object = bindObject(*f, box);
-            }
-            if (live) {
-                ++m_deletedEntries;
-                detach(*live, object.get());
-            }
-            live = f->deleted ? nullptr : &f;
-        }
-        if (live) {
-            entries.emplace_back((*live)->key, *live);
-        }
-        run = i;
+    for (const auto& [old, next] : frames.superseded) {
+        ++m_deletedEntries;
+        const auto keep = next->deleted ? nullptr : next->value.lodexObject();
+        detach(old, keep.get());
     }
-    m_index.assignSorted(std::move(entries));
+    m_index.assignSorted(std::move(frames.live), frames.tags);
+}
+
+std::function<void(const Frame&)> Keystore::decodedFrameBinder() const
+{
+    return [box = m_box.lock()](const Frame& frame) {
+        if (!frame.deleted) {
+            bindObject(frame, box);
+        }
+    };
 }
 
 // ---- End of bulk load ----

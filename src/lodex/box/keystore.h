@@ -2,9 +2,11 @@
 
 #include "lodex/box/change_notifier.h"
 #include "lodex/box/key_index.h"
+#include "lodex/box/loaded_frames.h"
 #include "lodex/format/frame.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,12 +42,15 @@ public:
 
     // Returns the frame replaced or removed, if any.
     FramePtr insert(const FramePtr& frame, bool notify = true);
-    // Bulk load at opening. The frames of a box file grouped by key in key
-    // order, each key's frames in file order; each is taken as insert without
-    // events would take it (binding, superseded frames counted and
-    // detached), with the index built once at the end instead of frame by
-    // frame.
-    void replaySorted(const std::vector<FramePtr>& frames);
+    // Bulk load at opening into an empty index, of frames whose objects
+    // `decodedFrameBinder` bound: taken as inserts without events in file order would take them
+    // (superseded frames counted and detached), with the index built once
+    // from the sorted live frames instead of frame by frame.
+    void replaySorted(LoadedFrames frames);
+    // Binds the object of a frame just decoded for this box, as an insert
+    // would; throws what an insert would throw. Safe to call on several
+    // threads at once for objects no other thread sees yet.
+    std::function<void(const Frame&)> decodedFrameBinder() const;
     // Throws the binding error a frame of the batch would raise, before any
     // frame is applied.
     void checkBindings(const std::vector<FramePtr>& frames) const;
@@ -76,7 +81,7 @@ private:
     void detach(const FramePtr& frame, const LodexObject* keep);
     // Checks that the frame's object may be stored under its key here and
     // binds it; returns the object, or null when the value holds none.
-    std::shared_ptr<LodexObject> bindObject(const Frame& frame, const std::shared_ptr<ListBox>& box);
+    static std::shared_ptr<LodexObject> bindObject(const Frame& frame, const std::shared_ptr<ListBox>& box);
     void emitEvent(const Key& key, const Value& value, bool deleted);
 
     ChangeNotifier m_notifier;

@@ -35,6 +35,13 @@ public:
         m_frames.push_back(FrameSpan{key, offset, length, tag, true});
     }
 
+    // put for a key the map does not hold, whose tag is known.
+    void putNew(Key key, std::uint32_t tag, std::int64_t offset, std::int64_t length)
+    {
+        m_table.insertNew(tag, static_cast<std::uint32_t>(m_frames.size()));
+        m_frames.push_back(FrameSpan{std::move(key), offset, length, tag, true});
+    }
+
     // A deletion frame: the key has no live frame any more.
     void erase(const Key& key)
     {
@@ -45,10 +52,12 @@ public:
         }
     }
 
-    void clear()
+    // Empties the map, keeping room for `expected` frames.
+    void clear(std::size_t expected = 0)
     {
         m_frames.clear();
-        m_table.reset();
+        m_frames.reserve(expected);
+        m_table.reset(expected);
     }
 
     std::size_t size() const { return m_table.size(); }

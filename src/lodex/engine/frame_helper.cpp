@@ -1,5 +1,6 @@
 #include "lodex/engine/frame_helper.h"
 
+#include "lodex/box/key_slot_table.h"
 #include "lodex/format/binary_reader_impl.h"
 
 #include <QThread>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <new>
 #include <exception>
+#include <iterator>
 #include <thread>
 
 namespace lodex {
@@ -33,11 +35,13 @@ struct SortEntry {
     std::uint64_t low;
     std::uint32_t index; // in file order
     bool isString;
+    bool deleted; // the frame's, so that grouping reads no frame
 };
 
-SortEntry sortEntryOf(const Key& key, std::uint32_t index)
+SortEntry sortEntryOf(const Frame& frame, std::uint32_t index)
 {
-    SortEntry e{0, 0, index, key.isString()};
+    const Key& key = frame.key;
+    SortEntry e{0, 0, index, key.isString(), frame.deleted};
     if (!e.isString) {
         e.high = static_cast<std::uint64_t>(key.toInt());
         return e;
@@ -163,12 +167,18 @@ private:
     FrameBlocks* m_blocks;
 };
 
-// One thread's run of frames [begin, end).
+// One thread's run of frames [begin, end). Besides the frames, the thread
+// works out, while each frame is still in its cache, what the index and the
+// I/O thread's map will take of it: its key's tag and a copy of the key for
+// each, so the thread that builds them reads no key again.
 struct Chunk {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::vector<std::shared_ptr<Frame>> frames;
     std::vector<SortEntry> order;
+    std::vector<std::uint32_t> tags;
+    std::vector<Key> indexKeys;      // empty for a deletion
+    std::vector<LiveFrame> mapFrames; // key empty for a deletion
     // Where the run stopped early: at an unsound frame or at one that failed
     // to decode (`error`).
     std::size_t stoppedAt = 0;
@@ -179,8 +189,8 @@ struct Chunk {
 class Decoder {
 public:
     Decoder(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-            const std::vector<Span>& spans)
-        : m_data(data), m_size(size), m_registry(registry), m_spans(spans)
+            const std::vector<Span>& spans, const DecodedFrameVisitor& visit)
+        : m_data(data), m_size(size), m_registry(registry), m_spans(spans), m_visit(visit)
     {
     }
 
@@ -204,12 +214,22 @@ public:
         return a.index < b.index;
     }
 
-    // Checks and decodes the chunk's frames, then sorts them; `frames` is
-    // indexed by file position from `base`.
+    static bool sameKey(const std::vector<std::shared_ptr<Frame>>& frames, const SortEntry& a, const SortEntry& b)
+    {
+        return a.isString == b.isString && a.high == b.high && a.low == b.low &&
+               (!a.isString || frames[a.index]->key == frames[b.index]->key);
+    }
+
+    // Checks and decodes the chunk's frames, then sorts them; `order`
+    // indexes the chunk's frames, which stay in file order.
     void run(Chunk& chunk) const
     {
         chunk.stoppedAt = chunk.end;
-        chunk.frames.reserve(chunk.end - chunk.begin);
+        const auto expected = chunk.end - chunk.begin;
+        chunk.frames.reserve(expected);
+        chunk.tags.reserve(expected);
+        chunk.indexKeys.reserve(expected);
+        chunk.mapFrames.reserve(expected);
         BinaryReaderImpl reader(m_data, m_size, &m_registry);
         FrameBlocks blocks;
         const BlockAllocator<Frame> allocator(&blocks);
@@ -221,17 +241,30 @@ public:
                 break;
             }
             try {
-                chunk.frames.push_back(
-                    std::allocate_shared<Frame>(allocator, reader.readCheckedFrame(span.offset, span.length)));
+                auto frame = std::allocate_shared<Frame>(allocator, reader.readCheckedFrame(span.offset, span.length));
+                if (m_visit) {
+                    m_visit(*frame);
+                }
+                chunk.frames.push_back(std::move(frame));
             } catch (...) {
                 chunk.stoppedAt = i;
                 chunk.error = std::current_exception();
                 break;
             }
+            const Frame& f = *chunk.frames.back();
+            const std::uint32_t tag = KeySlotTable::tagOf(f.key);
+            chunk.tags.push_back(tag);
+            if (f.deleted) {
+                chunk.indexKeys.emplace_back();
+                chunk.mapFrames.emplace_back();
+            } else {
+                chunk.indexKeys.push_back(f.key);
+                chunk.mapFrames.push_back(LiveFrame{f.key, tag, f.offset, f.length});
+            }
         }
         chunk.order.reserve(chunk.frames.size());
         for (std::size_t i = 0; i < chunk.frames.size(); ++i) {
-            chunk.order.push_back(sortEntryOf(chunk.frames[i]->key, static_cast<std::uint32_t>(i)));
+            chunk.order.push_back(sortEntryOf(*chunk.frames[i], static_cast<std::uint32_t>(i)));
         }
         std::sort(chunk.order.begin(), chunk.order.end(),
                   [&](const SortEntry& a, const SortEntry& b) { return less(chunk.frames, a, b); });
@@ -242,19 +275,34 @@ private:
     std::size_t m_size;
     const TypeRegistryImpl& m_registry;
     const std::vector<Span>& m_spans;
+    const DecodedFrameVisitor& m_visit;
 };
+
+template <typename T>
+void moveAppend(std::vector<T>& to, std::vector<T>& from)
+{
+    std::move(from.begin(), from.end(), std::back_inserter(to));
+    from.clear();
+}
 
 } // namespace
 
 DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                        int threads)
+                                        int threads, const DecodedFrameVisitor& visit)
 {
     // Where the frames lie follows from the length fields alone; the
     // checksums are checked by the threads, each over its own frames.
     std::vector<Span> spans;
     spans.reserve(size / 256 + 1);
     std::size_t offset = 0;
+    // Each step reads one length field a few hundred bytes on: fetching the
+    // lines ahead keeps the walk from waiting on memory at every frame.
+    constexpr std::size_t kAhead = 2048;
+    std::size_t fetched = 0;
     while (offset < size) {
+        for (; fetched < std::min(size, offset + kAhead); fetched += 64) {
+            __builtin_prefetch(data + fetched);
+        }
         const auto length = BinaryReaderImpl::frameSpanAt(data, size, offset);
         if (length == 0) {
             break;
@@ -271,7 +319,7 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
         chunks[c].begin = spans.size() * c / count;
         chunks[c].end = spans.size() * (c + 1) / count;
     }
-    const Decoder decoder(data, size, registry, spans);
+    const Decoder decoder(data, size, registry, spans, visit);
     {
         std::vector<std::jthread> workers;
         workers.reserve(count - 1);
@@ -302,22 +350,31 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
 
     // Merge the chunks' sorted runs into one order over all their frames.
     std::vector<std::shared_ptr<Frame>> all;
+    std::vector<std::uint32_t> tags;
+    std::vector<Key> indexKeys;
+    std::vector<LiveFrame> mapFrames;
     std::vector<SortEntry> order;
     std::size_t total = 0;
     for (std::size_t c = 0; c < used; ++c) {
         total += chunks[c].frames.size();
     }
     all.reserve(total);
+    tags.reserve(total);
+    indexKeys.reserve(total);
+    mapFrames.reserve(total);
     order.reserve(total);
     std::vector<std::size_t> runEnds;
     for (std::size_t c = 0; c < used; ++c) {
+        Chunk& chunk = chunks[c];
         const auto base = static_cast<std::uint32_t>(all.size());
-        for (auto& e : chunks[c].order) {
+        for (auto& e : chunk.order) {
             e.index += base;
             order.push_back(e);
         }
-        std::move(chunks[c].frames.begin(), chunks[c].frames.end(), std::back_inserter(all));
-        chunks[c].frames.clear();
+        moveAppend(all, chunk.frames);
+        moveAppend(tags, chunk.tags);
+        moveAppend(indexKeys, chunk.indexKeys);
+        moveAppend(mapFrames, chunk.mapFrames);
         runEnds.push_back(order.size());
     }
     const auto less = [&](const SortEntry& a, const SortEntry& b) { return decoder.less(all, a, b); };
@@ -325,42 +382,49 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
         std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(runEnds[r - 1]),
                            order.begin() + static_cast<std::ptrdiff_t>(runEnds[r]), less);
     }
-    out.byKey.reserve(order.size());
-    for (const auto& e : order) {
-        out.byKey.push_back(std::move(all[e.index]));
+
+    // Each key's frames now lie side by side in file order: the last one is
+    // the live one unless it is a deletion, and each value frame before it
+    // was superseded by the frame behind it.
+    std::vector<char> live(total, 0);
+    out.frames.live.reserve(total);
+    out.frames.tags.reserve(total);
+    for (std::size_t run = 0; run < order.size();) {
+        std::size_t end = run + 1;
+        while (end < order.size() && Decoder::sameKey(all, order[run], order[end])) {
+            ++end;
+        }
+        for (std::size_t i = run; i + 1 < end; ++i) {
+            if (!order[i].deleted) {
+                out.frames.superseded.emplace_back(std::move(all[order[i].index]), all[order[i + 1].index]);
+            }
+        }
+        const auto last = order[end - 1].index;
+        if (!order[end - 1].deleted) {
+            live[last] = 1;
+            out.frames.live.emplace_back(std::move(indexKeys[last]), std::move(all[last]));
+            out.frames.tags.push_back(tags[last]);
+        }
+        run = end;
+    }
+    out.liveInFileOrder.reserve(out.frames.live.size());
+    for (std::size_t i = 0; i < total; ++i) {
+        if (live[i]) {
+            out.liveInFileOrder.push_back(std::move(mapFrames[i]));
+        }
     }
     return out;
 }
 
-DecodedFrames FrameHelper::decodeImage(const QByteArray& bytes, const TypeRegistryImpl& registry)
+DecodedFrames FrameHelper::decodeImage(const QByteArray& bytes, const TypeRegistryImpl& registry,
+                                       const DecodedFrameVisitor& visit)
 {
     const auto size = static_cast<std::size_t>(bytes.size());
     // The frame count guessed from the size (records of a few hundred
     // bytes); a box too small for a second thread is decoded on this one.
     const auto byCount = static_cast<int>(std::min<std::size_t>(size / 256 / kFramesPerThread, kMaxThreads));
     const int threads = std::max(1, std::min(byCount, QThread::idealThreadCount()));
-    return decodeFrames(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size, registry, threads);
-}
-
-std::vector<LiveFrame> FrameHelper::liveFrames(const std::vector<std::shared_ptr<Frame>>& byKey)
-{
-    std::vector<const Frame*> lastOfKeys;
-    lastOfKeys.reserve(byKey.size());
-    for (std::size_t i = 0; i < byKey.size(); ++i) {
-        const Frame& f = *byKey[i];
-        const bool lastOfKey = i + 1 == byKey.size() || byKey[i + 1]->key != f.key;
-        if (lastOfKey && !f.deleted) {
-            lastOfKeys.push_back(&f);
-        }
-    }
-    // The I/O thread's map takes frames in file order.
-    std::sort(lastOfKeys.begin(), lastOfKeys.end(), [](const Frame* a, const Frame* b) { return a->offset < b->offset; });
-    std::vector<LiveFrame> live;
-    live.reserve(lastOfKeys.size());
-    for (const Frame* f : lastOfKeys) {
-        live.push_back(LiveFrame{f->key, f->offset, f->length});
-    }
-    return live;
+    return decodeFrames(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size, registry, threads, visit);
 }
 
 } // namespace lodex

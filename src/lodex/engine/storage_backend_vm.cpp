@@ -100,16 +100,15 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     // go to the UI thread); while this thread then builds the index, the
     // I/O thread records where each live key's frame lies. A frame that
     // decodes badly fails the opening and leaves the file as it is.
-    auto decoded = FrameHelper::decodeImage(bytes, registry);
+    auto decoded = FrameHelper::decodeImage(bytes, registry, keystore.decodedFrameBinder());
     const std::int64_t damagedAt = decoded.damagedAt;
-    auto mapping = mapFrames(FrameHelper::liveFrames(decoded.byKey));
+    auto mapping = mapFrames(std::move(decoded.liveInFileOrder));
     std::exception_ptr failure;
     try {
-        keystore.replaySorted(decoded.byKey);
+        keystore.replaySorted(std::move(decoded.frames));
     } catch (...) {
         failure = std::current_exception();
     }
-    decoded.byKey.clear();
     // Awaited in every case: the mapping task must finish before its
     // coroutine goes away.
     co_await mapping;
@@ -144,10 +143,10 @@ QCoro::Task<void> StorageBackendVm::mapFrames(std::vector<LiveFrame> live)
 {
     // The live frames stop where decoding stopped, at the first unsound
     // frame, so the map holds exactly the frames that stay in the file.
-    auto task = std::function<bool()>([io = m_io, live = std::move(live)] {
-        io->disk.clear();
-        for (const LiveFrame& f : live) {
-            io->disk.put(f.key, f.offset, f.length);
+    auto task = std::function<bool()>([io = m_io, live = std::move(live)]() mutable {
+        io->disk.clear(live.size());
+        for (LiveFrame& f : live) {
+            io->disk.putNew(std::move(f.key), f.tag, f.offset, f.length);
         }
         return true;
     });
