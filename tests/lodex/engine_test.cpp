@@ -114,8 +114,8 @@ TEST_F(LodexEngine, FramesBehindDamageAreNotCopiedByCompaction)
 
 TEST_F(LodexEngine, LargeBoxOpensWholeWithItsTornTailCutAndCompactsToItsLiveFrames)
 {
-    // Megabytes of records: decoded on several threads where the machine has
-    // them. Keys are overwritten across the whole file, some deleted, and the
+    // Megabytes of records: the file mapped rather than read, and decoded on
+    // several threads where the machine has them. Keys are overwritten across the whole file, some deleted, and the
     // last frame is torn.
     constexpr int kKeys = 9000;
     constexpr int kFrames = 12000;
@@ -142,6 +142,7 @@ TEST_F(LodexEngine, LargeBoxOpensWholeWithItsTornTailCutAndCompactsToItsLiveFram
     auto box = await(m_engine->openBox<TestRecord>(QStringLiteral("box")));
     EXPECT_EQ(console.take(), QStringLiteral("Recovering corrupted box.\n"));
     EXPECT_EQ(sizeOf("box.lodex"), good.size());
+    EXPECT_EQ(bytesOf("box.damaged"), torn) << "the dropped bytes are kept";
     ASSERT_EQ(box.length(), static_cast<std::int64_t>(expected.size()));
     const auto values = box.values();
     auto it = expected.begin();

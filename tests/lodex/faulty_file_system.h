@@ -33,6 +33,7 @@ public:
     bool exists(const QString& path) override { return m_real->exists(path); }
     void createDirectories(const QString& path) override { m_real->createDirectories(path); }
     QByteArray readAll(const QString& path) override { return m_real->readAll(path); }
+    std::shared_ptr<const FileImage> readImage(const QString& path) override { return m_real->readImage(path); }
     std::unique_ptr<FileLock> lockExclusive(const QString& path) override { return m_real->lockExclusive(path); }
 
     std::unique_ptr<AppendFile> openAppend(const QString& path) override

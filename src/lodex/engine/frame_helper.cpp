@@ -416,15 +416,14 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
     return out;
 }
 
-DecodedFrames FrameHelper::decodeImage(const QByteArray& bytes, const TypeRegistryImpl& registry,
+DecodedFrames FrameHelper::decodeImage(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
                                        const DecodedFrameVisitor& visit)
 {
-    const auto size = static_cast<std::size_t>(bytes.size());
     // The frame count guessed from the size (records of a few hundred
     // bytes); a box too small for a second thread is decoded on this one.
     const auto byCount = static_cast<int>(std::min<std::size_t>(size / 256 / kFramesPerThread, kMaxThreads));
     const int threads = std::max(1, std::min(byCount, QThread::idealThreadCount()));
-    return decodeFrames(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size, registry, threads, visit);
+    return decodeFrames(data, size, registry, threads, visit);
 }
 
 } // namespace lodex

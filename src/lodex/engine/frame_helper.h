@@ -3,8 +3,6 @@
 #include "lodex/box/loaded_frames.h"
 #include "lodex/format/frame.h"
 
-#include <QByteArray>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,7 +38,7 @@ using DecodedFrameVisitor = std::function<void(const Frame&)>;
 class FrameHelper {
 public:
     // decodeFrames with as many threads as suit the image on this machine.
-    static DecodedFrames decodeImage(const QByteArray& bytes, const TypeRegistryImpl& registry,
+    static DecodedFrames decodeImage(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
                                      const DecodedFrameVisitor& visit = {});
 
     // Checks and decodes the frames of an image on up to `threads` threads

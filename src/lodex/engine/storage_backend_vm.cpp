@@ -92,15 +92,16 @@ QCoro::Task<void> StorageBackendVm::open()
 
 QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore)
 {
-    auto readTask = std::function<QByteArray()>([fs = m_fs, f = m_files] { return fs->readAll(f.boxFile); });
-    auto readCall = m_sync.syncReadWrite<QByteArray>(std::move(readTask));
-    const QByteArray bytes = co_await readCall;
+    using Image = std::shared_ptr<const FileImage>;
+    auto readTask = std::function<Image()>([fs = m_fs, f = m_files] { return fs->readImage(f.boxFile); });
+    auto readCall = m_sync.syncReadWrite<Image>(std::move(readTask));
+    const Image image = co_await readCall;
 
     // The image is decoded here and on helper threads (values and records
     // go to the UI thread); while this thread then builds the index, the
     // I/O thread records where each live key's frame lies. A frame that
     // decodes badly fails the opening and leaves the file as it is.
-    auto decoded = FrameHelper::decodeImage(bytes, registry, keystore.decodedFrameBinder());
+    auto decoded = FrameHelper::decodeImage(image->data(), image->size(), registry, keystore.decodedFrameBinder());
     const std::int64_t damagedAt = decoded.damagedAt;
     auto mapping = mapFrames(std::move(decoded.liveInFileOrder));
     std::exception_ptr failure;
@@ -120,7 +121,7 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     }
     consoleNotice("Recovering corrupted box.");
     auto recoverTask = std::function<QString()>(
-        [fs = m_fs, io = m_io, f = m_files, bytes, damagedAt] {
+        [fs = m_fs, io = m_io, f = m_files, image, damagedAt] {
             // Keep the dropped bytes beside the box before cutting them off.
             QString kept = f.folder + QLatin1Char('/') + f.name + QStringLiteral(".damaged");
             for (int n = 2; fs->exists(kept); ++n) {
@@ -128,7 +129,8 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
             }
             {
                 auto out = fs->createEmpty(kept);
-                out->append(bytes.constData() + damagedAt, bytes.size() - damagedAt);
+                out->append(reinterpret_cast<const char*>(image->data()) + damagedAt,
+                            static_cast<std::int64_t>(image->size()) - damagedAt);
                 out->sync();
             }
             io->writer->truncate(damagedAt);

@@ -25,4 +25,23 @@ std::int64_t AppendFile::appendFrom(RandomAccessFile& source, std::int64_t offse
     return done;
 }
 
+namespace {
+
+class BufferImage final : public FileImage {
+public:
+    explicit BufferImage(QByteArray bytes) : m_bytes(std::move(bytes)) { }
+    const std::uint8_t* data() const override { return reinterpret_cast<const std::uint8_t*>(m_bytes.constData()); }
+    std::size_t size() const override { return static_cast<std::size_t>(m_bytes.size()); }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+std::shared_ptr<const FileImage> FileSystem::readImage(const QString& path)
+{
+    return std::make_shared<BufferImage>(readAll(path));
+}
+
 } // namespace lodex

@@ -16,6 +16,14 @@ public:
 
 class RandomAccessFile;
 
+// The bytes of a whole file, read-only.
+class FileImage {
+public:
+    virtual ~FileImage() = default;
+    virtual const std::uint8_t* data() const = 0;
+    virtual std::size_t size() const = 0;
+};
+
 // A file opened for appending: every write goes to its end.
 class AppendFile {
 public:
@@ -49,6 +57,11 @@ public:
     virtual bool exists(const QString& path) = 0;
     virtual void createDirectories(const QString& path) = 0;
     virtual QByteArray readAll(const QString& path) = 0;
+    // The whole file, for reading it once. A platform may map the file
+    // instead of copying it: the caller must then hold the file's lock, so
+    // that nothing cuts the file short while the image lives. This one
+    // reads the file with readAll.
+    virtual std::shared_ptr<const FileImage> readImage(const QString& path);
     // Opens (creating or emptying) the file and takes an exclusive,
     // non-blocking lock over it. Throws IoError at once when another process
     // holds it; the file is then left as it is.

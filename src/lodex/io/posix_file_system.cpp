@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,23 @@ public:
 
 private:
     int m_fd;
+};
+
+// A whole file mapped read-only. Copying a box file of tens of megabytes out
+// of the system's cache took longer than decoding a fair part of it; the
+// mapping's pages are the cache's own.
+class MappedImage final : public FileImage {
+public:
+    MappedImage(void* data, std::size_t size) : m_data(data), m_size(size) { }
+    MappedImage(const MappedImage&) = delete;
+    MappedImage& operator=(const MappedImage&) = delete;
+    ~MappedImage() override { ::munmap(m_data, m_size); }
+    const std::uint8_t* data() const override { return static_cast<const std::uint8_t*>(m_data); }
+    std::size_t size() const override { return m_size; }
+
+private:
+    void* m_data;
+    std::size_t m_size;
 };
 
 class PosixLock final : public FileLock {
@@ -206,6 +224,27 @@ public:
                 }
             }
         }
+    }
+
+    std::shared_ptr<const FileImage> readImage(const QString& path) override
+    {
+        // Small files are read: a mapping costs more than copying them.
+        constexpr off_t kMapFrom = 1 << 20;
+        {
+            Fd fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+            if (fd.get() < 0) {
+                fail("open", path);
+            }
+            struct stat info {};
+            if (::fstat(fd.get(), &info) == 0 && info.st_size >= kMapFrom) {
+                const auto size = static_cast<std::size_t>(info.st_size);
+                void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+                if (data != MAP_FAILED) {
+                    return std::make_shared<MappedImage>(data, size);
+                }
+            }
+        }
+        return FileSystem::readImage(path);
     }
 
     QByteArray readAll(const QString& path) override
