@@ -3,7 +3,8 @@
 // under UUID string keys, and prints each figure's median over three runs
 // with its range and the ratios store/SQLite. Both sides encode their records
 // inside the timed part, every overwrite round writes distinct records, and
-// the reopen is repeated, taking the sides in turn.
+// the reopen is repeated, taking the sides in turn. Every timed part starts
+// from a settled heap.
 #include "bench_record.h"
 
 #include "core/utils/allocator_tuning.h"
@@ -21,6 +22,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <cstring>
 
@@ -119,6 +123,17 @@ void report(const Figure& f)
     std::fflush(stdout);
 }
 
+// Hands the C library's deferred work back before a timed part: small blocks
+// freed by the part before (the other side's records, a closed box's) are
+// otherwise swept together by the next large allocation, inside the next
+// side's clock. Each side then starts from a heap like a new process's.
+void settleHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 double msSince(const QElapsedTimer& t)
 {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
@@ -185,7 +200,8 @@ QCoro::Task<void> run(QString folder)
         const auto timeSqlite = [&](Figure& figure, const char* name, const auto& work) {
             for (const char* sync : {"NORMAL", "OFF"}) {
                 Sqlite db(sqliteFile(name, sync), sync);
-                t.start();
+                settleHeap();
+            t.start();
                 work(db);
                 (std::strcmp(sync, "OFF") == 0 ? figure.off : figure.normal).push_back(msSince(t));
             }
@@ -193,6 +209,7 @@ QCoro::Task<void> run(QString folder)
         {
             const auto ones = batchesOf(data, kSingles, 1, 0);
             auto box = co_await engine.openBox<BenchRecord>(QStringLiteral("single") + tag);
+            settleHeap();
             t.start();
             for (const auto& one : ones) {
                 co_await box.put(one[0].first, one[0].second);
@@ -209,6 +226,7 @@ QCoro::Task<void> run(QString folder)
         {
             const auto batches = batchesOf(data, kRecords, kBatch, 0);
             auto box = co_await engine.openBox<BenchRecord>(boxName);
+            settleHeap();
             t.start();
             for (const auto& batch : batches) {
                 co_await box.putAll(batch);
@@ -226,13 +244,15 @@ QCoro::Task<void> run(QString folder)
         // Reopened in turn, several times: no side is always the cold one.
         std::vector<double> store, normal, off;
         for (int i = 0; i < kReopens; ++i) {
+            settleHeap();
             t.start();
             auto box = co_await engine.openBox<BenchRecord>(boxName);
             const auto n = box.length();
             store.push_back(msSince(t));
             co_await box.close();
             for (const char* sync : {"NORMAL", "OFF"}) {
-                t.start();
+                settleHeap();
+            t.start();
                 Sqlite db(sqliteFile("batched", sync), sync);
                 const auto m = db.loadAll(engine);
                 (std::strcmp(sync, "OFF") == 0 ? off : normal).push_back(msSince(t));
@@ -253,6 +273,7 @@ QCoro::Task<void> run(QString folder)
                 }
             }
             auto box = co_await engine.openBox<BenchRecord>(boxName);
+            settleHeap();
             t.start();
             for (const auto& batch : rounds) {
                 co_await box.putAll(batch);
