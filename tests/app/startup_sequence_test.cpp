@@ -28,6 +28,9 @@ struct FakeStart {
     std::optional<Failure> activitiesFailure;
     bool renewalStarted = false;
     bool renewalDone = false;
+    // When set, the renewal ends only once the test releases it.
+    bool holdRenewal = false;
+    bool renewalReleased = false;
 
     FakeStart()
     {
@@ -84,7 +87,13 @@ struct FakeStart {
         s.rescheduleRemindersIfNeeded = [this](QList<Activity> activities) -> QCoro::Task<> {
             trace.append(QStringLiteral("reschedule %1").arg(activities.size()));
             renewalStarted = true;
-            co_await QCoro::sleepFor(20ms);
+            if (holdRenewal) {
+                while (!renewalReleased) {
+                    co_await QCoro::sleepFor(1ms);
+                }
+            } else {
+                co_await QCoro::sleepFor(20ms);
+            }
             renewalDone = true;
         };
         s.initSync = [this] { return step("initSync"); };
@@ -238,8 +247,11 @@ TEST(AppStartupTest, RemindersEdgeCases)
     {
         SCOPED_TRACE("the renewal is not waited for");
         FakeStart start;
+        start.holdRenewal = true;
         start.run();
+        EXPECT_TRUE(start.renewalStarted);
         EXPECT_FALSE(start.renewalDone) << "the app runs before the renewal ends";
+        start.renewalReleased = true;
         EXPECT_TRUE(QTest::qWaitFor([&] { return start.renewalDone; }, 1000));
     }
 }
