@@ -99,6 +99,42 @@ void ActivitiesRepositoryImpl::sortForList(QList<Activity>& activities)
     activities = std::move(sorted);
 }
 
+namespace {
+
+// The records of a large box lie cold and scattered in memory: each one is
+// asked for a few lines ahead of its turn, so that the misses of the next
+// records overlap the work on this one instead of following each other.
+constexpr std::size_t kAhead = 8;
+
+void prefetchLines(const void* begin, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(begin);
+    for (std::size_t offset = 0; offset < size; offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+}
+
+// The fields the list order reads.
+void prefetchOrderFields(const ActivityModel& record)
+{
+    __builtin_prefetch(&record.createdAt);
+    __builtin_prefetch(&record.sortOrder);
+    __builtin_prefetch(&record.isDeleted);
+}
+
+// The shared headers a copy of the record's lists and texts counts up: they
+// sit just before the elements.
+void prefetchSharedHeaders(const ActivityModel& record)
+{
+    __builtin_prefetch(record.id.constData());
+    __builtin_prefetch(record.title.constData());
+    __builtin_prefetch(record.description.constData());
+    __builtin_prefetch(record.tagIds.constData());
+    __builtin_prefetch(record.completedDates.constData());
+}
+
+} // namespace
+
 QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
 {
     try {
@@ -109,7 +145,11 @@ QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
         std::vector<ListPlace> places;
         live.reserve(records.size());
         places.reserve(records.size());
-        for (const auto& record : records) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i + kAhead < records.size() && records[i + kAhead]) {
+                prefetchOrderFields(*records[i + kAhead]);
+            }
+            const auto& record = records[i];
             if (record && !record->isDeleted) {
                 places.push_back(listPlace(record->sortOrder, record->createdAt, static_cast<qsizetype>(live.size())));
                 live.push_back(record.get());
@@ -118,8 +158,15 @@ QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
         sortPlaces(places);
         QList<Activity> list;
         list.reserve(static_cast<qsizetype>(live.size()));
-        for (const auto& place : places) {
-            list.push_back(live[static_cast<std::size_t>(place.index)]->toEntity());
+        const auto recordAt = [&](std::size_t place) { return live[static_cast<std::size_t>(places[place].index)]; };
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (i + 2 * kAhead < places.size()) {
+                prefetchLines(recordAt(i + 2 * kAhead), sizeof(ActivityModel));
+            }
+            if (i + kAhead < places.size()) {
+                prefetchSharedHeaders(*recordAt(i + kAhead));
+            }
+            list.emplaceBack(EntityInPlace<ActivityModel>{*recordAt(i)});
         }
         return list;
     } catch (const std::exception&) {
