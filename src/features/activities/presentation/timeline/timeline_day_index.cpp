@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -54,14 +55,19 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
         const Activity& a = m_activities.at(i);
         if (a.periodicity == ActivityPeriodicity::none) {
             const bool onGrid = a.showOnTimeline && a.status != ActivityStatus::completed;
-            QList<QDate> days;
-            for (const auto& t : {a.dueTime, a.dueDate}) {
-                if (t) {
-                    addOnce(days, DayMath::dayOf(*t));
+            // At most two days, the start's and the due date's, once each.
+            std::array<QDate, 2> days;
+            std::size_t count = 0;
+            for (const auto* t : {&a.dueTime, &a.dueDate}) {
+                if (*t) {
+                    const QDate day = DayMath::dayOf(**t);
+                    if (count == 0 || days[0] != day) {
+                        days[count++] = day;
+                    }
                 }
             }
-            for (const auto& day : days) {
-                m_plainByDay[day].append({i, onGrid});
+            for (std::size_t d = 0; d < count; ++d) {
+                m_plainByDay[days[d]].append({i, onGrid});
             }
             continue;
         }
@@ -205,6 +211,18 @@ QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) cons
         appendShown(result, entry.pick);
     }
     return result;
+}
+
+TimelineDayIndex::Progress TimelineDayIndex::progressForDay(const QDate& day) const
+{
+    const QList<Pick> found = picks(day, false);
+    Progress progress{.done = 0, .total = found.size()};
+    for (const auto& pick : found) {
+        if (TimelineDayLayout::isDoneOnDay(m_activities[pick.activity], day)) {
+            ++progress.done;
+        }
+    }
+    return progress;
 }
 
 QList<Activity> TimelineDayIndex::activitiesForProgressDay(const QDate& day) const
