@@ -1,6 +1,7 @@
 #include "features/activities/data/repositories/activities_repository_impl.h"
 
 #include "core/data/repository_support.h"
+#include "core/utils/prefetch.h"
 #include "core/utils/logger.h"
 
 #include <QHash>
@@ -101,18 +102,9 @@ void ActivitiesRepositoryImpl::sortForList(QList<Activity>& activities)
 
 namespace {
 
-// The records of a large box lie cold and scattered in memory: each one is
-// asked for a few lines ahead of its turn, so that the misses of the next
-// records overlap the work on this one instead of following each other.
+// How far ahead of its turn a record's memory is asked for: the records of
+// a box just read lie cold and scattered.
 constexpr std::size_t kAhead = 8;
-
-void prefetchLines(const void* begin, std::size_t size)
-{
-    const auto* bytes = static_cast<const char*>(begin);
-    for (std::size_t offset = 0; offset < size; offset += 64) {
-        __builtin_prefetch(bytes + offset);
-    }
-}
 
 // The fields the list order reads.
 void prefetchOrderFields(const ActivityModel& record)
@@ -161,7 +153,7 @@ QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
         const auto recordAt = [&](std::size_t place) { return live[static_cast<std::size_t>(places[place].index)]; };
         for (std::size_t i = 0; i < places.size(); ++i) {
             if (i + 2 * kAhead < places.size()) {
-                prefetchLines(recordAt(i + 2 * kAhead), sizeof(ActivityModel));
+                prefetchObject(*recordAt(i + 2 * kAhead));
             }
             if (i + kAhead < places.size()) {
                 prefetchSharedHeaders(*recordAt(i + kAhead));

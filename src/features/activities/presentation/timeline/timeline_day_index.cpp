@@ -1,6 +1,7 @@
 #include "features/activities/presentation/timeline/timeline_day_index.h"
 
 #include "core/utils/id_hash.h"
+#include "core/utils/prefetch.h"
 #include "features/activities/domain/entities/activity_extensions.h"
 #include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
@@ -51,7 +52,13 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
     : m_activities(activities)
     , m_exceptions(exceptions)
 {
+    // A long list was mostly just made and is cold: each activity is asked
+    // for a few places ahead.
+    constexpr qsizetype kAhead = 4;
     for (qsizetype i = 0; i < m_activities.size(); ++i) {
+        if (i + kAhead < m_activities.size()) {
+            prefetchObject(m_activities.at(i + kAhead));
+        }
         const Activity& a = m_activities.at(i);
         if (a.periodicity == ActivityPeriodicity::none) {
             const bool onGrid = a.showOnTimeline && a.status != ActivityStatus::completed;
@@ -76,6 +83,9 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
             continue;
         }
         m_series.append({i, a.showOnTimeline, {}, {}, completedDaysOf(a)});
+    }
+    if (m_exceptions.isEmpty()) {
+        return;
     }
     // Activities sharing a series id share its exceptions. The ids are
     // looked up once per exception: a plain hash of the characters costs a
@@ -215,11 +225,22 @@ QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) cons
 
 TimelineDayIndex::Progress TimelineDayIndex::progressForDay(const QDate& day) const
 {
-    const QList<Pick> found = picks(day, false);
-    Progress progress{.done = 0, .total = found.size()};
-    for (const auto& pick : found) {
-        if (TimelineDayLayout::isDoneOnDay(m_activities[pick.activity], day)) {
+    // The picks of activitiesForProgressDay, counted: a plain activity is
+    // done when completed; a series in the index is not completed, and is
+    // done on the days of its completions.
+    Progress progress;
+    for (const auto& plain : m_plainByDay.value(day)) {
+        ++progress.total;
+        if (m_activities[plain.activity].status == ActivityStatus::completed) {
             ++progress.done;
+        }
+    }
+    for (const auto& series : m_series) {
+        if (occurrence(series, day)) {
+            ++progress.total;
+            if (series.completedDays.contains(day)) {
+                ++progress.done;
+            }
         }
     }
     return progress;

@@ -34,7 +34,7 @@ public:
     QList<Activity> activitiesForProgressDay(const QDate& day) const;
     // How many of those are done on the day (TimelineDayLayout::isDoneOnDay),
     // out of how many, without building them: a day's overrides change
-    // nothing that counts.
+    // nothing that counts, and the index holds each series' completion days.
     struct Progress {
         qsizetype done = 0;
         qsizetype total = 0;
