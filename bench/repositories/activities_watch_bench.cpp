@@ -22,31 +22,15 @@ class Store {
 public:
     explicit Store(int count)
     {
-        m_engine = std::make_unique<lodex::LodexImpl>();
-        m_engine->setInlineWriteLimit(lodex::LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
-        m_engine->init(m_dir.path());
-        registerRecordAdapters(*m_engine);
-        activities = QCoro::waitFor(m_engine->openBox<ActivityModel>(BoxNames::kActivities));
-        auto exceptions = QCoro::waitFor(m_engine->openBox<ActivityExceptionModel>(BoxNames::kActivityExceptions));
-        std::vector<std::pair<lodex::Key, std::shared_ptr<ActivityModel>>> batch;
-        const QDateTime base(QDate(2026, 1, 1), QTime(8, 0));
-        for (int i = 0; i < count; ++i) {
-            const Activity a{
-                .id = QStringLiteral("activity-%1").arg(i, 6, 10, QLatin1Char('0')),
-                .title = QStringLiteral("Дело %1").arg(i),
-                .description = QStringLiteral("описание"),
-                .periodicity = i % 3 == 0 ? ActivityPeriodicity::daily : ActivityPeriodicity::none,
-                .dueDate = i % 2 == 0 ? std::optional<QDateTime>(base.addDays(i % 60)) : std::nullopt,
-                .tagIds = {QStringLiteral("t1"), QStringLiteral("t2")},
-                .createdAt = base.addSecs(i),
-                .completedDates = {base, base.addDays(1)},
-                .sortOrder = i % 4 == 0 ? std::optional<int>(i) : std::nullopt,
-            };
-            batch.emplace_back(a.id, ActivityModel::fromEntity(a));
-        }
-        QCoro::waitFor(activities.putAll(batch));
-        repository = std::make_unique<ActivitiesRepositoryImpl>(activities, exceptions, SystemClock::instance());
-        settle();
+        open(m_dir.path());
+        fill(count);
+    }
+    // Over the boxes in a folder, read back from their files, with count
+    // more activities.
+    explicit Store(const QString& folder, int count = 0)
+    {
+        open(folder);
+        fill(count);
     }
     ~Store()
     {
@@ -66,6 +50,43 @@ public:
     std::unique_ptr<ActivitiesRepositoryImpl> repository;
 
 private:
+    void fill(int count)
+    {
+        if (count == 0) {
+            return;
+        }
+        std::vector<std::pair<lodex::Key, std::shared_ptr<ActivityModel>>> batch;
+        const QDateTime base(QDate(2026, 1, 1), QTime(8, 0));
+        for (int i = 0; i < count; ++i) {
+            const Activity a{
+                .id = QStringLiteral("activity-%1").arg(i, 6, 10, QLatin1Char('0')),
+                .title = QStringLiteral("Дело %1").arg(i),
+                .description = QStringLiteral("описание"),
+                .periodicity = i % 3 == 0 ? ActivityPeriodicity::daily : ActivityPeriodicity::none,
+                .dueDate = i % 2 == 0 ? std::optional<QDateTime>(base.addDays(i % 60)) : std::nullopt,
+                .tagIds = {QStringLiteral("t1"), QStringLiteral("t2")},
+                .createdAt = base.addSecs(i),
+                .completedDates = {base, base.addDays(1)},
+                .sortOrder = i % 4 == 0 ? std::optional<int>(i) : std::nullopt,
+            };
+            batch.emplace_back(a.id, ActivityModel::fromEntity(a));
+        }
+        QCoro::waitFor(activities.putAll(batch));
+        settle();
+    }
+
+    void open(const QString& folder)
+    {
+        m_engine = std::make_unique<lodex::LodexImpl>();
+        m_engine->setInlineWriteLimit(lodex::LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
+        m_engine->init(folder);
+        registerRecordAdapters(*m_engine);
+        activities = QCoro::waitFor(m_engine->openBox<ActivityModel>(BoxNames::kActivities));
+        auto exceptions = QCoro::waitFor(m_engine->openBox<ActivityExceptionModel>(BoxNames::kActivityExceptions));
+        repository = std::make_unique<ActivitiesRepositoryImpl>(activities, exceptions, SystemClock::instance());
+        settle();
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<lodex::LodexImpl> m_engine;
 };
@@ -92,6 +113,26 @@ void BM_WatchReemission(benchmark::State& state)
     state.counters["listed"] = static_cast<double>(lastSize);
 }
 BENCHMARK(BM_WatchReemission)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The first list after the box was read from its file, as at a start: the
+// records just decoded, not yet walked by anyone.
+void BM_FirstListAfterOpening(benchmark::State& state)
+{
+    const QTemporaryDir home;
+    std::make_unique<Store>(home.path(), static_cast<int>(state.range(0))).reset();
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<Store>(home.path());
+        state.ResumeTiming();
+        listed = QCoro::waitFor(store->repository->getActivities()).value().size();
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["listed"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_FirstListAfterOpening)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ReorderUndated(benchmark::State& state)
 {

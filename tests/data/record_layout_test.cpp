@@ -128,6 +128,26 @@ TEST_F(DataRecordLayout, ActivityFrameFollowsTheEmissionOrder)
     EXPECT_TRUE(codec.decode<ActivityModel>(value)->sameFields(*m));
 }
 
+// More fields than any record kind has, unknown ones in front, so that the
+// known ones come after the reader's first 48 values; a repeated index keeps
+// its later value whether it was first seen among those or after them.
+TEST_F(DataRecordLayout, ManyFieldsAndRepeatedIndicesRead)
+{
+    const auto m = fullActivityRecord();
+    const QByteArray body = codec.encode(m).mid(2); // past the type and count bytes
+    Bytes bytes;
+    bytes.u8(33).u8(1 + 60 + 1 + 40).at(1).str("раньше");
+    for (int index = 100; index < 160; ++index) {
+        bytes.at(index).str(QString::number(index));
+    }
+    bytes.at(2).str("раньше").raw(body);
+    const auto back = codec.decode<ActivityModel>(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->title, m->title);
+    EXPECT_EQ(back->description, m->description);
+    EXPECT_TRUE(back->sameFields(*m));
+}
+
 TEST_F(DataRecordLayout, ActivityOverridesWithoutAnIndexAreLost)
 {
     auto m = fullActivityRecord();

@@ -1,5 +1,6 @@
 // Which activities a day shows, their order, their columns, the block and
 // grid geometry, past dimming and the now line.
+#include "features/activities/presentation/timeline/timeline_card_layout.h"
 #include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
 #include "features/activities/domain/entities/activity_occurrence.h"
@@ -209,11 +210,22 @@ TEST(TimelineDayLists, MatchesTheRulesOnMixedLists)
             EXPECT_TRUE(index.activitiesForDay(day) == gridByDefinition(all, exceptions, day))
                 << "round " << round << ", day " << d << ": " << idsOf(index.activitiesForDay(day)).join(' ').toStdString()
                 << " instead of " << idsOf(gridByDefinition(all, exceptions, day)).join(' ').toStdString();
-            EXPECT_TRUE(index.activitiesForProgressDay(day) == progressByDefinition(all, exceptions, day))
+            const QList<Activity> counted = progressByDefinition(all, exceptions, day);
+            EXPECT_TRUE(index.activitiesForProgressDay(day) == counted) << "round " << round << ", day " << d;
+            // The header counts without building the occurrences.
+            const auto progress = index.progressForDay(day);
+            EXPECT_EQ(progress.total, counted.size()) << "round " << round << ", day " << d;
+            EXPECT_EQ(progress.done, std::count_if(counted.begin(), counted.end(),
+                                                   [&day](const Activity& a) { return isDoneOnDay(a, day); }))
                 << "round " << round << ", day " << d;
             QList<Activity> timed = gridByDefinition(all, exceptions, day);
             timed.removeIf([](const Activity& a) { return !startMinutes(a); });
             EXPECT_TRUE(index.timedActivitiesForDay(day) == timed) << "round " << round << ", day " << d;
+            // The card view is made from the timed ones alone: the same cards
+            // as from the whole day.
+            EXPECT_TRUE(TimelineCardLayout::cards(index.timedActivitiesForDay(day))
+                        == TimelineCardLayout::cards(gridByDefinition(all, exceptions, day)))
+                << "round " << round << ", day " << d;
         }
     }
 }

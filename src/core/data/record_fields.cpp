@@ -22,19 +22,31 @@ RecordReader::RecordReader(lodex::BinaryReader& reader, const char* recordName) 
 {
     m_slot.fill(-1);
     const int count = reader.readByte();
-    m_values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const int index = reader.readByte();
-        lodex::Value value = reader.read();
         auto& slot = m_slot[static_cast<std::size_t>(index & 0xFF)];
-        if (slot >= 0) {
-            // A repeated index keeps the later value.
-            m_values[static_cast<std::size_t>(slot)] = std::move(value);
-        } else {
-            slot = static_cast<std::int16_t>(m_values.size());
-            m_values.push_back(std::move(value));
+        if (slot < 0) {
+            slot = static_cast<std::int16_t>(m_count++);
         }
+        // A repeated index keeps the later value.
+        place(static_cast<std::size_t>(slot)) = reader.read();
     }
+}
+
+lodex::Value& RecordReader::place(std::size_t slot)
+{
+    if (slot < kInlineFields) {
+        return m_inline[slot];
+    }
+    if (slot - kInlineFields == m_overflow.size()) {
+        m_overflow.emplace_back();
+    }
+    return m_overflow[slot - kInlineFields];
+}
+
+const lodex::Value& RecordReader::at(std::size_t slot) const
+{
+    return slot < kInlineFields ? m_inline[slot] : m_overflow[slot - kInlineFields];
 }
 
 const lodex::Value* RecordReader::find(int index) const
@@ -43,7 +55,7 @@ const lodex::Value* RecordReader::find(int index) const
     if (slot < 0) {
         return nullptr;
     }
-    const auto& v = m_values[static_cast<std::size_t>(slot)];
+    const auto& v = at(static_cast<std::size_t>(slot));
     return v.isNull() ? nullptr : &v;
 }
 
@@ -85,8 +97,10 @@ QStringList RecordReader::asStringList(int index, const lodex::Value& v) const
     if (!v.isList()) {
         fail(index, QStringLiteral("expected a list of strings, found ") + kindName(v));
     }
+    const auto elements = v.listElements();
     QStringList out;
-    for (const auto& e : v.listElements()) {
+    out.reserve(static_cast<qsizetype>(elements.size()));
+    for (const auto& e : elements) {
         if (e.kind() != lodex::Value::Kind::String) {
             fail(index, QStringLiteral("expected a list of strings, found an element ") + kindName(e));
         }
@@ -229,7 +243,9 @@ QList<int> RecordReader::intListOrEmpty(int index) const
     }
     QList<int> out;
     if (v->kind() == lodex::Value::Kind::IntList) {
-        for (auto i : v->toIntList()) {
+        const auto& stored = v->toIntList();
+        out.reserve(static_cast<qsizetype>(stored.size()));
+        for (auto i : stored) {
             out.append(static_cast<int>(i));
         }
         return out;
@@ -237,7 +253,9 @@ QList<int> RecordReader::intListOrEmpty(int index) const
     if (!v->isList()) {
         fail(index, QStringLiteral("expected a list of integers, found ") + kindName(*v));
     }
-    for (const auto& e : v->listElements()) {
+    const auto elements = v->listElements();
+    out.reserve(static_cast<qsizetype>(elements.size()));
+    for (const auto& e : elements) {
         out.append(static_cast<int>(asInt(index, e)));
     }
     return out;
@@ -252,11 +270,20 @@ QList<QDateTime> RecordReader::dateTimeListOrEmpty(int index) const
     if (!v->isList()) {
         fail(index, QStringLiteral("expected a list of date-times, found ") + kindName(*v));
     }
-    QList<QDateTime> out;
-    for (const auto& e : v->listElements()) {
-        out.append(asDateTime(index, e));
+    // The mixed list they are stored as is read in place; any other list
+    // kind is taken element by element, and fails on its first one.
+    const auto dateTimes = [&](const std::vector<lodex::Value>& elements) {
+        QList<QDateTime> out;
+        out.reserve(static_cast<qsizetype>(elements.size()));
+        for (const auto& e : elements) {
+            out.append(asDateTime(index, e));
+        }
+        return out;
+    };
+    if (v->kind() == lodex::Value::Kind::List) {
+        return dateTimes(v->toList());
     }
-    return out;
+    return dateTimes(v->listElements());
 }
 
 RecordWriter::RecordWriter(lodex::BinaryWriter& writer, int fieldCount) : m_writer(writer)

@@ -55,8 +55,17 @@ private:
     QDateTime asDateTime(int index, const lodex::Value& v) const;
     QStringList asStringList(int index, const lodex::Value& v) const;
 
+    lodex::Value& place(std::size_t slot);
+    const lodex::Value& at(std::size_t slot) const;
+
+    // Every record kind has fewer fields than this: their values stay in
+    // the reader itself, without a buffer of their own per record.
+    static constexpr std::size_t kInlineFields = 48;
+
     const char* m_recordName;
-    std::vector<lodex::Value> m_values;
+    std::array<lodex::Value, kInlineFields> m_inline;
+    std::vector<lodex::Value> m_overflow; // the values beyond kInlineFields
+    std::size_t m_count = 0;
     std::array<std::int16_t, 256> m_slot;
 };
 

@@ -22,6 +22,15 @@ void debugLine(const QString& line);
 
 namespace orvane {
 
+// A record seen as its entity: a list's emplaceBack of it makes the entity
+// in its place in the list, where a push_back would make it and then move
+// all its fields there.
+template <typename Record>
+struct EntityInPlace {
+    const Record& record;
+    operator auto() const { return record.toEntity(); }
+};
+
 // Puts one record. Arguments are taken by value and the put is awaited as a
 // named task: g++ 12 may destroy temporaries of a co_await operand twice, so
 // callers keep co_await operands free of temporaries by awaiting this.

@@ -1,6 +1,7 @@
 #include "features/activities/data/repositories/activities_repository_impl.h"
 
 #include "core/data/repository_support.h"
+#include "core/utils/prefetch.h"
 #include "core/utils/logger.h"
 
 #include <QHash>
@@ -99,6 +100,33 @@ void ActivitiesRepositoryImpl::sortForList(QList<Activity>& activities)
     activities = std::move(sorted);
 }
 
+namespace {
+
+// How far ahead of its turn a record's memory is asked for: the records of
+// a box just read lie cold and scattered.
+constexpr std::size_t kAhead = 8;
+
+// The fields the list order reads.
+void prefetchOrderFields(const ActivityModel& record)
+{
+    __builtin_prefetch(&record.createdAt);
+    __builtin_prefetch(&record.sortOrder);
+    __builtin_prefetch(&record.isDeleted);
+}
+
+// The shared headers a copy of the record's lists and texts counts up: they
+// sit just before the elements.
+void prefetchSharedHeaders(const ActivityModel& record)
+{
+    __builtin_prefetch(record.id.constData());
+    __builtin_prefetch(record.title.constData());
+    __builtin_prefetch(record.description.constData());
+    __builtin_prefetch(record.tagIds.constData());
+    __builtin_prefetch(record.completedDates.constData());
+}
+
+} // namespace
+
 QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
 {
     try {
@@ -109,7 +137,11 @@ QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
         std::vector<ListPlace> places;
         live.reserve(records.size());
         places.reserve(records.size());
-        for (const auto& record : records) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i + kAhead < records.size() && records[i + kAhead]) {
+                prefetchOrderFields(*records[i + kAhead]);
+            }
+            const auto& record = records[i];
             if (record && !record->isDeleted) {
                 places.push_back(listPlace(record->sortOrder, record->createdAt, static_cast<qsizetype>(live.size())));
                 live.push_back(record.get());
@@ -118,8 +150,15 @@ QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
         sortPlaces(places);
         QList<Activity> list;
         list.reserve(static_cast<qsizetype>(live.size()));
-        for (const auto& place : places) {
-            list.push_back(live[static_cast<std::size_t>(place.index)]->toEntity());
+        const auto recordAt = [&](std::size_t place) { return live[static_cast<std::size_t>(places[place].index)]; };
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (i + 2 * kAhead < places.size()) {
+                prefetchObject(*recordAt(i + 2 * kAhead));
+            }
+            if (i + kAhead < places.size()) {
+                prefetchSharedHeaders(*recordAt(i + kAhead));
+            }
+            list.emplaceBack(EntityInPlace<ActivityModel>{*recordAt(i)});
         }
         return list;
     } catch (const std::exception&) {

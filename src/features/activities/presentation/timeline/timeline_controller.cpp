@@ -604,17 +604,15 @@ void TimelineController::rebuild()
         m_nowLine = {{"visible", false}};
     }
 
-    const auto counted = index.activitiesForProgressDay(m_nav.startDay());
-    const auto done = std::count_if(counted.begin(), counted.end(),
-                                    [&](const Activity& a) { return Layout::isDoneOnDay(a, m_nav.startDay()); });
-    const double ratio = counted.isEmpty() ? 0.0 : static_cast<double>(done) / counted.size();
+    const auto [done, total] = index.progressForDay(m_nav.startDay());
+    const double ratio = total == 0 ? 0.0 : static_cast<double>(done) / static_cast<double>(total);
     const QColor accent = ratio >= 1 ? m_colors.success() : ratio >= 0.5 ? m_colors.warning() : m_colors.accentPurple();
-    m_progress = {{"total", counted.size()},
+    m_progress = {{"total", total},
                   {"done", static_cast<int>(done)},
                   {"ratio", std::clamp(ratio, 0.0, 1.0)},
                   {"accent", accent},
                   {"text", ratio >= 1 ? QStringLiteral("🎉 Всё выполнено")
-                                      : QStringLiteral("%1/%2").arg(done).arg(counted.size())}};
+                                      : QStringLiteral("%1/%2").arg(done).arg(total)}};
     emit contentChanged();
 }
 

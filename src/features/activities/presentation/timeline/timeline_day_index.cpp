@@ -1,6 +1,7 @@
 #include "features/activities/presentation/timeline/timeline_day_index.h"
 
 #include "core/utils/id_hash.h"
+#include "core/utils/prefetch.h"
 #include "features/activities/domain/entities/activity_extensions.h"
 #include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
@@ -9,6 +10,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -50,18 +52,29 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
     : m_activities(activities)
     , m_exceptions(exceptions)
 {
+    // A long list was mostly just made and is cold: each activity is asked
+    // for a few places ahead.
+    constexpr qsizetype kAhead = 4;
     for (qsizetype i = 0; i < m_activities.size(); ++i) {
+        if (i + kAhead < m_activities.size()) {
+            prefetchObject(m_activities.at(i + kAhead));
+        }
         const Activity& a = m_activities.at(i);
         if (a.periodicity == ActivityPeriodicity::none) {
             const bool onGrid = a.showOnTimeline && a.status != ActivityStatus::completed;
-            QList<QDate> days;
-            for (const auto& t : {a.dueTime, a.dueDate}) {
-                if (t) {
-                    addOnce(days, DayMath::dayOf(*t));
+            // At most two days, the start's and the due date's, once each.
+            std::array<QDate, 2> days;
+            std::size_t count = 0;
+            for (const auto* t : {&a.dueTime, &a.dueDate}) {
+                if (*t) {
+                    const QDate day = DayMath::dayOf(**t);
+                    if (count == 0 || days[0] != day) {
+                        days[count++] = day;
+                    }
                 }
             }
-            for (const auto& day : days) {
-                m_plainByDay[day].append({i, onGrid});
+            for (std::size_t d = 0; d < count; ++d) {
+                m_plainByDay[days[d]].append({i, onGrid});
             }
             continue;
         }
@@ -70,6 +83,9 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
             continue;
         }
         m_series.append({i, a.showOnTimeline, {}, {}, completedDaysOf(a)});
+    }
+    if (m_exceptions.isEmpty()) {
+        return;
     }
     // Activities sharing a series id share its exceptions. The ids are
     // looked up once per exception: a plain hash of the characters costs a
@@ -205,6 +221,29 @@ QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) cons
         appendShown(result, entry.pick);
     }
     return result;
+}
+
+TimelineDayIndex::Progress TimelineDayIndex::progressForDay(const QDate& day) const
+{
+    // The picks of activitiesForProgressDay, counted: a plain activity is
+    // done when completed; a series in the index is not completed, and is
+    // done on the days of its completions.
+    Progress progress;
+    for (const auto& plain : m_plainByDay.value(day)) {
+        ++progress.total;
+        if (m_activities[plain.activity].status == ActivityStatus::completed) {
+            ++progress.done;
+        }
+    }
+    for (const auto& series : m_series) {
+        if (occurrence(series, day)) {
+            ++progress.total;
+            if (series.completedDays.contains(day)) {
+                ++progress.done;
+            }
+        }
+    }
+    return progress;
 }
 
 QList<Activity> TimelineDayIndex::activitiesForProgressDay(const QDate& day) const

@@ -32,6 +32,14 @@ public:
     // The activities the day's progress header counts (done out of total),
     // in input order.
     QList<Activity> activitiesForProgressDay(const QDate& day) const;
+    // How many of those are done on the day (TimelineDayLayout::isDoneOnDay),
+    // out of how many, without building them: a day's overrides change
+    // nothing that counts, and the index holds each series' completion days.
+    struct Progress {
+        qsizetype done = 0;
+        qsizetype total = 0;
+    };
+    Progress progressForDay(const QDate& day) const;
     // Whether the index was made from these very lists (shared, so not
     // changed since): a rebuild for another reason can keep it.
     bool isOver(const QList<Activity>& activities, const QList<ActivityException>& exceptions) const

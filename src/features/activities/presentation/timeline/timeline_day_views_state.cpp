@@ -209,7 +209,8 @@ const TimelineDayViewsState::Cards& TimelineDayViewsState::cardsBuilt() const
     }
     const QDate day = startDate();
     const int style = m_controller->inProgressStyle();
-    built.cards = TimelineCardLayout::rows(TimelineCardLayout::cards(m_controller->dayIndex().activitiesForDay(day)));
+    // Cards are only made of timed activities: the day's others are not built.
+    built.cards = TimelineCardLayout::rows(TimelineCardLayout::cards(m_controller->dayIndex().timedActivitiesForDay(day)));
     for (qsizetype i = 0; i < built.cards.size(); ++i) {
         const auto& row = built.cards[i];
         const Activity& a = row.activity;

@@ -41,22 +41,26 @@ KnowledgeRepositoryImpl::~KnowledgeRepositoryImpl() = default;
 QList<KnowledgeItem> KnowledgeRepositoryImpl::liveItems() const
 {
     try {
-        std::vector<KnowledgeItem> items;
-        for (const auto& record : m_box.values()) {
+        // The records are put in list order first, so that each entity is
+        // made once, in its place.
+        const auto records = m_box.values();
+        std::vector<const KnowledgeItemModel*> live;
+        live.reserve(records.size());
+        for (const auto& record : records) {
             if (record && !record->isDeleted) {
-                items.push_back(record->toEntity());
+                live.push_back(record.get());
             }
         }
         std::vector<std::pair<qint64, std::size_t>> order;
-        order.reserve(items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            order.emplace_back(items[i].sortOrder ? qint64(*items[i].sortOrder) : std::numeric_limits<qint64>::max(), i);
+        order.reserve(live.size());
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            order.emplace_back(live[i]->sortOrder ? qint64(*live[i]->sortOrder) : std::numeric_limits<qint64>::max(), i);
         }
         std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         QList<KnowledgeItem> sorted;
-        sorted.reserve(static_cast<qsizetype>(items.size()));
+        sorted.reserve(static_cast<qsizetype>(live.size()));
         for (const auto& [key, index] : order) {
-            sorted.push_back(std::move(items[index]));
+            sorted.emplaceBack(EntityInPlace<KnowledgeItemModel>{*live[index]});
         }
         return sorted;
     } catch (const std::exception&) {
