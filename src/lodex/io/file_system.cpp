@@ -39,9 +39,14 @@ private:
 
 } // namespace
 
+std::shared_ptr<const FileImage> imageOfBytes(QByteArray bytes)
+{
+    return std::make_shared<BufferImage>(std::move(bytes));
+}
+
 std::shared_ptr<const FileImage> FileSystem::readImage(const QString& path)
 {
-    return std::make_shared<BufferImage>(readAll(path));
+    return imageOfBytes(readAll(path));
 }
 
 } // namespace lodex

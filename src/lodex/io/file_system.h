@@ -24,6 +24,9 @@ public:
     virtual std::size_t size() const = 0;
 };
 
+// An image holding bytes already read into memory.
+std::shared_ptr<const FileImage> imageOfBytes(QByteArray bytes);
+
 // A file opened for appending: every write goes to its end.
 class AppendFile {
 public:

@@ -47,6 +47,43 @@ private:
     int m_fd;
 };
 
+int openForReading(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail("open", path);
+    }
+    return fd;
+}
+
+// Reads an open file from its start to its end, straight into one buffer of
+// its size as last seen (`size`, 0 when unknown), in as few calls as the
+// system allows; should the file have grown meanwhile, the buffer grows and
+// the loop reads on to the end.
+QByteArray readOpen(int fd, const QString& path, off_t size)
+{
+    QByteArray out(size > 0 ? static_cast<qsizetype>(size) + 1 : 65536, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == out.size()) {
+            out.resize(out.size() * 2);
+        }
+        const auto n = ::read(fd, out.data() + got, static_cast<std::size_t>(out.size() - got));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail("read", path);
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    out.truncate(got);
+    return out;
+}
+
 // A whole file mapped read-only. Copying a box file of tens of megabytes out
 // of the system's cache took longer than decoding a fair part of it; the
 // mapping's pages are the cache's own.
@@ -230,57 +267,24 @@ public:
     {
         // Small files are read: a mapping costs more than copying them.
         constexpr off_t kMapFrom = 1 << 20;
-        {
-            Fd fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
-            if (fd.get() < 0) {
-                fail("open", path);
-            }
-            struct stat info {};
-            if (::fstat(fd.get(), &info) == 0 && info.st_size >= kMapFrom) {
-                const auto size = static_cast<std::size_t>(info.st_size);
-                void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
-                if (data != MAP_FAILED) {
-                    return std::make_shared<MappedImage>(data, size);
-                }
+        const Fd fd(openForReading(path));
+        struct stat info {};
+        const bool known = ::fstat(fd.get(), &info) == 0;
+        if (known && info.st_size >= kMapFrom) {
+            const auto size = static_cast<std::size_t>(info.st_size);
+            void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+            if (data != MAP_FAILED) {
+                return std::make_shared<MappedImage>(data, size);
             }
         }
-        return FileSystem::readImage(path);
+        return imageOfBytes(readOpen(fd.get(), path, known ? info.st_size : 0));
     }
 
     QByteArray readAll(const QString& path) override
     {
-        Fd fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
-        if (fd.get() < 0) {
-            fail("open", path);
-        }
-        // Read straight into one buffer of the file's size, in as few calls
-        // as the system allows; should the file have grown meanwhile, the
-        // buffer grows and the loop reads on to the end.
+        const Fd fd(openForReading(path));
         struct stat info {};
-        qsizetype capacity = 65536;
-        if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
-            capacity = static_cast<qsizetype>(info.st_size) + 1;
-        }
-        QByteArray out(capacity, Qt::Uninitialized);
-        qsizetype got = 0;
-        for (;;) {
-            if (got == out.size()) {
-                out.resize(out.size() * 2);
-            }
-            const auto n = ::read(fd.get(), out.data() + got, static_cast<std::size_t>(out.size() - got));
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                fail("read", path);
-            }
-            if (n == 0) {
-                break;
-            }
-            got += n;
-        }
-        out.truncate(got);
-        return out;
+        return readOpen(fd.get(), path, ::fstat(fd.get(), &info) == 0 ? info.st_size : 0);
     }
 
     std::unique_ptr<FileLock> lockExclusive(const QString& path) override
