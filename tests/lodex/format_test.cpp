@@ -235,6 +235,18 @@ TEST(LodexFormat, RejectsMalformedUtf8AndDeepNesting)
         BinaryReaderImpl reader(hex(body), nullptr);
         EXPECT_THROW(reader.read(), FormatError) << body;
     }
+    // An overlong two-byte form, or a cut-short one, at each place of a run
+    // of two-byte characters long enough to be read by the word.
+    const QByteArray run = QStringLiteral("жжжжжжжжжж").toUtf8();
+    for (const QByteArray& bad : {QByteArray("\xc0\x80"), QByteArray("\xc1\xbf"), QByteArray("\xd0")}) {
+        for (int at = 0; at <= run.size(); at += 2) {
+            const QByteArray text = run.left(at) + bad + run.mid(at);
+            QString out;
+            EXPECT_FALSE(utf8::decode(reinterpret_cast<const std::uint8_t*>(text.constData()),
+                                      static_cast<std::size_t>(text.size()), out))
+                << bad.toHex().constData() << " at " << at;
+        }
+    }
     QByteArray nested;
     for (int i = 0; i < 100000; ++i) {
         nested += hex("0a 01000000");
@@ -355,7 +367,8 @@ TEST(LodexFormat, Utf8AgreesWithQtOverMixedTextAndRefusesUnpairedSurrogates)
     // two-, three- and four-byte characters at every position.
     std::mt19937 random(42);
     const std::vector<QString> pieces{QStringLiteral("a"), QStringLiteral("Z9"), QStringLiteral("ж"),
-                                      QStringLiteral("€"), QString::fromUtf8("\xf0\x9f\x98\x80"), QStringLiteral(" ")};
+                                      QStringLiteral("€"), QString::fromUtf8("\xf0\x9f\x98\x80"), QStringLiteral(" "),
+                                      QStringLiteral("\u0080ж\u07ffя")};
     for (int round = 0; round < 2000; ++round) {
         QString text;
         const int parts = static_cast<int>(random() % 24);

@@ -112,6 +112,40 @@ std::size_t asciiPrefix(const std::uint8_t* data, std::size_t size)
     return i;
 }
 
+constexpr std::size_t kOverlong = ~std::size_t{0};
+
+// Decodes the run of eight-byte words at data that hold four two-byte
+// sequences each; returns the bytes taken (a multiple of eight), or
+// kOverlong when one of them encodes an ASCII character.
+std::size_t twoByteWords(const std::uint8_t* data, std::size_t size, char16_t* dst)
+{
+    // Little-endian: each sequence is a lead 110xxxxx in its low byte and a
+    // continuation 10xxxxxx in its high byte.
+    constexpr std::uint64_t kMask = 0xC0E0C0E0C0E0C0E0ULL;
+    constexpr std::uint64_t kPattern = 0x80C080C080C080C0ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if ((word & kMask) != kPattern) {
+            break;
+        }
+        // A lead of C0 or C1 (no bit among its four payload bits above the
+        // lowest) is an overlong form of ASCII.
+        constexpr std::uint64_t kLeadHighBits = 0x001E001E001E001EULL;
+        const std::uint64_t high = word & kLeadHighBits;
+        if ((high & 0xFFFF) == 0 || (high & 0xFFFF0000ULL) == 0 || (high & 0xFFFF00000000ULL) == 0 ||
+            (high & 0xFFFF000000000000ULL) == 0) {
+            return kOverlong;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const auto pair = static_cast<std::uint32_t>(word >> (16 * k));
+            *dst++ = static_cast<char16_t>(((pair & 0x1FU) << 6) | ((pair >> 8) & 0x3FU));
+        }
+    }
+    return i;
+}
+
 } // namespace
 
 bool decode(const std::uint8_t* data, std::size_t size, QString& out)
@@ -137,7 +171,18 @@ bool decode(const std::uint8_t* data, std::size_t size, QString& out)
             continue;
         }
         // Two bytes (Latin, Cyrillic, Greek...) are the common case of text
-        // that is not ASCII.
+        // that is not ASCII: a word of them goes four characters at a time.
+        if (size - i >= 8) {
+            const std::size_t taken = twoByteWords(data + i, size - i, dst);
+            if (taken == kOverlong) {
+                return false;
+            }
+            if (taken > 0) {
+                dst += taken / 2;
+                i += taken;
+                continue;
+            }
+        }
         if ((b & 0xE0) == 0xC0 && size - i > 1 && (data[i + 1] & 0xC0) == 0x80) {
             const std::uint32_t cp = ((b & 0x1FU) << 6) | (data[i + 1] & 0x3FU);
             if (cp < 0x80) {
