@@ -164,6 +164,57 @@ TEST(LodexFormat, ReadsBackWhatItWrites)
     }
 }
 
+TEST(LodexFormat, DateTimesReadUnderALocalTimeMemoAreTheDirectReads)
+{
+    // Midnights repeated in many records, instants more than the memo's
+    // entries so that entries are taken over, a UTC value of an instant the
+    // memo holds as local, and the date-time kind without a zone.
+    Registry r;
+    BinaryWriterImpl writer(&r.registry);
+    const QDateTime midnight(QDate(2026, 3, 29), QTime(0, 0));
+    int frames = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const QDateTime day = midnight.addDays(i % 40 - 20);
+        const QDateTime instant = QDateTime::fromMSecsSinceEpoch(1700000000000LL + 3'600'000LL * (i % 700), Qt::LocalTime);
+        writer.writeFrame(Frame(Key(frames++), Value::object(day)));
+        writer.writeFrame(Frame(Key(frames++), Value::object(instant)));
+        writer.writeFrame(Frame(Key(frames++), Value::object(instant.toUTC())));
+        writer.writeFrame(Frame(Key(frames++), Value::object(DateTimeWithoutTZ(day))));
+    }
+    const auto readAll = [&] {
+        std::vector<Value> out;
+        BinaryReaderImpl reader(writer.toBytes(), &r.registry);
+        while (auto frame = reader.readFrame()) {
+            out.push_back(frame->value);
+        }
+        return out;
+    };
+    const auto direct = readAll();
+    ASSERT_EQ(direct.size(), static_cast<std::size_t>(frames));
+    const auto same = [&](const std::vector<Value>& read, const char* how) {
+        ASSERT_EQ(read.size(), direct.size()) << how;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const QDateTime* a = read[i].objectIf<QDateTime>();
+            const QDateTime* b = direct[i].objectIf<QDateTime>();
+            ASSERT_TRUE(a && b) << how << " frame " << i;
+            ASSERT_EQ(a->timeSpec(), b->timeSpec()) << how << " frame " << i;
+            ASSERT_EQ(a->toMSecsSinceEpoch(), b->toMSecsSinceEpoch()) << how << " frame " << i;
+            ASSERT_EQ(a->date(), b->date()) << how << " frame " << i;
+            ASSERT_EQ(a->time(), b->time()) << how << " frame " << i;
+        }
+    };
+    {
+        LocalTimeMemo outer;
+        {
+            LocalTimeMemo inner;
+            same(readAll(), "inner memo");
+        }
+        // The outer memo is back in use once the inner one is gone.
+        same(readAll(), "outer memo");
+    }
+    same(readAll(), "no memo");
+}
+
 TEST(LodexFormat, MapWithRepeatedKeyKeepsFirstPositionAndLaterValue)
 {
     // {a: 1, b: 2, a: 3}

@@ -4,6 +4,7 @@
 #include "lodex/registry/type_registry_impl.h"
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -47,11 +48,21 @@ private:
     std::atomic_flag m_taken;
 };
 
-QDateTime localFromMillis(std::int64_t ms)
+QDateTime convertToLocal(std::int64_t ms)
 {
     static LocalConversionLock conversions;
     const std::lock_guard lock(conversions);
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+}
+
+thread_local LocalTimeMemo* t_memo = nullptr;
+
+// No stored instant lies this far out, so it marks an empty entry.
+constexpr std::int64_t kNoMillis = std::numeric_limits<std::int64_t>::min();
+
+QDateTime localFromMillis(std::int64_t ms)
+{
+    return t_memo ? t_memo->local(ms) : convertToLocal(ms);
 }
 
 std::int64_t readMillis(BinaryReader& reader)
@@ -64,6 +75,32 @@ std::int64_t readMillis(BinaryReader& reader)
 }
 
 } // namespace
+
+LocalTimeMemo::LocalTimeMemo() : m_outer(t_memo)
+{
+    for (auto& e : m_entries) {
+        e.ms = kNoMillis;
+    }
+    t_memo = this;
+}
+
+LocalTimeMemo::~LocalTimeMemo()
+{
+    t_memo = m_outer;
+}
+
+QDateTime LocalTimeMemo::local(std::int64_t ms)
+{
+    // Midnights lie whole days apart, a multiple of 1024 ms: the low bits
+    // alone would put them all in one entry.
+    const auto slot = static_cast<std::size_t>((static_cast<std::uint64_t>(ms) * 0x9E3779B97F4A7C15ULL) >> 56);
+    Entry& e = m_entries[slot % kEntries];
+    if (e.ms != ms) {
+        e.value = convertToLocal(ms);
+        e.ms = ms;
+    }
+    return e.value;
+}
 
 BigInt BigInt::parse(const QString& text)
 {

@@ -1,5 +1,6 @@
 #include "lodex/engine/frame_helper.h"
 
+#include "lodex/adapters/builtin_adapters.h"
 #include "lodex/box/key_slot_table.h"
 #include "lodex/format/binary_reader_impl.h"
 
@@ -231,6 +232,7 @@ public:
         chunk.indexKeys.reserve(expected);
         chunk.mapFrames.reserve(expected);
         BinaryReaderImpl reader(m_data, m_size, &m_registry);
+        LocalTimeMemo localTimes;
         FrameBlocks blocks;
         const BlockAllocator<Frame> allocator(&blocks);
         for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
