@@ -5,9 +5,12 @@
 // over that home in a narrow window, whose layout shows the vertical
 // timeline's day at once (argument 2). Each
 // iteration opens the boxes and fills the registry as a start does; closing
-// them again is outside the clock. A second case times the narrow
-// timeline's switch to its list, over the full home, until the list's
-// first frame.
+// them again is outside the clock. The same three start in a process of
+// their own at each iteration (`BM_FirstFrameOfAStartedProgram`), as a
+// start of the program does: the iterations in one process each begin on
+// the heap the one before freed, which a real start never has. A last case
+// times the narrow timeline's switch to its list, over the full home, until
+// the list's first frame.
 #include "app/di/init_dependencies.h"
 #include "app/di/service_locator.h"
 #include "app/main/app_root.h"
@@ -25,7 +28,9 @@
 #include "lodex/lodex.h"
 #include "support/quick_test_support.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -177,6 +182,13 @@ private:
     std::unique_ptr<AppRoot> m_root;
 };
 
+constexpr int kNarrowWidth = 450;
+
+std::optional<int> widthOf(std::int64_t arg)
+{
+    return arg == 2 ? std::optional<int>(kNarrowWidth) : std::nullopt;
+}
+
 void BM_FirstFrameOfTheMainPage(benchmark::State& state)
 {
     QTemporaryDir home;
@@ -185,7 +197,7 @@ void BM_FirstFrameOfTheMainPage(benchmark::State& state)
     }
     for (auto _ : state) {
         auto program = std::make_unique<Program>(home.path());
-        if (!program->runToFirstFrame(state.range(0) == 2 ? std::optional<int>(450) : std::nullopt)) {
+        if (!program->runToFirstFrame(widthOf(state.range(0)))) {
             state.SkipWithError("the window did not start");
             break;
         }
@@ -196,6 +208,64 @@ void BM_FirstFrameOfTheMainPage(benchmark::State& state)
 }
 BENCHMARK(BM_FirstFrameOfTheMainPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Run as --start-once=<home>[,<width>]: one start over the home, whose time
+// to the first frame goes to standard output in nanoseconds.
+const QByteArray kStartOnce("--start-once=");
+
+void BM_FirstFrameOfAStartedProgram(benchmark::State& state)
+{
+    QTemporaryDir home;
+    if (state.range(0) != 0) {
+        fillHome(home.path());
+    }
+    QString arg = QString::fromLatin1(kStartOnce) + home.path();
+    if (const auto width = widthOf(state.range(0))) {
+        arg += QStringLiteral(",%1").arg(*width);
+    }
+    for (auto _ : state) {
+        QProcess start;
+        start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        start.start(QCoreApplication::applicationFilePath(), {arg});
+        // A bound for a start that hangs, not a wait for the frame.
+        constexpr int kHungAfterMs = 120'000;
+        bool read = false;
+        const qint64 ns = start.waitForFinished(kHungAfterMs) && start.exitCode() == 0
+                              ? start.readAllStandardOutput().trimmed().toLongLong(&read)
+                              : 0;
+        if (!read) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(ns) / 1e9);
+    }
+}
+BENCHMARK(BM_FirstFrameOfAStartedProgram)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+int startOnce(const QByteArray& spec)
+{
+    const auto parts = QString::fromLocal8Bit(spec).split(QLatin1Char(','));
+    std::optional<int> width;
+    if (parts.size() > 1) {
+        width = parts[1].toInt();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    auto program = std::make_unique<Program>(parts[0]);
+    if (!program->runToFirstFrame(width)) {
+        return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(clock.nsecsElapsed()));
+    std::fflush(stdout);
+    program.reset();
+    return 0;
+}
+
 void BM_NarrowTimelineToItsList(benchmark::State& state)
 {
     QTemporaryDir home;
@@ -203,7 +273,7 @@ void BM_NarrowTimelineToItsList(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<Program>(home.path());
-        const bool started = program->runToFirstFrame(450);
+        const bool started = program->runToFirstFrame(kNarrowWidth);
         state.ResumeTiming();
         if (!started || !program->runToListFrame()) {
             state.SkipWithError("the list was not shown");
@@ -234,6 +304,9 @@ int main(int argc, char** argv)
     if (argc == 2 && QByteArray(argv[1]).startsWith(fill)) {
         orvane::fillHome(QString::fromLocal8Bit(QByteArray(argv[1]).mid(fill.size())));
         return 0;
+    }
+    if (argc == 2 && QByteArray(argv[1]).startsWith(orvane::kStartOnce)) {
+        return orvane::startOnce(QByteArray(argv[1]).mid(orvane::kStartOnce.size()));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

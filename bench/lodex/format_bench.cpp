@@ -6,6 +6,7 @@
 
 #include "core/utils/local_time_zone.h"
 
+#include "lodex/engine/frame_helper.h"
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
 #include "lodex/format/crc32.h"
@@ -117,6 +118,26 @@ void BM_Crc32PerFrame(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * d.encoded.size());
 }
 BENCHMARK(BM_Crc32PerFrame)->Arg(0)->Arg(1);
+
+// A box image of 100,000 records decoded as opening does (checks, records,
+// sorted keys), on the argument's number of threads; freeing the result is
+// outside the clock.
+void BM_DecodeImage(benchmark::State& state)
+{
+    orvane::LocalTimeZone::pin();
+    static const Data image(100'000);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.encoded.constData());
+    const auto size = static_cast<std::size_t>(image.encoded.size());
+    for (auto _ : state) {
+        auto decoded = FrameHelper::decodeFrames(bytes, size, image.registry, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(decoded.frames.live.size());
+        state.PauseTiming();
+        decoded = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * image.encoded.size());
+}
+BENCHMARK(BM_DecodeImage)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
 #include "lodex/format/crc32.h"
+#include "lodex/io/processors.h"
 #include "lodex/lodex_error.h"
 #include "lodex/registry/type_registry_impl.h"
 
@@ -21,6 +22,10 @@
 #include <functional>
 #include <map>
 #include <random>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 using namespace lodex;
 
@@ -313,5 +318,27 @@ TEST(LodexFrameDecoding, EmptyImageAndImageOfLessThanOneFrame)
         EXPECT_EQ(shortTail.damagedAt, 0);
     }
 }
+
+#if defined(__linux__)
+// A process bound to fewer processors than the machine has (a CI runner's
+// share, taskset) splits its decoding over those only.
+TEST(LodexFrameDecoding, UsableProcessorsFollowTheAffinityMask)
+{
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int bound = usableProcessors();
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(bound, 1);
+    EXPECT_EQ(usableProcessors(), CPU_COUNT(&before));
+}
+#endif
 
 } // namespace

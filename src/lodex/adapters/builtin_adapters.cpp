@@ -4,6 +4,9 @@
 #include "lodex/registry/type_registry_impl.h"
 
 #include <atomic>
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#endif
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -35,15 +38,30 @@ class LocalConversionLock {
 public:
     void lock()
     {
-        for (int spins = 0; m_taken.test_and_set(std::memory_order_acquire); ++spins) {
-            if (spins >= kSpinsBeforeYield) {
-                std::this_thread::yield();
+        // A waiter reads the flag until it clears and only then tries to
+        // take it: trying all along would pull the flag's cache line away
+        // from the thread that holds it, slowing its conversion and its
+        // release.
+        for (int spins = 0; m_taken.test_and_set(std::memory_order_acquire);) {
+            while (m_taken.test(std::memory_order_relaxed)) {
+                if (++spins >= kSpinsBeforeYield) {
+                    std::this_thread::yield();
+                } else {
+                    pause();
+                }
             }
         }
     }
     void unlock() { m_taken.clear(std::memory_order_release); }
 
 private:
+    static void pause()
+    {
+#if defined(__x86_64__) || defined(_M_X64)
+        _mm_pause();
+#endif
+    }
+
     static constexpr int kSpinsBeforeYield = 1000;
     std::atomic_flag m_taken;
 };

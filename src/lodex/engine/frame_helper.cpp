@@ -3,8 +3,7 @@
 #include "lodex/adapters/builtin_adapters.h"
 #include "lodex/box/key_slot_table.h"
 #include "lodex/format/binary_reader_impl.h"
-
-#include <QThread>
+#include "lodex/io/processors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -424,7 +423,7 @@ DecodedFrames FrameHelper::decodeImage(const std::uint8_t* data, std::size_t siz
     // The frame count guessed from the size (records of a few hundred
     // bytes); a box too small for a second thread is decoded on this one.
     const auto byCount = static_cast<int>(std::min<std::size_t>(size / 256 / kFramesPerThread, kMaxThreads));
-    const int threads = std::max(1, std::min(byCount, QThread::idealThreadCount()));
+    const int threads = std::max(1, std::min(byCount, usableProcessors()));
     return decodeFrames(data, size, registry, threads, visit);
 }
 
