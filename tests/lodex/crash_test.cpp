@@ -3,6 +3,7 @@
 #include "store_fixture.h"
 
 #include "lodex/format/binary_writer_impl.h"
+#include "lodex/io/write_pieces.h"
 
 #include <QProcess>
 #include <chrono>
@@ -107,5 +108,73 @@ TEST_F(LodexCrash, TornTailsAndFlippedBitsOpenToTheFramesBeforeTheDamage)
             damaged[byte] = static_cast<char>(damaged[byte] ^ (1 << bit));
             EXPECT_EQ(framesIn(damaged), frame) << "bit " << bit << " of byte " << byte;
         }
+    }
+}
+
+// A batch appended in pieces last first (as the box file's handle writes)
+// and stopped after any piece but the first, as a kill between two pieces
+// leaves it, opens to the frames before the batch and none of it.
+TEST_F(LodexCrash, BatchStoppedBetweenItsPiecesOpensWithoutAnyOfIt)
+{
+    BinaryWriterImpl before(nullptr);
+    for (int i = 0; i < 30; ++i) {
+        before.writeFrame(Frame(Key(QStringLiteral("old-%1").arg(i)), Value(QStringLiteral("значение %1").arg(i))));
+    }
+    const QByteArray old = before.toBytes();
+    BinaryWriterImpl writer(nullptr);
+    for (int i = 0; i < 60; ++i) {
+        writer.writeFrame(Frame(Key(QStringLiteral("new-%1").arg(i)), Value(QString(150, QLatin1Char('x')))));
+    }
+    const QByteArray batch = writer.toBytes();
+    std::vector<std::pair<std::int64_t, std::int64_t>> pieces;
+    forEachPieceLastFirst(old.size(), batch.size(), [&](std::int64_t offset, std::int64_t size) {
+        pieces.emplace_back(offset, size);
+    });
+    ASSERT_GE(pieces.size(), 3U);
+    for (std::size_t written = 0; written <= pieces.size(); ++written) {
+        QByteArray bytes = old;
+        for (std::size_t p = 0; p < written; ++p) {
+            const auto [offset, size] = pieces[p];
+            if (bytes.size() < offset + size) {
+                bytes.resize(offset + size, '\0');
+            }
+            bytes.replace(offset, size, batch.mid(offset - old.size(), size));
+        }
+        writeFile("stopped.lodex", bytes);
+        QFile::remove(file("stopped.damaged"));
+        ConsoleCapture console;
+        auto box = open(QStringLiteral("stopped"));
+        console.take();
+        const bool whole = written == pieces.size();
+        EXPECT_EQ(box.length(), whole ? 90 : 30) << written << " pieces written";
+        EXPECT_EQ(box.containsKey(QStringLiteral("new-0")), whole);
+        EXPECT_EQ(box.containsKey(QStringLiteral("new-59")), whole);
+        EXPECT_TRUE(box.containsKey(QStringLiteral("old-29")));
+        await(box.close());
+        EXPECT_EQ(sizeOf("stopped.lodex"), whole ? bytes.size() : old.size());
+    }
+}
+
+TEST(LodexWritePieces, PiecesCoverTheWriteLastFirstAndNoneCrossesAPage)
+{
+    struct Case {
+        std::int64_t start;
+        std::int64_t size;
+        std::vector<std::pair<std::int64_t, std::int64_t>> pieces;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {}},
+        {0, 1, {{0, 1}}},
+        {4095, 1, {{4095, 1}}},
+        {4095, 2, {{4096, 1}, {4095, 1}}},
+        {4096, 4096, {{4096, 4096}}},
+        {100, 8192, {{8192, 100}, {4096, 4096}, {100, 3996}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> got;
+        forEachPieceLastFirst(c.start, c.size, [&](std::int64_t offset, std::int64_t size) {
+            got.emplace_back(offset, size);
+        });
+        EXPECT_EQ(got, c.pieces) << c.start << " + " << c.size;
     }
 }

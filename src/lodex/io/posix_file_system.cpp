@@ -1,6 +1,7 @@
 #ifndef _WIN32
 
 #include "lodex/io/file_system.h"
+#include "lodex/io/write_pieces.h"
 
 #include "lodex/lodex_error.h"
 
@@ -141,36 +142,40 @@ private:
     QString m_path;
 };
 
-// A file written at its end. The box file's handle is opened in append mode,
-// so that every write lands at the end whatever else moved the file; a new
+// A file written at its end. The box file's handle (`pieceWise`) writes at
+// the end it keeps, in pieces last first, so that a kill never leaves part
+// of a batch readable (write_pieces.h); only this handle writes the file
+// while the box's lock is held, and its truncations move that end. A new
 // file that only this handle writes (a compaction's copy) is written at the
-// handle's position instead, which the system's in-kernel copy requires.
+// handle's position in one go instead, which the system's in-kernel copy
+// requires; such a copy counts only once it is complete and renamed.
 class PosixAppendFile final : public AppendFile {
 public:
-    PosixAppendFile(int fd, QString path, bool appendMode) : m_fd(fd), m_path(std::move(path)), m_appendMode(appendMode)
+    PosixAppendFile(int fd, QString path, bool pieceWise) : m_fd(fd), m_path(std::move(path)), m_pieceWise(pieceWise)
     {
+        if (m_pieceWise) {
+            m_end = size();
+        }
     }
 
     void append(const char* data, std::int64_t size) override
     {
-        while (size > 0) {
-            const auto n = ::write(m_fd.get(), data, static_cast<std::size_t>(size));
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                fail("write", m_path);
-            }
-            data += n;
-            size -= n;
+        if (!m_pieceWise) {
+            writeAll(data, size, -1);
+            return;
         }
+        const std::int64_t start = m_end;
+        forEachPieceLastFirst(start, size, [&](std::int64_t offset, std::int64_t length) {
+            writeAll(data + (offset - start), length, offset);
+        });
+        m_end = start + size;
     }
 
     std::int64_t appendFrom(RandomAccessFile& source, std::int64_t offset, std::int64_t size) override
     {
 #ifdef __linux__
         auto* posix = dynamic_cast<PosixRandomAccessFile*>(&source);
-        if (m_appendMode || !posix) {
+        if (m_pieceWise || !posix) {
             return AppendFile::appendFrom(source, offset, size);
         }
         // Copied inside the system: no pass through a buffer of ours. Files
@@ -215,7 +220,9 @@ public:
         if (::ftruncate(m_fd.get(), static_cast<off_t>(size)) != 0) {
             fail("truncate", m_path);
         }
-        if (!m_appendMode && ::lseek(m_fd.get(), static_cast<off_t>(size), SEEK_SET) < 0) {
+        if (m_pieceWise) {
+            m_end = size;
+        } else if (::lseek(m_fd.get(), static_cast<off_t>(size), SEEK_SET) < 0) {
             fail("seek", m_path);
         }
     }
@@ -237,9 +244,30 @@ public:
     }
 
 private:
+    // At `offset`, or at the handle's position when it is negative.
+    void writeAll(const char* data, std::int64_t size, std::int64_t offset)
+    {
+        while (size > 0) {
+            const auto n = offset < 0 ? ::write(m_fd.get(), data, static_cast<std::size_t>(size))
+                                      : ::pwrite(m_fd.get(), data, static_cast<std::size_t>(size), offset);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                fail("write", m_path);
+            }
+            data += n;
+            size -= n;
+            if (offset >= 0) {
+                offset += n;
+            }
+        }
+    }
+
     Fd m_fd;
     QString m_path;
-    bool m_appendMode;
+    bool m_pieceWise;
+    std::int64_t m_end = 0; // where the next piece-wise append starts
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -322,7 +350,7 @@ public:
 
     std::unique_ptr<AppendFile> openAppend(const QString& path) override
     {
-        const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
             fail("open", path);
         }
