@@ -80,6 +80,24 @@ TEST_F(DataActivitiesRepository, ListOrderAndSoftDelete)
     EXPECT_FALSE(activities.containsKey("nope"));
 }
 
+// Without a sortOrder the newest instant comes first, whatever the time
+// spec its creation time was given in; an invalid one counts as the epoch.
+TEST(DataActivitiesListOrder, ComparesCreationInstantsAcrossTimeSpecs)
+{
+    const QDate day(2026, 12, 1);
+    QList<Activity> list{
+        activity("utc 10:00", std::nullopt, QDateTime(day, QTime(10, 0), Qt::UTC)),
+        activity("+10h 19:30", std::nullopt, QDateTime(day, QTime(19, 30), Qt::OffsetFromUTC, 10 * 3600)),
+        activity("order 1", 1),
+        activity("invalid", std::nullopt, QDateTime()),
+        activity("-5h 05:15", std::nullopt, QDateTime(day, QTime(5, 15), Qt::OffsetFromUTC, -5 * 3600)),
+        activity("july", std::nullopt, QDateTime(QDate(2026, 7, 1), QTime(12, 0))),
+        activity("order 0", 0),
+    };
+    ActivitiesRepositoryImpl::sortForList(list);
+    EXPECT_EQ(idsOf(list), (QStringList{"-5h 05:15", "utc 10:00", "+10h 19:30", "july", "invalid", "order 0", "order 1"}));
+}
+
 TEST_F(DataActivitiesRepository, UpdateKeepsStoredCreationDeletionAndVersion)
 {
     Activity a = activity("A");
