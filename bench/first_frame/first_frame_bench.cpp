@@ -247,16 +247,16 @@ BENCHMARK(BM_FirstFrameOfAStartedProgram)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-int startOnce(const QByteArray& spec)
+int startOnce(const QByteArray& option)
 {
-    const auto parts = QString::fromLocal8Bit(spec).split(QLatin1Char(','));
+    const auto fields = QString::fromLocal8Bit(option).split(QLatin1Char(','));
     std::optional<int> width;
-    if (parts.size() > 1) {
-        width = parts[1].toInt();
+    if (fields.size() > 1) {
+        width = fields[1].toInt();
     }
     QElapsedTimer clock;
     clock.start();
-    auto program = std::make_unique<Program>(parts[0]);
+    auto program = std::make_unique<Program>(fields[0]);
     if (!program->runToFirstFrame(width)) {
         return 1;
     }

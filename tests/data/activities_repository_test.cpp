@@ -80,9 +80,10 @@ TEST_F(DataActivitiesRepository, ListOrderAndSoftDelete)
     EXPECT_FALSE(activities.containsKey("nope"));
 }
 
-// Without a sortOrder the newest instant comes first, whatever the time
-// spec its creation time was given in; an invalid one counts as the epoch.
-TEST(DataActivitiesListOrder, ComparesCreationInstantsAcrossTimeSpecs)
+// Without a sortOrder the newest instant comes first, whether its creation
+// time was given as UTC, with an offset or as local time; an invalid one
+// counts as the epoch.
+TEST(DataActivitiesListOrder, ComparesCreationInstantsAcrossZonesAndOffsets)
 {
     const QDate day(2026, 12, 1);
     QList<Activity> list{
