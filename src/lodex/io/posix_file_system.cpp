@@ -26,6 +26,19 @@ namespace {
                       .arg(error));
 }
 
+// A system call's result, the call made again for as long as a signal
+// interrupts it.
+template <typename Call>
+auto uninterrupted(Call&& call)
+{
+    for (;;) {
+        const auto n = call();
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
 QByteArray native(const QString& path)
 {
     return path.toLocal8Bit();
@@ -69,11 +82,9 @@ QByteArray readOpen(int fd, const QString& path, off_t size)
         if (got == out.size()) {
             out.resize(out.size() * 2);
         }
-        const auto n = ::read(fd, out.data() + got, static_cast<std::size_t>(out.size() - got));
+        const auto n = uninterrupted(
+            [&] { return ::read(fd, out.data() + got, static_cast<std::size_t>(out.size() - got)); });
         if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             fail("read", path);
         }
         if (n == 0) {
@@ -119,12 +130,11 @@ public:
     {
         std::int64_t done = 0;
         while (done < size) {
-            const auto n = ::pread(m_fd.get(), out + done, static_cast<std::size_t>(size - done),
-                                   static_cast<off_t>(offset + done));
+            const auto n = uninterrupted([&] {
+                return ::pread(m_fd.get(), out + done, static_cast<std::size_t>(size - done),
+                               static_cast<off_t>(offset + done));
+            });
             if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
                 fail("read", m_path);
             }
             if (n == 0) {
@@ -186,13 +196,12 @@ public:
         auto position = static_cast<std::int64_t>(::lseek(m_fd.get(), 0, SEEK_CUR));
         std::int64_t done = 0;
         while (done < size) {
-            loff_t from = offset + done;
-            const auto n = ::copy_file_range(posix->fd(), &from, m_fd.get(), nullptr,
-                                             static_cast<std::size_t>(std::min(size - done, kPiece)), 0);
+            const auto n = uninterrupted([&] {
+                loff_t from = offset + done;
+                return ::copy_file_range(posix->fd(), &from, m_fd.get(), nullptr,
+                                         static_cast<std::size_t>(std::min(size - done, kPiece)), 0);
+            });
             if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
                 if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
                     // Not offered between these files: copy the rest by hand.
                     return done + AppendFile::appendFrom(source, offset + done, size - done);
@@ -248,12 +257,11 @@ private:
     void writeAll(const char* data, std::int64_t size, std::int64_t offset)
     {
         while (size > 0) {
-            const auto n = offset < 0 ? ::write(m_fd.get(), data, static_cast<std::size_t>(size))
-                                      : ::pwrite(m_fd.get(), data, static_cast<std::size_t>(size), offset);
+            const auto n = uninterrupted([&] {
+                return offset < 0 ? ::write(m_fd.get(), data, static_cast<std::size_t>(size))
+                                  : ::pwrite(m_fd.get(), data, static_cast<std::size_t>(size), offset);
+            });
             if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
                 fail("write", m_path);
             }
             data += n;
