@@ -111,6 +111,9 @@ public:
         options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
         options.makeConnectivity = [] { return std::make_shared<FakeConnectivity>(false); };
         options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
+        // As the program does: the window's views compile while the boxes open.
+        m_root = std::make_unique<AppRoot>(m_locator);
+        m_root->preload();
         QCoro::waitFor(initDependencies(m_store, m_locator, std::move(options)));
     }
     ~Program()
@@ -126,7 +129,6 @@ public:
     // with the activities section on screen; a width narrows the window.
     bool runToFirstFrame(std::optional<int> width = std::nullopt)
     {
-        m_root = std::make_unique<AppRoot>(m_locator);
         if (!m_root->start()) {
             return false;
         }

@@ -201,7 +201,7 @@ QCoro::Task<void> run(QString folder)
             for (const char* sync : {"NORMAL", "OFF"}) {
                 Sqlite db(sqliteFile(name, sync), sync);
                 settleHeap();
-            t.start();
+                t.start();
                 work(db);
                 (std::strcmp(sync, "OFF") == 0 ? figure.off : figure.normal).push_back(msSince(t));
             }
@@ -252,7 +252,7 @@ QCoro::Task<void> run(QString folder)
             co_await box.close();
             for (const char* sync : {"NORMAL", "OFF"}) {
                 settleHeap();
-            t.start();
+                t.start();
                 Sqlite db(sqliteFile("batched", sync), sync);
                 const auto m = db.loadAll(engine);
                 (std::strcmp(sync, "OFF") == 0 ? off : normal).push_back(msSince(t));

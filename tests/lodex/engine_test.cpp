@@ -5,10 +5,10 @@
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
 
-#include <map>
-
 #include <QProcess>
+#include <QSemaphore>
 
+#include <atomic>
 #include <map>
 
 using namespace lodex;
@@ -34,9 +34,49 @@ QByteArray deletions(const std::vector<Key>& keys)
     return writer.toBytes();
 }
 
+// The test record's adapter that, at its first read, asks the UI thread to
+// run an event and waits for it: a decoding that holds the UI thread waits in
+// vain.
+class UiThreadCheckingAdapter : public TestRecordAdapter {
+public:
+    std::shared_ptr<TestRecord> read(BinaryReader& reader) override
+    {
+        if (!m_asked.exchange(true)) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { m_served.release(); }, Qt::QueuedConnection);
+            // A bound for a held UI thread, not a wait for the event.
+            constexpr int kHeldAfterMs = 5000;
+            m_uiThreadServed = m_served.tryAcquire(1, kHeldAfterMs);
+        }
+        return TestRecordAdapter::read(reader);
+    }
+    bool uiThreadServed() const { return m_uiThreadServed; }
+
+private:
+    std::atomic<bool> m_asked{false};
+    std::atomic<bool> m_uiThreadServed{false};
+    QSemaphore m_served;
+};
+
 } // namespace
 
 using LodexEngine = StoreTest;
+
+TEST_F(LodexEngine, TheUiThreadServesItsEventsWhileABoxIsDecoded)
+{
+    {
+        auto records = await(m_engine->openBox<TestRecord>(QStringLiteral("records")));
+        await(records.put("1", std::make_shared<TestRecord>(QStringLiteral("1"), QStringLiteral("t"))));
+    }
+    await(m_engine->close());
+    m_engine = std::make_unique<LodexImpl>(m_fs);
+    m_engine->init(m_dir.path());
+    auto adapter = std::make_shared<UiThreadCheckingAdapter>();
+    m_engine->registerAdapter(adapter);
+    auto records = await(m_engine->openBox<TestRecord>(QStringLiteral("records")));
+    EXPECT_TRUE(adapter->uiThreadServed()) << "the views compiling at start wait on the UI thread";
+    ASSERT_NE(records.get("1"), nullptr);
+    EXPECT_EQ(records.get("1")->title, QStringLiteral("t"));
+}
 
 TEST_F(LodexEngine, NamesAreLowerCasedAndConcurrentOpeningsShareOne)
 {

@@ -36,6 +36,8 @@ protected:
         bool online = false;
         ApiClient::Options api{};
         QUrl webSocketUrl{};
+        // As the program starts: the window's views compile while the boxes open.
+        bool preloadWindow = false;
     };
 
     void SetUp() override
@@ -78,6 +80,10 @@ protected:
         options.makeConnectivity = [online = m_installation.online] { return std::make_shared<FakeConnectivity>(online); };
         options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
         m_locator = std::make_unique<ServiceLocator>();
+        if (m_installation.preloadWindow) {
+            m_root = std::make_unique<AppRoot>(*m_locator);
+            m_root->preload();
+        }
         QCoro::waitFor(initDependencies(*m_store, *m_locator, std::move(options)));
         m_warnings.emplace();
     }
@@ -85,7 +91,9 @@ protected:
     // The window once the first navigation has settled; none on a failure.
     QQuickWindow* start()
     {
-        m_root = std::make_unique<AppRoot>(*m_locator);
+        if (!m_root) {
+            m_root = std::make_unique<AppRoot>(*m_locator);
+        }
         if (!m_root->start()) {
             return nullptr;
         }

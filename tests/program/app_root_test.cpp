@@ -1,6 +1,7 @@
 // The root application object over a real registry: a guest opens on the
 // main page, which follows the stored settings; the theme follows the theme
 // holder; the search opens over the holders' lists.
+#include "app/main/app_root.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
@@ -16,6 +17,7 @@
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "program/app_root_fixture.h"
 
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
@@ -393,6 +395,46 @@ TEST_F(ProgramAppRoot, ANewActivityTypedInTheDetailDialogIsStored)
                                                 [](const Activity& a) { return a.title == "Run"; });
     }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "activityDetailPage") == nullptr; }, 3000));
+}
+
+TEST_F(ProgramAppRoot, AWindowPreloadedWhileTheBoxesOpenShowsWhatTheyHold)
+{
+    ASSERT_NE(startShell(1000), nullptr);
+    Activity run;
+    run.id = QStringLiteral("a1");
+    run.title = QStringLiteral("Run");
+    run.createdAt = QDateTime::currentDateTime();
+    m_locator->ref<ActivitiesBloc>().add(AddActivityEvent{run});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto* loaded = std::get_if<ActivitiesLoaded>(&m_locator->ref<ActivitiesBloc>().state());
+        return loaded != nullptr && loaded->activities.size() == 1;
+    }, 5000));
+
+    m_installation.preloadWindow = true;
+    QQuickWindow* window = restart();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(m_root->router()->location(), "/");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "mainPage") != nullptr; }, 3000));
+    const ActivitiesLoaded* loaded = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        loaded = std::get_if<ActivitiesLoaded>(&m_locator->ref<ActivitiesBloc>().state());
+        return loaded != nullptr;
+    }, 5000));
+    ASSERT_EQ(loaded->activities.size(), 1U);
+    EXPECT_EQ(loaded->activities.front().title, "Run");
+}
+
+// A start that fails after the window began compiling (the boxes locked by
+// another copy) lets the compiling window go without showing it.
+TEST_F(ProgramAppRoot, APreloadedWindowThatNeverStartsGoesAwayUnshown)
+{
+    auto root = std::make_unique<AppRoot>(*m_locator);
+    root->preload();
+    root->preload();
+    ASSERT_NE(root->engine(), nullptr);
+    EXPECT_TRUE(root->engine()->rootObjects().isEmpty());
+    root.reset();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(ProgramAppRoot, AnUnmatchedLocationShowsTheErrorPageWhoseWayOutIsHome)

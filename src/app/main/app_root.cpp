@@ -22,6 +22,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QWindow>
 
 namespace orvane {
@@ -40,6 +41,7 @@ AppRoot::AppRoot(ServiceLocator& registry) : m_registry(registry) { }
 
 AppRoot::~AppRoot()
 {
+    m_preloaded.reset();
     m_engine.reset();
     m_theme.reset();
     m_context.reset();
@@ -49,6 +51,16 @@ AppRoot::~AppRoot()
     m_router.reset();
     m_providers.reset();
     m_lifecycle.reset();
+}
+
+void AppRoot::preload()
+{
+    if (m_engine) {
+        return;
+    }
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    prepareEngine(*m_engine);
+    m_preloaded = std::make_unique<QQmlComponent>(m_engine.get(), appWindowUrl(), QQmlComponent::Asynchronous);
 }
 
 bool AppRoot::start()
@@ -75,8 +87,10 @@ bool AppRoot::start()
         .clock = m_registry.isRegistered<Clock>() ? m_registry.get<Clock>().get() : nullptr,
         .shellRequests = m_shellRequests.get(),
     });
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    prepareEngine(*m_engine);
+    if (!m_engine) {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        prepareEngine(*m_engine);
+    }
 
     UiTheme* theme = themeOf(*m_engine);
     if (!theme) {
@@ -86,7 +100,9 @@ bool AppRoot::start()
                                              [theme](UiTheme::Mode mode) { theme->setMode(mode); });
     // The first window opens in its theme; only later changes fade.
     theme->finishAnimation();
-    if (!loadAppWindow(*m_engine, *m_router, *m_controller, m_providers.get(), m_context.get())) {
+    const bool loaded = loadAppWindow(*m_engine, *m_router, *m_controller, m_providers.get(), m_context.get());
+    m_preloaded.reset();
+    if (!loaded) {
         return false;
     }
     auto* window = qobject_cast<QWindow*>(m_engine->rootObjects().constFirst());

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QQmlApplicationEngine;
+class QQmlComponent;
 
 namespace orvane {
 
@@ -29,6 +30,11 @@ public:
     AppRoot(const AppRoot&) = delete;
     AppRoot& operator=(const AppRoot&) = delete;
 
+    // Starts compiling the window's views on the engine's loading thread,
+    // which needs nothing of the registry: called before the boxes open, the
+    // compiling overlaps their reading. start() compiles whatever is left.
+    void preload();
+
     // Builds the window and starts the router at "/"; false when the window
     // could not be created.
     bool start();
@@ -49,6 +55,8 @@ private:
     std::unique_ptr<ShellRequests> m_shellRequests;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // Holds the preloaded window's compiled form until the window is made.
+    std::unique_ptr<QQmlComponent> m_preloaded;
     std::unique_ptr<ThemeBinding> m_theme;
     std::optional<QCoro::Task<>> m_routerStart;
 };

@@ -80,7 +80,9 @@ QCoro::Task<> registerDependencies(ProgramState& state)
 
 void runApp(ProgramState& state)
 {
-    state.root = std::make_unique<AppRoot>(sl);
+    if (!state.root) {
+        state.root = std::make_unique<AppRoot>(sl);
+    }
     state.windowFailed = !state.root->start();
 }
 
@@ -95,7 +97,12 @@ StartupSteps makeSteps(ProgramState& state)
         loadDateFormatting(state.locale);
         return nothing();
     };
-    steps.initStore = initStore;
+    steps.initStore = [&state] {
+        // The window's views compile while the boxes open.
+        state.root = std::make_unique<AppRoot>(sl);
+        state.root->preload();
+        return initStore();
+    };
     steps.closeOpenBoxes = closeStore;
     steps.initDependencies = [&state] { return registerDependencies(state); };
     steps.loadSeedData = nothing;
@@ -188,6 +195,11 @@ QString startupFailureMessage(const std::exception_ptr& failure)
     }
 }
 
+QUrl appWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Orvane/AppWindow.qml"));
+}
+
 bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller,
                    BlocProviders* providers, AppContext* context)
 {
@@ -201,7 +213,7 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
         {QStringLiteral("controller"), QVariant::fromValue(static_cast<QObject*>(&controller))},
         {QStringLiteral("providers"), QVariant::fromValue(static_cast<QObject*>(providers))},
     });
-    engine.load(QUrl(QStringLiteral("qrc:/Orvane/AppWindow.qml")));
+    engine.load(appWindowUrl());
     if (engine.rootObjects().isEmpty()) {
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <exception>
 
@@ -17,6 +18,9 @@ class Router;
 // The text of the window shown when start-up fails: the data is in use by
 // another running copy (its boxes are locked), or it could not be opened.
 QString startupFailureMessage(const std::exception_ptr& failure);
+
+// Where the program's window is described.
+QUrl appWindowUrl();
 
 // Loads the program's window into `engine` with the router, the shell's
 // controller and the state holders (none in tests of the bare shell); false

@@ -92,16 +92,27 @@ QCoro::Task<void> StorageBackendVm::open()
 
 QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore)
 {
-    using Image = std::shared_ptr<const FileImage>;
-    auto readTask = std::function<Image()>([fs = m_fs, f = m_files] { return fs->readImage(f.boxFile); });
-    auto readCall = m_sync.syncReadWrite<Image>(std::move(readTask));
-    const Image image = co_await readCall;
-
-    // The image is decoded here and on helper threads (values and records
-    // go to the UI thread); while this thread then builds the index, the
+    // The image is read and decoded on the I/O thread and helper threads
+    // (values and records go to the UI thread), so that the UI thread keeps
+    // serving its events while a large box opens: the views that compile
+    // meanwhile wait on it. Then, while this thread builds the index, the
     // I/O thread records where each live key's frame lies. A frame that
     // decodes badly fails the opening and leaves the file as it is.
-    auto decoded = FrameHelper::decodeImage(image->data(), image->size(), registry, keystore.decodedFrameBinder());
+    struct Opened {
+        std::shared_ptr<const FileImage> image;
+        DecodedFrames decoded;
+    };
+    auto readTask = std::function<std::shared_ptr<Opened>()>(
+        [fs = m_fs, f = m_files, types = &registry, bind = keystore.decodedFrameBinder()] {
+            auto opened = std::make_shared<Opened>();
+            opened->image = fs->readImage(f.boxFile);
+            opened->decoded = FrameHelper::decodeImage(opened->image->data(), opened->image->size(), *types, bind);
+            return opened;
+        });
+    auto readCall = m_sync.syncReadWrite<std::shared_ptr<Opened>>(std::move(readTask));
+    const std::shared_ptr<Opened> opened = co_await readCall;
+    const std::shared_ptr<const FileImage> image = opened->image;
+    DecodedFrames& decoded = opened->decoded;
     const std::int64_t damagedAt = decoded.damagedAt;
     auto mapping = mapFrames(std::move(decoded.liveInFileOrder));
     std::exception_ptr failure;
