@@ -174,6 +174,10 @@ private:
 struct Chunk {
     std::size_t begin = 0;
     std::size_t end = 0;
+    // The frames its lists make room for. The first chunk's lists become
+    // the merged ones, so they make room for every frame: the others' are
+    // then appended to them instead of all being copied into new lists.
+    std::size_t room = 0;
     std::vector<std::shared_ptr<Frame>> frames;
     std::vector<SortEntry> order;
     std::vector<std::uint32_t> tags;
@@ -225,11 +229,10 @@ public:
     void run(Chunk& chunk) const
     {
         chunk.stoppedAt = chunk.end;
-        const auto expected = chunk.end - chunk.begin;
-        chunk.frames.reserve(expected);
-        chunk.tags.reserve(expected);
-        chunk.indexKeys.reserve(expected);
-        chunk.mapFrames.reserve(expected);
+        chunk.frames.reserve(chunk.room);
+        chunk.tags.reserve(chunk.room);
+        chunk.indexKeys.reserve(chunk.room);
+        chunk.mapFrames.reserve(chunk.room);
         BinaryReaderImpl reader(m_data, m_size, &m_registry);
         LocalTimeMemo localTimes;
         FrameBlocks blocks;
@@ -263,7 +266,7 @@ public:
                 chunk.mapFrames.push_back(LiveFrame{f.key, tag, f.offset, f.length});
             }
         }
-        chunk.order.reserve(chunk.frames.size());
+        chunk.order.reserve(chunk.room);
         for (std::size_t i = 0; i < chunk.frames.size(); ++i) {
             chunk.order.push_back(sortEntryOf(*chunk.frames[i], static_cast<std::uint32_t>(i)));
         }
@@ -319,6 +322,7 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
     for (std::size_t c = 0; c < count; ++c) {
         chunks[c].begin = spans.size() * c / count;
         chunks[c].end = spans.size() * (c + 1) / count;
+        chunks[c].room = c == 0 ? spans.size() : chunks[c].end - chunks[c].begin;
     }
     const Decoder decoder(data, size, registry, spans, visit);
     {
@@ -349,23 +353,16 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
         out.damagedAt = static_cast<std::int64_t>(walkEnd);
     }
 
-    // Merge the chunks' sorted runs into one order over all their frames.
-    std::vector<std::shared_ptr<Frame>> all;
-    std::vector<std::uint32_t> tags;
-    std::vector<Key> indexKeys;
-    std::vector<LiveFrame> mapFrames;
-    std::vector<SortEntry> order;
-    std::size_t total = 0;
-    for (std::size_t c = 0; c < used; ++c) {
-        total += chunks[c].frames.size();
-    }
-    all.reserve(total);
-    tags.reserve(total);
-    indexKeys.reserve(total);
-    mapFrames.reserve(total);
-    order.reserve(total);
-    std::vector<std::size_t> runEnds;
-    for (std::size_t c = 0; c < used; ++c) {
+    // Merge the chunks' sorted runs into one order over all their frames,
+    // in the first chunk's lists.
+    Chunk& first = chunks[0];
+    std::vector<std::shared_ptr<Frame>> all = std::move(first.frames);
+    std::vector<std::uint32_t> tags = std::move(first.tags);
+    std::vector<Key> indexKeys = std::move(first.indexKeys);
+    std::vector<LiveFrame> mapFrames = std::move(first.mapFrames);
+    std::vector<SortEntry> order = std::move(first.order);
+    std::vector<std::size_t> runEnds{order.size()};
+    for (std::size_t c = 1; c < used; ++c) {
         Chunk& chunk = chunks[c];
         const auto base = static_cast<std::uint32_t>(all.size());
         for (auto& e : chunk.order) {
@@ -378,6 +375,7 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
         moveAppend(mapFrames, chunk.mapFrames);
         runEnds.push_back(order.size());
     }
+    const std::size_t total = all.size();
     const auto less = [&](const SortEntry& a, const SortEntry& b) { return decoder.less(all, a, b); };
     for (std::size_t r = 1; r < runEnds.size(); ++r) {
         std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(runEnds[r - 1]),
@@ -408,12 +406,19 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
         }
         run = end;
     }
-    out.liveInFileOrder.reserve(out.frames.live.size());
+    // The map's frames are the live ones of the file-order list, taken
+    // where they lie.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < total; ++i) {
         if (live[i]) {
-            out.liveInFileOrder.push_back(std::move(mapFrames[i]));
+            if (kept != i) {
+                mapFrames[kept] = std::move(mapFrames[i]);
+            }
+            ++kept;
         }
     }
+    mapFrames.erase(mapFrames.begin() + static_cast<std::ptrdiff_t>(kept), mapFrames.end());
+    out.liveInFileOrder = std::move(mapFrames);
     return out;
 }
 
