@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,12 +34,12 @@ public:
     const V* get(const Key& key) const
     {
         const auto slot = find(key);
-        return slot == KeySlotTable::kNone ? nullptr : &m_entries[m_table.entryAt(slot)].value;
+        return slot == KeySlotTable::kNone ? nullptr : &m_entries[m_table.entryAt(slot)].second;
     }
     V* get(const Key& key)
     {
         const auto slot = find(key);
-        return slot == KeySlotTable::kNone ? nullptr : &m_entries[m_table.entryAt(slot)].value;
+        return slot == KeySlotTable::kNone ? nullptr : &m_entries[m_table.entryAt(slot)].second;
     }
 
     // Returns the value the key had, if any.
@@ -47,7 +48,7 @@ public:
         const std::uint32_t tag = KeySlotTable::tagOf(key);
         const auto slot = find(key, tag);
         if (slot != KeySlotTable::kNone) {
-            return std::exchange(m_entries[m_table.entryAt(slot)].value, std::move(value));
+            return std::exchange(m_entries[m_table.entryAt(slot)].second, std::move(value));
         }
         const auto index = addEntry(key, std::move(value));
         m_table.insertNew(tag, index);
@@ -63,10 +64,10 @@ public:
             return std::nullopt;
         }
         const std::uint32_t index = m_table.entryAt(slot);
-        Entry& entry = m_entries[index];
-        std::optional<V> out(std::exchange(entry.value, V{}));
-        entry.key = Key();
-        entry.live = false;
+        auto& [entryKey, entryValue] = m_entries[index];
+        std::optional<V> out(std::exchange(entryValue, V{}));
+        entryKey = Key();
+        m_live[index] = 0;
         // Its place in the order is dropped at the next ordered read; until
         // then the entry may not be reused.
         m_retired.push_back(index);
@@ -80,6 +81,7 @@ public:
     void clear()
     {
         m_entries = {};
+        m_live = {};
         m_table.reset();
         m_order = {};
         m_pending = {};
@@ -88,20 +90,25 @@ public:
     }
 
     // Replaces the content by entries in ascending key order without
-    // repeated keys: no key comparison at all. `tags`, when given, holds
-    // each key's KeySlotTable::tagOf, so no key is read.
+    // repeated keys: no key comparison at all, and the list itself becomes
+    // the entries. `tags`, when given, holds each key's KeySlotTable::tagOf,
+    // so no key is read.
     void assignSorted(std::vector<std::pair<Key, V>> sorted, const std::vector<std::uint32_t>& tags = {})
     {
         clear();
         m_table.reset(sorted.size());
-        m_entries.reserve(sorted.size());
-        m_order.reserve(sorted.size());
-        const bool tagged = tags.size() == sorted.size();
-        for (auto& [key, value] : sorted) {
-            const auto index = static_cast<std::uint32_t>(m_entries.size());
-            m_table.insertNew(tagged ? tags[index] : KeySlotTable::tagOf(key), index);
-            m_entries.push_back(Entry{std::move(key), std::move(value), true});
-            m_order.push_back(index);
+        m_entries = std::move(sorted);
+        // A list with much room to spare (a file of many superseded frames)
+        // is not kept at that size.
+        if (m_entries.capacity() > m_entries.size() + m_entries.size() / 4 + 64) {
+            m_entries.shrink_to_fit();
+        }
+        m_live.assign(m_entries.size(), 1);
+        m_order.resize(m_entries.size());
+        std::iota(m_order.begin(), m_order.end(), std::uint32_t{0});
+        const bool tagged = tags.size() == m_entries.size();
+        for (std::uint32_t index = 0; index < m_entries.size(); ++index) {
+            m_table.insertNew(tagged ? tags[index] : KeySlotTable::tagOf(m_entries[index].first), index);
         }
     }
 
@@ -111,8 +118,8 @@ public:
     {
         updateOrder();
         for (const auto index : m_order) {
-            const Entry& e = m_entries[index];
-            f(e.key, e.value);
+            const auto& [key, value] = m_entries[index];
+            f(key, value);
         }
     }
 
@@ -120,23 +127,17 @@ public:
     template <typename F>
     void forEachUnordered(F&& f) const
     {
-        for (const Entry& e : m_entries) {
-            if (e.live) {
-                f(e.key, e.value);
+        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+            if (m_live[index]) {
+                f(m_entries[index].first, m_entries[index].second);
             }
         }
     }
 
 private:
-    struct Entry {
-        Key key;
-        V value;
-        bool live;
-    };
-
     std::size_t find(const Key& key, std::uint32_t tag) const
     {
-        return m_table.find(tag, [&](std::uint32_t index) { return m_entries[index].key == key; });
+        return m_table.find(tag, [&](std::uint32_t index) { return m_entries[index].first == key; });
     }
     std::size_t find(const Key& key) const { return find(key, KeySlotTable::tagOf(key)); }
 
@@ -145,10 +146,12 @@ private:
         if (!m_free.empty()) {
             const auto index = m_free.back();
             m_free.pop_back();
-            m_entries[index] = Entry{key, std::move(value), true};
+            m_entries[index] = {key, std::move(value)};
+            m_live[index] = 1;
             return index;
         }
-        m_entries.push_back(Entry{key, std::move(value), true});
+        m_entries.emplace_back(key, std::move(value));
+        m_live.push_back(1);
         return static_cast<std::uint32_t>(m_entries.size() - 1);
     }
 
@@ -157,13 +160,13 @@ private:
         if (m_pending.empty() && m_retired.empty()) {
             return;
         }
-        const auto dead = [this](std::uint32_t index) { return !m_entries[index].live; };
+        const auto dead = [this](std::uint32_t index) { return m_live[index] == 0; };
         if (!m_retired.empty()) {
             m_order.erase(std::remove_if(m_order.begin(), m_order.end(), dead), m_order.end());
             m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), dead), m_pending.end());
         }
         const auto before = [this](std::uint32_t a, std::uint32_t b) {
-            return Key::compare(m_entries[a].key, m_entries[b].key) < 0;
+            return Key::compare(m_entries[a].first, m_entries[b].first) < 0;
         };
         std::sort(m_pending.begin(), m_pending.end(), before);
         if (m_order.empty()) {
@@ -180,7 +183,11 @@ private:
         m_retired.clear();
     }
 
-    std::vector<Entry> m_entries;
+    // Each entry's key and value, and whether it holds a key: a removed
+    // entry waits for reuse. The pairs are the list a box file's replay
+    // hands over, taken as they are.
+    std::vector<std::pair<Key, V>> m_entries;
+    std::vector<char> m_live;
     KeySlotTable m_table;
     // The live entries in key order as of the last ordered read; those added
     // since; those removed since (reusable once dropped from the order); and
