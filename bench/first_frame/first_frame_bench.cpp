@@ -41,6 +41,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 #include <memory>
 #include <optional>
 
@@ -86,6 +89,11 @@ void fillHome(const QString& folder)
     }
     QCoro::waitFor(knowledge.putAll(items));
     QCoro::waitFor(store.close());
+#if defined(Q_OS_UNIX)
+    // The starts that follow must not share the machine with the system
+    // writing these files out.
+    ::sync();
+#endif
 }
 
 QQuickItem* shownItem(QObject* root, const QString& name)
