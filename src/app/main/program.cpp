@@ -80,16 +80,17 @@ QCoro::Task<> registerDependencies(ProgramState& state)
 
 void runApp(ProgramState& state)
 {
-    if (!state.root) {
-        state.root = std::make_unique<AppRoot>(sl);
-    }
     state.windowFailed = !state.root->start();
 }
 
 StartupSteps makeSteps(ProgramState& state)
 {
     StartupSteps steps;
-    steps.initToolkit = [] { };
+    // The window's views start compiling now, while the boxes open.
+    steps.initToolkit = [&state] {
+        state.root = std::make_unique<AppRoot>(sl);
+        state.root->preload();
+    };
     // A desktop window has no orientations to prefer.
     steps.preferPortraitOrientations = nothing;
     // The formatter's names are built in; only its language is chosen.
@@ -97,12 +98,7 @@ StartupSteps makeSteps(ProgramState& state)
         loadDateFormatting(state.locale);
         return nothing();
     };
-    steps.initStore = [&state] {
-        // The window's views compile while the boxes open.
-        state.root = std::make_unique<AppRoot>(sl);
-        state.root->preload();
-        return initStore();
-    };
+    steps.initStore = initStore;
     steps.closeOpenBoxes = closeStore;
     steps.initDependencies = [&state] { return registerDependencies(state); };
     steps.loadSeedData = nothing;
