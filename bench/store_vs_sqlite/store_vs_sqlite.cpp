@@ -72,8 +72,10 @@ public:
         check(sqlite3_step(m_put), m_db);
         sqlite3_reset(m_put);
     }
-    // Loads every record into memory, decoded like the store does.
-    std::size_t loadAll(const TypeRegistryImpl& registry)
+    // Loads every record into memory, decoded like the store does. The
+    // records are handed back so that freeing them stays outside the clock,
+    // as the store's box is closed outside it.
+    std::vector<std::pair<QString, Value>> loadAll(const TypeRegistryImpl& registry)
     {
         sqlite3_stmt* all = nullptr;
         check(sqlite3_prepare_v2(m_db, "SELECT key, value FROM records", -1, &all, nullptr), m_db);
@@ -85,7 +87,7 @@ public:
             out.emplace_back(QString::fromUtf8(key), reader.read());
         }
         sqlite3_finalize(all);
-        return out.size();
+        return out;
     }
 
 private:
@@ -254,10 +256,10 @@ QCoro::Task<void> run(QString folder)
                 settleHeap();
                 t.start();
                 Sqlite db(sqliteFile("batched", sync), sync);
-                const auto m = db.loadAll(engine);
+                const auto records = db.loadAll(engine);
                 (std::strcmp(sync, "OFF") == 0 ? off : normal).push_back(msSince(t));
-                if (static_cast<std::int64_t>(m) != n) {
-                    std::fprintf(stderr, "loaded %lld and %zu records\n", static_cast<long long>(n), m);
+                if (static_cast<std::int64_t>(records.size()) != n) {
+                    std::fprintf(stderr, "loaded %lld and %zu records\n", static_cast<long long>(n), records.size());
                     std::exit(1);
                 }
             }
