@@ -42,6 +42,14 @@ public:
         return slot == KeySlotTable::kNone ? nullptr : &m_entries[m_table.entryAt(slot)].second;
     }
 
+    // See KeySlotTable::fetchAhead.
+    void fetchAhead(const std::vector<std::uint32_t>& tags, std::size_t i) const
+    {
+        m_table.fetchAhead(tags, i, [this](std::uint32_t index) {
+            return index < m_entries.size() ? &m_entries[index].first : nullptr;
+        });
+    }
+
     // Returns the value the key had, if any.
     std::optional<V> insert(const Key& key, V value)
     {

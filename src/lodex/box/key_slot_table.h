@@ -16,6 +16,7 @@ namespace lodex {
 class KeySlotTable {
 public:
     static constexpr std::size_t kNone = SIZE_MAX;
+    static constexpr std::uint32_t kNoEntry = UINT32_MAX;
 
     static std::uint32_t tagOf(const Key& key)
     {
@@ -39,6 +40,37 @@ public:
             }
             if (slot.tag == tag && matches(slot.entry)) {
                 return i;
+            }
+        }
+    }
+
+    // A batch looks its keys up in a table of many random keys, each lookup
+    // waiting on memory for the slot, then the entry, then the key's text.
+    // Called before the lookup of key `i` of the batch (`tags` holds the
+    // batch's tags), this starts those loads for the keys further on, one
+    // step a key: the home slot of the key 3 * kAhead on, the entry of the
+    // key 2 * kAhead on (its slot is in reach by then) and the text of the
+    // key kAhead on (its entry is). `keyAt` gives the key of an entry
+    // number, or null for a number that is no entry.
+    template <typename KeyAt>
+    void fetchAhead(const std::vector<std::uint32_t>& tags, std::size_t i, KeyAt&& keyAt) const
+    {
+        constexpr std::size_t kAhead = 6;
+        if (m_slots.empty()) {
+            return;
+        }
+        if (i + 3 * kAhead < tags.size()) {
+            __builtin_prefetch(&m_slots[home(tags[i + 3 * kAhead])]);
+        }
+        if (i + 2 * kAhead < tags.size()) {
+            if (const Key* key = keyAt(entryAtHome(tags[i + 2 * kAhead]))) {
+                __builtin_prefetch(key);
+            }
+        }
+        if (i + kAhead < tags.size()) {
+            const Key* key = keyAt(entryAtHome(tags[i + kAhead]));
+            if (key && key->isString()) {
+                __builtin_prefetch(key->stringRef().constData());
             }
         }
     }
@@ -88,7 +120,7 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    static constexpr std::uint32_t kEmpty = kNoEntry;
     static constexpr std::size_t kMinCapacity = 16;
 
     struct Slot {
@@ -101,6 +133,14 @@ private:
     std::size_t home(std::uint32_t tag) const
     {
         return static_cast<std::size_t>((static_cast<std::uint64_t>(tag) * 0x9E3779B97F4A7C15ULL) >> 32) & mask();
+    }
+
+    // The entry in the home slot of `tag` when that slot holds the tag
+    // (where most finds end), else kNoEntry.
+    std::uint32_t entryAtHome(std::uint32_t tag) const
+    {
+        const Slot& slot = m_slots[home(tag)];
+        return slot.tag == tag ? slot.entry : kNoEntry;
     }
 
     void place(std::uint32_t tag, std::uint32_t entry)

@@ -198,7 +198,14 @@ bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)
     // Every frame of a batch carries the batch's number, which no earlier
     // frame has.
     const auto batch = frames.empty() ? 0 : frames.front()->sequence;
+    std::vector<std::uint32_t> tags;
+    tags.reserve(frames.size());
     for (const auto& f : frames) {
+        tags.push_back(KeySlotTable::tagOf(f->key));
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        m_index.fetchAhead(tags, i);
+        const auto& f = frames[i];
         if (!f->deleted) {
             t.added.push_back(f->key);
         }

@@ -52,6 +52,14 @@ public:
         }
     }
 
+    // See KeySlotTable::fetchAhead.
+    void fetchAhead(const std::vector<std::uint32_t>& tags, std::size_t i) const
+    {
+        m_table.fetchAhead(tags, i, [this](std::uint32_t index) {
+            return index < m_frames.size() ? &m_frames[index].key : nullptr;
+        });
+    }
+
     // Empties the map, keeping room for `expected` frames.
     void clear(std::size_t expected = 0)
     {

@@ -194,7 +194,14 @@ QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray 
             }
             std::vector<std::int64_t> offsets;
             offsets.reserve(frames.size());
+            std::vector<std::uint32_t> tags;
+            tags.reserve(frames.size());
             for (const auto& f : frames) {
+                tags.push_back(KeySlotTable::tagOf(f.key));
+            }
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                io->disk.fetchAhead(tags, i);
+                const FrameMeta& f = frames[i];
                 offsets.push_back(io->writeOffset);
                 if (f.deleted) {
                     io->disk.erase(f.key);
