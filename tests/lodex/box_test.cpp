@@ -2,6 +2,8 @@
 // events and the binding of stored objects, on real files.
 #include "store_fixture.h"
 
+#include "lodex/engine/disk_map.h"
+
 #include <map>
 #include <random>
 
@@ -474,4 +476,129 @@ TEST(LodexKeyIndex, FilledFromSortedEntriesWorksLikeOneFilledByInserts)
         }
     }
     expectSameInOrder(index, reference);
+}
+
+namespace {
+
+// What a DiskMap must hold: every frame appended since the last packing, in
+// file order, and which of them is its key's last.
+struct DiskModel {
+    struct Span {
+        Key key;
+        std::int64_t offset;
+        std::int64_t length;
+        bool live;
+    };
+    std::vector<Span> frames;
+    std::map<Key, std::size_t> liveAt;
+    std::int64_t end = 0;
+
+    void put(const Key& key, std::int64_t length)
+    {
+        if (auto it = liveAt.find(key); it != liveAt.end()) {
+            frames[it->second].live = false;
+        }
+        liveAt[key] = frames.size();
+        frames.push_back(Span{key, end, length, true});
+        end += length;
+    }
+    void erase(const Key& key)
+    {
+        if (auto it = liveAt.find(key); it != liveAt.end()) {
+            frames[it->second].live = false;
+            liveAt.erase(it);
+        }
+    }
+    std::int64_t pack()
+    {
+        std::vector<Span> kept;
+        end = 0;
+        for (const Span& f : frames) {
+            if (f.live) {
+                kept.push_back(Span{f.key, end, f.length, true});
+                end += f.length;
+            }
+        }
+        frames = std::move(kept);
+        liveAt.clear();
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            liveAt[frames[i].key] = i;
+        }
+        return end;
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs() const
+    {
+        std::vector<std::pair<std::int64_t, std::int64_t>> out;
+        for (const Span& f : frames) {
+            if (!f.live) {
+                continue;
+            }
+            if (!out.empty() && out.back().first + out.back().second == f.offset) {
+                out.back().second += f.length;
+            } else {
+                out.emplace_back(f.offset, f.length);
+            }
+        }
+        return out;
+    }
+};
+
+void expectSameRuns(const DiskMap& map, const DiskModel& model)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+    for (const auto& run : map.liveRuns()) {
+        runs.emplace_back(run.offset, run.length);
+    }
+    EXPECT_EQ(runs, model.runs());
+    EXPECT_EQ(map.size(), model.liveAt.size());
+}
+
+} // namespace
+
+// Overwrites, deletions and packings in turn: after a packing the map must
+// still find every live key (an overwrite then retires its old frame instead
+// of adding the key twice), whether the packing kept the table's slots and
+// renumbered them or rebuilt a smaller table after many deletions.
+TEST(LodexDiskMap, FindsEveryLiveKeyAcrossPackings)
+{
+    DiskMap map;
+    DiskModel model;
+    std::mt19937 random(5);
+    const auto keyOf = [](int n) { return n % 3 == 0 ? Key(n) : Key(QStringLiteral("key-%1").arg(n)); };
+    const auto put = [&](const Key& key) {
+        const auto length = static_cast<std::int64_t>(10 + random() % 40);
+        map.put(key, model.end, length);
+        model.put(key, length);
+    };
+    for (int n = 0; n < 800; ++n) {
+        put(keyOf(n));
+    }
+    expectSameRuns(map, model);
+    for (int round = 0; round < 6; ++round) {
+        // Rounds 2 and 4 delete most keys, so their packings shrink the table.
+        const int eraseShare = round == 2 || round == 4 ? 90 : 15;
+        for (int i = 0; i < 1500; ++i) {
+            const Key key = keyOf(static_cast<int>(random() % 900));
+            if (static_cast<int>(random() % 100) < eraseShare) {
+                map.erase(key);
+                model.erase(key);
+            } else {
+                put(key);
+            }
+        }
+        expectSameRuns(map, model);
+        ASSERT_EQ(map.keepLiveFramesPacked(), model.pack()) << round;
+        expectSameRuns(map, model);
+    }
+    // Every key still live is found: overwriting it leaves the count alone.
+    const auto live = model.liveAt.size();
+    std::vector<Key> keys;
+    for (const auto& [key, at] : model.liveAt) {
+        keys.push_back(key);
+    }
+    for (const Key& key : keys) {
+        put(key);
+    }
+    EXPECT_EQ(map.size(), live);
+    expectSameRuns(map, model);
 }

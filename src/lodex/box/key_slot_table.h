@@ -111,12 +111,26 @@ public:
     // Empties the table, keeping room for `expected` entries.
     void reset(std::size_t expected = 0)
     {
-        std::size_t capacity = expected == 0 ? 0 : kMinCapacity;
-        while (expected * 4 > capacity * 3) {
-            capacity *= 2;
-        }
-        m_slots.assign(capacity, Slot{});
+        m_slots.assign(capacityFor(expected), Slot{});
         m_size = 0;
+    }
+
+    // After the owner moved its entries: each slot's entry number `e`
+    // becomes `moved[e]`. The slots stay where they are, so this is one pass
+    // in memory order instead of a rebuild. Returns false, changing nothing,
+    // when a table built for the entries now held would have another size;
+    // the owner then rebuilds it with reset and insertNew.
+    bool renumber(const std::vector<std::uint32_t>& moved)
+    {
+        if (capacityFor(m_size) != m_slots.size()) {
+            return false;
+        }
+        for (Slot& slot : m_slots) {
+            if (slot.entry != kEmpty) {
+                slot.entry = moved[slot.entry];
+            }
+        }
+        return true;
     }
 
 private:
@@ -127,6 +141,15 @@ private:
         std::uint32_t entry = kEmpty;
         std::uint32_t tag = 0;
     };
+
+    static std::size_t capacityFor(std::size_t expected)
+    {
+        std::size_t capacity = expected == 0 ? 0 : kMinCapacity;
+        while (expected * 4 > capacity * 3) {
+            capacity *= 2;
+        }
+        return capacity;
+    }
 
     std::size_t mask() const { return m_slots.size() - 1; }
     // Fibonacci hashing of the tag.

@@ -92,24 +92,29 @@ public:
     // file's length.
     std::int64_t keepLiveFramesPacked()
     {
-        std::size_t kept = 0;
+        // The table holds exactly the live frames; it learns where each went.
+        std::vector<std::uint32_t> moved(m_frames.size());
+        std::uint32_t kept = 0;
         std::int64_t offset = 0;
-        for (FrameSpan& f : m_frames) {
+        for (std::size_t i = 0; i < m_frames.size(); ++i) {
+            FrameSpan& f = m_frames[i];
             if (!f.live) {
                 continue;
             }
             f.offset = offset;
             offset += f.length;
-            if (&m_frames[kept] != &f) {
+            if (kept != i) {
                 m_frames[kept] = std::move(f);
             }
-            ++kept;
+            moved[i] = kept++;
         }
         m_frames.resize(kept);
-        // The table is rebuilt from the stored tags: no key is hashed again.
-        m_table.reset(kept);
-        for (std::size_t i = 0; i < kept; ++i) {
-            m_table.insertNew(m_frames[i].tag, static_cast<std::uint32_t>(i));
+        if (!m_table.renumber(moved)) {
+            // Rebuilt from the stored tags: no key is hashed again.
+            m_table.reset(kept);
+            for (std::uint32_t i = 0; i < kept; ++i) {
+                m_table.insertNew(m_frames[i].tag, i);
+            }
         }
         return offset;
     }
