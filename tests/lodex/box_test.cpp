@@ -567,7 +567,7 @@ TEST(LodexDiskMap, FindsEveryLiveKeyAcrossPackings)
     const auto keyOf = [](int n) { return n % 3 == 0 ? Key(n) : Key(QStringLiteral("key-%1").arg(n)); };
     const auto put = [&](const Key& key) {
         const auto length = static_cast<std::int64_t>(10 + random() % 40);
-        map.put(key, model.end, length);
+        map.put(key, KeySlotTable::tagOf(key), model.end, length);
         model.put(key, length);
     };
     for (int n = 0; n < 800; ++n) {
@@ -580,7 +580,7 @@ TEST(LodexDiskMap, FindsEveryLiveKeyAcrossPackings)
         for (int i = 0; i < 1500; ++i) {
             const Key key = keyOf(static_cast<int>(random() % 900));
             if (static_cast<int>(random() % 100) < eraseShare) {
-                map.erase(key);
+                map.erase(key, KeySlotTable::tagOf(key));
                 model.erase(key);
             } else {
                 put(key);

@@ -51,9 +51,10 @@ public:
     }
 
     // Returns the value the key had, if any.
-    std::optional<V> insert(const Key& key, V value)
+    std::optional<V> insert(const Key& key, V value) { return insert(key, KeySlotTable::tagOf(key), std::move(value)); }
+    // The same, for a key whose KeySlotTable::tagOf is known.
+    std::optional<V> insert(const Key& key, std::uint32_t tag, V value)
     {
-        const std::uint32_t tag = KeySlotTable::tagOf(key);
         const auto slot = find(key, tag);
         if (slot != KeySlotTable::kNone) {
             return std::exchange(m_entries[m_table.entryAt(slot)].second, std::move(value));
@@ -65,9 +66,10 @@ public:
     }
 
     // Returns the removed value, if the key was present.
-    std::optional<V> remove(const Key& key)
+    std::optional<V> remove(const Key& key) { return remove(key, KeySlotTable::tagOf(key)); }
+    std::optional<V> remove(const Key& key, std::uint32_t tag)
     {
-        const auto slot = find(key);
+        const auto slot = find(key, tag);
         if (slot == KeySlotTable::kNone) {
             return std::nullopt;
         }

@@ -137,20 +137,21 @@ std::shared_ptr<LodexObject> Keystore::bindObject(const Frame& frame, const std:
 
 Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify)
 {
-    return insert(frame, notify, m_box.lock());
+    return insert(frame, notify, m_box.lock(), KeySlotTable::tagOf(frame->key));
 }
 
-Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify, const std::shared_ptr<ListBox>& box)
+Keystore::FramePtr Keystore::insert(const FramePtr& frame, bool notify, const std::shared_ptr<ListBox>& box,
+                                    std::uint32_t tag)
 {
     FramePtr replaced;
     std::shared_ptr<LodexObject> object;
     if (frame->deleted) {
-        if (auto removed = m_index.remove(frame->key)) {
+        if (auto removed = m_index.remove(frame->key, tag)) {
             replaced = std::move(*removed);
         }
     } else {
         object = bindObject(*frame, box);
-        if (auto old = m_index.insert(frame->key, frame)) {
+        if (auto old = m_index.insert(frame->key, tag, frame)) {
             replaced = std::move(*old);
         }
     }
@@ -209,7 +210,7 @@ bool Keystore::beginTransaction(const std::vector<FramePtr>& frames)
         if (!f->deleted) {
             t.added.push_back(f->key);
         }
-        auto replaced = insert(f, true, box);
+        auto replaced = insert(f, true, box, tags[i]);
         // Record only frames from before this batch: a key named twice in one
         // batch must come back to what it was before the batch, not to the
         // batch's own first frame.

@@ -76,8 +76,9 @@ public:
     std::size_t pendingTransactions() const { return m_transactions.size(); }
 
 private:
-    // `box` is the owning box, locked once for a whole batch.
-    FramePtr insert(const FramePtr& frame, bool notify, const std::shared_ptr<ListBox>& box);
+    // `box` is the owning box, locked once for a whole batch; `tag` is the
+    // key's KeySlotTable::tagOf.
+    FramePtr insert(const FramePtr& frame, bool notify, const std::shared_ptr<ListBox>& box, std::uint32_t tag);
     void detach(const FramePtr& frame, const LodexObject* keep);
     // Checks that the frame's object may be stored under its key here and
     // binds it; returns the object, or null when the value holds none.

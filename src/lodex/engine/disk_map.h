@@ -20,10 +20,9 @@ public:
     };
 
     // The frame at `offset` is now the key's live frame; frames come in
-    // ascending offsets.
-    void put(const Key& key, std::int64_t offset, std::int64_t length)
+    // ascending offsets. `tag` is the key's KeySlotTable::tagOf.
+    void put(const Key& key, std::uint32_t tag, std::int64_t offset, std::int64_t length)
     {
-        const std::uint32_t tag = KeySlotTable::tagOf(key);
         const auto index = static_cast<std::uint32_t>(m_frames.size());
         const auto slot = find(key, tag);
         if (slot != KeySlotTable::kNone) {
@@ -43,9 +42,9 @@ public:
     }
 
     // A deletion frame: the key has no live frame any more.
-    void erase(const Key& key)
+    void erase(const Key& key, std::uint32_t tag)
     {
-        const auto slot = find(key, KeySlotTable::tagOf(key));
+        const auto slot = find(key, tag);
         if (slot != KeySlotTable::kNone) {
             m_frames[m_table.entryAt(slot)].live = false;
             m_table.eraseAt(slot);

@@ -204,9 +204,9 @@ QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray 
                 const FrameMeta& f = frames[i];
                 offsets.push_back(io->writeOffset);
                 if (f.deleted) {
-                    io->disk.erase(f.key);
+                    io->disk.erase(f.key, tags[i]);
                 } else {
-                    io->disk.put(f.key, io->writeOffset, f.length);
+                    io->disk.put(f.key, tags[i], io->writeOffset, f.length);
                 }
                 io->writeOffset += f.length;
             }
