@@ -62,6 +62,7 @@ struct AppWindowRun {
     {
         router = AppRouter::create([state]() -> QCoro::Task<SignInState> { co_return state; });
         context = std::make_unique<AppContext>(AppContext::Parts{.router = router.get()});
+        prepareEngine(engine);
         AppContext::install(engine, *context);
         if (!loadAppWindow(engine, *router, controller)) {
             return false;

@@ -53,13 +53,20 @@ AppRoot::~AppRoot()
     m_lifecycle.reset();
 }
 
+void AppRoot::makeEngine()
+{
+    if (!m_engine) {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        prepareEngine(*m_engine);
+    }
+}
+
 void AppRoot::preload()
 {
     if (m_engine) {
         return;
     }
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    prepareEngine(*m_engine);
+    makeEngine();
     m_preloaded = std::make_unique<QQmlComponent>(m_engine.get(), appWindowUrl(), QQmlComponent::Asynchronous);
 }
 
@@ -87,10 +94,7 @@ bool AppRoot::start()
         .clock = m_registry.isRegistered<Clock>() ? m_registry.get<Clock>().get() : nullptr,
         .shellRequests = m_shellRequests.get(),
     });
-    if (!m_engine) {
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        prepareEngine(*m_engine);
-    }
+    makeEngine();
 
     UiTheme* theme = themeOf(*m_engine);
     if (!theme) {

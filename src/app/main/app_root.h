@@ -47,6 +47,9 @@ public:
     ShellRequests* shellRequests() const { return m_shellRequests.get(); }
 
 private:
+    // Makes the engine the window is loaded into, once.
+    void makeEngine();
+
     ServiceLocator& m_registry;
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<BlocProviders> m_providers;

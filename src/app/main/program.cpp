@@ -13,7 +13,6 @@
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
 #include "app/shell/page_navigator.h"
-#include "app/ui/qml_module.h"
 #include "core/utils/allocator_tuning.h"
 #include "core/utils/date_formatter.h"
 #include "core/utils/local_time_zone.h"
@@ -199,7 +198,6 @@ QUrl appWindowUrl()
 bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller,
                    BlocProviders* providers, AppContext* context)
 {
-    prepareEngine(engine);
     if (context == nullptr) {
         context = new AppContext(AppContext::Parts{.providers = providers, .router = &router}, &engine);
     }

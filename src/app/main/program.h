@@ -22,11 +22,12 @@ QString startupFailureMessage(const std::exception_ptr& failure);
 // Where the program's window is described.
 QUrl appWindowUrl();
 
-// Loads the program's window into `engine` with the router, the shell's
-// controller and the state holders (none in tests of the bare shell); false
-// when it could not be created. The pages reach the program through
-// `context`, which learns the window's hosts; without one, a context of the
-// router and the holders is made, owned by the engine.
+// Loads the program's window into `engine`, already prepared with
+// prepareEngine, with the router, the shell's controller and the state
+// holders (none in tests of the bare shell); false when it could not be
+// created. The pages reach the program through `context`, which learns the
+// window's hosts; without one, a context of the router and the holders is
+// made, owned by the engine.
 bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageController& controller,
                    BlocProviders* providers = nullptr, AppContext* context = nullptr);
 
