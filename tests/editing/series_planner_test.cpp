@@ -323,6 +323,18 @@ TEST(EditingSeriesPlanner, SplitCountsCalendarDaysAcrossTheClockChange)
     EXPECT_EQ(next.dueDate, QDate(2026, 3, 31).startOfDay());
     EXPECT_EQ(next.dueTime, QDateTime(QDate(2026, 3, 31), QTime(9, 0)));
     EXPECT_EQ(SeriesPlanner::occurrencesBefore(s, QDate(2026, 3, 31)), 11);
+
+    // Held in UTC, as a server may send them, the times still keep their
+    // local time of day.
+    Activity utc = s;
+    utc.dueTime = utc.dueTime->toUTC();
+    utc.endTime = QDateTime(QDate(2026, 3, 20), QTime(10, 0)).toUTC();
+    const auto fromUtc =
+        planner.save({utc, QDate(2026, 3, 31), {{utc}, {}}}, SeriesScope::thisAndFollowing, titled("Бег 2"));
+    ASSERT_EQ(fromUtc.size(), 2);
+    const auto& nextUtc = std::get<AddActivityEvent>(fromUtc[1]).activity;
+    EXPECT_EQ(nextUtc.dueTime, QDateTime(QDate(2026, 3, 31), QTime(9, 0)));
+    EXPECT_EQ(nextUtc.endTime, QDateTime(QDate(2026, 3, 31), QTime(10, 0)));
 }
 
 TEST(EditingSeriesPlanner, RemovesEachScope)

@@ -251,6 +251,11 @@ TEST(TimelineTimeChangePlanner, UpdatesOneOffActivitiesAtOnce)
     Activity movedOpen = open;
     movedOpen.dueTime = dec10(11);
     movedOpen.updatedAt = kNow;
+    // Due 10, ends 11 December: moved to the 12th, it ends on the 13th.
+    Activity spanning = a;
+    spanning.endDate = midnight(12, 11);
+    Activity movedSpanning = movedA;
+    movedSpanning.endDate = midnight(12, 13);
     Activity movedMember = splitMember();
     movedMember.dueDate = midnight(12, 4);
     movedMember.dueTime = at(12, 4, 7);
@@ -270,6 +275,11 @@ TEST(TimelineTimeChangePlanner, UpdatesOneOffActivitiesAtOnce)
          std::nullopt,
          {{a}, {}},
          {UpdateActivityEvent{movedA}}},
+        {"the end date keeps its distance from the start date",
+         {spanning, QDate(2026, 12, 10), QDate(2026, 12, 12), at(12, 12, 11), at(12, 12, 12)},
+         std::nullopt,
+         {{spanning}, {}},
+         {UpdateActivityEvent{movedSpanning}}},
         {"without an end it keeps none",
          {open, QDate(2026, 12, 10), QDate(2026, 12, 10), dec10(11), std::nullopt},
          std::nullopt,

@@ -26,6 +26,18 @@ inline QDateTime dateOnly(const QDateTime& t)
     return startOfDay(dayOf(t));
 }
 
+// The same local time of day `days` calendar days later (earlier when
+// negative), whatever zone the instant is held in: a time held in UTC would
+// move by an hour across a clock change.
+inline QDateTime shiftDays(const QDateTime& t, qint64 days)
+{
+    return t.toLocalTime().addDays(days);
+}
+inline std::optional<QDateTime> shiftDays(const std::optional<QDateTime>& t, qint64 days)
+{
+    return t ? std::optional<QDateTime>(shiftDays(*t, days)) : std::nullopt;
+}
+
 // Calendar days from a to b (negative when b is before a).
 inline qint64 dayDistance(const QDate& a, const QDate& b)
 {

@@ -11,14 +11,6 @@ namespace orvane {
 
 namespace {
 
-std::optional<QDateTime> shifted(const std::optional<QDateTime>& t, qint64 days)
-{
-    if (!t) {
-        return std::nullopt;
-    }
-    return t->addDays(days);
-}
-
 // The completed days of an activity, the older single-day form included.
 QList<QDateTime> completionsOf(const Activity& activity)
 {
@@ -223,9 +215,9 @@ ActivitiesCommands SeriesPlanner::splitSeries(const Activity& series, const Seri
     next = ActivityOccurrence::withoutOverrides(std::move(next));
     next.dueDate = edited.dueDate ? DayMath::startOfDay(DayMath::dayOf(*edited.dueDate).addDays(offset))
                                   : DayMath::startOfDay(day);
-    next.endDate = shifted(edited.endDate, offset);
-    next.dueTime = shifted(edited.dueTime, offset);
-    next.endTime = shifted(edited.endTime, offset);
+    next.endDate = DayMath::shiftDays(edited.endDate, offset);
+    next.dueTime = DayMath::shiftDays(edited.dueTime, offset);
+    next.endTime = DayMath::shiftDays(edited.endTime, offset);
     next.completedDates = after;
     next.lastCompletedOn = latest(after);
     if (edited.repeatCount && *edited.repeatCount >= 1) {
@@ -252,12 +244,12 @@ ActivitiesCommands SeriesPlanner::move(const SeriesTarget& target, SeriesScope s
     const qint64 moved = start ? target.day.daysTo(DayMath::dayOf(*start)) : 0;
 
     SeriesEdit edit;
-    edit.changes.dueTime = shifted(start, toSeries);
+    edit.changes.dueTime = DayMath::shiftDays(start, toSeries);
     edit.changes.resetDueTime = !start;
-    edit.changes.endTime = shifted(end, toSeries);
+    edit.changes.endTime = DayMath::shiftDays(end, toSeries);
     edit.changes.resetEndTime = !end;
-    edit.changes.dueDate = shifted(record.dueDate, moved);
-    edit.changes.endDate = shifted(record.endDate, moved);
+    edit.changes.dueDate = DayMath::shiftDays(record.dueDate, moved);
+    edit.changes.endDate = DayMath::shiftDays(record.endDate, moved);
     edit.occurrence.times = OccurrenceChange::Times{start, end};
     return save(target, scope, edit);
 }

@@ -36,14 +36,17 @@ ActivitiesCommands TimelineTimeChangePlanner::plan(const TimelineTimeChange& cha
 {
     const Activity stored = storedOf(change, held);
     if (!asksChoice(stored)) {
-        ActivityChanges changes;
-        changes.dueDate = DayMath::startOfDay(change.targetDay);
-        changes.dueTime = change.start;
-        changes.endTime = change.end;
-        changes.updatedAt = m_clock.now();
         // A split-off occurrence read from the store also holds its times
         // as overrides; they would hide the new ones.
         const Activity own = ActivityOccurrence::isDetached(stored) ? ActivityOccurrence::withoutOverrides(stored) : stored;
+        ActivityChanges changes;
+        changes.dueDate = DayMath::startOfDay(change.targetDay);
+        // The end date keeps its distance from the start date.
+        const QDate from = own.dueDate ? DayMath::dayOf(*own.dueDate) : change.day;
+        changes.endDate = DayMath::shiftDays(own.endDate, from.daysTo(change.targetDay));
+        changes.dueTime = change.start;
+        changes.endTime = change.end;
+        changes.updatedAt = m_clock.now();
         return {UpdateActivityEvent{own.copyWith(changes)}};
     }
     if (!choice) {
