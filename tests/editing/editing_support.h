@@ -92,6 +92,41 @@ inline Activity splitOffDailySeries(const QDate& day)
     return a;
 }
 
+// The lists as a holder would hold them after the events: each event
+// applied in order, records replaced by id in place, new ones appended.
+inline void applyTo(ActivitiesSnapshot& held, const ActivitiesCommands& commands)
+{
+    const auto put = [](auto& list, const auto& record) {
+        for (auto& r : list) {
+            if (r.id == record.id) {
+                r = record;
+                return;
+            }
+        }
+        list.append(record);
+    };
+    const auto drop = [](auto& list, const QString& id) {
+        list.removeIf([&id](const auto& r) { return r.id == id; });
+    };
+    for (const auto& command : commands) {
+        if (const auto* add = std::get_if<AddActivityEvent>(&command)) {
+            put(held.activities, add->activity);
+        } else if (const auto* update = std::get_if<UpdateActivityEvent>(&command)) {
+            put(held.activities, update->activity);
+        } else if (const auto* batch = std::get_if<BatchUpdateActivitiesEvent>(&command)) {
+            for (const auto& a : batch->activities) {
+                put(held.activities, a);
+            }
+        } else if (const auto* remove = std::get_if<DeleteActivityEvent>(&command)) {
+            drop(held.activities, remove->activityId);
+        } else if (const auto* save = std::get_if<SaveActivityExceptionEvent>(&command)) {
+            put(held.exceptions, save->exception);
+        } else if (const auto* gone = std::get_if<DeleteActivityExceptionEvent>(&command)) {
+            drop(held.exceptions, gone->exceptionId);
+        }
+    }
+}
+
 inline ActivityException exceptionOf(const QString& id, const QString& series, const QDateTime& day)
 {
     ActivityException e;

@@ -169,9 +169,13 @@ TEST_F(EditingSaveOverStore, ThisAndFollowingStoresTheEndedSeriesAndTheNewOne)
     EXPECT_EQ(next->completedDates, QList<QDateTime>{midnight(12, 12)});
     EXPECT_EQ(next->rootSeriesId, std::nullopt);
 
+    // The 3rd's override stays with the old series, the 14th's goes over to
+    // the new one.
     const auto exceptions = repository->exceptionList();
-    ASSERT_EQ(exceptions.size(), 1);
-    EXPECT_EQ(exceptions[0].id, "x1");
+    ASSERT_EQ(exceptions.size(), 2);
+    for (const auto& e : exceptions) {
+        EXPECT_EQ(e.activityId, e.id == "x1" ? QString("s") : QString("id-1")) << e.id.toStdString();
+    }
 }
 
 } // namespace

@@ -150,7 +150,7 @@ TEST(EditingSeriesPlanner, SavesEachScope)
              e.overrideTitle = "Бег 4";
              return ActivitiesCommands{SaveActivityExceptionEvent{e}};
          }},
-        {"this and following on the first occurrence rewrites the series and drops its overrides",
+        {"this and following on the first occurrence rewrites the series and keeps its overrides",
          [] {
              const Activity other{.id = "t", .title = "Чтение", .createdAt = at(12, 1, 8)};
              return SeriesTarget{dailySeries(), QDate(2026, 12, 1), {{other, dailySeries(), member()}, overrides()}};
@@ -159,9 +159,22 @@ TEST(EditingSeriesPlanner, SavesEachScope)
          [] {
              Activity root = dailySeries();
              root.title = "Бег 2";
-             return ActivitiesCommands{DeleteActivityExceptionEvent{"x1"}, DeleteActivityExceptionEvent{"x2"},
-                                       DeleteActivityExceptionEvent{"x3"}, UpdateActivityEvent{root},
-                                       BatchUpdateActivitiesEvent{{stamped(member())}}};
+             // The occurrence moved to the 4th takes the new title too.
+             Activity moved = stamped(member());
+             moved.title = "Бег 2";
+             return ActivitiesCommands{UpdateActivityEvent{root}, BatchUpdateActivitiesEvent{{moved}}};
+         }},
+        {"this and following on the first shown occurrence, the days before it deleted, rewrites too",
+         [] {
+             ActivityException gone = exceptionOf("g", "s", midnight(12, 1));
+             gone.isDeleted = true;
+             return SeriesTarget{dailySeries(), QDate(2026, 12, 2), {{dailySeries()}, {gone}}};
+         },
+         saving(SeriesScope::thisAndFollowing, titled("Бег 2")),
+         [] {
+             Activity root = dailySeries();
+             root.title = "Бег 2";
+             return ActivitiesCommands{UpdateActivityEvent{root}};
          }},
         {"this and following on the first occurrence when the start day itself does not occur",
          [] {
@@ -245,8 +258,16 @@ TEST(EditingSeriesPlanner, ThisAndFollowingSplitsAtTheDay)
              next.completedDates = {midnight(12, 12), midnight(12, 10)};
              next.lastCompletedOn = midnight(12, 12);
              next.repeatCount = 11; // nine occurrences lie before the day
-             return ActivitiesCommands{DeleteActivityExceptionEvent{"x2"}, DeleteActivityExceptionEvent{"x3"},
-                                       UpdateActivityEvent{old}, AddActivityEvent{next}};
+             // The overrides of the 10th and the 14th go over to the new series.
+             ActivitiesCommands commands{UpdateActivityEvent{old}};
+             for (int i : {2, 3}) {
+                 ActivityException moved = overrides()[i];
+                 moved.activityId = "id-1";
+                 moved.updatedAt = kNow;
+                 commands.append(SaveActivityExceptionEvent{moved});
+             }
+             commands.append(AddActivityEvent{next});
+             return commands;
          }},
         {"a moved start date keeps its distance, a count already used up keeps the day itself",
          [] {
@@ -364,15 +385,29 @@ TEST(EditingSeriesPlanner, RemovesEachScope)
              e.updatedAt = kNow;
              return ActivitiesCommands{SaveActivityExceptionEvent{e}};
          }},
-        {"this and following ends the stored series the day before and drops the later overrides",
+        {"this and following ends the stored series the day before, then drops the later overrides",
          [] { return SeriesTarget{occurrenceCopy(), QDate(2026, 12, 10), {{completedSeries()}, overrides()}}; },
          removing(SeriesScope::thisAndFollowing),
          [] {
              Activity s = completedSeries();
              s.repeatEndDate = midnight(12, 9);
              s.updatedAt = kNow;
-             return ActivitiesCommands{DeleteActivityExceptionEvent{"x2"}, DeleteActivityExceptionEvent{"x3"},
-                                       UpdateActivityEvent{s}};
+             return ActivitiesCommands{UpdateActivityEvent{s}, DeleteActivityExceptionEvent{"x2"},
+                                       DeleteActivityExceptionEvent{"x3"}};
+         }},
+        {"this and following removes the occurrences moved to the day or later, not those moved before it",
+         [] {
+             Activity early = splitOffDailySeries(QDate(2026, 12, 6));
+             early.id = "early";
+             const Activity late = splitOffDailySeries(QDate(2026, 12, 13));
+             return SeriesTarget{dailySeries(), QDate(2026, 12, 10), {{dailySeries(), early, late}, {}}};
+         },
+         removing(SeriesScope::thisAndFollowing),
+         [] {
+             Activity s = dailySeries();
+             s.repeatEndDate = midnight(12, 9);
+             s.updatedAt = kNow;
+             return ActivitiesCommands{UpdateActivityEvent{s}, DeleteActivityEvent{"m"}};
          }},
         {"this and following keeps an end that is already earlier",
          [] {

@@ -353,10 +353,19 @@ TEST(TimelineTimeChangePlanner, ChangesOneOccurrenceOfASeries)
     });
 }
 
+// The exception as it goes over to the series split off at its day.
+ActivityException movedTo(ActivityException e, const QString& series)
+{
+    e.activityId = series;
+    e.updatedAt = kNow;
+    return e;
+}
+
 TEST(TimelineTimeChangePlanner, ThisAndFutureSplitsTheSeriesAtTheOccurrence)
 {
     // The series ends on 9 December; a new one starts on the 10th with the
-    // new times; the 10th's and later overrides go, the 3rd's stays.
+    // new times; the 10th's and later overrides go over to it, the 3rd's
+    // stays.
     Activity ended = dailySeries();
     ended.repeatEndDate = midnight(12, 9);
     ended.updatedAt = kNow;
@@ -371,7 +380,7 @@ TEST(TimelineTimeChangePlanner, ThisAndFutureSplitsTheSeriesAtTheOccurrence)
     nextOn12.dueDate = midnight(12, 12);
     nextOn12.dueTime = at(12, 12, 11);
     nextOn12.endTime = at(12, 12, 12);
-    // On its first day the whole series changes and loses its overrides.
+    // On its first day the whole series changes and keeps its overrides.
     Activity rewritten = dailySeries();
     rewritten.dueTime = at(12, 1, 11);
     rewritten.endTime = at(12, 1, 12);
@@ -383,16 +392,15 @@ TEST(TimelineTimeChangePlanner, ThisAndFutureSplitsTheSeriesAtTheOccurrence)
     runChanges({
         {"a move on a later day", {shownOn10(), d10, d10, dec10(11), dec10(12)}, thisAndFuture,
          {{dailySeries()}, overrides},
-         {DeleteActivityExceptionEvent{"x10"}, DeleteActivityExceptionEvent{"x14"}, UpdateActivityEvent{ended},
-          AddActivityEvent{next}}},
+         {UpdateActivityEvent{ended}, SaveActivityExceptionEvent{movedTo(titledOn10(), "id-1")},
+          SaveActivityExceptionEvent{movedTo(overrides[2], "id-1")}, AddActivityEvent{next}}},
         {"a move to another day starts the new series there",
          {shownOn10(), d10, QDate(2026, 12, 12), at(12, 12, 11), at(12, 12, 12)}, thisAndFuture,
          {{dailySeries()}, {}}, {UpdateActivityEvent{ended}, AddActivityEvent{nextOn12}}},
         {"a resize on the first day rewrites the series",
          {dailySeries(), QDate(2026, 12, 1), QDate(2026, 12, 1), at(12, 1, 11), at(12, 1, 12)}, thisAndFuture,
          {{dailySeries()}, overrides},
-         {DeleteActivityExceptionEvent{"x3"}, DeleteActivityExceptionEvent{"x10"},
-          DeleteActivityExceptionEvent{"x14"}, UpdateActivityEvent{rewritten}}},
+         {UpdateActivityEvent{rewritten}}},
     });
 }
 

@@ -59,11 +59,70 @@ Activity withoutCount(const Activity& series)
     return series.copyWith(changes);
 }
 
+// Whether the activity is an occurrence split off the series (moved to
+// another day) that shows on `from` or later.
+bool isMovedCopyFrom(const Activity& a, const QString& seriesId, const QDate& from)
+{
+    if (!ActivityOccurrence::isDetached(a) || *a.rootSeriesId != seriesId) {
+        return false;
+    }
+    const auto& own = a.dueDate ? a.dueDate : a.dueTime;
+    return own && DayMath::dayOf(*own) >= from;
+}
+
+template <typename T>
+void takeWhenChanged(T& field, const T& before, const T& after)
+{
+    if (before != after) {
+        field = after;
+    }
+}
+
+// A moved copy of an occurrence takes the values a change of its series
+// changed; its day and times are its own.
+Activity withChangedValues(Activity copy, const Activity& before, const Activity& after)
+{
+    copy = ActivityOccurrence::withoutOverrides(std::move(copy));
+    takeWhenChanged(copy.title, before.title, after.title);
+    takeWhenChanged(copy.description, before.description, after.description);
+    takeWhenChanged(copy.type, before.type, after.type);
+    takeWhenChanged(copy.priority, before.priority, after.priority);
+    takeWhenChanged(copy.iconName, before.iconName, after.iconName);
+    takeWhenChanged(copy.tagIds, before.tagIds, after.tagIds);
+    takeWhenChanged(copy.knowledgeItemIds, before.knowledgeItemIds, after.knowledgeItemIds);
+    takeWhenChanged(copy.colorValue, before.colorValue, after.colorValue);
+    takeWhenChanged(copy.notificationMinutesBefore, before.notificationMinutesBefore,
+                    after.notificationMinutesBefore);
+    return copy;
+}
+
+// The day the series split off at `day` starts on. A weekly rule of every
+// n >= 2 weeks counts its weeks in blocks of 7 x n days from its first day:
+// started on the split day, the blocks would move, so when a weekday of the
+// rule comes earlier in the block than the split day, the new series starts
+// with the block and hides the days before the split.
+QDate splitStart(const Activity& rule, const QDate& first, const QDate& day)
+{
+    const int n = std::max(1, rule.repeatInterval);
+    if (rule.periodicity != ActivityPeriodicity::weekly || n == 1 || rule.repeatDays.isEmpty()) {
+        return day;
+    }
+    const qint64 block = 7LL * n;
+    const QDate blockStart = first.addDays(first.daysTo(day) / block * block);
+    for (QDate d = blockStart; d < day; d = d.addDays(1)) {
+        if (rule.repeatDays.contains(DayMath::weekday(d))) {
+            return blockStart;
+        }
+    }
+    return day;
+}
+
 } // namespace
 
 SeriesPlanner::SeriesPlanner(const Clock& clock, IdSource newId) : m_clock(clock), m_newId(std::move(newId)) { }
 
-bool SeriesPlanner::isFirstOccurrence(const Activity& series, const QDate& day)
+bool SeriesPlanner::isFirstOccurrence(const Activity& series, const QDate& day,
+                                      const QList<ActivityException>& exceptions)
 {
     if (!series.dueDate) {
         return true;
@@ -71,7 +130,7 @@ bool SeriesPlanner::isFirstOccurrence(const Activity& series, const QDate& day)
     // The first occurrence always counts, so the count cannot hide it.
     const Activity probe = withoutCount(series);
     for (QDate d = DayMath::dayOf(*series.dueDate); d < day; d = d.addDays(1)) {
-        if (ActivityExtensions::occursOnDay(probe, d)) {
+        if (ActivityExtensions::occursOnDay(probe, d) && !ActivityOccurrence::isDeletedOnDay(exceptions, series, d)) {
             return false;
         }
     }
@@ -152,7 +211,7 @@ ActivitiesCommands SeriesPlanner::save(const SeriesTarget& target, SeriesScope s
     }
     case SeriesScope::thisAndFollowing: {
         const Activity series = storedSeries(target);
-        if (isFirstOccurrence(series, target.day)) {
+        if (isFirstOccurrence(series, target.day, target.held.exceptions)) {
             return rewriteSeries(target, edit.changes);
         }
         return splitSeries(series, target, edit.changes);
@@ -165,17 +224,20 @@ ActivitiesCommands SeriesPlanner::rewriteSeries(const SeriesTarget& target, cons
 {
     const QString rootId = ActivityOccurrence::seriesId(target.activity);
     const Activity root = storedSeries(target);
+    const Activity rewritten = root.copyWith(changes);
 
-    ActivitiesCommands commands = deleteExceptionsFrom(target.held.exceptions, rootId, std::nullopt);
-    commands.append(UpdateActivityEvent{root.copyWith(changes)});
+    // The per-day values stay: a day shows its own values over the new ones.
+    ActivitiesCommands commands{UpdateActivityEvent{rewritten}};
 
     QList<Activity> touched;
     const QDateTime now = m_clock.now();
     for (const auto& a : target.held.activities) {
         const bool member = a.id == target.activity.id || a.rootSeriesId == rootId || a.id == rootId;
-        if (member && a.id != rootId) {
-            touched.append(a.copyWith({.updatedAt = now}));
+        if (!member || a.id == rootId) {
+            continue;
         }
+        const Activity base = isMovedCopyFrom(a, rootId, target.day) ? withChangedValues(a, root, rewritten) : a;
+        touched.append(base.copyWith({.updatedAt = now}));
     }
     if (!touched.isEmpty()) {
         commands.append(BatchUpdateActivitiesEvent{touched});
@@ -188,6 +250,7 @@ ActivitiesCommands SeriesPlanner::splitSeries(const Activity& series, const Seri
 {
     const QDate day = target.day;
     const QDateTime now = m_clock.now();
+    const QString seriesId = ActivityOccurrence::seriesId(target.activity);
 
     QList<QDateTime> before;
     QList<QDateTime> after;
@@ -201,10 +264,13 @@ ActivitiesCommands SeriesPlanner::splitSeries(const Activity& series, const Seri
     ending.resetLastCompletedOn = before.isEmpty();
     const Activity ended = series.copyWith(ending);
 
-    // The edited series moved so that its first day lands on the split day;
-    // a start date changed in the edit keeps its distance.
+    // The edited series moved so that its first day lands where the split
+    // starts it; a start date changed in the edit keeps its distance.
     const Activity edited = series.copyWith(changes);
-    const qint64 offset = DayMath::dayOf(*series.dueDate).daysTo(day);
+    const QDate first = DayMath::dayOf(*series.dueDate);
+    const QDate start = splitStart(edited, first, day);
+    const qint64 offset = first.daysTo(start);
+    const qint64 moved = edited.dueDate ? first.daysTo(DayMath::dayOf(*edited.dueDate)) : 0;
     Activity next = edited;
     next.id = m_newId();
     next.createdAt = now;
@@ -213,22 +279,60 @@ ActivitiesCommands SeriesPlanner::splitSeries(const Activity& series, const Seri
     next.rootSeriesId = std::nullopt;
     next.originalDueDate = std::nullopt;
     next = ActivityOccurrence::withoutOverrides(std::move(next));
-    next.dueDate = edited.dueDate ? DayMath::startOfDay(DayMath::dayOf(*edited.dueDate).addDays(offset))
-                                  : DayMath::startOfDay(day);
+    next.dueDate = DayMath::startOfDay(start.addDays(moved));
     next.endDate = DayMath::shiftDays(edited.endDate, offset);
     next.dueTime = DayMath::shiftDays(edited.dueTime, offset);
     next.endTime = DayMath::shiftDays(edited.endTime, offset);
     next.completedDates = after;
     next.lastCompletedOn = latest(after);
+
+    // Days of the new series before the split day showed the old series'
+    // occurrences; they stay hidden in the new one.
+    QList<QDate> hidden;
+    const Activity rule = withoutCount(next);
+    for (QDate d = start.addDays(moved); d < day.addDays(moved); d = d.addDays(1)) {
+        if (ActivityExtensions::occursOnDay(rule, d)) {
+            hidden.append(d);
+        }
+    }
     if (edited.repeatCount && *edited.repeatCount >= 1) {
         // Below 1 would mean "no limit"; the split day itself still counts.
-        next.repeatCount = std::max(1, *edited.repeatCount - occurrencesBefore(series, day));
+        const int left = *edited.repeatCount - occurrencesBefore(series, day);
+        next.repeatCount = std::max(1, left) + static_cast<int>(hidden.size());
     }
 
-    ActivitiesCommands commands =
-        deleteExceptionsFrom(target.held.exceptions, ActivityOccurrence::seriesId(target.activity), day);
-    commands.append(UpdateActivityEvent{ended});
+    // The old series ends first and the new one comes last, so that no day
+    // shows twice or loses its own values in between.
+    ActivitiesCommands commands{UpdateActivityEvent{ended}};
+    // Every day from the split on keeps its own values and deletions, now
+    // under the new series.
+    for (ActivityException exception : target.held.exceptions) {
+        if (exception.activityId == seriesId && DayMath::dayOf(exception.originalDate) >= day) {
+            exception.activityId = next.id;
+            exception.updatedAt = now;
+            commands.append(SaveActivityExceptionEvent{exception});
+        }
+    }
+    for (const auto& d : hidden) {
+        ActivityException exception = newException(next, d);
+        exception.isDeleted = true;
+        commands.append(SaveActivityExceptionEvent{exception});
+    }
     commands.append(AddActivityEvent{next});
+
+    // Occurrences moved to a day from the split on belong to the new series.
+    QList<Activity> copies;
+    for (const auto& a : target.held.activities) {
+        if (isMovedCopyFrom(a, seriesId, day)) {
+            Activity copy = withChangedValues(a, series, edited);
+            copy.rootSeriesId = next.id;
+            copy.updatedAt = now;
+            copies.append(copy);
+        }
+    }
+    if (!copies.isEmpty()) {
+        commands.append(BatchUpdateActivitiesEvent{copies});
+    }
     return commands;
 }
 
@@ -238,7 +342,8 @@ ActivitiesCommands SeriesPlanner::move(const SeriesTarget& target, SeriesScope s
 {
     // The series (or a one-off activity) moves by as many days as the
     // occurrence did; its times are written on its own first day.
-    const Activity record = storedSeries(target);
+    const Activity record = target.activity.periodicity == ActivityPeriodicity::none ? storedOrGiven(target)
+                                                                                     : storedSeries(target);
     const QDate seriesDay = record.dueDate ? DayMath::dayOf(*record.dueDate) : target.day;
     const qint64 toSeries = target.day.daysTo(seriesDay);
     const qint64 moved = start ? target.day.daysTo(DayMath::dayOf(*start)) : 0;
@@ -275,12 +380,22 @@ ActivitiesCommands SeriesPlanner::remove(const SeriesTarget& target, SeriesScope
         return {SaveActivityExceptionEvent{exception}};
     }
     const Activity series = storedSeries(target);
-    if (isFirstOccurrence(series, target.day)) {
-        return deleteWhole(series, target.held.exceptions);
+    const QString seriesId = ActivityOccurrence::seriesId(target.activity);
+    ActivitiesCommands commands;
+    if (isFirstOccurrence(series, target.day, target.held.exceptions)) {
+        commands = deleteWhole(series, target.held.exceptions);
+    } else {
+        // Ended first, so that no later day shows again in between.
+        commands.append(UpdateActivityEvent{series.copyWith(endBefore(series, target.day, m_clock.now()))});
+        commands.append(deleteExceptionsFrom(target.held.exceptions, seriesId, target.day));
     }
-    ActivitiesCommands commands =
-        deleteExceptionsFrom(target.held.exceptions, ActivityOccurrence::seriesId(target.activity), target.day);
-    commands.append(UpdateActivityEvent{series.copyWith(endBefore(series, target.day, m_clock.now()))});
+    // Nothing of the series shows from the day on: occurrences moved there
+    // go too.
+    for (const auto& a : target.held.activities) {
+        if (isMovedCopyFrom(a, seriesId, target.day)) {
+            commands.append(DeleteActivityEvent{a.id});
+        }
+    }
     return commands;
 }
 

@@ -41,9 +41,11 @@ public:
     // on one split off a series writes them into its own fields. thisOnly
     // saves the day's exception (the live one changed, else a new one);
     // thisAndFollowing ends the stored series the day before and adds a new
-    // series from the day with the changes, the later completions and the
-    // count left, dropping the later overrides; on the series' first
-    // occurrence it rewrites the whole series and drops every override.
+    // series with the changes, the later completions and the count left,
+    // that occurs on exactly the days the old one did from the day on; the
+    // later exceptions and the occurrences moved to a later day go over to
+    // it, so each day keeps its own values and deletions. On the series'
+    // first shown occurrence it rewrites the whole series, keeping them.
     ActivitiesCommands save(const SeriesTarget& target, SeriesScope scope, const SeriesEdit& edit) const;
 
     // A new start and end (full local date-times, each optional) for the
@@ -53,15 +55,18 @@ public:
 
     // wholeSeries removes the activity and its exceptions; thisOnly leaves a
     // deleted exception for the day; thisAndFollowing ends the series the
-    // day before (removing it whole on its first occurrence).
+    // day before (removing it whole on its first shown occurrence) and
+    // removes its occurrences moved to that day or later.
     ActivitiesCommands remove(const SeriesTarget& target, SeriesScope scope) const;
 
     // The series saved with the changes and completed on that day only.
     ActivitiesCommands completeOnDay(const SeriesTarget& target, const ActivityChanges& changes,
                                      const QDate& day) const;
 
-    // Whether no occurrence of the series lies before the day.
-    static bool isFirstOccurrence(const Activity& series, const QDate& day);
+    // Whether no occurrence of the series shows before the day: none lies
+    // there, or each one there is deleted.
+    static bool isFirstOccurrence(const Activity& series, const QDate& day,
+                                  const QList<ActivityException>& exceptions = {});
     // Occurrences of the series before the day, ignoring its repeat count.
     static int occurrencesBefore(const Activity& series, const QDate& day);
 
