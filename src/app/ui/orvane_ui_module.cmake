@@ -97,6 +97,10 @@ set(_orvane_ui_qml_files
   activities/TimeSheetContent.qml
   activities/TypedSheetFrame.qml
   # The timelines.
+  timeline/HorizontalTimelineBlock.qml
+  timeline/HorizontalTimelineDay.qml
+  timeline/HorizontalTimelineNowMarker.qml
+  timeline/HorizontalTimelineWidget.qml
   timeline/OrvaneTimelineWidget.qml
   timeline/TimelineActivityBlock.qml
   timeline/TimelineActivityCard.qml

@@ -135,7 +135,12 @@ bool UniversalActivityCard::isCompleted() const
 
 QString UniversalActivityCard::glyph() const
 {
-    const QString name = AppIcons::iconToName(AppIcons::iconFromName(m_activity.iconName)).value_or(QString());
+    return glyphOf(m_activity);
+}
+
+QString UniversalActivityCard::glyphOf(const Activity& activity)
+{
+    const QString name = AppIcons::iconToName(AppIcons::iconFromName(activity.iconName)).value_or(QString());
     return name.isEmpty() ? kFallbackGlyph : AppIcons::ligatureFor(name);
 }
 

@@ -106,6 +106,8 @@ public:
     // The accent of an activity wherever it is drawn: its own colour, else
     // the colour of its type.
     static QColor accentColor(const Activity& activity, const AppColors& colors);
+    // The ligature of the activity's icon, or the fallback glyph.
+    static QString glyphOf(const Activity& activity);
 
 signals:
     void changed();

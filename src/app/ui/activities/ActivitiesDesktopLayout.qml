@@ -136,11 +136,43 @@ Item {
             Component.onCompleted: timelineLoader.follow()
         }
 
-        SectionPage {
-            objectName: "timelinePlaceholder"
+        // The horizontal timeline follows the start day as it changes; a
+        // new content key builds it afresh.
+        Loader {
+            id: stripLoader
+
+            property string loadedFor
+
+            objectName: "horizontalTimelineLoader"
             anchors.fill: parent
-            visible: layoutState.content === 1
-            title: layoutState.timelineName
+
+            function follow() {
+                const wanted = layoutState.content === 1 ? layoutState.contentKey : "";
+                if (wanted === stripLoader.loadedFor)
+                    return;
+                stripLoader.loadedFor = wanted;
+                stripLoader.sourceComponent = null;
+                if (wanted !== "")
+                    stripLoader.sourceComponent = stripComponent;
+            }
+
+            Component {
+                id: stripComponent
+
+                HorizontalTimelineWidget {
+                    objectName: "horizontalTimeline"
+                    startDay: layoutState.startDay
+                }
+            }
+
+            Connections {
+                target: layoutState
+                function onChanged() {
+                    stripLoader.follow();
+                }
+            }
+
+            Component.onCompleted: stripLoader.follow()
         }
     }
 }

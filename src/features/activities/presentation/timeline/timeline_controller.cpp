@@ -1,7 +1,6 @@
 #include "features/activities/presentation/timeline/timeline_controller.h"
 
 #include "app/shell/app_context.h"
-#include "core/animations/animated_border_card.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_formatter.h"
 #include "core/widgets/universal_activity_card.h"
@@ -10,7 +9,7 @@
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
-#include "features/settings/presentation/bloc/settings_bloc.h"
+#include "features/activities/presentation/timeline/timeline_in_progress.h"
 
 #include <QQmlEngine>
 
@@ -518,22 +517,12 @@ void TimelineController::tick()
 
 bool TimelineController::inProgressShown(const Activity& activity) const
 {
-    if (activity.status != ActivityStatus::inProgress) {
-        return false;
-    }
-    const auto* holder = qobject_cast<const SettingsBloc*>(m_settingsBloc.data());
-    const auto* loaded = holder != nullptr ? std::get_if<SettingsLoaded>(&holder->state()) : nullptr;
-    return loaded == nullptr || loaded->settings.showInProgressAnimation;
+    return TimelineInProgress::shown(activity, m_settingsBloc.data());
 }
 
 int TimelineController::inProgressStyle() const
 {
-    const auto* holder = qobject_cast<const SettingsBloc*>(m_settingsBloc.data());
-    const auto* loaded = holder != nullptr ? std::get_if<SettingsLoaded>(&holder->state()) : nullptr;
-    if (loaded == nullptr || loaded->settings.inProgressAnimationStyle == QStringLiteral("candyCane")) {
-        return AnimatedBorderPainter::CandyCane;
-    }
-    return AnimatedBorderPainter::SingleArc;
+    return TimelineInProgress::style(m_settingsBloc.data());
 }
 
 void TimelineController::rebuild()

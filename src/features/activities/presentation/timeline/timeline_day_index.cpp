@@ -48,8 +48,10 @@ struct IdHash {
 
 } // namespace
 
-TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QList<ActivityException>& exceptions)
-    : m_activities(activities)
+TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QList<ActivityException>& exceptions,
+                                   PlainDays plainDays)
+    : m_plainDays(plainDays)
+    , m_activities(activities)
     , m_exceptions(exceptions)
 {
     // A long list was mostly just made and is cold: each activity is asked
@@ -66,6 +68,9 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
             std::array<QDate, 2> days;
             std::size_t count = 0;
             for (const auto* t : {&a.dueTime, &a.dueDate}) {
+                if (plainDays == PlainDays::startOnly && t == &a.dueDate) {
+                    break;
+                }
                 if (*t) {
                     const QDate day = DayMath::dayOf(**t);
                     if (count == 0 || days[0] != day) {
@@ -189,6 +194,12 @@ QList<Activity> TimelineDayIndex::activitiesForDay(const QDate& day) const
 QList<Activity> TimelineDayIndex::timedActivitiesForDay(const QDate& day) const
 {
     return dayList(day, true);
+}
+
+qsizetype TimelineDayIndex::timedCountForDay(const QDate& day) const
+{
+    const QList<Pick> found = picks(day, true);
+    return std::count_if(found.cbegin(), found.cend(), [this](const Pick& pick) { return startKey(pick).first == 0; });
 }
 
 QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) const

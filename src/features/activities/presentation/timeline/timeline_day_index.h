@@ -20,7 +20,13 @@ namespace orvane {
 // Holds shared copies of the lists; build one per change of the lists.
 class TimelineDayIndex {
 public:
-    TimelineDayIndex(const QList<Activity>& activities, const QList<ActivityException>& exceptions);
+    // The days a one-off activity shows on: the vertical grid takes the day
+    // of its start and the day of its due date; the horizontal strip only
+    // the day of its start.
+    enum class PlainDays { startAndDueDate, startOnly };
+
+    TimelineDayIndex(const QList<Activity>& activities, const QList<ActivityException>& exceptions,
+                     PlainDays plainDays = PlainDays::startAndDueDate);
 
     // The grid's and the card view's activities of the day, occurrences with
     // the day's overrides written in, in the grid order
@@ -29,6 +35,8 @@ public:
     // Of those, the ones with a start time, which the hour grid lays out;
     // the others are not built at all.
     QList<Activity> timedActivitiesForDay(const QDate& day) const;
+    // How many those are, without building them.
+    qsizetype timedCountForDay(const QDate& day) const;
     // The activities the day's progress header counts (done out of total),
     // in input order.
     QList<Activity> activitiesForProgressDay(const QDate& day) const;
@@ -42,9 +50,11 @@ public:
     Progress progressForDay(const QDate& day) const;
     // Whether the index was made from these very lists (shared, so not
     // changed since): a rebuild for another reason can keep it.
-    bool isOver(const QList<Activity>& activities, const QList<ActivityException>& exceptions) const
+    bool isOver(const QList<Activity>& activities, const QList<ActivityException>& exceptions,
+                PlainDays plainDays = PlainDays::startAndDueDate) const
     {
-        return m_activities.isSharedWith(activities) && m_exceptions.isSharedWith(exceptions);
+        return m_plainDays == plainDays && m_activities.isSharedWith(activities)
+            && m_exceptions.isSharedWith(exceptions);
     }
 
 private:
@@ -77,6 +87,7 @@ private:
     // The grid's sort key of the shown activity, read without building it.
     std::pair<int, int> startKey(const Pick& pick) const;
 
+    PlainDays m_plainDays = PlainDays::startAndDueDate;
     QList<Activity> m_activities;
     QList<ActivityException> m_exceptions;
     QHash<QDate, QList<Plain>> m_plainByDay;

@@ -254,6 +254,17 @@ std::optional<int> TimelineDayLayout::endMinutes(const Activity& activity)
     return minutesOfDay(ActivityEffective::effectiveEndTime(activity));
 }
 
+std::optional<int> TimelineDayLayout::lengthMinutes(const Activity& activity)
+{
+    const auto start = startMinutes(activity);
+    const auto end = endMinutes(activity);
+    if (!start || !end) {
+        return std::nullopt;
+    }
+    const int length = *end - *start;
+    return length < 0 ? length + 24 * 60 : length;
+}
+
 bool TimelineDayLayout::gridLess(const Activity& a, const Activity& b)
 {
     return std::tuple(startKey(a), a.createdAt, a.id) < std::tuple(startKey(b), b.createdAt, b.id);

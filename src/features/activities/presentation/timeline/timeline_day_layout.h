@@ -39,6 +39,10 @@ std::optional<int> minutesOfDay(const std::optional<QDateTime>& time);
 // Start and end of an activity on its day, in minutes since midnight.
 std::optional<int> startMinutes(const Activity& activity);
 std::optional<int> endMinutes(const Activity& activity);
+// The shown length in minutes of its day, none without an end: the stored
+// end and start may lie on different dates (an override's start keeps the
+// series' end date), and an end before the start runs past midnight.
+std::optional<int> lengthMinutes(const Activity& activity);
 
 struct Placement {
     int rank = 0;

@@ -1,18 +1,12 @@
 #include "features/activities/presentation/timeline_editing/timeline_editor.h"
 
-#include "app/shell/app_context.h"
-#include "core/utils/id_generator.h"
-#include "core/widgets/overlay_host.h"
 #include "features/activities/domain/entities/day_math.h"
-#include "features/activities/presentation/bloc/activities_bloc.h"
-#include "features/activities/presentation/detail/activity_detail_overlay.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
 #include "features/activities/presentation/timeline_editing/timeline_time_snap.h"
 
 #include <QQmlEngine>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -21,57 +15,8 @@ namespace orvane {
 
 namespace Layout = TimelineDayLayout;
 
-namespace {
-
-const QUrl kQuestionDialog(QStringLiteral("qrc:/Orvane/QuestionDialog.qml"));
-
-QCoro::Task<std::optional<RecurringTimeEditChoice>> askOn(QPointer<OverlayHost> host)
-{
-    if (!host) {
-        co_return std::nullopt;
-    }
-    QVariantMap properties{
-        {QStringLiteral("title"), TimelineEditor::kQuestionTitle},
-        {QStringLiteral("content"), TimelineEditor::kQuestionText},
-        {QStringLiteral("buttons"), TimelineEditor::kQuestionButtons},
-    };
-    auto shown = host->showPremiumDialog(kQuestionDialog, std::move(properties));
-    const QVariant button = co_await std::move(shown);
-    co_return TimelineEditor::choiceOf(button.isValid() ? button.toInt() : -1);
-}
-
-QCoro::Task<> openOn(QPointer<AppContext> context, ActivityDetailArgs args)
-{
-    if (!context) {
-        co_return;
-    }
-    auto shown = showActivityDetailOverlay(*context, std::move(args));
-    co_await std::move(shown);
-}
-
-} // namespace
-
-const QString TimelineEditor::kQuestionTitle = QStringLiteral("Изменить время?");
-const QString TimelineEditor::kQuestionText =
-    QStringLiteral("Изменить время только для этого события или для этого и всех последующих?");
-const QStringList TimelineEditor::kQuestionButtons{QStringLiteral("Отмена"), QStringLiteral("Только это"),
-                                                   QStringLiteral("Это и последующие")};
-
-std::optional<RecurringTimeEditChoice> TimelineEditor::choiceOf(int button)
-{
-    switch (button) {
-    case 1:
-        return RecurringTimeEditChoice::thisOnly;
-    case 2:
-        return RecurringTimeEditChoice::thisAndFuture;
-    default:
-        return std::nullopt;
-    }
-}
-
 TimelineEditor::TimelineEditor(QObject* parent)
     : QObject(parent)
-    , m_ids([] { return IdGenerator::newUuid(); })
 {
 }
 
@@ -79,42 +24,32 @@ TimelineEditor::~TimelineEditor() = default;
 
 void TimelineEditor::componentComplete()
 {
-    const QPointer<AppContext> context = AppContext::installedOn(qmlEngine(this));
-    if (m_clock == nullptr && context) {
-        m_clock = &context->clock();
-    }
-    if (!m_ask) {
-        const QPointer<OverlayHost> host = context ? context->overlayHost() : nullptr;
-        m_ask = [host] { return askOn(host); };
-    }
-    if (!m_openDetail) {
-        m_openDetail = [context](ActivityDetailArgs args) { return openOn(context, std::move(args)); };
-    }
+    m_session.install(qmlEngine(this));
 }
 
 void TimelineEditor::setClock(const Clock* clock)
 {
-    m_clock = clock;
+    m_session.setClock(clock);
 }
 
 void TimelineEditor::setIdSource(IdSource ids)
 {
-    m_ids = std::move(ids);
+    m_session.setIdSource(std::move(ids));
 }
 
 void TimelineEditor::setHolder(std::optional<ActivitiesHolderPort> holder)
 {
-    m_holder = std::move(holder);
+    m_session.setHolder(std::move(holder));
 }
 
 void TimelineEditor::setQuestion(AskChoice ask)
 {
-    m_ask = std::move(ask);
+    m_session.setQuestion(std::move(ask));
 }
 
 void TimelineEditor::setDetailOpener(OpenDetail open)
 {
-    m_openDetail = std::move(open);
+    m_session.setDetailOpener(std::move(open));
 }
 
 void TimelineEditor::setController(TimelineController* controller)
@@ -128,32 +63,11 @@ void TimelineEditor::setController(TimelineController* controller)
 
 void TimelineEditor::setActivitiesBloc(QObject* bloc)
 {
-    if (bloc == m_activitiesBloc) {
+    if (bloc == m_session.activitiesBloc()) {
         return;
     }
-    m_activitiesBloc = bloc;
+    m_session.setActivitiesBloc(bloc);
     emit activitiesBlocChanged();
-}
-
-const Clock& TimelineEditor::clock() const
-{
-    return m_clock != nullptr ? *m_clock : SystemClock::instance();
-}
-
-ActivitiesHolderPort TimelineEditor::holder() const
-{
-    if (m_holder) {
-        return *m_holder;
-    }
-    if (auto* bloc = qobject_cast<ActivitiesBloc*>(m_activitiesBloc.data())) {
-        return ActivitiesHolderPort::of(*bloc);
-    }
-    return {[](const ActivitiesCommand&) { }, [] { return ActivitiesSnapshot{}; }};
-}
-
-ActivitiesSnapshot TimelineEditor::snapshot() const
-{
-    return holder().snapshot();
 }
 
 QString TimelineEditor::movingId() const
@@ -235,19 +149,7 @@ std::optional<TimelineGestureBlock> TimelineEditor::gestureBlock(const QString& 
 
 std::optional<Activity> TimelineEditor::storedActivity(const QString& id) const
 {
-    const auto byId = [&id](const Activity& a) { return a.id == id; };
-    const ActivitiesSnapshot held = snapshot();
-    if (const auto found = std::find_if(held.activities.cbegin(), held.activities.cend(), byId);
-        found != held.activities.cend()) {
-        return *found;
-    }
-    if (m_controller) {
-        const auto& shown = m_controller->activities();
-        if (const auto found = std::find_if(shown.cbegin(), shown.cend(), byId); found != shown.cend()) {
-            return *found;
-        }
-    }
-    return std::nullopt;
+    return m_session.stored(id, m_controller ? m_controller->activities() : QList<Activity>());
 }
 
 void TimelineEditor::tapBlock(const QString& id, int dayIndex)
@@ -281,20 +183,7 @@ void TimelineEditor::tapGrid(double x)
 
 void TimelineEditor::openDetail(ActivityDetailArgs args)
 {
-    openAndReport(QPointer<TimelineEditor>(this), std::move(args));
-}
-
-QCoro::Task<> TimelineEditor::openAndReport(QPointer<TimelineEditor> self, ActivityDetailArgs args)
-{
-    if (!self || !self->m_openDetail) {
-        co_return;
-    }
-    const OpenDetail open = self->m_openDetail;
-    auto opened = open(std::move(args));
-    co_await std::move(opened);
-    if (self) {
-        emit self->overlayClosed();
-    }
+    m_session.openDetail(this, std::move(args), [this] { emit overlayClosed(); });
 }
 
 void TimelineEditor::startMove(const QString& id, int dayIndex, double x, double y)
@@ -378,33 +267,7 @@ void TimelineEditor::cancelResize()
 
 void TimelineEditor::apply(const TimelineTimeChange& change)
 {
-    const Activity stored = storedActivity(change.activity.id).value_or(change.activity);
-    if (!TimelineTimeChangePlanner::asksChoice(stored)) {
-        send(change, std::nullopt);
-        return;
-    }
-    askAndApply(QPointer<TimelineEditor>(this), change);
-}
-
-QCoro::Task<> TimelineEditor::askAndApply(QPointer<TimelineEditor> self, TimelineTimeChange change)
-{
-    if (!self || !self->m_ask) {
-        co_return;
-    }
-    const AskChoice ask = self->m_ask;
-    auto asking = ask();
-    const auto choice = co_await std::move(asking);
-    if (!self || !choice) {
-        co_return;
-    }
-    self->send(change, choice);
-}
-
-void TimelineEditor::send(const TimelineTimeChange& change, std::optional<RecurringTimeEditChoice> choice)
-{
-    const ActivitiesHolderPort port = holder();
-    const TimelineTimeChangePlanner planner(clock(), [this] { return m_ids(); });
-    port.sendAll(planner.plan(change, choice, port.snapshot()));
+    m_session.apply(this, change, storedActivity(change.activity.id).value_or(change.activity));
 }
 
 } // namespace orvane

@@ -5,6 +5,7 @@
 #include "features/activities/presentation/editing/activities_command.h"
 #include "features/activities/presentation/editing/id_source.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
+#include "features/activities/presentation/timeline_editing/timeline_edit_session.h"
 #include "features/activities/presentation/timeline_editing/timeline_move_planner.h"
 #include "features/activities/presentation/timeline_editing/timeline_resize_planner.h"
 #include "features/activities/presentation/timeline_editing/timeline_time_change_planner.h"
@@ -47,14 +48,8 @@ class TimelineEditor : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString resizeLabel READ resizeLabel NOTIFY editChanged)
 
 public:
-    using AskChoice = std::function<QCoro::Task<std::optional<RecurringTimeEditChoice>>()>;
-    using OpenDetail = std::function<QCoro::Task<>(ActivityDetailArgs)>;
-
-    // The question's texts and buttons, left to right: "Отмена" gives none.
-    static const QString kQuestionTitle;
-    static const QString kQuestionText;
-    static const QStringList kQuestionButtons;
-    static std::optional<RecurringTimeEditChoice> choiceOf(int button);
+    using AskChoice = TimelineEditSession::AskChoice;
+    using OpenDetail = TimelineEditSession::OpenDetail;
 
     explicit TimelineEditor(QObject* parent = nullptr);
     ~TimelineEditor() override;
@@ -72,7 +67,7 @@ public:
 
     TimelineController* controller() const { return m_controller; }
     void setController(TimelineController* controller);
-    QObject* activitiesBloc() const { return m_activitiesBloc; }
+    QObject* activitiesBloc() const { return m_session.activitiesBloc(); }
     void setActivitiesBloc(QObject* bloc);
 
     bool isMoving() const { return m_move.isActive(); }
@@ -113,22 +108,11 @@ signals:
 private:
     std::optional<TimelineGestureBlock> gestureBlock(const QString& id, int dayIndex) const;
     std::optional<Activity> storedActivity(const QString& id) const;
-    ActivitiesHolderPort holder() const;
-    ActivitiesSnapshot snapshot() const;
-    const Clock& clock() const;
     void apply(const TimelineTimeChange& change);
-    void send(const TimelineTimeChange& change, std::optional<RecurringTimeEditChoice> choice);
     void openDetail(ActivityDetailArgs args);
-    static QCoro::Task<> askAndApply(QPointer<TimelineEditor> self, TimelineTimeChange change);
-    static QCoro::Task<> openAndReport(QPointer<TimelineEditor> self, ActivityDetailArgs args);
 
     QPointer<TimelineController> m_controller;
-    QPointer<QObject> m_activitiesBloc;
-    const Clock* m_clock = nullptr;
-    IdSource m_ids;
-    std::optional<ActivitiesHolderPort> m_holder;
-    AskChoice m_ask;
-    OpenDetail m_openDetail;
+    TimelineEditSession m_session;
     TimelineMovePlanner m_move;
     TimelineResizePlanner m_resize;
 };

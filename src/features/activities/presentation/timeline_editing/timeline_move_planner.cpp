@@ -9,26 +9,6 @@
 
 namespace orvane {
 
-namespace {
-
-constexpr int kMinutesPerDay = 24 * 60;
-
-// The shown length as minutes of its day: the stored end and start may lie on
-// different dates (an override's start keeps the series' end date), and an
-// end before the start runs past midnight.
-std::optional<int> lengthMinutes(const Activity& shown)
-{
-    const auto start = TimelineDayLayout::startMinutes(shown);
-    const auto end = TimelineDayLayout::endMinutes(shown);
-    if (!start || !end) {
-        return std::nullopt;
-    }
-    const int length = *end - *start;
-    return length < 0 ? length + kMinutesPerDay : length;
-}
-
-} // namespace
-
 void TimelineMovePlanner::start(const TimelineGestureBlock& block, QPointF pointer)
 {
     m_block = block;
@@ -67,7 +47,7 @@ std::optional<TimelineTimeChange> TimelineMovePlanner::finish()
     const auto shift = static_cast<int>(std::lround(m_dayShift));
     const QDate target = block.day.addDays(block.daysCount >= 2 ? shift : 0);
     const QDateTime start = TimelineTimeSnap::buildDateTime(target, time());
-    const auto length = lengthMinutes(block.shown);
+    const auto length = TimelineDayLayout::lengthMinutes(block.shown);
     cancel();
     return TimelineTimeChange{block.shown, block.day, target, start,
                               length ? std::optional(start.addSecs(*length * 60LL)) : std::nullopt};

@@ -51,13 +51,6 @@ QString ActivitiesDesktopLayoutState::daysText() const
     return m_layout.daysText(appDateFormatter());
 }
 
-QString ActivitiesDesktopLayoutState::timelineName() const
-{
-    return m_layout.content() == Layout::Content::horizontalTimeline
-        ? QStringLiteral("HorizontalTimelineWidget")
-        : QStringLiteral("OrvaneTimelineWidget");
-}
-
 void ActivitiesDesktopLayoutState::apply(const Layout::Action& action)
 {
     const Layout next = m_layout.reduced(action, clock().now());

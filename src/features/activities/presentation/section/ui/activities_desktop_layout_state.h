@@ -27,8 +27,6 @@ class ActivitiesDesktopLayoutState : public QObject, public QQmlParserStatus {
     // 0 the list panel, 1 the horizontal timeline, 2 the vertical one.
     Q_PROPERTY(int content READ content NOTIFY changed)
     Q_PROPERTY(QString contentKey READ contentKey NOTIFY changed)
-    // The name the shown timeline goes under while it is not built.
-    Q_PROPERTY(QString timelineName READ timelineName NOTIFY changed)
     // The section's title in the interface's language.
     Q_PROPERTY(QString title READ title CONSTANT)
 
@@ -49,7 +47,6 @@ public:
     QString daysText() const;
     int content() const { return static_cast<int>(m_layout.content()); }
     QString contentKey() const { return m_layout.contentKey(); }
-    QString timelineName() const;
     static QString title();
 
     Q_INVOKABLE void chooseMode(int mode);
