@@ -1,14 +1,19 @@
 // The vertical timeline's work per rebuild: the day lists, the progress list
-// and the grid layout of 14 days, at 500 and 5,000 activities. A fifth of
+// and the grid layout of 14 days, at 500 and 5,000 activities; and the
+// horizontal strip's rebuild over 5,000 activities at 15 and 115 loaded days
+// (every day counted for the rows, the days near the view built). A fifth of
 // them recur (daily, on weekdays or weekly, with a repeat count) from three
 // years back, each series with a few exceptions; the rest are one-off
 // activities spread over two months around the shown days.
 #include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "core/utils/local_time_zone.h"
+#include "features/activities/presentation/timeline/horizontal_timeline_controller.h"
+#include "features/activities/presentation/timeline/horizontal_timeline_layout.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 namespace orvane {
@@ -99,11 +104,39 @@ void dayListsAndLayout(benchmark::State& state)
 }
 BENCHMARK(dayListsAndLayout)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 
+void stripRebuild(benchmark::State& state)
+{
+    const auto loaded = static_cast<int>(state.range(0));
+    const int side = (loaded - 1) / 2;
+    // Two copies that share nothing: each rebuild makes a new day index, as
+    // a change from the holder does.
+    const Lists first = listsOf(5000);
+    const Lists second = listsOf(5000);
+    HorizontalTimelineController strip;
+    strip.setStartDay(QDateTime(kStart, QTime(0, 0)));
+    strip.setViewWidth(1200);
+    strip.componentComplete();
+    strip.loadDays(side, side);
+    strip.setViewX(side * HorizontalTimelineLayout::kDayWidth + 400);
+    bool flip = false;
+    for (auto _ : state) {
+        const Lists& lists = flip ? first : second;
+        flip = !flip;
+        strip.setLists(lists.activities, lists.exceptions);
+        benchmark::DoNotOptimize(strip.blocks().size());
+    }
+    state.counters["rows"] = strip.rows();
+    state.counters["blocks"] = static_cast<double>(strip.blocks().size());
+}
+BENCHMARK(stripRebuild)->Arg(15)->Arg(115)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace orvane
 
 int main(int argc, char** argv)
 {
+    // The strip's controller runs timers.
+    QCoreApplication app(argc, argv);
     orvane::LocalTimeZone::pin(); // as the program runs
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -161,7 +162,7 @@ Item {
 
                 HorizontalTimelineWidget {
                     objectName: "horizontalTimeline"
-                    startDay: layoutState.startDay
+                    startDay: root.layoutState.startDay
                 }
             }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -90,25 +91,26 @@ Item {
             }
 
             Repeater {
-                model: strip.days
+                model: root.controller.days
 
-                HorizontalTimelineDay {
+                delegate: HorizontalTimelineDay {
+                    id: dayView
+
                     required property var modelData
 
-                    day: modelData
-                    rowsTop: strip.rowsTop
-                    rowsHeight: strip.rowsHeight
+                    day: dayView.modelData
+                    rowsTop: root.controller.rowsTop
+                    rowsHeight: root.controller.rowsHeight
                 }
             }
 
             Repeater {
-                model: strip.blocks
+                model: root.controller.blocks
 
-                HorizontalTimelineBlock {
+                delegate: HorizontalTimelineBlock {
                     required property var modelData
-
                     block: modelData
-                    editor: stripEditor
+                    editor: root.editor
                 }
             }
 
@@ -121,12 +123,17 @@ Item {
             }
 
             HorizontalTimelineNowMarker {
+                id: nowMarker
+
+                // {visible, x, y, width, height}.
+                readonly property var marker: strip.nowMarker
+
                 objectName: "stripNowMarker"
-                visible: strip.nowMarker.visible
-                x: strip.nowMarker.visible ? strip.nowMarker.x : 0
-                y: strip.nowMarker.visible ? strip.nowMarker.y : 0
-                width: strip.nowMarker.visible ? strip.nowMarker.width : 0
-                height: strip.nowMarker.visible ? strip.nowMarker.height : 0
+                visible: nowMarker.marker.visible === true
+                x: nowMarker.visible ? nowMarker.marker.x : 0
+                y: nowMarker.visible ? nowMarker.marker.y : 0
+                width: nowMarker.visible ? nowMarker.marker.width : 0
+                height: nowMarker.visible ? nowMarker.marker.height : 0
             }
         }
     }

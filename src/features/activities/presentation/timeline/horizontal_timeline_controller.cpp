@@ -24,6 +24,7 @@ HorizontalTimelineController::HorizontalTimelineController(QObject* parent)
     : QObject(parent)
     , m_daysBefore(Strip::kInitialDays)
     , m_daysAfter(Strip::kInitialDays)
+    , m_nowMarker{{QStringLiteral("visible"), false}}
 {
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &HorizontalTimelineController::tick);
@@ -297,6 +298,13 @@ void HorizontalTimelineController::loadMore(bool before, double offset)
         rebuild();
     }
     m_settle.start();
+}
+
+void HorizontalTimelineController::loadDays(int before, int after)
+{
+    m_daysBefore = std::max(0, before);
+    m_daysAfter = std::max(0, after);
+    rebuild();
 }
 
 void HorizontalTimelineController::tick()

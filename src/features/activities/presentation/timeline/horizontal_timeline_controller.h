@@ -80,6 +80,8 @@ public:
     void setLists(const QList<Activity>& activities, const QList<ActivityException>& exceptions);
     const QList<Activity>& activities() const { return m_activities; }
     const TimelineDayIndex& dayIndex() const;
+    // The benchmark: that many days loaded on each side.
+    void loadDays(int before, int after);
     // While a block is dragged nothing is rebuilt, so the dragged block and
     // its pointer grab stay; what came in meanwhile is shown when it ends.
     void setFrozen(bool frozen);
