@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -152,18 +151,20 @@ Item {
                 if (wanted === stripLoader.loadedFor)
                     return;
                 stripLoader.loadedFor = wanted;
-                stripLoader.sourceComponent = null;
-                if (wanted !== "")
-                    stripLoader.sourceComponent = stripComponent;
+                if (wanted === "")
+                    stripLoader.source = "";
+                else
+                    stripLoader.setSource("qrc:/Orvane/HorizontalTimelineWidget.qml", {
+                        objectName: "horizontalTimeline",
+                        startDay: layoutState.startDay
+                    });
             }
 
-            Component {
-                id: stripComponent
-
-                HorizontalTimelineWidget {
-                    objectName: "horizontalTimeline"
-                    startDay: root.layoutState.startDay
-                }
+            Binding {
+                target: stripLoader.item
+                property: "startDay"
+                value: layoutState.startDay
+                when: stripLoader.item !== null
             }
 
             Connections {
