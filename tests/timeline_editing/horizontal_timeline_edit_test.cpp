@@ -2,6 +2,7 @@
 // drop snapped to quarter hours, and what the editor sends for a drop, a
 // completion and a click, caught by a recording holder.
 #include "editing/editing_support.h"
+#include "timeline_editing/recording_session.h"
 #include "timeline/timeline_test_data.h"
 #include "features/activities/presentation/editing/series_planner.h"
 #include "features/activities/presentation/timeline/horizontal_timeline_controller.h"
@@ -161,7 +162,7 @@ TEST(HorizontalTimelineDrag, AMoveKeepsTheShownLength)
 }
 
 // A strip over a recording holder, the pointer driven through the editor.
-class StripEditing : public ::testing::Test {
+class StripEditing : public ::testing::Test, protected RecordingSession {
 protected:
     void SetUp() override
     {
@@ -171,19 +172,7 @@ protected:
         controller.componentComplete();
         controller.setViewX(7 * 1200);
         editor.setController(&controller);
-        TimelineEditSession& session = editor.session();
-        session.setClock(&clock);
-        session.setIdSource(CountingIds{});
-        session.setHolder(ActivitiesHolderPort{[this](const ActivitiesCommand& c) { sent.append(c); },
-                                               [this] { return held; }});
-        session.setQuestion([this]() -> QCoro::Task<std::optional<RecurringTimeEditChoice>> {
-            ++asked;
-            co_return answer;
-        });
-        session.setDetailOpener([this](ActivityDetailArgs args) -> QCoro::Task<> {
-            opened.append(args);
-            co_return;
-        });
+        attach(editor.session(), clock);
     }
 
     void hold(const QList<Activity>& activities, const QList<ActivityException>& exceptions = {})
@@ -204,11 +193,6 @@ protected:
     test::FakeClock clock{at(12, 15, 8, 30)};
     HorizontalTimelineController controller;
     HorizontalTimelineEditor editor;
-    ActivitiesSnapshot held;
-    ActivitiesCommands sent;
-    QList<ActivityDetailArgs> opened;
-    int asked = 0;
-    std::optional<RecurringTimeEditChoice> answer;
 };
 
 TEST_F(StripEditing, APlainMoveToTheNextDayIsSentAtOnce)

@@ -5,6 +5,7 @@
 #include "support/eventually.h"
 #include "app/ui/qml_module.h"
 #include "editing/editing_support.h"
+#include "timeline_editing/recording_session.h"
 #include "timeline/timeline_test_data.h"
 #include "features/activities/presentation/timeline/horizontal_timeline_controller.h"
 #include "features/activities/presentation/timeline_editing/horizontal_timeline_editor.h"
@@ -45,7 +46,7 @@ QQuickItem* childNamed(QQuickItem* root, const QString& name)
     return found.value(0, nullptr);
 }
 
-class StripGestures : public ::testing::Test {
+class StripGestures : public ::testing::Test, protected RecordingSession {
 protected:
     static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
@@ -85,19 +86,7 @@ protected:
         held = {{a, open, series}, {}};
         controller->setLists(held.activities, held.exceptions);
 
-        TimelineEditSession& session = editor->session();
-        session.setClock(&clock);
-        session.setIdSource(CountingIds{});
-        session.setHolder(ActivitiesHolderPort{[this](const ActivitiesCommand& c) { sent.append(c); },
-                                               [this] { return held; }});
-        session.setQuestion([this]() -> QCoro::Task<std::optional<RecurringTimeEditChoice>> {
-            ++asked;
-            co_return answer;
-        });
-        session.setDetailOpener([this](ActivityDetailArgs args) -> QCoro::Task<> {
-            opened.append(args);
-            co_return;
-        });
+        attach(editor->session(), clock);
         scroller->setProperty("contentX", 7 * 1200 + 8 * 50);
         ASSERT_NE(block("a"), nullptr);
     }
@@ -154,11 +143,6 @@ protected:
     QQuickItem* scroller = nullptr;
     HorizontalTimelineController* controller = nullptr;
     HorizontalTimelineEditor* editor = nullptr;
-    ActivitiesSnapshot held;
-    ActivitiesCommands sent;
-    QList<ActivityDetailArgs> opened;
-    int asked = 0;
-    std::optional<RecurringTimeEditChoice> answer;
 };
 
 TEST_F(StripGestures, OnlyThePrimaryMouseButtonDrags)

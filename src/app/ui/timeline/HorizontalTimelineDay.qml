@@ -16,7 +16,7 @@ Item {
     height: root.rowsTop + root.rowsHeight
 
     Text {
-        objectName: "stripDayHeader_" + root.day.offset
+        objectName: "day_header_" + root.day.offset
         x: 8
         height: HorizontalTimelineStyle.headerHeight
         verticalAlignment: Text.AlignVCenter

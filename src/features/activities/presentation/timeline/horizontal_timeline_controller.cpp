@@ -9,6 +9,7 @@
 #include "features/activities/presentation/timeline/horizontal_timeline_layout.h"
 #include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
+#include "features/activities/presentation/timeline/timeline_held_lists.h"
 #include "features/activities/presentation/timeline/timeline_in_progress.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 
@@ -136,16 +137,9 @@ void HorizontalTimelineController::setActivitiesBloc(QObject* bloc)
 
 void HorizontalTimelineController::readBloc()
 {
-    const auto* holder = qobject_cast<const ActivitiesBloc*>(m_activitiesBloc.data());
-    // The strip shows the last lists it had while the holder reloads.
-    const auto* loaded = holder != nullptr ? std::get_if<ActivitiesLoaded>(&holder->state()) : nullptr;
-    if (loaded == nullptr
-        || (loaded->activities.isSharedWith(m_activities) && loaded->exceptions.isSharedWith(m_exceptions))) {
-        return;
+    if (takeHeldLists(m_activitiesBloc.data(), m_activities, m_exceptions)) {
+        rebuild();
     }
-    m_activities = loaded->activities;
-    m_exceptions = loaded->exceptions;
-    rebuild();
 }
 
 void HorizontalTimelineController::setSettingsBloc(QObject* bloc)

@@ -9,6 +9,7 @@
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
+#include "features/activities/presentation/timeline/timeline_held_lists.h"
 #include "features/activities/presentation/timeline/timeline_in_progress.h"
 
 #include <QQmlEngine>
@@ -169,16 +170,7 @@ void TimelineController::readBloc()
 
 bool TimelineController::readLists()
 {
-    const auto* holder = qobject_cast<const ActivitiesBloc*>(m_activitiesBloc.data());
-    // Views show the last list they had while the holder reloads.
-    const auto* loaded = holder != nullptr ? std::get_if<ActivitiesLoaded>(&holder->state()) : nullptr;
-    if (loaded == nullptr
-        || (loaded->activities.isSharedWith(m_activities) && loaded->exceptions.isSharedWith(m_exceptions))) {
-        return false;
-    }
-    m_activities = loaded->activities;
-    m_exceptions = loaded->exceptions;
-    return true;
+    return takeHeldLists(m_activitiesBloc.data(), m_activities, m_exceptions);
 }
 
 const TimelineDayIndex& TimelineController::dayIndex() const
