@@ -9,7 +9,11 @@ function(orvane_target_defaults target)
     # g++ 12's optimiser reports false maybe-uninitialized warnings on
     # std::optional and std::pair members; keep them visible, not fatal.
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=maybe-uninitialized>)
-  if(ORVANE_SANITIZE)
+  if(ORVANE_SANITIZE AND ORVANE_TEST_CODE)
+    # Test bodies and benchmarks are compiled far more than they run: without
+    # the optimiser they build in half the time.
+    target_compile_options(${target} PRIVATE -O0)
+  elseif(ORVANE_SANITIZE)
     # Keep sanitised test runs fast enough without losing useful stacks.
     target_compile_options(${target} PRIVATE -O1)
   endif()
