@@ -260,8 +260,9 @@ TEST_F(ShellView, SettingsOpenAsAnUnscaledDialogOnDesktopWindows)
             if (mode == 0) {
                 EXPECT_NEAR(image.pixelColor(5, 5).red(), 255 * 0.55, 3);
             }
-            // The panel's fill, away from the page's title.
-            const QColor fill = image.pixelColor(static_cast<int>(rect.left()) + 40, static_cast<int>(rect.top()) + 40);
+            // The panel's fill, away from the page's back button and rows.
+            const QColor fill = image.pixelColor(static_cast<int>(rect.left()) + 12,
+                                                 static_cast<int>(rect.top() + rect.height() / 2));
             EXPECT_EQ(fill.rgb(), UiTheme::themeFor(static_cast<UiTheme::Mode>(mode)).colors().surfaceElevated().rgb());
             const QString path = QStringLiteral("%1/shell-1000-%2-%3-settings.png")
                                      .arg(dir, QLatin1String(themeName), scale == 1.0 ? QStringLiteral("1.0") : QStringLiteral("1.25"));

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace orvane::test {
 
@@ -18,6 +19,8 @@ public:
     bool failSchedule = false;
     bool failPending = false;
     bool permission = true;
+    // What a request answers when it differs from the check (granted now).
+    std::optional<bool> requestAnswer;
     Gate* pendingGate = nullptr; // when set, pendingRequests() waits on it
 
     QStringList calls;
@@ -79,7 +82,7 @@ public:
     QCoro::Task<bool> requestPermission() override
     {
         calls.append(QStringLiteral("request"));
-        co_return permission;
+        co_return requestAnswer.value_or(permission);
     }
     QCoro::Task<bool> checkPermission() override { co_return permission; }
 

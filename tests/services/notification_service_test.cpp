@@ -421,7 +421,9 @@ TEST_F(ServicesNotifications, FailuresAreLoggedAndSwallowed)
     EXPECT_TRUE(log.contains("❌ [NotificationService] Failed to schedule notification: schedule refused"));
 
     platform.failPending = true;
-    EXPECT_TRUE(QCoro::waitFor(service.getPendingNotifications()).isEmpty());
+    const PendingNotifications failed = QCoro::waitFor(service.getPendingNotifications());
+    EXPECT_TRUE(failed.lines.isEmpty());
+    EXPECT_EQ(failed.error, QStringLiteral("listing unsupported")) << "an empty list is no answer";
     EXPECT_TRUE(log.contains("Failed to get pending notifications: listing unsupported"));
     QCoro::waitFor(service.cancelActivityNotification("f"));
     EXPECT_TRUE(log.contains("Failed to cancel notification for activity f: listing unsupported"));
@@ -429,21 +431,64 @@ TEST_F(ServicesNotifications, FailuresAreLoggedAndSwallowed)
 
 TEST_F(ServicesNotifications, TestNotificationsUseTheTestChannel)
 {
-    QCoro::waitFor(service.scheduleTestNotification());
+    EXPECT_TRUE(QCoro::waitFor(service.scheduleTestNotification()).ok());
     ASSERT_EQ(platform.pending.size(), 1);
     EXPECT_EQ(platform.pending.front().channel.id, "test_channel");
     EXPECT_EQ(platform.pending.front().when, clock.now().addSecs(10));
-    QCoro::waitFor(service.showImmediateNotification());
+    EXPECT_TRUE(QCoro::waitFor(service.showImmediateNotification()).ok());
     ASSERT_EQ(platform.shown.size(), 1);
     EXPECT_EQ(platform.shown.front().channel.name, "Test Notifications");
-    const auto lines = QCoro::waitFor(service.getPendingNotifications());
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.front().contains("2026-12-15 09:00"));
+    const auto pending = QCoro::waitFor(service.getPendingNotifications());
+    EXPECT_FALSE(pending.error.has_value());
+    ASSERT_EQ(pending.lines.size(), 1);
+    EXPECT_TRUE(pending.lines.front().contains("2026-12-15 09:00"));
 
     platform.permission = false;
-    QCoro::waitFor(service.showImmediateNotification());
+    EXPECT_EQ(QCoro::waitFor(service.showImmediateNotification()),
+              NotificationOutcome::failed(NotificationService::kPermissionDenied));
     EXPECT_TRUE(log.contains("❌ [NotificationService] Permissions denied, cannot show notification"));
     EXPECT_TRUE(platform.calls.contains("request"));
+}
+
+// The developer tools tell the user whether the platform did what was
+// asked: every failing step comes back with its reason.
+TEST_F(ServicesNotifications, TheToolCallsTellWhetherThePlatformDidIt)
+{
+    platform.permission = false;
+    EXPECT_EQ(QCoro::waitFor(service.scheduleTestNotification()),
+              NotificationOutcome::failed(NotificationService::kPermissionDenied));
+    EXPECT_TRUE(platform.pending.isEmpty());
+
+    platform.permission = true;
+    platform.failSchedule = true;
+    EXPECT_EQ(QCoro::waitFor(service.scheduleTestNotification()), NotificationOutcome::failed("schedule refused"));
+    const QList<Activity> recurring{activity("r1", QTime(20, 0), 5, QDate(2026, 12, 14), ActivityPeriodicity::daily),
+                                    activity("r2", QTime(21, 0), 5, QDate(2026, 12, 14), ActivityPeriodicity::daily)};
+    EXPECT_EQ(QCoro::waitFor(service.rescheduleAllRecurringActivities(recurring)),
+              NotificationOutcome::failed("schedule refused"));
+    platform.failSchedule = false;
+    EXPECT_TRUE(QCoro::waitFor(service.rescheduleAllRecurringActivities(recurring)).ok());
+    EXPECT_FALSE(platform.pending.isEmpty());
+    EXPECT_TRUE(QCoro::waitFor(service.rescheduleAllRecurringActivities({})).ok()) << "nothing to plan is no failure";
+
+    platform.failPending = true;
+    EXPECT_EQ(QCoro::waitFor(service.rescheduleAllRecurringActivities(recurring)),
+              NotificationOutcome::failed("listing unsupported"))
+        << "a reminder that could not be cancelled first is a failure too";
+}
+
+TEST(ServicesNotificationsUnready, AServiceThatCannotStartSaysSo)
+{
+    test::FakeNotificationPlatform platform;
+    platform.failInitialize = true;
+    test::FakeClock clock;
+    NotificationService service(platform, clock);
+    const QString reason = NotificationService::kNotReady + QStringLiteral(": init refused");
+    EXPECT_EQ(QCoro::waitFor(service.showImmediateNotification()), NotificationOutcome::failed(reason));
+    EXPECT_EQ(QCoro::waitFor(service.scheduleTestNotification()), NotificationOutcome::failed(reason));
+    EXPECT_EQ(QCoro::waitFor(service.rescheduleAllRecurringActivities({})), NotificationOutcome::failed(reason));
+    EXPECT_EQ(QCoro::waitFor(service.getPendingNotifications()).error, reason);
+    EXPECT_TRUE(platform.shown.isEmpty());
 }
 
 } // namespace

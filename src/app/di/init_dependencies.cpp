@@ -220,8 +220,12 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
                 std::shared_ptr<BackupFileDialogs> dialogs;
                 BackupService service;
             };
-            auto holder = std::make_shared<Holder>(
-                Holder{dialogs, BackupService(store, l.ref<NotificationService>(), *dialogs, *clockHolder)});
+            // Clearing asks whether an account is signed in: its deletions
+            // must reach the server.
+            std::shared_ptr<AuthService> auth = l.get<AuthService>();
+            BackupService::SignedInCheck signedIn = [auth]() { return auth->isSignedIn(); };
+            auto holder = std::make_shared<Holder>(Holder{
+                dialogs, BackupService(store, l.ref<NotificationService>(), *dialogs, *clockHolder, std::move(signedIn))});
             return std::shared_ptr<BackupService>(holder, &holder->service);
         });
     locator.registerLazySingleton<Connectivity>([makeConnectivity = options.makeConnectivity](ServiceLocator&) {

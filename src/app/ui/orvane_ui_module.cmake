@@ -135,8 +135,25 @@ set(_orvane_ui_qml_files
   knowledge/SlashCommandMenu.qml
   knowledge/StyledTextBlock.qml
   # Settings and synchronisation settings.
+  settings/AccountSettingsSection.qml
+  settings/BackupSheet.qml
+  settings/DesktopPanelSheet.qml
+  settings/DeveloperSettingsSection.qml
+  settings/GeneralSettingsSection.qml
+  settings/InterfaceSettingsSection.qml
+  settings/PendingNotificationsDialog.qml
+  settings/SegmentedTile.qml
   settings/SettingsPage.qml
+  settings/SettingsRowText.qml
+  settings/SettingsSection.qml
+  settings/SettingsSheetFrame.qml
+  settings/SettingsSheetOption.qml
+  settings/SettingsSwitch.qml
+  settings/SettingsTile.qml
+  settings/SliderTile.qml
   settings/SyncSettingsPage.qml
+  settings/ThemePickerSheet.qml
+  settings/ToggleTile.qml
   # Tags: the chip, the tags section and a tag's page.
   tags/TagChip.qml
   tags/TagDetailPage.qml

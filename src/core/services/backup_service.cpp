@@ -261,8 +261,9 @@ QStringList activityIds(const lodex::Box<ActivityModel>& box)
 } // namespace
 
 BackupService::BackupService(lodex::LodexImpl& store, NotificationService& notifications,
-                             BackupFileDialogs& dialogs, const Clock& clock)
-    : m_store(store), m_notifications(notifications), m_dialogs(dialogs), m_clock(clock)
+                             BackupFileDialogs& dialogs, const Clock& clock, SignedInCheck signedIn)
+    : m_store(store), m_notifications(notifications), m_dialogs(dialogs), m_clock(clock),
+      m_signedIn(std::move(signedIn))
 {
 }
 
@@ -355,6 +356,16 @@ QCoro::Task<BackupResult> BackupService::importBackup()
 
 QCoro::Task<> BackupService::clearAllData()
 {
+    bool signedIn = false;
+    if (m_signedIn) {
+        auto asking = m_signedIn();
+        signedIn = co_await asking;
+    }
+    if (signedIn) {
+        auto marking = markAllDeleted();
+        co_await marking;
+        co_return;
+    }
     auto activities = m_store.box<ActivityModel>(BoxNames::kActivities);
     auto knowledge = m_store.box<KnowledgeItemModel>(BoxNames::kKnowledge);
     const QStringList removed = activityIds(activities);
@@ -364,6 +375,33 @@ QCoro::Task<> BackupService::clearAllData()
     co_await cancelling;
     auto clearingKnowledge = knowledge.clear();
     co_await clearingKnowledge;
+}
+
+QCoro::Task<> BackupService::markAllDeleted()
+{
+    const QDateTime now = m_clock.now();
+    auto activities = m_store.box<ActivityModel>(BoxNames::kActivities);
+    std::vector<std::pair<lodex::Key, std::shared_ptr<ActivityModel>>> deletedActivities;
+    QStringList removed;
+    for (const auto& record : liveRecords(activities)) {
+        deletedActivities.emplace_back(record->id, record->copyWith({.updatedAt = now, .isDeleted = true}));
+        removed.append(record->id);
+    }
+    if (!deletedActivities.empty()) {
+        auto writing = activities.putAll(deletedActivities);
+        co_await writing;
+    }
+    auto cancelling = cancelReminders(removed);
+    co_await cancelling;
+    auto knowledge = m_store.box<KnowledgeItemModel>(BoxNames::kKnowledge);
+    std::vector<std::pair<lodex::Key, std::shared_ptr<KnowledgeItemModel>>> deletedItems;
+    for (const auto& record : liveRecords(knowledge)) {
+        deletedItems.emplace_back(record->id, record->copyWith(now, {.isDeleted = true}));
+    }
+    if (!deletedItems.empty()) {
+        auto writing = knowledge.putAll(deletedItems);
+        co_await writing;
+    }
 }
 
 QCoro::Task<> BackupService::restoreFromJson(const Json& document)

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,15 +36,23 @@ struct BackupResult {
 class BackupService {
 public:
     using Json = nlohmann::ordered_json;
+    // Whether an account is signed in (a guest is not).
+    using SignedInCheck = std::function<QCoro::Task<bool>()>;
     static constexpr int kVersion = 1;
 
+    // Without a check, nobody counts as signed in.
     BackupService(lodex::LodexImpl& store, NotificationService& notifications, BackupFileDialogs& dialogs,
-                  const Clock& clock);
+                  const Clock& clock, SignedInCheck signedIn = {});
 
     // Never throws: failures come back as an unsuccessful result.
     QCoro::Task<BackupResult> exportBackup();
     QCoro::Task<BackupResult> importBackup();
-    // Empties "activities" and then "knowledge"; errors go to the caller.
+    // Removes every activity and then every knowledge item; errors go to the
+    // caller. A guest's boxes are emptied. A signed-in user's records are
+    // marked deleted instead, one batch per box, so that the deletions are
+    // queued and reach the server (emptied boxes would send nothing, and
+    // the next synchronisation would bring every record back); the sync
+    // engine removes them for good once the server has them.
     QCoro::Task<> clearAllData();
 
     // The document format, public for the tests.
@@ -57,11 +66,13 @@ public:
 private:
     QCoro::Task<> restoreFromJson(const Json& document);
     QCoro::Task<> cancelReminders(QStringList activityIds);
+    QCoro::Task<> markAllDeleted();
 
     lodex::LodexImpl& m_store;
     NotificationService& m_notifications;
     BackupFileDialogs& m_dialogs;
     const Clock& m_clock;
+    SignedInCheck m_signedIn;
     Logger m_log{QStringLiteral("BackupService")};
 };
 

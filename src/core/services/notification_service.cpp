@@ -253,9 +253,20 @@ QCoro::Task<> NotificationService::initializeNotifications()
         });
         co_await initializing;
         m_initialized = true;
+        m_initError.clear();
     } catch (const std::exception& e) {
+        m_initError = errorText(e);
         m_log.error(QStringLiteral("Failed to initialize NotificationService: ") + errorText(e));
     }
+}
+
+NotificationOutcome NotificationService::readiness() const
+{
+    if (m_initialized) {
+        return NotificationOutcome::done();
+    }
+    return NotificationOutcome::failed(m_initError.isEmpty() ? kNotReady
+                                                             : kNotReady + QStringLiteral(": ") + m_initError);
 }
 
 QCoro::Task<bool> NotificationService::requestPermissions()
@@ -342,13 +353,15 @@ QCoro::Task<> NotificationService::scheduleOneOff(const Activity& activity)
     }
 }
 
-QCoro::Task<> NotificationService::scheduleRecurring(const Activity& activity,
-                                                     const QList<ActivityException>& exceptions, int windowDays)
+QCoro::Task<NotificationOutcome> NotificationService::scheduleRecurring(const Activity& activity,
+                                                                        const QList<ActivityException>& exceptions,
+                                                                        int windowDays)
 {
+    NotificationOutcome outcome;
     const auto reminders = occurrenceReminders(activity, exceptions, windowDays, now());
     if (reminders.empty()) {
         m_log.warning(QStringLiteral("No occurrences found for recurring activity: ") + activity.title);
-        co_return;
+        co_return outcome;
     }
     for (const auto& request : reminders) {
         try {
@@ -356,8 +369,12 @@ QCoro::Task<> NotificationService::scheduleRecurring(const Activity& activity,
             co_await scheduling;
         } catch (const std::exception& e) {
             m_log.error(QStringLiteral("Failed to schedule notification: ") + errorText(e));
+            if (outcome.ok()) {
+                outcome = NotificationOutcome::failed(errorText(e));
+            }
         }
     }
+    co_return outcome;
 }
 
 QCoro::Task<> NotificationService::cancelActivityNotification(QString activityId)
@@ -369,10 +386,11 @@ QCoro::Task<> NotificationService::cancelActivityNotification(QString activityId
     if (!m_initialized) {
         co_return;
     }
-    co_await cancelUnlocked(activityId);
+    auto cancelling = cancelUnlocked(activityId);
+    co_await cancelling;
 }
 
-QCoro::Task<> NotificationService::cancelUnlocked(const QString& activityId)
+QCoro::Task<NotificationOutcome> NotificationService::cancelUnlocked(const QString& activityId)
 {
     try {
         QSet<int> ids{ReminderIds::oneOff(activityId)};
@@ -390,14 +408,19 @@ QCoro::Task<> NotificationService::cancelUnlocked(const QString& activityId)
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to cancel notification for activity ") + activityId
                     + QStringLiteral(": ") + errorText(e));
+        co_return NotificationOutcome::failed(errorText(e));
     }
+    co_return NotificationOutcome::done();
 }
 
-QCoro::Task<> NotificationService::rescheduleAllRecurringActivities(QList<Activity> activities)
+QCoro::Task<NotificationOutcome> NotificationService::rescheduleAllRecurringActivities(QList<Activity> activities)
 {
     co_await m_platformMutex.lock();
     AsyncMutexGuard guard(m_platformMutex);
     co_await ensureInitialized();
+    if (!m_initialized) {
+        co_return readiness();
+    }
     QList<Activity> kept;
     for (const auto& a : activities) {
         if (isRemindable(a) && a.periodicity != ActivityPeriodicity::none) {
@@ -405,7 +428,7 @@ QCoro::Task<> NotificationService::rescheduleAllRecurringActivities(QList<Activi
         }
     }
     if (kept.isEmpty()) {
-        co_return;
+        co_return NotificationOutcome::done();
     }
     const int window = windowDaysFor(static_cast<int>(kept.size()));
     QList<ActivityException> exceptions;
@@ -414,15 +437,28 @@ QCoro::Task<> NotificationService::rescheduleAllRecurringActivities(QList<Activi
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to load activity exceptions: ") + errorText(e));
     }
+    // The first failure is the one reported; every activity is still tried.
+    NotificationOutcome outcome;
+    const auto keepFirst = [&outcome](const NotificationOutcome& step) {
+        if (outcome.ok() && !step.ok()) {
+            outcome = step;
+        }
+    };
     for (const auto& activity : kept) {
         try {
-            co_await cancelUnlocked(activity.id);
-            co_await scheduleRecurring(activity, exceptions, window);
+            auto cancelling = cancelUnlocked(activity.id);
+            const NotificationOutcome cancelled = co_await cancelling;
+            keepFirst(cancelled);
+            auto scheduling = scheduleRecurring(activity, exceptions, window);
+            const NotificationOutcome scheduled = co_await scheduling;
+            keepFirst(scheduled);
         } catch (const std::exception& e) {
             m_log.error(QStringLiteral("Failed to reschedule activity ") + activity.id + QStringLiteral(": ")
                         + errorText(e));
+            keepFirst(NotificationOutcome::failed(errorText(e)));
         }
     }
+    co_return outcome;
 }
 
 QCoro::Task<bool> NotificationService::shouldRescheduleNotifications(QList<Activity> activities)
@@ -463,9 +499,12 @@ QCoro::Task<bool> NotificationService::shouldRescheduleNotifications(QList<Activ
     co_return false;
 }
 
-QCoro::Task<QStringList> NotificationService::getPendingNotifications()
+QCoro::Task<PendingNotifications> NotificationService::getPendingNotifications()
 {
     co_await ensureInitialized();
+    if (!m_initialized) {
+        co_return PendingNotifications{{}, readiness().error};
+    }
     QStringList lines;
     try {
         const auto pending = co_await m_platform.pendingRequests();
@@ -476,9 +515,9 @@ QCoro::Task<QStringList> NotificationService::getPendingNotifications()
         }
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to get pending notifications: ") + errorText(e));
-        lines.clear();
+        co_return PendingNotifications{{}, errorText(e)};
     }
-    co_return lines;
+    co_return PendingNotifications{lines, std::nullopt};
 }
 
 QCoro::Task<bool> NotificationService::permissionsForTest()
@@ -493,15 +532,18 @@ QCoro::Task<bool> NotificationService::permissionsForTest()
     co_return requested;
 }
 
-QCoro::Task<> NotificationService::scheduleTestNotification()
+QCoro::Task<NotificationOutcome> NotificationService::scheduleTestNotification()
 {
     co_await m_platformMutex.lock();
     AsyncMutexGuard guard(m_platformMutex);
     co_await ensureInitialized();
+    if (!m_initialized) {
+        co_return readiness();
+    }
     const bool granted = co_await permissionsForTest();
     if (!granted) {
         m_log.warning(QStringLiteral("Permissions denied for test notification"));
-        co_return;
+        co_return NotificationOutcome::failed(kPermissionDenied);
     }
     try {
         NotificationRequest request;
@@ -516,18 +558,23 @@ QCoro::Task<> NotificationService::scheduleTestNotification()
         co_await scheduling;
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to schedule test notification: ") + errorText(e), errorText(e));
+        co_return NotificationOutcome::failed(errorText(e));
     }
+    co_return NotificationOutcome::done();
 }
 
-QCoro::Task<> NotificationService::showImmediateNotification()
+QCoro::Task<NotificationOutcome> NotificationService::showImmediateNotification()
 {
     co_await m_platformMutex.lock();
     AsyncMutexGuard guard(m_platformMutex);
     co_await ensureInitialized();
+    if (!m_initialized) {
+        co_return readiness();
+    }
     const bool granted = co_await permissionsForTest();
     if (!granted) {
         m_log.error(QStringLiteral("Permissions denied, cannot show notification"));
-        co_return;
+        co_return NotificationOutcome::failed(kPermissionDenied);
     }
     try {
         NotificationRequest request;
@@ -542,7 +589,9 @@ QCoro::Task<> NotificationService::showImmediateNotification()
         co_await showing;
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to show immediate notification: ") + errorText(e), errorText(e));
+        co_return NotificationOutcome::failed(errorText(e));
     }
+    co_return NotificationOutcome::done();
 }
 
 } // namespace orvane

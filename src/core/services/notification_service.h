@@ -17,6 +17,24 @@
 
 namespace orvane {
 
+// Whether the platform carried a request out; when it did not, the reason,
+// as the developer tools show it.
+struct NotificationOutcome {
+    std::optional<QString> error;
+
+    bool ok() const { return !error.has_value(); }
+    static NotificationOutcome done() { return {}; }
+    static NotificationOutcome failed(QString reason) { return {std::move(reason)}; }
+    friend bool operator==(const NotificationOutcome&, const NotificationOutcome&) = default;
+};
+
+// The pending reminders as text, or why the platform could not list them
+// (an empty list is then no answer).
+struct PendingNotifications {
+    QStringList lines;
+    std::optional<QString> error;
+};
+
 // Turns activities with a start time and a reminder lead into local
 // notifications: one for a one-off activity, one per occurrence inside a
 // look-ahead window for a recurring one. Every operation catches and logs its
@@ -51,11 +69,17 @@ public:
     QCoro::Task<bool> checkPermissions();
     QCoro::Task<> scheduleActivityNotification(Activity activity);
     QCoro::Task<> cancelActivityNotification(QString activityId);
-    QCoro::Task<> rescheduleAllRecurringActivities(QList<Activity> activities);
+    // Failed when any reminder could not be cancelled or planned (the rest
+    // are still tried).
+    QCoro::Task<NotificationOutcome> rescheduleAllRecurringActivities(QList<Activity> activities);
     QCoro::Task<bool> shouldRescheduleNotifications(QList<Activity> activities);
-    QCoro::Task<QStringList> getPendingNotifications();
-    QCoro::Task<> scheduleTestNotification();
-    QCoro::Task<> showImmediateNotification();
+    QCoro::Task<PendingNotifications> getPendingNotifications();
+    QCoro::Task<NotificationOutcome> scheduleTestNotification();
+    QCoro::Task<NotificationOutcome> showImmediateNotification();
+
+    // The reasons the developer tools show.
+    static inline const QString kPermissionDenied = QStringLiteral("нет разрешения на уведомления");
+    static inline const QString kNotReady = QStringLiteral("служба уведомлений не запущена");
 
     // The rules, public for the tests and the developer tools.
     static const NotificationChannel& reminderChannel();
@@ -77,9 +101,11 @@ private:
     QCoro::Task<> initializeNotifications();
     QCoro::Task<QList<ActivityException>> loadExceptions();
     QCoro::Task<> scheduleOneOff(const Activity& activity);
-    QCoro::Task<> scheduleRecurring(const Activity& activity, const QList<ActivityException>& exceptions,
-                                    int windowDays);
-    QCoro::Task<> cancelUnlocked(const QString& activityId);
+    QCoro::Task<NotificationOutcome> scheduleRecurring(const Activity& activity,
+                                                       const QList<ActivityException>& exceptions, int windowDays);
+    QCoro::Task<NotificationOutcome> cancelUnlocked(const QString& activityId);
+    // Initialised, or why not.
+    NotificationOutcome readiness() const;
     QCoro::Task<bool> permissionsForTest();
     QDateTime now() const;
     NotificationRequest requestFor(const Activity& activity, int id, const QDateTime& when) const;
@@ -91,6 +117,7 @@ private:
     Logger m_log{QStringLiteral("NotificationService")};
     QTimeZone m_zone = QTimeZone::utc();
     bool m_initialized = false;
+    QString m_initError;
     AsyncMutex m_initMutex;
     // Keeps the platform requests of one operation together, in the order
     // the operations were started: an update's cancel lands before its

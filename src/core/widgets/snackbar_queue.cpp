@@ -12,7 +12,19 @@ SnackbarQueue::SnackbarQueue(TimerFactory& timers, QObject* parent)
 
 void SnackbarQueue::show(int kind, const QString& message)
 {
-    m_queue.push_back({ static_cast<Kind>(std::clamp(kind, 0, 2)), message });
+    const Kind k = kindOf(kind);
+    enqueue({ k, message, iconFor(k), durationMs(k) });
+}
+
+void SnackbarQueue::showFor(int kind, const QString& message, int shownMs)
+{
+    enqueue({ kindOf(kind), message, QString(), std::max(1, shownMs) });
+}
+
+void SnackbarQueue::enqueue(Item item)
+{
+    emit posted(item.kind, item.message, item.durationMs);
+    m_queue.push_back(std::move(item));
     if (!m_busy) {
         showNext();
     } else {
@@ -32,7 +44,10 @@ QString SnackbarQueue::iconFor(Kind kind)
         return QStringLiteral("error");
     case Success:
         return QStringLiteral("check_circle");
+    case Warning:
+        return QStringLiteral("warning");
     case Info:
+    case Plain:
         break;
     }
     return QStringLiteral("info");
@@ -45,6 +60,10 @@ QColor SnackbarQueue::backgroundFor(Kind kind, const AppColors& colors)
         return colors.error();
     case Success:
         return colors.success();
+    case Warning:
+        return colors.warning();
+    case Plain:
+        return QColor();
     case Info:
         break;
     }
@@ -62,7 +81,7 @@ void SnackbarQueue::showNext()
     m_queue.pop_front();
     m_visible = true;
     emit currentChanged();
-    m_timer->start(durationMs(m_current.kind), [this] {
+    m_timer->start(m_current.durationMs, [this] {
         m_visible = false;
         emit currentChanged();
         m_timer->start(kTransitionMs, [this] { showNext(); });

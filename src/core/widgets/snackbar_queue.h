@@ -14,8 +14,8 @@
 namespace orvane {
 
 // The window's snack bar host: one floating snack bar at a time, the others
-// wait in order. Each is shown for its kind's time, then leaves over
-// kTransitionMs before the next one enters.
+// wait in order. Each is shown for its kind's time (or the time it was given),
+// then leaves over kTransitionMs before the next one enters.
 class SnackbarQueue : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,39 +27,54 @@ class SnackbarQueue : public QObject {
     Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
 
 public:
-    enum Kind { Error, Success, Info };
+    // Warning and Plain carry no icon of their own: the messages of those
+    // kinds hold their mark in the text. Plain is the theme's own snack bar.
+    enum Kind { Error, Success, Info, Warning, Plain };
     Q_ENUM(Kind)
 
     static constexpr int kTransitionMs = 250;
     static constexpr int kIconGap = 12;
+    // The standard time of a message given none of its own.
+    static constexpr int kDefaultMs = 4000;
 
     explicit SnackbarQueue(TimerFactory& timers, QObject* parent = nullptr);
 
+    // With its kind's icon, for its kind's time.
     Q_INVOKABLE void show(int kind, const QString& message);
+    // Without an icon, for the given time.
+    Q_INVOKABLE void showFor(int kind, const QString& message, int shownMs = kDefaultMs);
 
     bool isVisible() const { return m_visible; }
     QString message() const { return m_current.message; }
-    QString iconName() const { return iconFor(m_current.kind); }
+    QString iconName() const { return m_current.icon; }
     int kind() const { return m_current.kind; }
     int pending() const { return static_cast<int>(m_queue.size()); }
 
     static int durationMs(Kind kind);
     static QString iconFor(Kind kind);
+    // Plain has no colour of its own: the view keeps the theme's.
     static QColor backgroundFor(Kind kind, const AppColors& colors);
     // Views pass the kind so that their binding follows it.
     Q_INVOKABLE QColor backgroundOf(int kind, const orvane::AppColors& colors) const
     {
-        return backgroundFor(static_cast<Kind>(std::clamp(kind, 0, 2)), colors);
+        return backgroundFor(kindOf(kind), colors);
     }
 
 signals:
     void currentChanged();
+    // Every message as it is queued, with the time it will be shown.
+    void posted(int kind, const QString& message, int shownMs);
 
 private:
     struct Item {
         Kind kind = Info;
         QString message;
+        QString icon;
+        int durationMs = kDefaultMs;
     };
+
+    static Kind kindOf(int kind) { return static_cast<Kind>(std::clamp(kind, 0, 4)); }
+    void enqueue(Item item);
 
     void showNext();
 

@@ -17,7 +17,9 @@ Rectangle {
     radius: root.style.radius
     border.width: root.style.borderWidth
     border.color: root.style.borderColor
-    color: root.queue ? root.queue.backgroundOf(root.queue.kind, Theme.colors) : root.style.background
+    // The plain kind has no colour of its own (an invalid one): the theme's.
+    readonly property color kindColor: root.queue ? root.queue.backgroundOf(root.queue.kind, Theme.colors) : "transparent"
+    color: root.queue && root.queue.kind !== SnackbarQueue.Plain ? root.kindColor : root.style.background
     opacity: root.queue && root.queue.visible ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 250 } }
@@ -30,6 +32,8 @@ Rectangle {
         width: root.width - 32
 
         IconGlyph {
+            id: icon
+            visible: root.queue !== null && root.queue.iconName.length > 0
             name: root.queue ? root.queue.iconName : ""
             size: 22
             color: "white"
@@ -38,7 +42,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             objectName: "snackbarMessage"
-            width: row.width - 34
+            width: row.width - (icon.visible ? 34 : 0)
             anchors.verticalCenter: parent.verticalCenter
             // Messages carry server and user text: never read as markup.
             text: root.queue ? root.queue.message : ""

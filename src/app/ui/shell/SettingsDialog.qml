@@ -12,6 +12,8 @@ Item {
 
     // The item behind the dialog (the shell), blurred through the panel.
     property Item backdrop: null
+    // Set by the overlay host; the page's back button closes it.
+    property OverlayEntry entry: null
     readonly property real windowHeight: root.Window.height
     readonly property bool shaders: GraphicsInfo.shaderType === GraphicsInfo.RhiShader
     readonly property real cornerRadius: 24
@@ -105,6 +107,7 @@ Item {
 
         SettingsPage {
             anchors.fill: parent
+            holder: root.entry
         }
     }
 

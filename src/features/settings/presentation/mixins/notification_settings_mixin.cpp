@@ -1,0 +1,157 @@
+#include "features/settings/presentation/mixins/notification_settings_mixin.h"
+
+#include "app/di/service_locator.h"
+#include "core/services/notification_service.h"
+#include "core/widgets/overlay_host.h"
+#include "features/activities/domain/repositories/activities_repository.h"
+
+#include <stdexcept>
+
+namespace orvane {
+
+namespace {
+
+template <typename Service>
+std::shared_ptr<Service> lookUp(const QPointer<SettingsToolContext>& context)
+{
+    ServiceLocator* registry = context ? context->registry() : nullptr;
+    if (registry == nullptr) {
+        throw std::runtime_error("no service registry");
+    }
+    return registry->get<Service>();
+}
+
+void reportError(const QPointer<SettingsToolContext>& context, const QString& reason)
+{
+    if (SettingsToolContext::mounted(context)) {
+        context->showMessage(SnackbarQueue::Error, QStringLiteral("Ошибка: ") + reason);
+    }
+}
+
+void reportError(const QPointer<SettingsToolContext>& context, const std::exception& error)
+{
+    reportError(context, QString::fromUtf8(error.what()));
+}
+
+// A test or reschedule that the platform did not carry out shows its
+// reason; one that it did, its own success message.
+void report(const QPointer<SettingsToolContext>& context, const NotificationOutcome& outcome,
+            const QString& success, int durationMs)
+{
+    if (!SettingsToolContext::mounted(context)) {
+        return;
+    }
+    if (outcome.ok()) {
+        context->showMessage(SnackbarQueue::Success, success, durationMs);
+    } else {
+        reportError(context, *outcome.error);
+    }
+}
+
+} // namespace
+
+QCoro::Task<> NotificationSettingsMixin::requestNotificationPermissions(QPointer<SettingsToolContext> context)
+{
+    try {
+        auto service = lookUp<NotificationService>(context);
+        auto checking = service->checkPermissions();
+        const bool granted = co_await checking;
+        if (!SettingsToolContext::mounted(context)) {
+            co_return;
+        }
+        if (granted) {
+            context->showMessage(SnackbarQueue::Success, QStringLiteral("✓ Разрешения уже предоставлены"), 4000);
+            co_return;
+        }
+        auto requesting = service->requestPermissions();
+        const bool grantedNow = co_await requesting;
+        if (!SettingsToolContext::mounted(context)) {
+            co_return;
+        }
+        if (grantedNow) {
+            context->showMessage(SnackbarQueue::Success, QStringLiteral("✓ Разрешения предоставлены"), 4000);
+        } else {
+            context->showMessage(SnackbarQueue::Error,
+                                 QStringLiteral("✗ Разрешения отклонены. Включите в настройках системы."), 4000);
+        }
+    } catch (const std::exception& e) {
+        reportError(context, e);
+    }
+}
+
+QCoro::Task<> NotificationSettingsMixin::rescheduleAllNotifications(QPointer<SettingsToolContext> context)
+{
+    try {
+        auto service = lookUp<NotificationService>(context);
+        auto activities = lookUp<ActivitiesRepository>(context);
+        context->showMessage(SnackbarQueue::Plain, QStringLiteral("Перепланирование уведомлений..."), 2000);
+        auto reading = activities->getActivities();
+        const Result<QList<Activity>> list = co_await reading;
+        if (!SettingsToolContext::mounted(context)) {
+            co_return;
+        }
+        if (list.isFailure()) {
+            context->showMessage(SnackbarQueue::Error, QStringLiteral("Ошибка: не удалось получить активности"));
+            co_return;
+        }
+        auto rescheduling = service->rescheduleAllRecurringActivities(list.value());
+        const NotificationOutcome outcome = co_await rescheduling;
+        report(context, outcome, QStringLiteral("✓ Уведомления успешно перепланированы"), SnackbarQueue::kDefaultMs);
+    } catch (const std::exception& e) {
+        reportError(context, e);
+    }
+}
+
+QCoro::Task<> NotificationSettingsMixin::testImmediateNotification(QPointer<SettingsToolContext> context)
+{
+    try {
+        auto service = lookUp<NotificationService>(context);
+        auto showing = service->showImmediateNotification();
+        const NotificationOutcome outcome = co_await showing;
+        report(context, outcome, QStringLiteral("✓ Немедленное уведомление отправлено"), 4000);
+    } catch (const std::exception& e) {
+        reportError(context, e);
+    }
+}
+
+QCoro::Task<> NotificationSettingsMixin::testScheduledNotification(QPointer<SettingsToolContext> context)
+{
+    try {
+        auto service = lookUp<NotificationService>(context);
+        auto scheduling = service->scheduleTestNotification();
+        const NotificationOutcome outcome = co_await scheduling;
+        report(context, outcome, QStringLiteral("✓ Уведомление запланировано на через 10 секунд"), 3000);
+    } catch (const std::exception& e) {
+        reportError(context, e);
+    }
+}
+
+QCoro::Task<> NotificationSettingsMixin::showPendingNotifications(QPointer<SettingsToolContext> context)
+{
+    try {
+        auto service = lookUp<NotificationService>(context);
+        auto listing = service->getPendingNotifications();
+        const PendingNotifications pending = co_await listing;
+        if (!SettingsToolContext::mounted(context)) {
+            co_return;
+        }
+        if (pending.error) {
+            reportError(context, *pending.error);
+            co_return;
+        }
+        openPendingDialog(*context, pending.lines);
+    } catch (const std::exception& e) {
+        reportError(context, e);
+    }
+}
+
+OverlayEntry* NotificationSettingsMixin::openPendingDialog(SettingsToolContext& context, const QStringList& lines)
+{
+    OverlayHost* host = context.overlayHost();
+    if (host == nullptr) {
+        return nullptr;
+    }
+    return host->openDialog(QUrl(kPendingDialogSource), {{QStringLiteral("lines"), lines}});
+}
+
+} // namespace orvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/shell/app_context.h"
+#include "core/widgets/snackbar_queue.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace orvane {
+
+class AppContext;
+class OverlayHost;
+class ServiceLocator;
+
+// What the developer section's tools act through: the registry they take
+// their services from, the window's overlay host for their dialogs and
+// messages, and whether the section is still shown. A tool checks that after
+// every wait and stops silently once the section is gone or its page closed.
+class SettingsToolContext : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SettingsToolContext(AppContext* context = nullptr, QObject* parent = nullptr);
+
+    AppContext* appContext() const { return m_context; }
+    void setAppContext(AppContext* context) { m_context = context; }
+    // Once the page holding the section has closed; never undone.
+    void markPageClosed() { m_pageClosed = true; }
+    bool isPageClosed() const { return m_pageClosed; }
+
+    ServiceLocator* registry() const;
+    OverlayHost* overlayHost() const;
+
+    // A message on the window's snack bar, of the kind, for the time.
+    void showMessage(SnackbarQueue::Kind kind, const QString& text, int durationMs = SnackbarQueue::kDefaultMs) const;
+
+    // The section is still shown: the context lives and its page is open.
+    static bool mounted(const QPointer<SettingsToolContext>& context)
+    {
+        return context && !context->isPageClosed();
+    }
+
+private:
+    QPointer<AppContext> m_context;
+    bool m_pageClosed = false;
+};
+
+} // namespace orvane

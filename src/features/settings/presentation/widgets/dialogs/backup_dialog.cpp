@@ -1,0 +1,136 @@
+#include "features/settings/presentation/widgets/dialogs/backup_dialog.h"
+
+#include "app/di/service_locator.h"
+#include "core/services/backup_service.h"
+#include "core/widgets/overlay_host.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orvane {
+
+namespace {
+
+std::shared_ptr<BackupService> backupService(const QPointer<SettingsToolContext>& context)
+{
+    ServiceLocator* registry = context ? context->registry() : nullptr;
+    if (registry == nullptr) {
+        throw std::runtime_error("no service registry");
+    }
+    return registry->get<BackupService>();
+}
+
+void showError(const QPointer<SettingsToolContext>& context, const QString& prefix, const std::exception& error)
+{
+    if (SettingsToolContext::mounted(context)) {
+        context->showMessage(SnackbarQueue::Error, prefix + QString::fromUtf8(error.what()));
+    }
+}
+
+// The choice the entry closed with; none when the section went meanwhile.
+QCoro::Task<QVariant> choice(QPointer<SettingsToolContext> context, OverlayEntry* entry)
+{
+    if (entry == nullptr) {
+        co_return QVariant();
+    }
+    auto waiting = entry->waitForResult();
+    const QVariant result = co_await waiting;
+    co_return SettingsToolContext::mounted(context) ? result : QVariant();
+}
+
+} // namespace
+
+QCoro::Task<> BackupDialog::show(QPointer<SettingsToolContext> context)
+{
+    OverlayHost* host = context ? context->overlayHost() : nullptr;
+    if (host == nullptr) {
+        co_return;
+    }
+    auto choosing = choice(context, host->openSheet(QUrl(kSheetSource), {}, 0.9, 20));
+    const QVariant result = co_await choosing;
+    const QString chosen = result.toString();
+    if (chosen == kExport) {
+        auto exporting = exportData(context);
+        co_await exporting;
+    } else if (chosen == kImport) {
+        auto importing = importData(context);
+        co_await importing;
+    }
+}
+
+QCoro::Task<> BackupDialog::showClearDataDialog(QPointer<SettingsToolContext> context)
+{
+    OverlayHost* host = context ? context->overlayHost() : nullptr;
+    if (host == nullptr) {
+        co_return;
+    }
+    const double width = std::min(420.0, host->overlaySize().width() - 48);
+    auto choosing = choice(context, host->openDialog(QUrl(kClearDialogSource),
+                                                     {{QStringLiteral("objectName"), QStringLiteral("clearDataDialog")},
+                                                      {QStringLiteral("width"), width},
+                                                      {QStringLiteral("title"), kClearTitle},
+                                                      {QStringLiteral("content"), kClearText},
+                                                      {QStringLiteral("buttons"), QStringList{kCancel, kClearButton}},
+                                                      {QStringLiteral("errorColouredButton"), 1}}));
+    const QVariant chosen = co_await choosing;
+    if (chosen.isValid() && chosen.toInt() == 1) {
+        auto clearing = clearData(context);
+        co_await clearing;
+    }
+}
+
+QCoro::Task<> BackupDialog::exportData(QPointer<SettingsToolContext> context)
+{
+    try {
+        auto service = backupService(context);
+        auto exporting = service->exportBackup();
+        const BackupResult result = co_await exporting;
+        if (!SettingsToolContext::mounted(context)) {
+            co_return;
+        }
+        if (result.success) {
+            context->showMessage(SnackbarQueue::Success,
+                                 QStringLiteral("Данные сохранены: ") + result.filePath.value_or(QString()));
+        } else {
+            context->showMessage(SnackbarQueue::Plain, result.message.value_or(QString()), 4000);
+        }
+    } catch (const std::exception& e) {
+        showError(context, QStringLiteral("Ошибка экспорта: "), e);
+    }
+}
+
+QCoro::Task<> BackupDialog::importData(QPointer<SettingsToolContext> context)
+{
+    try {
+        auto service = backupService(context);
+        auto importing = service->importBackup();
+        const BackupResult result = co_await importing;
+        if (!SettingsToolContext::mounted(context)) {
+            co_return;
+        }
+        if (result.success) {
+            context->showMessage(SnackbarQueue::Success,
+                                 QStringLiteral("Данные успешно восстановлены! Перезапустите приложение."), 4000);
+        } else {
+            context->showMessage(SnackbarQueue::Plain, result.message.value_or(QString()), 4000);
+        }
+    } catch (const std::exception& e) {
+        showError(context, QStringLiteral("Ошибка импорта: "), e);
+    }
+}
+
+QCoro::Task<> BackupDialog::clearData(QPointer<SettingsToolContext> context)
+{
+    try {
+        auto service = backupService(context);
+        auto clearing = service->clearAllData();
+        co_await clearing;
+        if (SettingsToolContext::mounted(context)) {
+            context->showMessage(SnackbarQueue::Warning, kClearedMessage, 4000);
+        }
+    } catch (const std::exception& e) {
+        showError(context, QStringLiteral("Ошибка: "), e);
+    }
+}
+
+} // namespace orvane

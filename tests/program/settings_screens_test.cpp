@@ -1,0 +1,403 @@
+// The settings page in the program's window over a real registry and the
+// local test server: the dialog's and the route's back buttons, a switch,
+// the panel sheet, the account card after sign-in and after signing out on
+// the sync page, clearing a signed-in user's data so that nothing comes back
+// from the server, and pictures of the page, the dialog, the sheets, the
+// clear-data question and the pending list in <build>/program-shots.
+#include "app/di/service_locator.h"
+#include "app/router/router.h"
+#include "app/shell/main_page_controller.h"
+#include "app/theme/ui_theme.h"
+#include "core/network/http_client.h"
+#include "core/services/auth_service.h"
+#include "core/services/notification_service.h"
+#include "core/services/sync_service.h"
+#include "core/widgets/overlay_host.h"
+#include "features/activities/data/models/activity_model.h"
+#include "features/activities/domain/repositories/activities_repository.h"
+#include "features/knowledge_base/domain/repositories/knowledge_repository.h"
+#include "features/settings/domain/repositories/settings_repository.h"
+#include "features/settings/presentation/widgets/dialogs/backup_dialog.h"
+#include "program/app_root_fixture.h"
+#include "server/test_sync_server.h"
+#include "support/eventually.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <chrono>
+
+namespace orvane {
+namespace {
+
+const QString kEmail = QStringLiteral("vera@example.org");
+const QString kPassword = QStringLiteral("Vera-Secret-42");
+
+class ProgramSettingsScreens : public test::AppRootFixture {
+protected:
+    void SetUp() override
+    {
+        test::AppRootFixture::SetUp();
+        m_server = std::make_unique<test::TestSyncServer>();
+        ASSERT_TRUE(m_server->start());
+        m_server->addAccount(kEmail, kPassword, QStringLiteral("Вера"));
+    }
+
+    void TearDown() override
+    {
+        test::AppRootFixture::TearDown();
+        m_server.reset();
+    }
+
+    void startAs(bool guest, int width)
+    {
+        install({.guest = guest,
+                 .online = true,
+                 .api = {m_server->url(), std::chrono::milliseconds(10000)},
+                 .webSocketUrl = m_server->webSocketUrl()});
+        m_window = start();
+        ASSERT_NE(m_window, nullptr);
+        m_window->resize(width, 800);
+        ASSERT_EVENTUALLY(m_window->contentItem()->width() == width);
+    }
+
+    QQuickItem* item(const QString& name) const { return test::findItem(m_window->contentItem(), name, true); }
+    // The named item inside another one.
+    QQuickItem* inside(const QString& outer, const QString& name) const
+    {
+        QQuickItem* found = item(outer);
+        return found ? test::findItem(found, name, true) : nullptr;
+    }
+
+    // Scrolls the settings page so that the item, when it lies on it, is in
+    // the middle of what is shown.
+    void reveal(QQuickItem* target)
+    {
+        QQuickItem* scroll = item(QStringLiteral("settingsScroll"));
+        bool onPage = false;
+        for (QQuickItem* up = target; up != nullptr && !onPage; up = up->parentItem()) {
+            onPage = up == scroll;
+        }
+        if (!onPage) {
+            return;
+        }
+        auto* content = scroll->property("contentItem").value<QQuickItem*>();
+        const double top = target->mapToItem(content, QPointF(0, 0)).y();
+        const double most = std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+        scroll->setProperty("contentY", std::clamp(top - (scroll->height() - target->height()) / 2, 0.0, most));
+        QCoreApplication::processEvents();
+    }
+
+    // A frame drawn: the positioners have placed what was shown or hidden.
+    void nextFrame()
+    {
+        QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        ASSERT_TRUE(drawn.wait(2000));
+    }
+
+    void click(QQuickItem* target)
+    {
+        ASSERT_NE(target, nullptr);
+        nextFrame();
+        reveal(target);
+        nextFrame();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    void click(const QString& name) { click(item(name)); }
+
+    // The settings page open and its record shown.
+    void openSettings()
+    {
+        m_root->controller()->openSettings();
+        ASSERT_EVENTUALLY(item(QStringLiteral("generalSection")) != nullptr);
+        settle();
+    }
+
+    // Animations run out; the page's layout has settled.
+    void settle() { QTest::qWait(450); }
+
+    SnackbarQueue& snackbars() const { return *OverlayHost::forWindow(m_window)->snackbars(); }
+
+    UiTheme* theme() const
+    {
+        return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
+    }
+
+    void shoot(const QString& name)
+    {
+        const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+        QDir().mkpath(dir);
+        const QImage image = m_window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QStringLiteral("%1/settings-%2.png").arg(dir, name))) << name.toStdString();
+    }
+
+    void signInThroughTheForm()
+    {
+        ASSERT_EQ(m_root->router()->location(), "/login");
+        for (const auto& [field, text] : {std::pair{QStringLiteral("loginEmail"), kEmail},
+                                          std::pair{QStringLiteral("loginPassword"), kPassword}}) {
+            QQuickItem* input = test::findItem(m_window->contentItem(), field + QStringLiteral("Input"));
+            ASSERT_NE(input, nullptr);
+            input->forceActiveFocus();
+            for (const QChar ch : text) {
+                QTest::keyClick(m_window, ch.toLatin1());
+            }
+        }
+        click(QStringLiteral("loginSubmit"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/" && settled(); }, 15000));
+        ASSERT_EVENTUALLY(!m_locator->ref<SyncService>().isSyncing());
+    }
+
+    std::unique_ptr<test::TestSyncServer> m_server;
+    QQuickWindow* m_window = nullptr;
+};
+
+TEST_F(ProgramSettingsScreens, TheDialogsBackButtonClosesTheDialog)
+{
+    startAs(true, 1000);
+    openSettings();
+    ASSERT_NE(item(QStringLiteral("settingsDialog")), nullptr);
+    EXPECT_EQ(m_root->router()->location(), "/") << "the dialog is no route";
+    click(QStringLiteral("settingsBack"));
+    ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsDialog")) == nullptr);
+    EXPECT_EQ(m_root->router()->location(), "/");
+    EXPECT_NE(item(QStringLiteral("mainPage")), nullptr);
+}
+
+TEST_F(ProgramSettingsScreens, TheRoutesBackButtonClosesThePage)
+{
+    startAs(true, 599);
+    openSettings();
+    EXPECT_EQ(m_root->router()->location(), "/settings");
+    EXPECT_EQ(item(QStringLiteral("settingsDialog")), nullptr);
+    click(QStringLiteral("settingsBack"));
+    ASSERT_EVENTUALLY(m_root->router()->location() == "/");
+    ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsPage")) == nullptr);
+}
+
+TEST_F(ProgramSettingsScreens, ASwitchSendsOneUpdate)
+{
+    startAs(true, 1000);
+    openSettings();
+    SettingsBloc& bloc = m_locator->ref<SettingsBloc>();
+    int writes = 0;
+    int last = bloc.runningHandlers();
+    QObject::connect(&bloc, &StateHolder::runningHandlersChanged, &bloc, [&] {
+        writes += bloc.runningHandlers() > last ? 1 : 0;
+        last = bloc.runningHandlers();
+    });
+    click(inside(QStringLiteral("editorToolbarRow"), QStringLiteral("settingsSwitch")));
+    ASSERT_EVENTUALLY(bloc.runningHandlers() == 0 && writes > 0);
+    EXPECT_EQ(writes, 1);
+    auto reading = m_locator->ref<SettingsRepository>().getSettings();
+    const auto stored = QCoro::waitFor(reading);
+    ASSERT_TRUE(stored.isSuccess());
+    EXPECT_FALSE(stored.value().showEditorToolbar);
+    QQuickItem* subtitle = inside(QStringLiteral("editorToolbarRow"), QStringLiteral("rowSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->property("text").toString(), "Скрыта");
+
+    // A tap on the row beside the switch changes nothing.
+    QQuickItem* row = item(QStringLiteral("editorToolbarRow"));
+    reveal(row);
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, row->mapToScene(QPointF(60, row->height() / 2)).toPoint());
+    QTest::qWait(100);
+    EXPECT_EQ(writes, 1);
+
+    // Developer mode: the row and its switch, off again at the next opening.
+    EXPECT_EQ(item(QStringLiteral("notificationTools")), nullptr);
+    click(QStringLiteral("developerModeRow"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("notificationTools")) != nullptr);
+    click(QStringLiteral("developerModeSwitch"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("notificationTools")) == nullptr);
+    click(QStringLiteral("developerModeSwitch"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("notificationTools")) != nullptr);
+    click(QStringLiteral("settingsBack"));
+    ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsDialog")) == nullptr);
+    openSettings();
+    EXPECT_EQ(item(QStringLiteral("notificationTools")), nullptr);
+}
+
+TEST_F(ProgramSettingsScreens, ThePanelSheetSwapsItsLowerGroupAtOnce)
+{
+    startAs(true, 1000);
+    openSettings();
+    click(QStringLiteral("panelRow"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("panelSheet")) != nullptr);
+    settle();
+    EXPECT_NE(item(QStringLiteral("bottomWidths")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("leftStyles")), nullptr);
+    shoot(QStringLiteral("panel-sheet-bottom-light"));
+    click(QStringLiteral("placementLeft"));
+    // The styles come in and the widths go in the same turn.
+    ASSERT_EVENTUALLY(item(QStringLiteral("leftStyles")) != nullptr);
+    EXPECT_EQ(item(QStringLiteral("bottomWidths")), nullptr);
+    {
+        auto reading = m_locator->ref<SettingsRepository>().getSettings();
+        const auto stored = QCoro::waitFor(reading);
+        ASSERT_TRUE(stored.isSuccess());
+        EXPECT_EQ(stored.value().desktopNavPlacement, "left");
+    }
+    EXPECT_NE(item(QStringLiteral("panelSheet")), nullptr) << "the sheet stays open after a choice";
+    QQuickItem* subtitle = inside(QStringLiteral("panelRow"), QStringLiteral("rowSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->property("text").toString(), "Слева • Компактная (на всю высоту)");
+    settle();
+    shoot(QStringLiteral("panel-sheet-left-light"));
+    theme()->setMode(UiTheme::Dark);
+    theme()->finishAnimation();
+    settle();
+    shoot(QStringLiteral("panel-sheet-left-dark"));
+    theme()->setMode(UiTheme::Light);
+    theme()->finishAnimation();
+}
+
+TEST_F(ProgramSettingsScreens, ThePicturesOfThePageDialogSheetsAndQuestions)
+{
+    startAs(true, 1000);
+    const std::pair<UiTheme::Mode, const char*> themes[] = {{UiTheme::Light, "light"}, {UiTheme::Dark, "dark"}};
+    for (const auto& [mode, themeName] : themes) {
+        const QString name = QString::fromLatin1(themeName);
+        theme()->setMode(mode);
+        theme()->finishAnimation();
+        // The page as a route's, at each width.
+        for (const int width : {599, 800, 1024}) {
+            m_window->resize(width, 900);
+            ASSERT_EVENTUALLY(m_window->contentItem()->width() == width);
+            m_root->router()->pushLocation(QStringLiteral("/settings"));
+            ASSERT_EVENTUALLY(item(QStringLiteral("developerSection")) != nullptr);
+            settle();
+            QQuickItem* account = item(QStringLiteral("accountSection"));
+            QQuickItem* developer = item(QStringLiteral("developerSection"));
+            ASSERT_NE(account, nullptr);
+            ASSERT_NE(developer, nullptr);
+            const bool twoColumns = developer->mapToScene(QPointF(0, 0)).x() > account->mapToScene(QPointF(0, 0)).x();
+            EXPECT_EQ(twoColumns, width >= 600) << width;
+            shoot(QStringLiteral("page-%1-%2").arg(width).arg(name));
+            click(QStringLiteral("settingsBack"));
+            ASSERT_EVENTUALLY(m_root->router()->location() == "/");
+            ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsPage")) == nullptr);
+        }
+        m_window->resize(1000, 800);
+        ASSERT_EVENTUALLY(m_window->contentItem()->width() == 1000);
+        openSettings();
+        shoot(QStringLiteral("dialog-") + name);
+
+        click(QStringLiteral("themeRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("themeSheet")) != nullptr);
+        settle();
+        shoot(QStringLiteral("theme-sheet-") + name);
+        OverlayHost::forWindow(m_window)->dismissTop();
+        ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("themeSheet")) == nullptr);
+
+        click(QStringLiteral("clearDataRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+        settle();
+        shoot(QStringLiteral("clear-data-") + name);
+        click(QStringLiteral("questionButton0")); // "Отмена"
+        ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("clearDataDialog")) == nullptr);
+
+        click(QStringLiteral("developerModeRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("pendingRow")) != nullptr);
+        settle();
+        // One reminder ten seconds ahead, still pending when listed.
+        QCoro::waitFor(m_locator->ref<NotificationService>().scheduleTestNotification());
+        click(QStringLiteral("pendingRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("pendingDialog")) != nullptr);
+        settle();
+        EXPECT_NE(item(QStringLiteral("pendingList")), nullptr);
+        shoot(QStringLiteral("pending-") + name);
+        click(QStringLiteral("pendingClose"));
+        ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("pendingDialog")) == nullptr);
+        click(QStringLiteral("settingsBack"));
+        ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsDialog")) == nullptr);
+    }
+    theme()->setMode(UiTheme::Light);
+    theme()->finishAnimation();
+}
+
+// Signed in: the profile card; signing out on the sync page shows the
+// sign-in row on return; clearing sends deletions, so neither a forced
+// synchronisation nor a pull brings anything back.
+TEST_F(ProgramSettingsScreens, ClearedDataStaysGoneForASignedInUser)
+{
+    startAs(false, 1000);
+    signInThroughTheForm();
+    // As the start of the program does: the sync engine watches the boxes.
+    QCoro::waitFor(m_locator->ref<SyncService>().init());
+
+    auto& activities = m_locator->ref<ActivitiesRepository>();
+    auto& knowledge = m_locator->ref<KnowledgeRepository>();
+    for (const QString& id : {QStringLiteral("a1"), QStringLiteral("a2")}) {
+        Activity a;
+        a.id = id;
+        a.title = QStringLiteral("Дело ") + id;
+        a.createdAt = QDateTime::currentDateTime();
+        ASSERT_TRUE(QCoro::waitFor(activities.addActivity(a)).isSuccess());
+    }
+    KnowledgeItem note;
+    note.id = QStringLiteral("k1");
+    note.title = QStringLiteral("Заметка");
+    note.createdAt = QDateTime::currentDateTime();
+    ASSERT_TRUE(QCoro::waitFor(knowledge.addItem(note)).isSuccess());
+    SyncService& sync = m_locator->ref<SyncService>();
+    QCoro::waitFor(sync.syncAll(true));
+    ASSERT_EQ(m_server->records(kEmail, QStringLiteral("activities")).size(), 2);
+    ASSERT_EQ(m_server->records(kEmail, QStringLiteral("knowledge")).size(), 1);
+
+    openSettings();
+    ASSERT_EVENTUALLY(item(QStringLiteral("profileLine")) != nullptr);
+    EXPECT_EQ(item(QStringLiteral("profileName"))->property("text").toString(), "Вера");
+    EXPECT_EQ(item(QStringLiteral("profileEmail"))->property("text").toString(), kEmail);
+    EXPECT_EQ(item(QStringLiteral("avatarLetter"))->property("text").toString(), "В");
+    EXPECT_EQ(item(QStringLiteral("signInRow")), nullptr);
+    shoot(QStringLiteral("dialog-signed-in-light"));
+
+    click(QStringLiteral("clearDataRow"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+    settle();
+    click(QStringLiteral("questionButton1")); // "Удалить всё"
+    ASSERT_EVENTUALLY(snackbars().message() == BackupDialog::kClearedMessage);
+    EXPECT_EQ(snackbars().kind(), SnackbarQueue::Warning);
+    ASSERT_EVENTUALLY(QCoro::waitFor(activities.getActivities()).value().isEmpty());
+
+    // The deletions reach the server by the ordinary synchronisation.
+    const auto serverDeleted = [this](const QString& type) {
+        const auto records = m_server->records(kEmail, type);
+        return !records.isEmpty() && std::all_of(records.begin(), records.end(), [](const auto& r) {
+            return r.value("is_deleted", false);
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return serverDeleted("activities") && serverDeleted("knowledge"); }, 10000));
+    ASSERT_EVENTUALLY(!sync.isSyncing());
+    auto activityBox = m_locator->ref<lodex::Box<ActivityModel>>();
+    QCoro::waitFor(sync.syncAll(true));
+    EXPECT_TRUE(QCoro::waitFor(activities.getActivities()).value().isEmpty()) << "nothing came back";
+    EXPECT_TRUE(QCoro::waitFor(knowledge.getItems()).value().isEmpty());
+    EXPECT_EQ(activityBox.length(), 0) << "removed for good once the server had them";
+    QCoro::waitFor(sync.pullFromServer());
+    EXPECT_TRUE(QCoro::waitFor(activities.getActivities()).value().isEmpty()) << "nothing came back from a pull";
+    EXPECT_TRUE(QCoro::waitFor(knowledge.getItems()).value().isEmpty());
+    for (const auto& record : activityBox.values()) {
+        EXPECT_TRUE(record->isDeleted) << record->id.toStdString();
+    }
+
+    // The sync page signs out; back on the settings page the account state
+    // is read again.
+    click(QStringLiteral("syncRow"));
+    ASSERT_EVENTUALLY(m_root->router()->location() == "/sync-settings");
+    QCoro::waitFor(m_locator->ref<AuthService>().logout());
+    m_root->router()->pop();
+    ASSERT_EVENTUALLY(m_root->router()->location() == "/");
+    ASSERT_EVENTUALLY(item(QStringLiteral("signInRow")) != nullptr);
+    EXPECT_EQ(item(QStringLiteral("profileLine")), nullptr);
+}
+
+} // namespace
+} // namespace orvane
