@@ -184,6 +184,33 @@ TEST(UiSnackbars, KindsQueueAndTimes)
     EXPECT_EQ(SnackbarQueue::backgroundFor(SnackbarQueue::Error, AppColors::dark()), AppColors::dark().error());
 }
 
+// Messages given their own time: no icon, the warning colour or the theme's
+// own (plain), each shown for exactly its time.
+TEST(UiSnackbars, MessagesWithTheirOwnTime)
+{
+    FakeTime t;
+    SnackbarQueue queue(t.timers);
+    queue.showFor(SnackbarQueue::Plain, QStringLiteral("plain"), 4000);
+    queue.showFor(SnackbarQueue::Warning, QStringLiteral("warn"), 2000);
+    EXPECT_EQ(queue.iconName(), "");
+    EXPECT_FALSE(queue.backgroundOf(queue.kind(), AppColors::light()).isValid()) << "the view keeps the theme's";
+    t.timers.advance(3999);
+    EXPECT_EQ(queue.message(), "plain");
+    EXPECT_TRUE(queue.isVisible());
+    t.timers.advance(1 + SnackbarQueue::kTransitionMs);
+    EXPECT_EQ(queue.message(), "warn");
+    EXPECT_EQ(queue.backgroundOf(queue.kind(), AppColors::dark()), AppColors::dark().warning());
+    t.timers.advance(1999);
+    EXPECT_TRUE(queue.isVisible());
+    t.timers.advance(1);
+    EXPECT_FALSE(queue.isVisible());
+    queue.showFor(SnackbarQueue::Success, QStringLiteral("default"));
+    t.timers.advance(SnackbarQueue::kDefaultMs - 1);
+    EXPECT_TRUE(queue.isVisible());
+    t.timers.advance(1);
+    EXPECT_FALSE(queue.isVisible());
+}
+
 TEST(UiSnackbars, UtilsShowThroughTheHostQueue)
 {
     FakeTime t;

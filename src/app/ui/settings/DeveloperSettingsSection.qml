@@ -43,14 +43,10 @@ Column {
             title: "Режим разработчика"
             subtitle: tools.developerMode ? "Включен" : "Выключен"
             onTapped: tools.toggleDeveloperMode()
-            trailing: Component {
-                SettingsSwitch {
-                    objectName: "developerModeSwitch"
-                    checked: tools.developerMode
-                    drawScale: root.compact ? 0.85 : 1
-                    onToggled: value => tools.developerMode = value
-                }
-            }
+            hasSwitch: true
+            switchName: "developerModeSwitch"
+            switchOn: tools.developerMode
+            onSwitchToggled: value => tools.developerMode = value
         }
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -11,6 +12,13 @@ InstantPressedFeedback {
     property string subtitle
     // The trailing element; none shows the chevron.
     property Component trailing: null
+    // A switch as the trailing element: it shows switchOn and reports its
+    // own taps; a tap elsewhere on the row is the row's.
+    property bool hasSwitch: false
+    property bool switchOn: false
+    property string switchName
+
+    signal switchToggled(bool value)
     readonly property bool compact: SettingsRowMetrics.isCompactWidth(root.Window.width)
     readonly property real inset: root.compact ? 14 : 16
     readonly property real verticalInset: root.compact ? 8 : 12
@@ -46,7 +54,18 @@ InstantPressedFeedback {
         anchors.right: parent.right
         anchors.rightMargin: root.inset
         anchors.verticalCenter: parent.verticalCenter
-        sourceComponent: root.trailing !== null ? root.trailing : chevron
+        sourceComponent: root.hasSwitch ? rowSwitch : (root.trailing !== null ? root.trailing : chevron)
+    }
+
+    Component {
+        id: rowSwitch
+
+        SettingsSwitch {
+            objectName: root.switchName
+            checked: root.switchOn
+            drawScale: root.compact ? 0.85 : 1
+            onToggled: value => root.switchToggled(value)
+        }
     }
 
     Component {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -99,8 +100,9 @@ Item {
                 model: root.divisions + 1
 
                 delegate: Rectangle {
+                    id: tick
                     required property int index
-                    x: track.thumbRadius + (track.width - 2 * track.thumbRadius) * index / root.divisions - 1
+                    x: track.thumbRadius + (track.width - 2 * track.thumbRadius) * tick.index / root.divisions - 1
                     width: 2
                     height: 2
                     radius: 1

@@ -102,28 +102,35 @@ QCoro::Task<> NotificationSettingsMixin::rescheduleAllNotifications(QPointer<Set
     }
 }
 
-QCoro::Task<> NotificationSettingsMixin::testImmediateNotification(QPointer<SettingsToolContext> context)
+namespace {
+
+// A test reminder: its success message, or the reason it did not go out.
+QCoro::Task<> runTest(QPointer<SettingsToolContext> context,
+                      QCoro::Task<NotificationOutcome> (NotificationService::*operation)(), QString success,
+                      int durationMs)
 {
     try {
         auto service = lookUp<NotificationService>(context);
-        auto showing = service->showImmediateNotification();
-        const NotificationOutcome outcome = co_await showing;
-        report(context, outcome, QStringLiteral("✓ Немедленное уведомление отправлено"), 4000);
+        auto running = ((*service).*operation)();
+        const NotificationOutcome outcome = co_await running;
+        report(context, outcome, success, durationMs);
     } catch (const std::exception& e) {
         reportError(context, e);
     }
 }
 
+} // namespace
+
+QCoro::Task<> NotificationSettingsMixin::testImmediateNotification(QPointer<SettingsToolContext> context)
+{
+    return runTest(std::move(context), &NotificationService::showImmediateNotification,
+                   QStringLiteral("✓ Немедленное уведомление отправлено"), 4000);
+}
+
 QCoro::Task<> NotificationSettingsMixin::testScheduledNotification(QPointer<SettingsToolContext> context)
 {
-    try {
-        auto service = lookUp<NotificationService>(context);
-        auto scheduling = service->scheduleTestNotification();
-        const NotificationOutcome outcome = co_await scheduling;
-        report(context, outcome, QStringLiteral("✓ Уведомление запланировано на через 10 секунд"), 3000);
-    } catch (const std::exception& e) {
-        reportError(context, e);
-    }
+    return runTest(std::move(context), &NotificationService::scheduleTestNotification,
+                   QStringLiteral("✓ Уведомление запланировано на через 10 секунд"), 3000);
 }
 
 QCoro::Task<> NotificationSettingsMixin::showPendingNotifications(QPointer<SettingsToolContext> context)

@@ -5,6 +5,7 @@
 #include "core/widgets/overlay_host.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace orvane {
@@ -79,44 +80,47 @@ QCoro::Task<> BackupDialog::showClearDataDialog(QPointer<SettingsToolContext> co
     }
 }
 
-QCoro::Task<> BackupDialog::exportData(QPointer<SettingsToolContext> context)
+namespace {
+
+// An export or an import: the success message of its own, or the result's
+// text as it stands; an error thrown out of the call with its prefix.
+QCoro::Task<> runBackup(QPointer<SettingsToolContext> context,
+                        QCoro::Task<BackupResult> (BackupService::*operation)(),
+                        std::function<QString(const BackupResult&)> success, int successMs, QString errorPrefix)
 {
     try {
         auto service = backupService(context);
-        auto exporting = service->exportBackup();
-        const BackupResult result = co_await exporting;
+        auto running = ((*service).*operation)();
+        const BackupResult result = co_await running;
         if (!SettingsToolContext::mounted(context)) {
             co_return;
         }
         if (result.success) {
-            context->showMessage(SnackbarQueue::Success,
-                                 QStringLiteral("Данные сохранены: ") + result.filePath.value_or(QString()));
+            context->showMessage(SnackbarQueue::Success, success(result), successMs);
         } else {
             context->showMessage(SnackbarQueue::Plain, result.message.value_or(QString()), 4000);
         }
     } catch (const std::exception& e) {
-        showError(context, QStringLiteral("Ошибка экспорта: "), e);
+        showError(context, errorPrefix, e);
     }
+}
+
+} // namespace
+
+QCoro::Task<> BackupDialog::exportData(QPointer<SettingsToolContext> context)
+{
+    return runBackup(
+        std::move(context), &BackupService::exportBackup,
+        [](const BackupResult& r) { return QStringLiteral("Данные сохранены: ") + r.filePath.value_or(QString()); },
+        SnackbarQueue::kDefaultMs, QStringLiteral("Ошибка экспорта: "));
 }
 
 QCoro::Task<> BackupDialog::importData(QPointer<SettingsToolContext> context)
 {
-    try {
-        auto service = backupService(context);
-        auto importing = service->importBackup();
-        const BackupResult result = co_await importing;
-        if (!SettingsToolContext::mounted(context)) {
-            co_return;
-        }
-        if (result.success) {
-            context->showMessage(SnackbarQueue::Success,
-                                 QStringLiteral("Данные успешно восстановлены! Перезапустите приложение."), 4000);
-        } else {
-            context->showMessage(SnackbarQueue::Plain, result.message.value_or(QString()), 4000);
-        }
-    } catch (const std::exception& e) {
-        showError(context, QStringLiteral("Ошибка импорта: "), e);
-    }
+    return runBackup(
+        std::move(context), &BackupService::importBackup,
+        [](const BackupResult&) { return QStringLiteral("Данные успешно восстановлены! Перезапустите приложение."); },
+        4000, QStringLiteral("Ошибка импорта: "));
 }
 
 QCoro::Task<> BackupDialog::clearData(QPointer<SettingsToolContext> context)
