@@ -18,6 +18,8 @@
 #include "core/services/connectivity_fake.h"
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/sync_service.h"
+#include "core/utils/validators.h"
+#include "core/widgets/snackbar_queue.h"
 #include "core/widgets/date_picker.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
@@ -267,6 +269,87 @@ INSTANTIATE_TEST_SUITE_P(Answers, DetailOverStoreEdit,
                 EXPECT_TRUE(s.exceptions.isEmpty());
             }}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// A click beside the dialog, on its barrier.
+void clickOutside(QQuickWindow* window)
+{
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+}
+
+// Dismissed by a click beside it, the dialog keeps the occurrence's edit:
+// the series question comes while the page is still there, and the answer
+// is stored.
+TEST_F(DetailOverStore, ADialogClosedByAClickOutsideStoresTheEditAfterTheQuestion)
+{
+    store(weeklySeries());
+    openOccurrence(1000, 760);
+    replaceTitle(QStringLiteral("Бассейн вечером"));
+    ASSERT_EVENTUALLY(overlaysSettled());
+    clickOutside(window.get());
+    answer(QStringLiteral("Только это"));
+    waitForClose();
+    const Stored stored = readBack();
+    ASSERT_EQ(stored.activities.size(), 1);
+    EXPECT_EQ(stored.activities.first().title, QStringLiteral("Бассейн"));
+    ASSERT_EQ(stored.exceptions.size(), 1);
+    EXPECT_EQ(stored.exceptions.first().overrideTitle, QStringLiteral("Бассейн вечером"));
+    EXPECT_EQ(stored.exceptions.first().originalDate, kTuesday.startOfDay());
+}
+
+// A title over 200 characters is refused whichever way the dialog is
+// dismissed: the message shows, the dialog stays, nothing is stored.
+TEST_F(DetailOverStore, ARefusedTitleKeepsTheDialogOpenWithItsMessage)
+{
+    store(weeklySeries());
+    openOccurrence(1000, 760);
+    replaceTitle(QString(201, QLatin1Char('a')));
+    ASSERT_EVENTUALLY(overlaysSettled());
+    const QString refused = Validators::validateTitle(form()->title()).value_or(QString());
+    ASSERT_FALSE(refused.isEmpty());
+    SnackbarQueue* messages = context->overlayHost()->snackbars();
+    clickOutside(window.get());
+    ASSERT_EVENTUALLY(messages->isVisible() && messages->message() == refused);
+    const int queued = messages->pending();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_EVENTUALLY(messages->pending() == queued + 1);
+    render();
+    EXPECT_FALSE(closed);
+    ASSERT_NE(find(QStringLiteral("activityDetailDialog")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("questionDialog")), nullptr);
+    EXPECT_EQ(form()->title().size(), 201) << "what was typed is still there";
+    const Stored stored = readBack();
+    ASSERT_EQ(stored.activities.size(), 1);
+    EXPECT_EQ(stored.activities.first().title, QStringLiteral("Бассейн"));
+    EXPECT_TRUE(stored.exceptions.isEmpty());
+}
+
+// An occurrence moved and resized on its day opens with that day's times;
+// saved unchanged, the series keeps its own.
+TEST_F(DetailOverStore, AnOccurrenceOpensWithItsOwnTimes)
+{
+    store(weeklySeries());
+    ActivityException moved;
+    moved.id = QStringLiteral("x");
+    moved.activityId = QStringLiteral("w");
+    moved.originalDate = kTuesday.startOfDay();
+    moved.overrideDueTime = QDateTime(kTuesday, QTime(16, 0));
+    moved.overrideEndTime = QDateTime(kTuesday, QTime(18, 0));
+    moved.createdAt = clock.now();
+    moved.updatedAt = clock.now();
+    bloc().add(SaveActivityExceptionEvent{moved});
+    waitUntilIdle([&] { return loaded() && loaded()->exceptions.size() == 1; });
+    openOccurrence(1000, 760);
+    EXPECT_EQ(form()->startTimeText(), QStringLiteral("16:00"));
+    EXPECT_EQ(form()->endTimeText(), QStringLiteral("18:00"));
+    click(find(QStringLiteral("doneButton")));
+    waitForClose();
+    const Stored stored = readBack();
+    ASSERT_EQ(stored.activities.size(), 1);
+    EXPECT_EQ(stored.activities.first().dueTime, QDateTime(kSeriesStart, QTime(9, 0)));
+    EXPECT_EQ(stored.activities.first().endTime, QDateTime(kSeriesStart, QTime(10, 0)));
+    ASSERT_EQ(stored.exceptions.size(), 1);
+    EXPECT_EQ(stored.exceptions.first().overrideDueTime, QDateTime(kTuesday, QTime(16, 0)));
+}
 
 // A new activity made weekly on Monday and Friday, first until a picked
 // day, then for seven times: the stored rule keeps the count only.

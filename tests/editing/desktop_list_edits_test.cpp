@@ -1,6 +1,7 @@
 #include "editing_support.h"
 
 #include "features/activities/presentation/section/desktop_list_edits.h"
+#include "features/activities/presentation/widgets/activity_day_list.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,16 @@ TEST_F(DesktopListEditsTest, OverriddenOccurrenceChangesGoThroughItsException)
     EXPECT_EQ(saved->exception.overrideDueTime, at(12, 15, 7));
     EXPECT_EQ(saved->exception.overrideEndTime, at(12, 15, 12));
     EXPECT_EQ(saved->exception.overrideTitle, QStringLiteral("Долгий бег"));
+
+    // "Убрать время" leaves the row without a time, not with the series'.
+    ActivitiesSnapshot cleared = held;
+    test::applyTo(cleared, edits.clearTime(held, "s", kDay));
+    const DayListGroups groups = ActivityDayList::group(cleared.activities, cleared.exceptions, kDay);
+    const auto row = std::find_if(groups.thisDay.begin(), groups.thisDay.end(),
+                                  [](const DayListEntry& e) { return e.shown.id == QStringLiteral("s"); });
+    ASSERT_NE(row, groups.thisDay.end());
+    EXPECT_EQ(ActivityDayList::timeText(row->shown), QString());
+    EXPECT_EQ(row->shown.title, QStringLiteral("Долгий бег"));
 
     const auto tagged = edits.toggleTag(held, "s", kDay, QStringLiteral("t2"));
     ASSERT_EQ(tagged.size(), 1);

@@ -434,7 +434,7 @@ TEST_F(EditingSaveDelete, DismissingKeepsThePageOpenOnCancelAndOnAFailingForm)
     const std::vector<Case> cases{
         {"question cancelled", "Бег 12", false, 0},
         {"title too long", QString(201, 'a'), false, 1},
-        {"blank title closes without saving", "  ", true, 0},
+        {"a blank title shows why and keeps the page", "  ", false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

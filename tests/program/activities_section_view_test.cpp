@@ -314,6 +314,52 @@ TEST_F(ActivitiesSectionView, AMonthDayTapShowsThatDayWithItsDateInTheModeBar)
     EXPECT_EQ(dayTimeline->property("startDay").toDateTime().date(), tapped);
 }
 
+// The chevron after the date label and the mode buttons stay where they are
+// whatever the label reads, so a second click lands on the same button.
+TEST_F(ActivitiesSectionView, TheModeBarButtonsKeepTheirPlaceForEveryLabel)
+{
+    MainPageController controller;
+    controller.setSettingsLoaded(true);
+    auto view = show(controller, 1000, 0);
+    auto* layout = view->rootObject()->findChild<ActivitiesDesktopLayoutState*>();
+    ASSERT_NE(layout, nullptr);
+    const QStringList buttons{"nextButton", "modeButton0", "modeButton1", "modeButton2", "modeButton3"};
+    const auto places = [&] {
+        settle(*view);
+        QList<double> xs;
+        for (const auto& name : buttons) {
+            auto* item = findItem(view->rootObject(), name);
+            xs.append(item ? item->mapToScene(QPointF(0, 0)).x() : -1);
+        }
+        return xs;
+    };
+    using Mode = navigation::DesktopDisplayMode;
+    layout->chooseMode(static_cast<int>(Mode::timeline));
+    const QList<double> first = places();
+    EXPECT_FALSE(first.contains(-1));
+    auto* label = findItem(view->rootObject(), QStringLiteral("dateLabel"));
+    ASSERT_NE(label, nullptr);
+    QStringList seen{label->property("text").toString()};
+    const std::vector<std::function<void()>> steps{
+        [&] { layout->next(); },
+        [&] { layout->next(); },
+        [&] { layout->chooseMode(static_cast<int>(Mode::days)); },
+        [&] { layout->next(); },
+        [&] { layout->chooseMode(static_cast<int>(Mode::list)); },
+        [&] { layout->chooseMode(static_cast<int>(Mode::calendar)); },
+        [&] { layout->today(); },
+    };
+    for (const auto& step : steps) {
+        step();
+        const QString text = label->property("text").toString();
+        SCOPED_TRACE(text.toStdString());
+        seen.append(text);
+        EXPECT_EQ(places(), first);
+    }
+    seen.removeDuplicates();
+    EXPECT_GE(seen.size(), 4) << "the labels differed";
+}
+
 TEST_F(ActivitiesSectionView, NarrowLayoutAt599)
 {
     MainPageController controller;

@@ -30,8 +30,20 @@ void OverlayEntry::layoutMenu(double contentWidth, double contentHeight, double 
 void OverlayEntry::barrierTapped()
 {
     if (m_options.barrierDismissible) {
-        close();
+        dismiss();
     }
+}
+
+void OverlayEntry::dismiss()
+{
+    if (isClosing()) {
+        return;
+    }
+    if (m_options.contentHandlesDismiss) {
+        emit dismissRequested();
+        return;
+    }
+    close();
 }
 
 } // namespace orvane

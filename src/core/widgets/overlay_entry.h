@@ -22,6 +22,7 @@ class OverlayEntry : public orvane::HostedEntry {
     Q_PROPERTY(QColor sheetColor READ sheetColor CONSTANT)
     Q_PROPERTY(QRectF menuRect READ menuRect NOTIFY menuRectChanged)
     Q_PROPERTY(QVariantList menuEntries READ menuEntries CONSTANT)
+    Q_PROPERTY(bool contentHandlesDismiss READ contentHandlesDismiss CONSTANT)
 
 public:
     enum Kind {
@@ -45,6 +46,10 @@ public:
         QColor sheetColor = Qt::transparent;
         QPointF anchor;
         QVariantList menuEntries;
+        // A dismissal (a tap on the barrier, Escape, the back action) is
+        // handed to the content (dismissRequested), which closes the entry
+        // itself once it has kept what it holds, or stays.
+        bool contentHandlesDismiss = false;
     };
 
     OverlayEntry(Options options, QUrl source, QQmlComponent* component, QVariantMap properties,
@@ -60,16 +65,21 @@ public:
     QVariantList menuEntries() const { return m_options.menuEntries; }
     QPointF anchor() const { return m_options.anchor; }
     QRectF menuRect() const { return m_menuRect; }
+    bool contentHandlesDismiss() const { return m_options.contentHandlesDismiss; }
 
     // The view reports the menu's natural size; the host places it.
     Q_INVOKABLE void layoutMenu(double contentWidth, double contentHeight, double overlayWidth,
         double overlayHeight);
 
-    // A tap on the barrier closes the entry with none when it may.
+    // A tap on the barrier dismisses the entry when it may.
     Q_INVOKABLE void barrierTapped();
+    // Closes the entry with none, or asks its content to when it handles
+    // dismissals itself.
+    Q_INVOKABLE void dismiss();
 
 signals:
     void menuRectChanged();
+    void dismissRequested();
 
 private:
     Options m_options;

@@ -186,7 +186,7 @@ bool OverlayHost::dismissTop()
     if (entry == nullptr || !entry->barrierDismissible()) {
         return false;
     }
-    entry->close();
+    entry->dismiss();
     return true;
 }
 

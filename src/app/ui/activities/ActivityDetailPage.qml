@@ -48,6 +48,15 @@ Item {
         }
     }
 
+    // The desktop dialog dismissed from outside: the form decides.
+    Connections {
+        target: page.entry as OverlayEntry
+        ignoreUnknownSignals: true
+        function onDismissRequested() {
+            form.dismiss()
+        }
+    }
+
     // Pickers take the keyboard away from an open text field first.
     function openPicker(row) {
         page.forceActiveFocus()

@@ -79,15 +79,26 @@ Item {
             onClicked: root.layoutState.previous()
         }
 
+        // As wide as the widest label, so that the buttons after it never
+        // move under the pointer when the label changes.
         Text {
+            id: dateLabel
+
             objectName: "dateLabel"
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.ceil(Math.max(widestRange.advanceWidth, widestMonth.advanceWidth, widestDay.advanceWidth))
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             text: root.layoutState.dateLabel
             textFormat: Text.PlainText
             font.pixelSize: 16
             font.weight: Font.Bold
             font.letterSpacing: -0.3
             color: Theme.isDark ? "white" : "black"
+
+            TextMetrics { id: widestRange; font: dateLabel.font; text: "28 нояб. – 11 дек. 2027" }
+            TextMetrics { id: widestMonth; font: dateLabel.font; text: "17–30 сентября 2027" }
+            TextMetrics { id: widestDay; font: dateLabel.font; text: "28 сентября 2027" }
 
             TapHandler {
                 onTapped: root.layoutState.today()

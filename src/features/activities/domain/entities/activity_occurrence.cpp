@@ -122,6 +122,24 @@ std::optional<Activity> ActivityOccurrence::onDay(const Activity& activity,
     return live ? withException(activity, *live) : activity;
 }
 
+Activity ActivityOccurrence::withDayOverrides(const Activity& activity, const QList<ActivityException>& exceptions,
+                                              const QDate& day)
+{
+    if (activity.periodicity == ActivityPeriodicity::none) {
+        return activity;
+    }
+    const auto live = ActivityExceptionList::findForActivity(exceptions, activity, DayMath::startOfDay(day));
+    if (!live) {
+        return activity;
+    }
+    Activity copy = activity;
+    replaceWhenGiven(copy.overrideDueTime, live->overrideDueTime);
+    replaceWhenGiven(copy.overrideEndTime, live->overrideEndTime);
+    replaceWhenGiven(copy.overrideIconName, live->overrideIconName);
+    replaceWhenGiven(copy.overrideNotificationMinutesBefore, live->overrideNotificationMinutesBefore);
+    return copy;
+}
+
 std::optional<Activity> ActivityOccurrence::storedSeries(const QList<Activity>& stored, const Activity& occurrence)
 {
     const QString series = seriesId(occurrence);

@@ -57,6 +57,12 @@ Activity withException(const Activity& activity, const ActivityException& except
 std::optional<Activity> onDay(const Activity& activity, const QList<ActivityException>& exceptions,
                               const QDate& day);
 
+// The activity as the detail page opens it for one day of its series: the
+// day's own start, end, icon and reminder (of its live exception) in the
+// override fields, which the page prefers; everything else is the series'.
+// A one-off activity, or a day without a live exception, is left as it is.
+Activity withDayOverrides(const Activity& activity, const QList<ActivityException>& exceptions, const QDate& day);
+
 // The stored activity that holds the series of an occurrence: the one whose
 // id is the occurrence's series id, in list order; none when it is not stored.
 std::optional<Activity> storedSeries(const QList<Activity>& stored, const Activity& occurrence);

@@ -41,6 +41,9 @@ QCoro::Task<> showActivityDetailOverlay(AppContext& context, ActivityDetailArgs 
         options.kind = OverlayEntry::Dialog;
         options.barrierColor = QColor::fromRgbF(0, 0, 0, static_cast<float>(ActivityDetailOverlay::kBarrierAlpha));
         options.barrierDismissible = true;
+        // The page saves its form first (asking, when it must, while it is
+        // still there), or stays with a message.
+        options.contentHandlesDismiss = true;
         options.verticalAlignment = ActivityDetailOverlay::kDialogAlignment;
         auto shown = host->show(std::move(options), kDialog, {{QStringLiteral("extra"), extra}});
         co_await std::move(shown);

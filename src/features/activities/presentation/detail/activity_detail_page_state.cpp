@@ -7,7 +7,11 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/icon_menu_sheet.h"
 #include "core/widgets/overlay_host.h"
+#include "features/activities/domain/entities/activity_occurrence.h"
+#include "features/activities/domain/entities/day_math.h"
+#include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_save_hooks.h"
+#include "features/activities/presentation/editing/activities_command.h"
 #include "features/activities/presentation/detail/activity_field_looks.h"
 #include "features/activities/presentation/detail/activity_picker_sheets.h"
 #include "features/activities/presentation/detail/link_picker_state.h"
@@ -46,6 +50,7 @@ ActivityDetailPageState::ActivityDetailPageState(QObject* parent)
     , m_save(&saveActivityDetail)
     , m_autoSave(&autoSaveActivityDetail)
     , m_delete(&deleteActivityDetail)
+    , m_dismiss(&dismissActivityDetail)
 {
 }
 
@@ -59,6 +64,7 @@ ActivityDetailPageState::ActivityDetailPageState(AppContext* context, const Cloc
     , m_save(&saveActivityDetail)
     , m_autoSave(&autoSaveActivityDetail)
     , m_delete(&deleteActivityDetail)
+    , m_dismiss(&dismissActivityDetail)
 {
     initializeFields();
     followHolders();
@@ -92,7 +98,15 @@ const Clock& ActivityDetailPageState::clock() const
 
 void ActivityDetailPageState::initializeFields()
 {
+    // Opened for one day of a series, the page shows that day's own times,
+    // icon and reminder, as the list and the grid do.
+    if (m_args.activity && m_args.initialDueDate && m_context && m_context->activitiesBloc()) {
+        const ActivitiesSnapshot held = snapshotOf(m_context->activitiesBloc()->state());
+        m_args.activity = ActivityOccurrence::withDayOverrides(*m_args.activity, held.exceptions,
+                                                               DayMath::dayOf(*m_args.initialDueDate));
+    }
     m_form = ActivityDetailForm::fromArgs(m_args);
+    m_initialForm = m_form;
     m_initialized = true;
     emit formChanged();
     emit titleChanged();
@@ -809,6 +823,25 @@ void ActivityDetailPageState::deleteActivity()
     if (!isNew() && m_delete) {
         m_delete(*this);
     }
+}
+
+void ActivityDetailPageState::dismiss()
+{
+    if (m_dismissing) {
+        return; // a second click outside while the first is being answered
+    }
+    if (!m_autoSaveOnPop || m_skipAutoSave || !m_dismiss) {
+        close();
+        return;
+    }
+    m_dismissing = true;
+    [](QPointer<ActivityDetailPageState> self, ActionHook hook) -> QCoro::Task<> {
+        auto dismissing = hook(*self);
+        co_await std::move(dismissing);
+        if (self) {
+            self->m_dismissing = false;
+        }
+    }(guard(), m_dismiss);
 }
 
 void ActivityDetailPageState::routePopped()

@@ -244,6 +244,13 @@ public:
     // The page's route has been popped by something other than its own
     // buttons: the desktop dialog saves the form then.
     Q_INVOKABLE void routePopped();
+    // The desktop dialog was dismissed (a click outside, Escape, back): the
+    // form is saved, asking what a series change reaches, and the dialog
+    // closes; an invalid form shows its message and the dialog stays, as it
+    // does when the question is cancelled.
+    Q_INVOKABLE void dismiss();
+    // Whether the form differs from what the page opened with.
+    bool isEdited() const { return m_form != m_initialForm; }
 
     // Every close made by the page's own code: no auto-save follows.
     void close();
@@ -254,6 +261,7 @@ public:
     using ActionHook = std::function<QCoro::Task<>(ActivityDetailPageState&)>;
     void setSaveHooks(SaveHook save, ActionHook autoSave);
     void setDeleteHook(ActionHook remove) { m_delete = std::move(remove); }
+    void setDismissHook(ActionHook dismiss) { m_dismiss = std::move(dismiss); }
 
     AppContext* context() const { return m_context; }
     const Clock& clock() const;
@@ -301,6 +309,7 @@ private:
     bool m_autoSaveOnPop = false;
     bool m_initialized = false;
     ActivityDetailForm m_form;
+    ActivityDetailForm m_initialForm;
     QString m_titleError;
     double m_windowWidth = 0;
     std::optional<QPointF> m_lastTapPosition;
@@ -310,6 +319,8 @@ private:
     SaveHook m_save;
     ActionHook m_autoSave;
     ActionHook m_delete;
+    ActionHook m_dismiss;
+    bool m_dismissing = false;
     QList<QMetaObject::Connection> m_holderConnections;
 };
 

@@ -173,6 +173,23 @@ QCoro::Task<> autoSaveActivityDetail(ActivityDetailPageState& page)
     co_await std::move(saving);
 }
 
+QCoro::Task<> dismissActivityDetail(ActivityDetailPageState& page)
+{
+    ActivitiesBloc* bloc = blocOf(page);
+    if (bloc == nullptr) {
+        page.close();
+        co_return;
+    }
+    QPointer<ActivityDetailPageState> self(&page);
+    PageHost host(page);
+    Mixin rules = rulesFor(page, host, *bloc);
+    auto dismissing = rules.dismiss(valuesOf(page.form()), page.isEdited());
+    const bool closed = co_await std::move(dismissing);
+    if (!closed && self) {
+        self->validate(); // the title field shows its message too
+    }
+}
+
 QCoro::Task<> deleteActivityDetail(ActivityDetailPageState& page)
 {
     ActivitiesBloc* bloc = blocOf(page);

@@ -17,5 +17,8 @@ class ActivityDetailPageState;
 QCoro::Task<bool> saveActivityDetail(ActivityDetailPageState& page);
 QCoro::Task<> autoSaveActivityDetail(ActivityDetailPageState& page);
 QCoro::Task<> deleteActivityDetail(ActivityDetailPageState& page);
+// The desktop dialog dismissed: saves and closes, or leaves the page open
+// with the form's message (or after "Отмена").
+QCoro::Task<> dismissActivityDetail(ActivityDetailPageState& page);
 
 } // namespace orvane

@@ -115,6 +115,23 @@ ActivityChanges wholeFormChanges(const ActivityFormValues& form, const AnchoredT
     return c;
 }
 
+ActivityChanges seriesChanges(const ActivityFormValues& form, const AnchoredTimes& times,
+                              const OccurrenceChange& changed, const Activity& occurrence, const QDateTime& now)
+{
+    ActivityChanges c = wholeFormChanges(form, times, now);
+    if (!changed.times && (occurrence.overrideDueTime || occurrence.overrideEndTime)) {
+        setOrReset(c.dueTime, c.resetDueTime, occurrence.dueTime);
+        setOrReset(c.endTime, c.resetEndTime, occurrence.endTime);
+    }
+    if (!changed.iconName && occurrence.overrideIconName) {
+        setOrReset(c.iconName, c.resetIconName, occurrence.iconName);
+    }
+    if (!changed.notificationMinutesBefore && occurrence.overrideNotificationMinutesBefore) {
+        setOrReset(c.notificationMinutesBefore, c.resetNotificationMinutesBefore, occurrence.notificationMinutesBefore);
+    }
+    return c;
+}
+
 Activity newActivity(const ActivityFormValues& form, const AnchoredTimes& times, const QString& id,
                      const QDateTime& now)
 {

@@ -55,6 +55,13 @@ EffectiveValues effectiveValues(const Activity& activity);
 // overrides are untouched.
 ActivityChanges wholeFormChanges(const ActivityFormValues& form, const AnchoredTimes& times, const QDateTime& now);
 
+// The whole form as changes to the series of an occurrence opened with its
+// day's own times, icon or reminder (in the override fields): those the form
+// did not change keep the series' values, so that one day's values do not
+// spread to the series.
+ActivityChanges seriesChanges(const ActivityFormValues& form, const AnchoredTimes& times,
+                              const OccurrenceChange& changed, const Activity& occurrence, const QDateTime& now);
+
 Activity newActivity(const ActivityFormValues& form, const AnchoredTimes& times, const QString& id,
                      const QDateTime& now);
 

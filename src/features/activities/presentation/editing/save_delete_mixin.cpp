@@ -119,6 +119,7 @@ QCoro::Task<SaveDeleteMixin::Outcome> SaveDeleteMixin::save(ActivityFormValues f
         co_return Outcome::sent;
     }
 
+    const OccurrenceChange change = changedGroups(effectiveValues(activity), form, times);
     if (askCompletion && form.status == ActivityStatus::completed && activity.status != ActivityStatus::completed) {
         auto asking = showRecurringCompleteDialog();
         const auto choice = co_await asking;
@@ -128,7 +129,7 @@ QCoro::Task<SaveDeleteMixin::Outcome> SaveDeleteMixin::save(ActivityFormValues f
         if (*choice == RecurringCompleteChoice::todayOnly) {
             // Today is done; the series keeps the status it had.
             const QDateTime now = m_clock.now();
-            ActivityChanges changes = wholeFormChanges(form, times, now);
+            ActivityChanges changes = seriesChanges(form, times, change, activity, now);
             changes.status.reset();
             send(m_planner.completeOnDay(target(), changes, DayMath::dayOf(now)));
             co_return Outcome::sent;
@@ -136,9 +137,9 @@ QCoro::Task<SaveDeleteMixin::Outcome> SaveDeleteMixin::save(ActivityFormValues f
         // stopSeries: the completed status goes on like any other edit.
     }
 
-    const OccurrenceChange change = changedGroups(effectiveValues(activity), form, times);
     if (!change.any()) {
-        send(m_planner.save(target(), SeriesScope::wholeSeries, {wholeFormChanges(form, times, m_clock.now()), {}}));
+        send(m_planner.save(target(), SeriesScope::wholeSeries,
+                            {seriesChanges(form, times, change, activity, m_clock.now()), {}}));
         co_return Outcome::sent;
     }
     if (!m_host.isMounted()) {
@@ -152,7 +153,7 @@ QCoro::Task<SaveDeleteMixin::Outcome> SaveDeleteMixin::save(ActivityFormValues f
     if (*choice == SeriesEditChoice::thisOnly) {
         saveOccurrenceOverride(form, times, change);
     } else {
-        applyChangesToSeriesAndFutureInstances(form, times);
+        applyChangesToSeriesAndFutureInstances(form, times, change);
     }
     co_return Outcome::sent;
 }
@@ -172,9 +173,11 @@ void SaveDeleteMixin::saveOccurrenceOverride(const ActivityFormValues&, const An
 }
 
 void SaveDeleteMixin::applyChangesToSeriesAndFutureInstances(const ActivityFormValues& form,
-                                                             const AnchoredTimes& times)
+                                                             const AnchoredTimes& times,
+                                                             const OccurrenceChange& change)
 {
-    send(m_planner.save(target(), SeriesScope::thisAndFollowing, {wholeFormChanges(form, times, m_clock.now()), {}}));
+    const ActivityChanges changes = seriesChanges(form, times, change, *m_page.activity, m_clock.now());
+    send(m_planner.save(target(), SeriesScope::thisAndFollowing, {changes, {}}));
 }
 
 QCoro::Task<bool> SaveDeleteMixin::saveAndClose(ActivityFormValues form, bool askCompletion)
@@ -209,9 +212,11 @@ QCoro::Task<> SaveDeleteMixin::autoSave(ActivityFormValues form)
     co_await saving;
 }
 
-QCoro::Task<bool> SaveDeleteMixin::dismiss(ActivityFormValues form)
+QCoro::Task<bool> SaveDeleteMixin::dismiss(ActivityFormValues form, bool edited)
 {
-    if (!m_page.autoSaveOnPop || m_skipAutoSave || form.title.trimmed().isEmpty()) {
+    // What the user typed is kept or refused with a message, never dropped.
+    const bool nothingToKeep = !m_page.activity && !edited && form.title.trimmed().isEmpty();
+    if (!m_page.autoSaveOnPop || m_skipAutoSave || nothingToKeep) {
         close();
         co_return true;
     }

@@ -71,8 +71,9 @@ public:
     // The desktop dialog asked to close from outside the page: saves the
     // form first (asking the series question while the page is still
     // there), then closes. False when the page stays open: an invalid form,
-    // or the question cancelled.
-    QCoro::Task<bool> dismiss(ActivityFormValues form);
+    // or the question cancelled. A new activity left without a title and
+    // otherwise as it opened closes unsaved.
+    QCoro::Task<bool> dismiss(ActivityFormValues form, bool edited = true);
 
     QCoro::Task<> deleteActivity();
 
@@ -96,7 +97,8 @@ private:
     QCoro::Task<std::optional<RecurringCompleteChoice>> showRecurringCompleteDialog();
     QCoro::Task<std::optional<SeriesEditChoice>> showSeriesEditDialog();
     void applyChangesToSeriesAndFutureInstances(const ActivityFormValues& form,
-                                                const ActivityFormMapping::AnchoredTimes& times);
+                                                const ActivityFormMapping::AnchoredTimes& times,
+                                                const OccurrenceChange& change);
     void saveOccurrenceOverride(const ActivityFormValues& form, const ActivityFormMapping::AnchoredTimes& times,
                                 const OccurrenceChange& change);
     QCoro::Task<> deleteSimpleActivity();

@@ -125,11 +125,13 @@ ActivitiesCommands DesktopListEdits::clearTime(const ActivitiesSnapshot& held, c
     if (!row) {
         return {};
     }
-    if (row->overridden) {
-        return moveTimes(held, *row, day, std::nullopt, std::nullopt);
-    }
-    return {UpdateActivityEvent{
+    ActivitiesCommands commands{UpdateActivityEvent{
         row->stored.copyWith({.updatedAt = m_clock.now(), .resetDueTime = true, .resetEndTime = true})}};
+    if (row->overridden) {
+        // Without its own times the day would show the series' again.
+        commands.append(moveTimes(held, *row, day, std::nullopt, std::nullopt));
+    }
+    return commands;
 }
 
 ActivitiesCommands DesktopListEdits::relink(const ActivitiesSnapshot& held, const QString& id, const QDate& day,

@@ -43,8 +43,8 @@ public:
     // The picked time on the date of pickerTime: the date never changes.
     ActivitiesCommands setTime(const ActivitiesSnapshot& held, const QString& id, const QDate& day, TimeField field,
                                const QTime& picked) const;
-    // Both times removed; an occurrence with its own values drops its times
-    // and shows the series' again.
+    // Both times removed from the stored record; an occurrence with its own
+    // values also drops its own, so the row shows no time.
     ActivitiesCommands clearTime(const ActivitiesSnapshot& held, const QString& id, const QDate& day) const;
 
     // Unlinks every occurrence of a linked id, else appends it.
