@@ -1,3 +1,4 @@
+#include "app/di/damage_notice.h"
 #include "app/di/startup_sequence.h"
 
 #include <QTest>
@@ -253,6 +254,34 @@ TEST(AppStartupTest, RemindersEdgeCases)
         EXPECT_FALSE(start.renewalDone) << "the app runs before the renewal ends";
         start.renewalReleased = true;
         EXPECT_TRUE(QTest::qWaitFor([&] { return start.renewalDone; }, 1000));
+    }
+}
+
+} // namespace
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(AppDamageNotice, NamesTheDataTheRecordCountAndTheKeptFile)
+{
+    EXPECT_EQ(damageNotice({}), QString());
+    const struct {
+        std::vector<lodex::DamageReport> reports;
+        QString notice;
+    } cases[] = {
+        {{{QStringLiteral("activities"), 1, QStringLiteral("/home/u/Documents/activities.2026-12-16_13-10-00.damaged")}},
+         QStringLiteral("Часть данных была повреждена и отложена (активности: 1 запись, сохранены в файле "
+                        "activities.2026-12-16_13-10-00.damaged). Остальные данные в порядке.")},
+        {{{QStringLiteral("knowledge"), 3, QString()}, {QStringLiteral("tags"), 12, QString()}},
+         QStringLiteral("Часть данных была повреждена и отложена (заметки: 3 записи; метки: 12 записей). "
+                        "Остальные данные в порядке.")},
+        {{{QStringLiteral("sync_queue"), 21, QString()}},
+         QStringLiteral("Часть данных была повреждена и отложена (очередь синхронизации: 21 запись). "
+                        "Остальные данные в порядке.")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(damageNotice(c.reports), c.notice);
     }
 }
 

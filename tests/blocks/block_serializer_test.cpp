@@ -293,21 +293,24 @@ TEST(BlockSerializerTest, NestingBeyondTheBoundIsLeftOut)
     EXPECT_EQ(reading.document.blocks[1].id(), "top");
 }
 
+// Past the JSON reader's own bound the content is not JSON to the program:
+// it is read as older text, whole, so the note keeps what it holds.
 TEST(BlockSerializerTest, HugeNestingNeitherCrashesNorThrows)
 {
     constexpr int kLevels = 200000;
     const QString arrays = QString(kLevels, QLatin1Char('[')) + QString(kLevels, QLatin1Char(']'));
     const QString inCells = R"({"blocks":[{"type":"table","id":"t","cells":[)" + arrays + R"(]},{"type":"divider","id":"d"}]})";
-    BlockReading reading = BlockSerializer::read(inCells);
-    EXPECT_EQ(reading.how, ContentReading::tooDeep);
-    ASSERT_EQ(reading.document.blocks.size(), 2u);
-    ASSERT_TRUE(reading.document.blocks[0].is<TableBlock>());
-    EXPECT_EQ(reading.document.blocks[0].as<TableBlock>()->cells, (std::vector<std::vector<QString>>{{""}}));
-
+    // A key after the deep value made the JSON library copy it recursively.
+    const QString keyAfter = R"({"blocks":[{"type":"table","id":"t","cells":[)" + arrays.left(100000)
+        + arrays.right(100000) + R"(],"more":1}],"version":1})";
     const QString containers = documentOf(QString::fromStdString(nestedContainers(20000, "")));
-    reading = BlockSerializer::read(containers);
-    EXPECT_EQ(reading.how, ContentReading::tooDeep);
-    EXPECT_EQ(containerDepth(reading.document.blocks.at(0)), BlockSerializer::kMaxContainerDepth);
+    BlockReading reading;
+    for (const QString& content : {inCells, keyAfter, containers}) {
+        reading = BlockSerializer::read(content);
+        EXPECT_EQ(reading.how, ContentReading::olderText);
+        ASSERT_EQ(reading.document.blocks.size(), 1u);
+        EXPECT_EQ(reading.document.blocks[0].as<TextBlock>()->text, content);
+    }
 
     const QString unclosed = "{\"blocks\":" + QString(kLevels, QLatin1Char('['));
     EXPECT_EQ(BlockSerializer::read(unclosed).how, ContentReading::olderText);

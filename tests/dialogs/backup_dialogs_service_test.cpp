@@ -192,8 +192,7 @@ TEST_F(BackupDialogsService, PickerFailuresReachTheUserAsErrors)
     ASSERT_NO_FATAL_FAILURE(choose(dialog("openDialog"), path, [&] { QFile::remove(path); }));
     ASSERT_TRUE(waitDone(*imported));
     EXPECT_FALSE(imported->result.success);
-    EXPECT_TRUE(imported->result.message->startsWith(QStringLiteral("Ошибка импорта: cannot read ")))
-        << imported->result.message->toStdString();
+    EXPECT_EQ(imported->result.message, QStringLiteral("Ошибка импорта: не удалось прочитать выбранный файл"));
     EXPECT_EQ(m_activities.keys().size(), 1u);
 
     // No window: the export fails at once.

@@ -1,5 +1,6 @@
 #include "core/error/result.h"
 #include "core/usecases/usecase.h"
+#include "core/utils/bounded_json.h"
 #include "core/utils/logger.h"
 #include "core/utils/validators.h"
 
@@ -12,6 +13,41 @@
 
 namespace orvane {
 namespace {
+
+// Deep nesting followed by another key made the JSON library copy the deep
+// value recursively and overflow the stack.
+TEST(DomainBoundedJson, RefusesTextNestedPastTheBoundWhateverItsStringsHold)
+{
+    const auto deep = [](int levels, const std::string& open, const std::string& close) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) {
+            s += open;
+        }
+        for (int i = 0; i < levels; ++i) {
+            s += close;
+        }
+        return s;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"at the bound", deep(kMaxJsonNesting, "[", "]"), true},
+        {"one past the bound", deep(kMaxJsonNesting + 1, "[", "]"), false},
+        {"objects past the bound", deep(kMaxJsonNesting + 1, "{\"a\":", "}"), false},
+        {"50,000 levels followed by a key", "{\"a\":" + deep(50000, "[", "]") + ",\"b\":1}", false},
+        {"brackets inside strings", "[\"" + std::string(100000, '[') + "\"]", true},
+        {"an escaped quote keeps the string open", "[\"\\\"" + std::string(100000, '{') + "\"]", true},
+        {"unclosed arrays", std::string(100000, '['), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto begin = c.text.data();
+        EXPECT_EQ(jsonNestingWithin(begin, begin + c.text.size()), c.read);
+        EXPECT_EQ(!parseBoundedJson(c.text).is_discarded(), c.read && c.text.back() != '[');
+    }
+}
 
 TEST(DomainFailure, EqualityAndTextForm)
 {

@@ -3,6 +3,7 @@
 #include "store_fixture.h"
 
 #include "lodex/engine/disk_map.h"
+#include "lodex/format/binary_writer_impl.h"
 
 #include <map>
 #include <random>
@@ -601,4 +602,101 @@ TEST(LodexDiskMap, FindsEveryLiveKeyAcrossPackings)
     }
     EXPECT_EQ(map.size(), live);
     expectSameRuns(map, model);
+}
+
+// Two boxes take new contents together: events for every key removed and
+// stored, the files replaced whole; anything the file cannot hold, a key
+// given twice or a full disk leaves both boxes and their files as they were.
+TEST_F(LodexBox, ReplacedContentsOfTwoBoxesComeTogetherOrNotAtAll)
+{
+    auto first = open(QStringLiteral("first"));
+    auto second = open(QStringLiteral("second"));
+    await(first.putAll({{"old-1", 1}, {"old-2", 2}}));
+    await(second.put("old", QStringLiteral("старое")));
+    const QByteArray firstBefore = bytesOf("first.lodex");
+    const QByteArray secondBefore = bytesOf("second.lodex");
+    const auto contents = [](std::vector<std::pair<Key, Value>> a, std::vector<std::pair<Key, Value>> b) {
+        std::vector<LodexImpl::BoxContents> out;
+        out.push_back({QStringLiteral("first"), std::move(a)});
+        out.push_back({QStringLiteral("Second"), std::move(b)});
+        return out;
+    };
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<Key, Value>> second;
+        int fullDisk; // appends to the new files or the marker that fail half-way
+    } refused[] = {
+        {"a key of 300 bytes", {{Key(QString(300, QLatin1Char('k'))), 1}}, 0},
+        {"an integer above 2^53", {{"n", Value(std::int64_t(1) << 60)}}, 0},
+        {"a key given twice", {{"k", 1}, {"k", 2}}, 0},
+        {"a full disk", {{"new", 3}}, 1},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        m_fs->failAppendsToNewContents = c.fullDisk;
+        Recorder recorder(first.watch());
+        EXPECT_FALSE(failureOf(m_engine->replaceContents(contents({{"new", 1}}, c.second))).isEmpty());
+        processEvents();
+        EXPECT_TRUE(recorder.events.empty());
+        EXPECT_EQ(first.keys(), (std::vector<Key>{Key("old-1"), Key("old-2")}));
+        EXPECT_EQ(second.keys(), std::vector<Key>{Key("old")});
+        EXPECT_EQ(bytesOf("first.lodex"), firstBefore);
+        EXPECT_EQ(bytesOf("second.lodex"), secondBefore);
+        EXPECT_FALSE(QFile::exists(file("first.lodexn")));
+        EXPECT_FALSE(QFile::exists(file("second.lodexn")));
+        EXPECT_FALSE(QFile::exists(file("replacing.lodexm")));
+    }
+    m_fs->failAppendsToNewContents = 0;
+
+    Recorder recorder(first.watch());
+    await(m_engine->replaceContents(contents({{"new-1", 10}, {"new-2", 20}}, {})));
+    processEvents();
+    EXPECT_EQ(first.toMap(), (std::vector<std::pair<Key, Value>>{{"new-1", 10}, {"new-2", 20}}));
+    EXPECT_TRUE(second.isEmpty());
+    const std::vector<BoxEvent> events = {{Key("old-1"), Value()}, {Key("old-2"), Value()}, {Key("new-1"), Value(10)},
+                                          {Key("new-2"), Value(20)}};
+    EXPECT_EQ(recorder.events, events);
+    EXPECT_FALSE(QFile::exists(file("replacing.lodexm")));
+    await(first.put("after", 3));
+    await(first.deleteKey("new-1"));
+
+    auto again = reopen(QStringLiteral("first"));
+    EXPECT_EQ(again.toMap(), (std::vector<std::pair<Key, Value>>{{"after", 3}, {"new-2", 20}}));
+    EXPECT_TRUE(open(QStringLiteral("second")).isEmpty());
+}
+
+// What a process killed during a replacement leaves: new files without the
+// marker are dropped, new files the marker lists are put in place.
+TEST_F(LodexBox, OpeningFinishesAReplacementTheMarkerListsAndDropsAnUnfinishedOne)
+{
+    const auto framesOf = [](const std::vector<std::pair<Key, Value>>& entries) {
+        BinaryWriterImpl writer(nullptr);
+        for (const auto& [k, v] : entries) {
+            writer.writeFrame(Frame(k, v));
+        }
+        return writer.toBytes();
+    };
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked);
+        writeFile("first.lodex", framesOf({{"old", 1}}));
+        writeFile("second.lodex", framesOf({{"old", 1}}));
+        writeFile("first.lodexn", framesOf({{"new", 2}}));
+        writeFile("second.lodexn", framesOf({{"new", 2}}));
+        if (marked) {
+            writeFile("replacing.lodexm", "first\nsecond\n");
+        }
+        makeEngine();
+        ConsoleCapture console;
+        auto first = open(QStringLiteral("first"));
+        EXPECT_EQ(QFile::exists(file("replacing.lodexm")), marked) << "kept until the last box is finished";
+        auto second = open(QStringLiteral("second"));
+        console.take();
+        const Key expected = marked ? Key("new") : Key("old");
+        EXPECT_EQ(first.keys(), std::vector<Key>{expected});
+        EXPECT_EQ(second.keys(), std::vector<Key>{expected});
+        EXPECT_FALSE(QFile::exists(file("first.lodexn")));
+        EXPECT_FALSE(QFile::exists(file("second.lodexn")));
+        EXPECT_FALSE(QFile::exists(file("replacing.lodexm")));
+    }
 }

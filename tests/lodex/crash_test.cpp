@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <random>
+#include <set>
 
 #include <sys/types.h>
 
@@ -70,7 +71,65 @@ TEST_F(LodexCrash, KilledWriterLosesNoReportedBatchAndHalfAppliesNone)
     }
 }
 
-TEST_F(LodexCrash, TornTailsAndFlippedBitsOpenToTheFramesBeforeTheDamage)
+// A process replacing the contents of two boxes together, generation after
+// generation, killed at random moments: each time both boxes open on one
+// generation, whole, and never on one older than the last reported.
+TEST_F(LodexCrash, KilledReplacementLeavesBothBoxesAllOldOrAllNew)
+{
+    std::mt19937 random(2026);
+    int reported = 0;
+    constexpr int kRuns = 20;
+    for (int run = 0; run < kRuns; ++run) {
+        QProcess child;
+        child.start(QStringLiteral(LODEX_TEST_HELPER),
+                    {QStringLiteral("replace"), m_dir.path(), QStringLiteral("first"), QStringLiteral("second")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QByteArray output;
+        while (!output.contains("open ")) {
+            ASSERT_TRUE(child.waitForReadyRead(20000)) << "the child opens its boxes";
+            output += child.readAllStandardOutput();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 300));
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(10000));
+        output += child.readAllStandardOutput();
+        for (const auto& line : output.split('\n')) {
+            if (line.startsWith("replaced ")) {
+                reported = std::max(reported, line.mid(9).toInt());
+            }
+        }
+
+        makeEngine();
+        ConsoleCapture console;
+        auto first = open(QStringLiteral("first"));
+        auto second = open(QStringLiteral("second"));
+        console.take();
+        const auto generationOf = [](const Box<Value>& box) {
+            std::set<QString> seen;
+            for (const auto& value : box.values()) {
+                seen.insert(value.toStringValue());
+            }
+            return seen;
+        };
+        const auto inFirst = generationOf(first);
+        const auto inSecond = generationOf(second);
+        if (reported == 0 && inFirst.empty()) {
+            EXPECT_TRUE(inSecond.empty()) << "run " << run;
+            continue;
+        }
+        ASSERT_EQ(inFirst.size(), 1U) << "run " << run << ": one generation in the first box";
+        ASSERT_EQ(inFirst, inSecond) << "run " << run << ": both boxes on the same generation";
+        const int n = inFirst.begin()->section(QLatin1Char('|'), 0, 0).toInt();
+        EXPECT_GE(n, reported) << "run " << run << ": a reported replacement is kept";
+        EXPECT_EQ(first.length(), 1500);
+        EXPECT_EQ(second.length(), 700 + n % 5);
+        EXPECT_FALSE(QFile::exists(file("first.lodexn")) || QFile::exists(file("second.lodexn")));
+        await(m_engine->close());
+    }
+    EXPECT_GT(reported, 0) << "some replacements completed";
+}
+
+TEST_F(LodexCrash, TornTailsOpenToTheFramesBeforeThemAndFlippedBitsLoseOnlyTheirFrame)
 {
     BinaryWriterImpl writer(nullptr);
     std::vector<std::int64_t> ends;
@@ -86,12 +145,20 @@ TEST_F(LodexCrash, TornTailsAndFlippedBitsOpenToTheFramesBeforeTheDamage)
     const auto image = writer.toBytes();
     const auto lastStart = ends[ends.size() - 2];
 
-    auto framesIn = [&](const QByteArray& bytes) {
+    auto framesIn = [&](const QByteArray& bytes, std::optional<Key> lost = std::nullopt) {
         writeFile("torn.lodex", bytes);
-        QFile::remove(file("torn.damaged"));
+        QFile::remove(file(damagedFileOf("torn")));
         ConsoleCapture console;
         auto box = open(QStringLiteral("torn"));
         const auto length = box.length();
+        if (lost) {
+            EXPECT_FALSE(box.containsKey(*lost));
+            const auto reports = m_engine->damageReports();
+            EXPECT_EQ(reports.size(), 1U);
+            if (!reports.empty()) {
+                EXPECT_EQ(reports[0].frames, 1);
+            }
+        }
         console.take();
         await(box.close());
         return length;
@@ -106,7 +173,9 @@ TEST_F(LodexCrash, TornTailsAndFlippedBitsOpenToTheFramesBeforeTheDamage)
         for (int bit = 0; bit < 8; ++bit) {
             auto damaged = image;
             damaged[byte] = static_cast<char>(damaged[byte] ^ (1 << bit));
-            EXPECT_EQ(framesIn(damaged), frame) << "bit " << bit << " of byte " << byte;
+            EXPECT_EQ(framesIn(damaged, entries[static_cast<std::size_t>(frame)].first),
+                      static_cast<std::int64_t>(entries.size()) - 1)
+                << "bit " << bit << " of byte " << byte;
         }
     }
 }
@@ -141,7 +210,7 @@ TEST_F(LodexCrash, BatchStoppedBetweenItsPiecesOpensWithoutAnyOfIt)
             bytes.replace(offset, size, batch.mid(offset - old.size(), size));
         }
         writeFile("stopped.lodex", bytes);
-        QFile::remove(file("stopped.damaged"));
+        QFile::remove(file(damagedFileOf("stopped")));
         ConsoleCapture console;
         auto box = open(QStringLiteral("stopped"));
         console.take();

@@ -182,7 +182,7 @@ TEST_F(LodexEngine, LargeBoxOpensWholeWithItsTornTailCutAndCompactsToItsLiveFram
     auto box = await(m_engine->openBox<TestRecord>(QStringLiteral("box")));
     EXPECT_EQ(console.take(), QStringLiteral("Recovering corrupted box.\n"));
     EXPECT_EQ(sizeOf("box.lodex"), good.size());
-    EXPECT_EQ(bytesOf("box.damaged"), torn) << "the dropped bytes are kept";
+    EXPECT_EQ(bytesOf(damagedFileOf("box")), torn) << "the dropped bytes are kept";
     ASSERT_EQ(box.length(), static_cast<std::int64_t>(expected.size()));
     const auto values = box.values();
     auto it = expected.begin();
@@ -226,10 +226,81 @@ TEST_F(LodexEngine, HalfWrittenTailIsKeptAsideAndCutOff)
     EXPECT_EQ(console.take(), QStringLiteral("Recovering corrupted box.\n"));
     EXPECT_EQ(box.length(), 2);
     EXPECT_EQ(sizeOf("box.lodex"), good.size());
-    EXPECT_EQ(bytesOf("box.damaged"), torn) << "the dropped bytes are kept";
+    EXPECT_EQ(bytesOf(damagedFileOf("box")), torn) << "the dropped bytes are kept";
     await(box.put("d", 4));
     EXPECT_EQ(bytesOf("box.lodex").left(good.size()), good);
     EXPECT_EQ(reopen().get("d"), Value(4)) << "the next put is appended after the good frames";
+}
+
+// One flipped bit in a box of 2,000 records, near the start or halfway: only
+// the record it hit is set aside, told, and kept in a dated file; the box
+// file is written again without it, so the next opening finds nothing.
+TEST_F(LodexEngine, FlippedBitSetsAsideOnlyItsRecordAndKeepsEveryFrameBehindIt)
+{
+    constexpr int kRecords = 2000;
+    BinaryWriterImpl writer(nullptr);
+    std::vector<std::int64_t> starts;
+    for (int i = 0; i < kRecords; ++i) {
+        starts.push_back(writer.offset());
+        writer.writeFrame(Frame(Key(QStringLiteral("activity-%1").arg(i, 4, 10, QLatin1Char('0'))),
+                                Value(QStringLiteral("занятие %1").arg(i).repeated(4))));
+    }
+    const QByteArray good = writer.toBytes();
+    for (const qsizetype at : {qsizetype(40), good.size() / 2}) {
+        SCOPED_TRACE(at);
+        const auto hit = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
+        const auto hitEnd = hit + 1 < kRecords ? starts[hit + 1] : good.size();
+        QByteArray damaged = good;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+        writeFile("box.lodex", damaged);
+        QFile::remove(file(damagedFileOf("box")));
+        makeEngine();
+        {
+            ConsoleCapture console;
+            auto box = open();
+            EXPECT_EQ(console.take(), QStringLiteral("Recovering corrupted box.\n"));
+            EXPECT_EQ(box.length(), kRecords - 1);
+            EXPECT_FALSE(box.containsKey(QStringLiteral("activity-%1").arg(hit, 4, 10, QLatin1Char('0'))));
+            EXPECT_TRUE(box.containsKey(QStringLiteral("activity-1999")));
+            const auto reports = m_engine->damageReports();
+            ASSERT_EQ(reports.size(), 1U);
+            EXPECT_EQ(reports[0].box, QStringLiteral("box"));
+            EXPECT_EQ(reports[0].frames, 1);
+            EXPECT_EQ(reports[0].keptFile, file(damagedFileOf("box")));
+        }
+        EXPECT_EQ(bytesOf(damagedFileOf("box")), damaged.mid(starts[hit], hitEnd - starts[hit]));
+        EXPECT_EQ(bytesOf("box.lodex"), good.left(starts[hit]) + good.mid(hitEnd)) << "written again without it";
+        EXPECT_FALSE(QFile::exists(file("box.lodexc")));
+
+        await(m_engine->box<Value>(QStringLiteral("box")).put("new", 1));
+        ConsoleCapture console;
+        auto again = reopen();
+        EXPECT_EQ(console.take(), QString()) << "nothing is found twice";
+        EXPECT_TRUE(m_engine->damageReports().empty());
+        EXPECT_EQ(again.length(), kRecords);
+        await(again.compact());
+        EXPECT_EQ(reopen().length(), kRecords);
+    }
+
+    // The rewrite refused (a full disk): the box still opens with every sound
+    // frame, the file keeps its damage, and the next opening takes it out.
+    QByteArray damaged = good;
+    damaged[40] = static_cast<char>(damaged[40] ^ 0x10);
+    writeFile("box.lodex", damaged);
+    makeEngine();
+    m_fs->failCreateCopy = 1;
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(open().length(), kRecords - 1);
+        console.take();
+    }
+    EXPECT_EQ(bytesOf("box.lodex"), damaged);
+    ConsoleCapture console;
+    EXPECT_EQ(reopen().length(), kRecords - 1);
+    EXPECT_EQ(console.take(), QStringLiteral("Recovering corrupted box.\n"));
+    EXPECT_EQ(bytesOf("box.lodex").size(), good.size() - (starts[1] - starts[0]));
+    EXPECT_TRUE(QFile::exists(file(damagedFileOf("box").replace(QStringLiteral(".damaged"), QStringLiteral("-2.damaged")))))
+        << "a second finding at the same time gets a file of its own";
 }
 
 TEST_F(LodexEngine, FrameThatDecodesBadlyFailsTheOpeningAndLeavesTheFile)
@@ -379,7 +450,7 @@ TEST_F(LodexEngine, CompactionCopiesTheLiveFramesInFileOrderByteForByte)
     }
 }
 
-TEST_F(LodexEngine, CompactionOfAFileCutShortUnderneathFailsAndStaysOff)
+TEST_F(LodexEngine, CompactionOfAFileCutShortUnderneathFailsAndLeavesNoCopy)
 {
     auto box = open();
     await(box.putAll({{"a", 1}, {"b", 2}}));
@@ -387,10 +458,29 @@ TEST_F(LodexEngine, CompactionOfAFileCutShortUnderneathFailsAndStaysOff)
     QFile f(file("box.lodex"));
     ASSERT_TRUE(f.resize(sizeOf("box.lodex") - 5)); // the last frame is cut
     EXPECT_EQ(failureOf(box.compact()), QStringLiteral("Could not compact box: Unexpected EOF."));
-    EXPECT_TRUE(QFileInfo::exists(file("box.lodexc"))) << "the copy stays until the next opening";
-    await(box.put("a", 4));
-    EXPECT_TRUE(failureOf(box.compact()).isEmpty()) << "no further compaction runs";
-    EXPECT_TRUE(QFileInfo::exists(file("box.lodexc")));
+    EXPECT_FALSE(QFileInfo::exists(file("box.lodexc"))) << "the partial copy is removed";
+    EXPECT_EQ(failureOf(box.compact()), QStringLiteral("Could not compact box: Unexpected EOF."))
+        << "it is tried again";
+    EXPECT_FALSE(QFileInfo::exists(file("box.lodexc")));
+}
+
+// A compaction that fills the disk is logged, leaves no copy behind, and
+// runs again at the next threshold once there is room.
+TEST_F(LodexEngine, CompactionOnAFullDiskRunsAgainOnceThereIsRoom)
+{
+    auto box = open();
+    const QString filler(200, QLatin1Char('x'));
+    for (int i = 0; i < 61; ++i) {
+        await(box.put("k", filler + QString::number(i)));
+    }
+    const auto grown = sizeOf("box.lodex");
+    m_fs->failAppendsToCopy = 1;
+    EXPECT_TRUE(failureOf(box.put("k", filler + QStringLiteral("61"))).isEmpty()) << "the batch itself is stored";
+    EXPECT_FALSE(QFileInfo::exists(file("box.lodexc")));
+    EXPECT_GT(sizeOf("box.lodex"), grown) << "not compacted";
+    await(box.put("k", filler + QStringLiteral("62")));
+    EXPECT_LT(sizeOf("box.lodex"), 2 * (filler.size() + 20)) << "compacted to its one frame once there was room";
+    EXPECT_EQ(reopen().get("k"), Value(filler + QStringLiteral("62")));
 }
 
 TEST_F(LodexEngine, PutDuringCompactionIsAppendedToTheNewFile)

@@ -21,6 +21,11 @@ public:
     std::atomic<int> failRenames{0};
     std::atomic<int> failOpenAppendOfCopy{0}; // opening a .lodexc for appending
     std::atomic<int> failCreateCopy{0};
+    // Appends to a box's new contents (.lodexn) or to the replacement
+    // marker, which write half and fail as a full disk does.
+    std::atomic<int> failAppendsToNewContents{0};
+    // Appends to a compaction's copy (.lodexc), half written as on a full disk.
+    std::atomic<int> failAppendsToCopy{0};
     // Runs on every append to a box file (a slow disk advances a fake clock).
     std::function<void()> onBoxAppend;
 
@@ -86,6 +91,15 @@ private:
                     m_real->append(data, size / 2);
                 }
                 throw IoError(QStringLiteral("injected write failure"));
+            }
+            if (m_path.endsWith(QLatin1String(".lodexc")) && m_fs->take(m_fs->failAppendsToCopy)) {
+                m_real->append(data, size / 2);
+                throw IoError(QStringLiteral("injected write failure: no space left on device"));
+            }
+            if ((m_path.endsWith(QLatin1String(".lodexn")) || m_path.endsWith(QLatin1String(".part")))
+                && m_fs->take(m_fs->failAppendsToNewContents)) {
+                m_real->append(data, size / 2);
+                throw IoError(QStringLiteral("injected write failure: no space left on device"));
             }
             m_real->append(data, size);
         }

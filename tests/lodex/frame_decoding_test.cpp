@@ -123,19 +123,30 @@ struct KeyLess {
 };
 
 // One pass in file order, each frame applied to a map of keys as an insert
-// or a removal would apply it.
+// or a removal would apply it; an unsound frame is passed over up to the
+// next sound one, and an unfinished write or damage with nothing sound
+// behind it ends the pass.
 DecodedFrames decodeInOnePass(const QByteArray& bytes, const TypeRegistryImpl& registry)
 {
-    BinaryReaderImpl reader(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size()), &registry);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const auto size = static_cast<std::size_t>(bytes.size());
+    BinaryReaderImpl reader(data, size, &registry);
     DecodedFrames out;
     std::map<Key, std::shared_ptr<Frame>, KeyLess> current;
     while (reader.offset() != reader.size()) {
         const auto start = reader.offset();
         auto read = reader.readFrame();
         if (!read) {
-            out.damagedAt = static_cast<std::int64_t>(start);
-            break;
+            const auto next = FrameHelper::unfinishedWriteAt(data, size, start)
+                ? size
+                : FrameHelper::nextSoundFrame(data, size, start);
+            out.damaged.push_back(DamagedRange{static_cast<std::int64_t>(start),
+                                               static_cast<std::int64_t>(next - start), 1});
+            if (next == size) {
+                break;
+            }
+            reader.setOffset(next);
+            continue;
         }
         auto frame = std::make_shared<Frame>(std::move(*read));
         auto& slot = current[frame->key];
@@ -202,6 +213,13 @@ TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
         {"sound", [](Image&) { }},
         {"bad checksum in a late frame", [](Image& i) { i.bytes[static_cast<qsizetype>(i.offsets[170] + 6)] ^= 0x01; }},
         {"bad checksum in the first frame", [](Image& i) { i.bytes[6] ^= 0x40; }},
+        {"bad checksums in two runs and in neighbours",
+         [](Image& i) {
+             i.bytes[static_cast<qsizetype>(i.offsets[20] + 6)] ^= 0x01;
+             i.bytes[static_cast<qsizetype>(i.offsets[150] + 7)] ^= 0x01;
+             i.bytes[static_cast<qsizetype>(i.offsets[151] + 7)] ^= 0x01;
+         }},
+        {"length field hit in the middle", [](Image& i) { i.bytes[static_cast<qsizetype>(i.offsets[99] + 1)] ^= 0x04; }},
         {"last frame cut short", [](Image& i) { i.bytes.chop(3); }},
         {"impossible length in the middle",
          [](Image& i) {
@@ -240,7 +258,11 @@ TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
             if (!error.isEmpty()) {
                 continue;
             }
-            EXPECT_EQ(got.damagedAt, expected.damagedAt);
+            ASSERT_EQ(got.damaged.size(), expected.damaged.size());
+            for (std::size_t d = 0; d < got.damaged.size(); ++d) {
+                EXPECT_EQ(got.damaged[d].offset, expected.damaged[d].offset) << "damage " << d;
+                EXPECT_EQ(got.damaged[d].length, expected.damaged[d].length) << "damage " << d;
+            }
             ASSERT_EQ(got.frames.live.size(), expected.frames.live.size());
             ASSERT_EQ(got.frames.tags, expected.frames.tags);
             for (std::size_t f = 0; f < got.frames.live.size(); ++f) {
@@ -266,8 +288,8 @@ TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
 }
 
 // The visitor sees every frame one pass would decode, once, and a frame it
-// refuses fails the decoding as a frame that decodes badly does, unless it
-// lies behind the first unsound frame.
+// refuses fails the decoding as a frame that decodes badly does, also behind
+// an unsound frame.
 TEST(LodexFrameDecoding, VisitorSeesEachDecodedFrameOnceAndItsRefusalFailsAsOnePassWould)
 {
     TypeRegistryImpl registry;
@@ -297,11 +319,13 @@ TEST(LodexFrameDecoding, VisitorSeesEachDecodedFrameOnceAndItsRefusalFailsAsOneP
         for (std::size_t f = 0; f < 200; ++f) {
             EXPECT_EQ(seen[static_cast<std::int64_t>(image.offsets[f])], 1) << "frame " << f;
         }
-        // Frames behind the damaged one may be decoded by another thread, each once.
+        for (std::size_t f = 201; f < 240; ++f) {
+            EXPECT_EQ(seen[static_cast<std::int64_t>(image.offsets[f])], 1) << "frame " << f;
+        }
         EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const auto& e) { return e.second == 1; }));
-        EXPECT_EQ(counted.damagedAt, static_cast<std::int64_t>(image.offsets[200]));
+        EXPECT_EQ(counted.damagedAt(), static_cast<std::int64_t>(image.offsets[200]));
         EXPECT_EQ(errorOf([&] { decode(refusing(150)); }), QStringLiteral("refused"));
-        EXPECT_EQ(errorOf([&] { decode(refusing(220)); }), QString());
+        EXPECT_EQ(errorOf([&] { decode(refusing(220)); }), QStringLiteral("refused"));
     }
 }
 
@@ -311,11 +335,11 @@ TEST(LodexFrameDecoding, EmptyImageAndImageOfLessThanOneFrame)
     for (const int threads : {1, 4}) {
         const auto empty = FrameHelper::decodeFrames(nullptr, 0, registry, threads);
         EXPECT_TRUE(empty.frames.live.empty());
-        EXPECT_EQ(empty.damagedAt, -1);
+        EXPECT_EQ(empty.damagedAt(), -1);
         const std::uint8_t three[] = {0x0d, 0x00, 0x00};
         const auto shortTail = FrameHelper::decodeFrames(three, sizeof three, registry, threads);
         EXPECT_TRUE(shortTail.frames.live.empty());
-        EXPECT_EQ(shortTail.damagedAt, 0);
+        EXPECT_EQ(shortTail.damagedAt(), 0);
     }
 }
 

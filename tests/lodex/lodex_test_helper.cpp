@@ -3,6 +3,9 @@
 //                                wait for a line on stdin, close
 //   writer <folder> <box> <run>  write batches forever, printing "done <n>"
 //                                after each completed batch
+//   replace <folder> <a> <b>     replace the contents of boxes a and b together
+//                                forever, generation after generation, printing
+//                                "replaced <n>" after each
 #include "lodex/lodex.h"
 
 #include <QCoreApplication>
@@ -55,10 +58,43 @@ QCoro::Task<int> writer(QString folder, QString name, QString run)
     }
 }
 
+// Every record of generation n holds n; the boxes differ in size so that
+// their files are written at different moments.
+std::vector<std::pair<Key, Value>> generation(int n, int records)
+{
+    std::vector<std::pair<Key, Value>> out;
+    for (int i = 0; i < records; ++i) {
+        out.emplace_back(QStringLiteral("r%1").arg(i), Value(QStringLiteral("%1|").arg(n).repeated(20)));
+    }
+    return out;
+}
+
+QCoro::Task<int> replacer(QString folder, QString first, QString second)
+{
+    LodexImpl engine;
+    engine.init(folder);
+    auto a = co_await engine.openBox<Value>(first);
+    auto b = co_await engine.openBox<Value>(second);
+    int n = a.isEmpty() ? 0 : a.get(QStringLiteral("r0")).toStringValue().section(QLatin1Char('|'), 0, 0).toInt();
+    std::printf("open %d\n", n);
+    std::fflush(stdout);
+    for (;;) {
+        ++n;
+        std::vector<LodexImpl::BoxContents> contents;
+        contents.push_back({first, generation(n, 1500)});
+        contents.push_back({second, generation(n, 700 + n % 5)});
+        co_await engine.replaceContents(std::move(contents));
+        std::printf("replaced %d\n", n);
+        std::fflush(stdout);
+    }
+}
+
 QCoro::Task<void> runMain(QStringList args, int* rc)
 {
     if (args[1] == QLatin1String("hold")) {
         *rc = co_await hold(args[2], args[3]);
+    } else if (args[1] == QLatin1String("replace")) {
+        *rc = co_await replacer(args[2], args[3], args.value(4));
     } else {
         *rc = co_await writer(args[2], args[3], args.value(4));
     }

@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +114,15 @@ public:
     QString take() { return QString::fromStdString(::testing::internal::GetCapturedStdout()); }
 };
 
+// When the fixture's engine finds damage: it names the file the damage is kept in.
+inline const QDateTime kDamageFoundAt(QDate(2026, 12, 16), QTime(13, 10, 0));
+
+// The file the damaged part of box `name` is kept in.
+inline QString damagedFileOf(const QString& name)
+{
+    return name + QStringLiteral(".2026-12-16_13-10-00.damaged");
+}
+
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -135,6 +145,7 @@ protected:
             await(m_engine->close());
         }
         m_engine = std::make_unique<LodexImpl>(m_fs);
+        m_engine->setClock([] { return kDamageFoundAt; });
         m_engine->init(m_dir.path());
         m_engine->registerAdapter(std::make_shared<TestRecordAdapter>());
     }

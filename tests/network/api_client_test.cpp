@@ -227,6 +227,13 @@ TEST_F(NetworkApiClientTest, MalformedJsonReplyIsAnError)
     const auto result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().kind(), ApiError::Kind::InvalidReply);
+
+    // Nested deep enough to overflow the stack if it were parsed.
+    const QByteArray deep = "{\"data\": " + QByteArray(50000, '[') + QByteArray(50000, ']') + ", \"serverTime\": 1}";
+    server.script(QStringLiteral("/auth/profile"), Script{.status = 200, .body = deep});
+    const auto nested = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
+    ASSERT_FALSE(nested.ok());
+    EXPECT_EQ(nested.error().kind(), ApiError::Kind::InvalidReply);
 }
 
 TEST_F(NetworkApiClientTest, RefusedConnectionIsANetworkError)

@@ -271,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"Fractions", parse("[1.9,7]"), QList<int>{1, 7}},
                       ListCase{"TextOfList", "[1,3,5]", QList<int>{1, 3, 5}},
                       ListCase{"TextNotJson", "abc", QList<int>{}},
+                      ListCase{"TextNestedTooDeep",
+                               "[" + std::string(50000, '[') + std::string(50000, ']') + ",1]", QList<int>{}},
                       ListCase{"TextOfObject", R"({"a":1})", QList<int>{}},
                       ListCase{"ObjectValues", parse(R"({"mon":1,"wed":3})"), QList<int>{1, 3}},
                       ListCase{"Number", 5, QList<int>{}}, ListCase{"Null", nullptr, QList<int>{}},

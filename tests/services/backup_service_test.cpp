@@ -5,6 +5,7 @@
 #include "fake_notification_platform.h"
 #include "features/activities/data/models/activity_model.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
+#include "lodex/faulty_file_system.h"
 #include "store_test.h"
 #include "support/fake_clock.h"
 
@@ -120,6 +121,7 @@ class ServicesBackup : public test::ServicesStoreTest {
 protected:
     void SetUp() override
     {
+        m_fs = faulty;
         test::ServicesStoreTest::SetUp();
         platform.zoneName = QString::fromUtf8(QTimeZone::systemTimeZoneId());
         activities = open<ActivityModel>(BoxNames::kActivities);
@@ -163,6 +165,7 @@ protected:
         return out;
     }
 
+    std::shared_ptr<lodex::test::FaultyFileSystem> faulty = std::make_shared<lodex::test::FaultyFileSystem>();
     test::FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 5))};
     test::FakeNotificationPlatform platform;
     NotificationService notifications{platform, clock};
@@ -309,13 +312,16 @@ TEST_F(ServicesBackup, RejectedFilesLeaveTheBoxesAsTheyWere)
         QString message; // exact, or a prefix when it ends with ": "
     } cases[] = {
         {"version 2", versionTwo, QStringLiteral("Неподдерживаемая версия резервной копии: 2")},
-        {"no version", noVersion, QStringLiteral("Неподдерживаемая версия резервной копии: 0")},
+        {"no version", noVersion, QStringLiteral("Неподдерживаемая версия резервной копии: версия не указана")},
         {"truncated", good.left(good.size() / 2), QStringLiteral("Ошибка импорта: ")},
         {"not an object", "[1, 2]", QStringLiteral("Ошибка импорта: ")},
         {"text version", R"({"version": "1"})", QStringLiteral("Ошибка импорта: ")},
         {"not UTF-8", "{\"version\": 1, \"activities\": [{\"id\": \"\xff\"}]}", QStringLiteral("Ошибка импорта: ")},
         {"last item lacks its title", badLastItem, QStringLiteral("Ошибка импорта: ")},
         {"unreadable date", badDate, QStringLiteral("Ошибка импорта: ")},
+        {"nested 50,000 levels deep", "{\"version\": 1, \"activities\": " + QByteArray(50000, '[')
+                                          + QByteArray(50000, ']') + ", \"knowledgeItems\": []}",
+         QStringLiteral("Ошибка импорта: ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,6 +337,100 @@ TEST_F(ServicesBackup, RejectedFilesLeaveTheBoxesAsTheyWere)
         EXPECT_EQ(activityKeys(), QStringList{QStringLiteral("keep")});
         EXPECT_EQ(knowledgeKeys(), QStringList{QStringLiteral("keepNote")});
     }
+}
+
+// A backup that parses but holds one record the store cannot take, or that
+// is refused for what it holds: nothing stored changes, and the message is
+// a Russian sentence naming the record, never the parser's English.
+TEST_F(ServicesBackup, RecordsTheStoreWouldRefuseAreNamedAndChangeNothing)
+{
+    for (int i = 1; i <= 5; ++i) {
+        store(plainActivity(QStringLiteral("a%1").arg(i), QStringLiteral("Старая %1").arg(i)));
+        store(item(QStringLiteral("k%1").arg(i)));
+    }
+    const QStringList activitiesBefore = activityKeys();
+    const QStringList knowledgeBefore = knowledgeKeys();
+    const auto backup = [](const QByteArray& lastActivity, const QByteArray& items = "[]") {
+        return R"({"version": 1, "activities": [
+          {"id": "n1", "title": "Новая", "createdAt": "2026-12-01T08:00:00.000"}, )" + lastActivity
+            + R"(], "knowledgeItems": )" + items + "}";
+    };
+    const QByteArray longId = "\"" + QByteArray(300, 'x') + "\"";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString mentions;
+    } cases[] = {
+        {"an id over 255 bytes", backup(R"({"id": )" + longId + R"(, "title": "Т", "createdAt": "2026-12-01T08:00:00"})"),
+         QStringLiteral("активность №2")},
+        {"type above 2^53", backup(R"({"id": "n2", "title": "Т", "type": 1152921504606846976, "createdAt": "2026-12-01T08:00:00"})"),
+         QStringLiteral("«type»")},
+        {"colorValue above 2^53", backup(R"({"id": "n2", "title": "Т", "colorValue": 1152921504606846976, "createdAt": "2026-12-01T08:00:00"})"),
+         QStringLiteral("«colorValue»")},
+        {"version above 2^53", backup(R"({"id": "n2", "title": "Т", "version": 18446744073709551615, "createdAt": "2026-12-01T08:00:00"})"),
+         QStringLiteral("«version»")},
+        {"type -7", backup(R"({"id": "n2", "title": "Т", "type": -7, "createdAt": "2026-12-01T08:00:00"})"),
+         QStringLiteral("активность №2 (id «n2»)")},
+        {"status 99", backup(R"({"id": "n2", "title": "Т", "status": 99, "createdAt": "2026-12-01T08:00:00"})"),
+         QStringLiteral("«status»")},
+        {"an empty id", backup(R"({"id": "", "title": "Т", "createdAt": "2026-12-01T08:00:00"})"),
+         QStringLiteral("пустой id")},
+        {"a duplicate id", backup(R"({"id": "n1", "title": "Т", "createdAt": "2026-12-01T08:00:00"})"),
+         QStringLiteral("№1")},
+        {"a duplicate key", backup(R"({"id": "n2", "id": "n3", "title": "Т", "createdAt": "2026-12-01T08:00:00"})"),
+         QStringLiteral("активность №2")},
+        {"a duplicate note id",
+         backup(R"({"id": "n2", "title": "Т", "createdAt": "2026-12-01T08:00:00"})",
+                R"([{"id": "z", "title": "З", "createdAt": "2026-12-01T08:00:00"}, {"id": "z", "title": "З", "createdAt": "2026-12-01T08:00:00"}])"),
+         QStringLiteral("заметка №2")},
+        {"not JSON", "это не резервная копия", QStringLiteral("файл повреждён")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = importBytes(c.bytes);
+        EXPECT_FALSE(result.success);
+        const QString message = result.message.value_or(QString());
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Ошибка импорта: "))) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.mentions)) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("json"), Qt::CaseInsensitive)) << message.toStdString();
+        EXPECT_EQ(activityKeys(), activitiesBefore);
+        EXPECT_EQ(knowledgeKeys(), knowledgeBefore);
+    }
+}
+
+// The disk fills while the new data is written: the old data stays, in
+// memory and on the next start.
+TEST_F(ServicesBackup, FullDiskDuringAnImportKeepsTheOldData)
+{
+    for (int i = 1; i <= 5; ++i) {
+        store(plainActivity(QStringLiteral("a%1").arg(i), QStringLiteral("Старая %1").arg(i)));
+        store(item(QStringLiteral("k%1").arg(i)));
+    }
+    const QStringList activitiesBefore = activityKeys();
+    const QStringList knowledgeBefore = knowledgeKeys();
+    const QByteArray other = R"({"version": 1, "activities": [
+      {"id": "n1", "title": "Новая", "createdAt": "2026-12-01T08:00:00.000"}], "knowledgeItems": []})";
+    for (int failing = 1; failing <= 3; ++failing) {
+        SCOPED_TRACE(failing);
+        faulty->failAppendsToNewContents = failing;
+        const auto result = importBytes(other);
+        faulty->failAppendsToNewContents = 0;
+        EXPECT_FALSE(result.success);
+        EXPECT_TRUE(result.message.value_or(QString()).startsWith(QStringLiteral("Ошибка импорта: ")));
+        EXPECT_EQ(activityKeys(), activitiesBefore);
+        EXPECT_EQ(knowledgeKeys(), knowledgeBefore);
+    }
+    activities = {};
+    knowledge = {};
+    makeEngine();
+    activities = open<ActivityModel>(BoxNames::kActivities);
+    knowledge = open<KnowledgeItemModel>(BoxNames::kKnowledge);
+    m_service = std::make_unique<BackupService>(*m_engine, notifications, dialogs, clock);
+    EXPECT_EQ(activityKeys(), activitiesBefore);
+    EXPECT_EQ(knowledgeKeys(), knowledgeBefore);
+    EXPECT_TRUE(importBytes(other).success) << "with room again the import goes through";
+    EXPECT_EQ(activityKeys(), QStringList{QStringLiteral("n1")});
+    EXPECT_TRUE(knowledgeKeys().isEmpty());
 }
 
 TEST_F(ServicesBackup, ClearAndImportKeepRemindersInStepWithTheActivities)

@@ -186,6 +186,15 @@ TEST_F(ServicesReminderScheduler, RefusesPastTimesAndSurvivesDamageAndDeliveryFa
     auto damaged = make();
     EXPECT_TRUE(QCoro::waitFor(damaged->pendingRequests()).isEmpty());
     EXPECT_TRUE(log.contains("Pending reminders file is damaged, starting empty"));
+
+    // Nested deep enough to overflow the stack if it were parsed.
+    log.lines.clear();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"pending\": " + QByteArray(50000, '[') + QByteArray(50000, ']') + ", \"version\": 1}");
+    file.close();
+    auto deep = make();
+    EXPECT_TRUE(QCoro::waitFor(deep->pendingRequests()).isEmpty());
+    EXPECT_TRUE(log.contains("Pending reminders file is damaged, starting empty"));
 }
 
 } // namespace

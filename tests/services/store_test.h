@@ -41,7 +41,7 @@ protected:
         if (m_engine) {
             QCoro::waitFor(m_engine->close());
         }
-        m_engine = std::make_unique<lodex::LodexImpl>();
+        m_engine = std::make_unique<lodex::LodexImpl>(m_fs);
         m_engine->init(m_dir.path());
         registerRecordAdapters(*m_engine);
     }
@@ -52,6 +52,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::shared_ptr<lodex::FileSystem> m_fs = lodex::defaultFileSystem();
     std::unique_ptr<lodex::LodexImpl> m_engine;
 };
 

@@ -148,8 +148,10 @@ TEST_F(WebSocketLinkTest, SyncLinkLogsBadMessagesAndKeepsTheLink)
     client.socket.onSyncNeeded = [&calls] { ++calls; };
     connectAndAuthenticate(client);
 
+    const QString deep = QStringLiteral(R"({"type":"data_update","data":{"tags":)") + QString(50000, QLatin1Char('['))
+        + QString(50000, QLatin1Char(']')) + QStringLiteral(R"(,"activities":[]}})");
     for (const QString& text : {QStringLiteral("not json {"), QStringLiteral("[1,2,3]"),
-                                QStringLiteral(R"({"type":"data_update","data":[1]})")}) {
+                                QStringLiteral(R"({"type":"data_update","data":[1]})"), deep}) {
         logLines.clear();
         for (const auto& socket : server.webSocketClients()) {
             if (socket.socket) {

@@ -1,5 +1,6 @@
 #include "app/main/program.h"
 
+#include "app/di/damage_notice.h"
 #include "app/di/init_dependencies.h"
 #include "app/di/registry_startup.h"
 #include "app/di/service_locator.h"
@@ -16,10 +17,12 @@
 #include "core/utils/allocator_tuning.h"
 #include "core/utils/date_formatter.h"
 #include "core/utils/local_time_zone.h"
+#include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
 #include "lodex/lodex.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -80,6 +83,14 @@ QCoro::Task<> registerDependencies(ProgramState& state)
 void runApp(ProgramState& state)
 {
     state.windowFailed = !state.root->start();
+    // Records that opening the boxes had to set aside are told at once.
+    const QString damage = damageNotice(lodex::Lodex().damageReports());
+    if (!state.windowFailed && !damage.isEmpty()) {
+        qWarning().noquote() << damage;
+        if (OverlayHost* host = state.root->context() ? state.root->context()->overlayHost() : nullptr) {
+            SnackbarUtils::showError(*host, damage);
+        }
+    }
 }
 
 StartupSteps makeSteps(ProgramState& state)

@@ -1,6 +1,7 @@
 #include "core/network/http_client.h"
 
 #include "core/network/server_address.h"
+#include "core/utils/bounded_json.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -135,7 +136,7 @@ QCoro::Task<HttpResult> HttpClient::transfer(const HttpRequest& request)
     response.statusCode = statusCode;
     response.body = body;
     if (!body.trimmed().isEmpty()) {
-        response.data = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+        response.data = parseBoundedJson<nlohmann::ordered_json>(body);
         if (response.data.is_discarded()) {
             co_return ApiError(ApiError::Kind::InvalidReply,
                                QStringLiteral("%1: the reply is not valid JSON").arg(label), statusCode, body);

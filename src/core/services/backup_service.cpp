@@ -2,6 +2,7 @@
 
 #include "core/data/record_adapters.h"
 #include "core/services/notification_service.h"
+#include "core/utils/bounded_json.h"
 #include "features/activities/data/models/activity_model.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "lodex/engine/lodex_impl.h"
@@ -9,6 +10,8 @@
 
 #include <QSaveFile>
 
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -65,10 +68,10 @@ Json stringList(const QStringList& values)
 // Reads the keys of one backup element; every error names the element and key.
 class ElementReader {
 public:
-    ElementReader(const Json& json, QString where) : m_json(json), m_where(std::move(where))
+    explicit ElementReader(const Json& json) : m_json(json)
     {
         if (!m_json.is_object()) {
-            fail(QStringLiteral("is not an object"));
+            fail(QStringLiteral("это не объект"));
         }
     }
 
@@ -76,7 +79,7 @@ public:
     {
         const Json* v = find(key);
         if (!v || !v->is_string()) {
-            failKey(key, QStringLiteral("must be a text"));
+            failKey(key, QStringLiteral("должно быть текстом"));
         }
         return fromUtf8(v->get<std::string>());
     }
@@ -92,7 +95,7 @@ public:
             return std::nullopt;
         }
         if (!v->is_string()) {
-            failKey(key, QStringLiteral("must be a text or null"));
+            failKey(key, QStringLiteral("должно быть текстом или null"));
         }
         return fromUtf8(v->get<std::string>());
     }
@@ -103,7 +106,13 @@ public:
             return std::nullopt;
         }
         if (!v->is_number_integer()) {
-            failKey(key, QStringLiteral("must be an integer or null"));
+            failKey(key, QStringLiteral("должно быть целым числом или null"));
+        }
+        // The store keeps integers exactly only up to 2^53.
+        constexpr qint64 kLargest = qint64(1) << 53;
+        if (v->is_number_unsigned() ? v->get<std::uint64_t>() > std::uint64_t(kLargest)
+                                    : (v->get<qint64>() > kLargest || v->get<qint64>() < -kLargest)) {
+            failKey(key, QStringLiteral("слишком велико"));
         }
         return v->get<qint64>();
     }
@@ -119,9 +128,17 @@ public:
             return std::nullopt;
         }
         if (*v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) {
-            failKey(key, QStringLiteral("is out of range"));
+            failKey(key, QStringLiteral("вне допустимых пределов"));
         }
         return static_cast<int>(*v);
+    }
+    qint64 indexOr(const char* key, qint64 fallback, qint64 last) const
+    {
+        const qint64 v = intOr(key, fallback);
+        if (v < 0 || v > last) {
+            failKey(key, QStringLiteral("должно быть от 0 до %1, а не %2").arg(last).arg(v));
+        }
+        return v;
     }
     bool boolOr(const char* key, bool fallback) const
     {
@@ -130,7 +147,7 @@ public:
             return fallback;
         }
         if (!v->is_boolean()) {
-            failKey(key, QStringLiteral("must be true or false"));
+            failKey(key, QStringLiteral("должно быть true или false"));
         }
         return v->get<bool>();
     }
@@ -138,7 +155,7 @@ public:
     {
         const auto v = optionalDate(key);
         if (!v) {
-            failKey(key, QStringLiteral("is missing"));
+            failKey(key, QStringLiteral("отсутствует"));
         }
         return *v;
     }
@@ -155,7 +172,7 @@ public:
         QStringList out;
         for (const auto& e : array(key)) {
             if (!e.is_string()) {
-                failKey(key, QStringLiteral("must be a list of texts"));
+                failKey(key, QStringLiteral("должно быть списком текстов"));
             }
             out.append(fromUtf8(e.get<std::string>()));
         }
@@ -165,8 +182,9 @@ public:
     {
         QList<int> out;
         for (const auto& e : array(key)) {
-            if (!e.is_number_integer()) {
-                failKey(key, QStringLiteral("must be a list of integers"));
+            if (!e.is_number_integer() || e.get<qint64>() < std::numeric_limits<int>::min()
+                || e.get<qint64>() > std::numeric_limits<int>::max()) {
+                failKey(key, QStringLiteral("должно быть списком целых чисел"));
             }
             out.append(e.get<int>());
         }
@@ -177,7 +195,7 @@ public:
         QList<QDateTime> out;
         for (const auto& e : array(key)) {
             if (!e.is_string()) {
-                failKey(key, QStringLiteral("must be a list of dates"));
+                failKey(key, QStringLiteral("должно быть списком дат"));
             }
             out.append(parseDate(fromUtf8(e.get<std::string>()), key));
         }
@@ -197,7 +215,7 @@ private:
             return Json::array();
         }
         if (!v->is_array()) {
-            failKey(key, QStringLiteral("must be a list"));
+            failKey(key, QStringLiteral("должно быть списком"));
         }
         return *v;
     }
@@ -205,21 +223,78 @@ private:
     {
         const auto value = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!value.isValid()) {
-            failKey(key, QStringLiteral("is not an ISO-8601 date: ") + text);
+            failKey(key, QStringLiteral("не является датой ISO-8601: ") + text);
         }
         return value;
     }
     [[noreturn]] void failKey(const char* key, const QString& what) const
     {
-        fail(QStringLiteral("\"%1\" %2").arg(QString::fromLatin1(key), what));
+        fail(QStringLiteral("поле «%1» %2").arg(QString::fromLatin1(key), what));
     }
     [[noreturn]] void fail(const QString& what) const
     {
-        throw std::runtime_error(utf8(m_where + QLatin1Char(' ') + what));
+        throw std::runtime_error(utf8(what));
     }
 
     const Json& m_json;
-    QString m_where;
+};
+
+// A file the import refuses: the text is a plain sentence for the user.
+class ImportError : public std::runtime_error {
+public:
+    explicit ImportError(const QString& text) : std::runtime_error(utf8(text)) { }
+};
+
+QString kindOfList(const std::string& list)
+{
+    if (list == "activities") {
+        return QStringLiteral("активность");
+    }
+    if (list == "knowledgeItems") {
+        return QStringLiteral("заметка");
+    }
+    return QStringLiteral("элемент списка «%1»").arg(fromUtf8(list));
+}
+
+// Finds the first key given twice in one object while the document is
+// parsed, and names the record it is in.
+struct DuplicateKeys {
+    std::vector<std::set<std::string>> open;
+    std::string list; // the top-level key being read
+    int element = 0;  // the record of that list being read, from 1
+    QString found;
+
+    void see(int depth, Json::parse_event_t event, const Json& parsed)
+    {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            open.emplace_back();
+            if (depth == 2) {
+                ++element;
+            }
+            break;
+        case Json::parse_event_t::object_end:
+            if (!open.empty()) {
+                open.pop_back();
+            }
+            break;
+        case Json::parse_event_t::key: {
+            const auto& key = parsed.get_ref<const std::string&>();
+            if (depth == 1) {
+                list = key;
+                element = 0;
+            }
+            if (!open.empty() && !open.back().insert(key).second && found.isEmpty()) {
+                const QString where = depth == 1 ? QStringLiteral("в файле")
+                                                 : kindOfList(list) + QStringLiteral(" №") + QString::number(element);
+                found = where + QStringLiteral(": поле «%1» указано дважды").arg(fromUtf8(key));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
 };
 
 const Json& listOrEmpty(const Json& document, const char* key)
@@ -230,9 +305,44 @@ const Json& listOrEmpty(const Json& document, const char* key)
         return kEmpty;
     }
     if (!it->is_array()) {
-        throw std::runtime_error(std::string("\"") + key + "\" must be a list");
+        throw ImportError(QStringLiteral("поле «%1» должно быть списком").arg(QString::fromLatin1(key)));
     }
     return *it;
+}
+
+// Reads every element of one list, each checked as the store will take it:
+// a non-empty id of at most 255 bytes, given once. Errors name the element.
+template <typename Model, typename Read>
+std::vector<std::shared_ptr<Model>> readElements(const Json& list, const QString& kind, Read read)
+{
+    std::vector<std::shared_ptr<Model>> out;
+    std::map<QString, std::size_t> seen;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& element = list[i];
+        QString name = kind + QStringLiteral(" №") + QString::number(i + 1);
+        if (const auto id = element.is_object() ? element.find("id") : element.end();
+            id != element.end() && id->is_string()) {
+            name += QStringLiteral(" (id «%1»)").arg(fromUtf8(id->get<std::string>()).left(40));
+        }
+        std::shared_ptr<Model> model;
+        try {
+            model = read(element);
+        } catch (const std::exception& e) {
+            throw ImportError(name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        }
+        if (model->id.isEmpty()) {
+            throw ImportError(name + QStringLiteral(": пустой id"));
+        }
+        if (model->id.toUtf8().size() > 255) {
+            throw ImportError(name + QStringLiteral(": id длиннее 255 байт"));
+        }
+        const auto [at, added] = seen.emplace(model->id, i + 1);
+        if (!added) {
+            throw ImportError(name + QStringLiteral(": такой id уже есть у записи №%1").arg(at->second));
+        }
+        out.push_back(std::move(model));
+    }
+    return out;
 }
 
 template <typename Model>
@@ -323,22 +433,61 @@ QCoro::Task<BackupResult> BackupService::importBackup()
 {
     try {
         auto choosing = m_dialogs.openFile(QStringLiteral("Выбрать резервную копию"), QStringList{kExtension});
-        const std::optional<QByteArray> content = co_await choosing;
+        std::optional<QByteArray> content;
+        std::exception_ptr unreadable;
+        try {
+            content = co_await choosing;
+        } catch (...) {
+            unreadable = std::current_exception();
+        }
+        if (unreadable) {
+            try {
+                std::rethrow_exception(unreadable);
+            } catch (const std::exception& e) {
+                m_log.error(QStringLiteral("Import failed"), e);
+            }
+            co_return BackupResult{false, QStringLiteral("Ошибка импорта: не удалось прочитать выбранный файл"),
+                                   std::nullopt};
+        }
         if (!content) {
             co_return BackupResult{false, QStringLiteral("Импорт отменён"), std::nullopt};
         }
-        // The parser rejects bytes that are not UTF-8.
-        const Json document = Json::parse(content->constBegin(), content->constEnd());
+        if (!jsonNestingWithin(content->constBegin(), content->constEnd())) {
+            throw ImportError(QStringLiteral("файл не похож на резервную копию: в нём слишком глубокая вложенность"));
+        }
+        Json document;
+        QString duplicateKey;
+        try {
+            // The parser rejects bytes that are not UTF-8; the library keeps
+            // one of two equal keys silently, so they are looked for here.
+            DuplicateKeys keys;
+            document = Json::parse(content->constBegin(), content->constEnd(),
+                                   [&keys](int depth, Json::parse_event_t event, Json& parsed) {
+                                       keys.see(depth, event, parsed);
+                                       return true;
+                                   });
+            duplicateKey = keys.found;
+        } catch (const Json::exception& e) {
+            m_log.error(QStringLiteral("Import failed"), e);
+            co_return BackupResult{
+                false, QStringLiteral("Ошибка импорта: файл повреждён или не является резервной копией"),
+                std::nullopt};
+        }
+        if (!duplicateKey.isEmpty()) {
+            throw ImportError(duplicateKey);
+        }
         if (!document.is_object()) {
-            throw std::runtime_error("the backup is not a JSON object");
+            throw ImportError(QStringLiteral("файл не является резервной копией"));
         }
-        qint64 version = 0;
-        if (const auto it = document.find("version"); it != document.end()) {
-            if (!it->is_number_integer()) {
-                throw std::runtime_error("\"version\" must be an integer");
-            }
-            version = it->get<qint64>();
+        const auto versionIt = document.find("version");
+        if (versionIt == document.end() || versionIt->is_null()) {
+            co_return BackupResult{
+                false, QStringLiteral("Неподдерживаемая версия резервной копии: версия не указана"), std::nullopt};
         }
+        if (!versionIt->is_number_integer()) {
+            throw ImportError(QStringLiteral("версия резервной копии должна быть целым числом"));
+        }
+        const qint64 version = versionIt->get<qint64>();
         if (version != kVersion) {
             co_return BackupResult{
                 false, QStringLiteral("Неподдерживаемая версия резервной копии: ") + QString::number(version),
@@ -347,10 +496,16 @@ QCoro::Task<BackupResult> BackupService::importBackup()
         auto restoring = restoreFromJson(document);
         co_await restoring;
         co_return BackupResult{true, QStringLiteral("Данные восстановлены"), std::nullopt};
-    } catch (const std::exception& e) {
+    } catch (const ImportError& e) {
         m_log.error(QStringLiteral("Import failed"), e);
         co_return BackupResult{false, QStringLiteral("Ошибка импорта: ") + QString::fromUtf8(e.what()),
                                std::nullopt};
+    } catch (const std::exception& e) {
+        // The store's own refusals and disk errors: the detail is for the log.
+        m_log.error(QStringLiteral("Import failed"), e);
+        co_return BackupResult{
+            false, QStringLiteral("Ошибка импорта: данные не удалось сохранить, прежние данные не изменены"),
+            std::nullopt};
     }
 }
 
@@ -406,32 +561,33 @@ QCoro::Task<> BackupService::markAllDeleted()
 
 QCoro::Task<> BackupService::restoreFromJson(const Json& document)
 {
-    // Everything is decoded before a box is touched: a malformed file
-    // leaves the stored data as it was.
-    std::vector<std::shared_ptr<ActivityModel>> activities;
-    const Json& activityList = listOrEmpty(document, "activities");
-    for (const auto& element : activityList) {
-        activities.push_back(activityFromJson(element));
-    }
-    std::vector<std::shared_ptr<KnowledgeItemModel>> items;
-    const Json& itemList = listOrEmpty(document, "knowledgeItems");
-    for (const auto& element : itemList) {
-        items.push_back(knowledgeItemFromJson(element));
-    }
-
-    auto clearing = clearAllData();
-    co_await clearing;
+    // Everything is decoded and checked before a box is touched, and both
+    // boxes take their new contents in one step of the store: a malformed
+    // file, a full disk or a crash leaves the stored data as it was.
+    const auto activities = readElements<ActivityModel>(listOrEmpty(document, "activities"),
+                                                        QStringLiteral("активность"), &activityFromJson);
+    const auto items = readElements<KnowledgeItemModel>(listOrEmpty(document, "knowledgeItems"),
+                                                        QStringLiteral("заметка"), &knowledgeItemFromJson);
 
     auto activityBox = m_store.box<ActivityModel>(BoxNames::kActivities);
-    for (const auto& m : activities) {
-        auto writing = activityBox.put(m->id, m);
-        co_await writing;
-    }
     auto knowledgeBox = m_store.box<KnowledgeItemModel>(BoxNames::kKnowledge);
-    for (const auto& m : items) {
-        auto writing = knowledgeBox.put(m->id, m);
-        co_await writing;
+    const QStringList removed = activityIds(activityBox);
+    lodex::LodexImpl::BoxContents newActivities{BoxNames::kActivities, {}};
+    for (const auto& m : activities) {
+        newActivities.entries.emplace_back(m->id, lodex::Box<ActivityModel>::toValue(m));
     }
+    lodex::LodexImpl::BoxContents newItems{BoxNames::kKnowledge, {}};
+    for (const auto& m : items) {
+        newItems.entries.emplace_back(m->id, lodex::Box<KnowledgeItemModel>::toValue(m));
+    }
+    std::vector<lodex::LodexImpl::BoxContents> contents;
+    contents.push_back(std::move(newActivities));
+    contents.push_back(std::move(newItems));
+    auto replacing = m_store.replaceContents(std::move(contents));
+    co_await replacing;
+
+    auto cancelling = cancelReminders(removed);
+    co_await cancelling;
     for (const auto& m : activities) {
         const Activity entity = m->toEntity();
         if (m->isDeleted || !NotificationService::isRemindable(entity)) {
@@ -507,15 +663,15 @@ BackupService::Json BackupService::activityToJson(const ActivityModel& m)
 
 std::shared_ptr<ActivityModel> BackupService::activityFromJson(const Json& json)
 {
-    const ElementReader r(json, QStringLiteral("activity"));
+    const ElementReader r(json);
     auto m = std::make_shared<ActivityModel>();
     m->id = r.requiredString("id");
     m->title = r.requiredString("title");
     m->description = r.stringOr("description", QString());
-    m->type = r.intOr("type", 0);
-    m->status = r.intOr("status", 0);
-    m->priority = r.intOr("priority", 0);
-    m->periodicity = r.intOr("periodicity", 0);
+    m->type = r.indexOr("type", 0, 2);
+    m->status = r.indexOr("status", 0, 3);
+    m->priority = r.indexOr("priority", 0, 3);
+    m->periodicity = r.indexOr("periodicity", 0, 7);
     m->dueDate = r.optionalDate("dueDate");
     m->endDate = r.optionalDate("endDate");
     m->dueTime = r.optionalDate("dueTime");
@@ -575,7 +731,7 @@ BackupService::Json BackupService::knowledgeItemToJson(const KnowledgeItemModel&
 
 std::shared_ptr<KnowledgeItemModel> BackupService::knowledgeItemFromJson(const Json& json)
 {
-    const ElementReader r(json, QStringLiteral("knowledge item"));
+    const ElementReader r(json);
     auto m = std::make_shared<KnowledgeItemModel>();
     m->id = r.requiredString("id");
     m->title = r.requiredString("title");

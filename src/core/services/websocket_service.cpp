@@ -3,11 +3,13 @@
 #include "core/network/http_client.h"
 #include "core/network/server_address.h"
 #include "core/services/auth_service.h"
+#include "core/utils/bounded_json.h"
 
 #include <QTimer>
 #include <QWebSocket>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cmath>
 
 namespace orvane {
@@ -197,7 +199,10 @@ void WebSocketService::onData(const QString& text)
 {
     try {
         const QByteArray utf8 = text.toUtf8();
-        const Json message = Json::parse(utf8.constBegin(), utf8.constEnd());
+        const Json message = parseBoundedJson<Json>(utf8);
+        if (message.is_discarded()) {
+            throw std::runtime_error("WebSocket message is not JSON, or is nested too deep");
+        }
         if (!message.is_object()) {
             throw std::runtime_error("WebSocket message is not a JSON object");
         }

@@ -7,6 +7,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace lodex {
 
 BoxBaseImpl::BoxBaseImpl(QString name, LodexImpl* engine, CompactionStrategy strategy,
@@ -33,6 +35,11 @@ void BoxBaseImpl::attach()
 QString BoxBaseImpl::path() const
 {
     return m_path;
+}
+
+std::optional<DamageReport> BoxBaseImpl::damage() const
+{
+    return m_backend ? m_backend->damage() : std::nullopt;
 }
 
 void BoxBaseImpl::waitIdle()
@@ -191,6 +198,69 @@ QCoro::Task<void> BoxBaseImpl::compact()
     auto compaction = m_backend->compact();
     co_await compaction;
     m_keystore.resetDeletedEntries();
+}
+
+BoxBaseImpl::Replacement BoxBaseImpl::encodeReplacement(std::vector<std::pair<Key, Value>> entries) const
+{
+    checkOpen();
+    Replacement out;
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (const auto& entry : entries) {
+        keys.push_back(entry.first);
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return Key::compare(a, b) < 0; });
+    const auto twice = std::adjacent_find(keys.begin(), keys.end());
+    if (twice != keys.end()) {
+        throw ArgumentError(QStringLiteral("The key %1 is given twice.").arg(twice->toString()));
+    }
+    BinaryWriterImpl writer(m_engine);
+    out.frames.reserve(entries.size());
+    out.metas.reserve(entries.size());
+    for (auto& [k, v] : entries) {
+        auto frame = std::make_shared<Frame>(std::move(k), std::move(v));
+        frame->length = writer.writeFrame(*frame);
+        out.metas.push_back(FrameMeta{frame->key, frame->length, false});
+        out.frames.push_back(std::move(frame));
+    }
+    m_keystore.checkBindings(out.frames);
+    out.bytes = writer.toBytes();
+    return out;
+}
+
+QCoro::Task<void> BoxBaseImpl::prepareReplacement(const Replacement& replacement)
+{
+    checkOpen();
+    auto writing = m_backend->prepareReplacement(replacement.bytes);
+    co_await writing;
+}
+
+QCoro::Task<void> BoxBaseImpl::discardReplacement()
+{
+    if (!m_backend) {
+        co_return;
+    }
+    auto dropping = m_backend->discardReplacement();
+    co_await dropping;
+}
+
+QCoro::Task<void> BoxBaseImpl::applyReplacement(Replacement replacement)
+{
+    checkOpen();
+    // Batches made before this call are in the old file, which goes; later
+    // ones are queued behind the swap and appended to the new file.
+    const auto before = m_nextSequence++;
+    auto swapping = m_backend->replaceWithPrepared(std::move(replacement.metas));
+    co_await swapping;
+    m_keystore.clearOlderThan(before);
+    m_keystore.resetDeletedEntries();
+    const auto sequence = m_nextSequence++;
+    for (auto& f : replacement.frames) {
+        f->sequence = sequence;
+    }
+    if (m_keystore.beginTransaction(replacement.frames)) {
+        m_keystore.commitTransaction();
+    }
 }
 
 Stream<BoxEvent> BoxBaseImpl::watch(const std::optional<Key>& key) const

@@ -3,6 +3,7 @@
 #include "lodex/box/box_event.h"
 #include "lodex/box/keystore.h"
 #include "lodex/engine/compaction_strategy.h"
+#include "lodex/engine/storage_backend_vm.h"
 #include "lodex/format/list_box.h"
 #include "lodex/util/stream.h"
 
@@ -53,7 +54,24 @@ public:
     Stream<BoxEventBatch> watchBatches() const;
     QCoro::Task<void> close();
 
+    // New contents for the whole box, encoded and checked: a key or value
+    // the file cannot hold, or a key given twice, is refused here.
+    struct Replacement {
+        std::vector<std::shared_ptr<Frame>> frames;
+        QByteArray bytes;
+        std::vector<FrameMeta> metas;
+    };
+    Replacement encodeReplacement(std::vector<std::pair<Key, Value>> entries) const;
+    // The steps of LodexImpl::replaceContents: the new file written beside
+    // the box file, dropped again, or put in its place (with events for
+    // every key removed and every key stored).
+    QCoro::Task<void> prepareReplacement(const Replacement& replacement);
+    QCoro::Task<void> discardReplacement();
+    QCoro::Task<void> applyReplacement(Replacement replacement);
+
     std::int64_t deletedEntries() const { return m_keystore.deletedEntries(); }
+    // What the opening set aside as damaged, if anything.
+    std::optional<DamageReport> damage() const;
     Keystore& keystore() { return m_keystore; }
     // Blocks until the box's I/O thread is idle; nothing once it has closed.
     void waitIdle();

@@ -4,8 +4,9 @@
 
 namespace lodex {
 
-BackendManager::BackendManager(QChar separator, std::shared_ptr<FileSystem> fs, QObject* context)
-    : m_separator(separator), m_fs(std::move(fs)), m_context(context)
+BackendManager::BackendManager(QChar separator, std::shared_ptr<FileSystem> fs, QObject* context,
+                               std::function<QDateTime()> clock)
+    : m_separator(separator), m_fs(std::move(fs)), m_context(context), m_clock(std::move(clock))
 {
 }
 
@@ -21,6 +22,8 @@ BoxFiles BackendManager::filesFor(const QString& lowerCaseName, QString folder, 
     f.boxFile = base + QStringLiteral(".lodex");
     f.compactionFile = base + QStringLiteral(".lodexc");
     f.lockFile = base + QStringLiteral(".lock");
+    f.replacementFile = base + QStringLiteral(".lodexn");
+    f.replacementMarker = folder + separator + QStringLiteral("replacing.lodexm");
     return f;
 }
 
@@ -29,7 +32,8 @@ QCoro::Task<std::shared_ptr<StorageBackendVm>> BackendManager::open(QString lowe
     if (!folder) {
         throw LodexError(QStringLiteral("You need to initialize Lodex or provide a path to store the box."));
     }
-    auto backend = std::make_shared<StorageBackendVm>(filesFor(lowerCaseName, *folder, m_separator), m_fs, m_context);
+    auto backend = std::make_shared<StorageBackendVm>(filesFor(lowerCaseName, *folder, m_separator), m_fs, m_context,
+                                                        m_clock);
     co_await backend->open();
     co_return backend;
 }

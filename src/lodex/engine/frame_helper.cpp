@@ -3,6 +3,8 @@
 #include "lodex/adapters/builtin_adapters.h"
 #include "lodex/box/key_slot_table.h"
 #include "lodex/format/binary_reader_impl.h"
+#include "lodex/format/format_constants.h"
+#include "lodex/io/write_pieces.h"
 #include "lodex/io/processors.h"
 
 #include <algorithm>
@@ -183,10 +185,10 @@ struct Chunk {
     std::vector<std::uint32_t> tags;
     std::vector<Key> indexKeys;      // empty for a deletion
     std::vector<LiveFrame> mapFrames; // key empty for a deletion
-    // Where the run stopped early: at an unsound frame or at one that failed
-    // to decode (`error`).
+    // The frames whose checksum failed, passed over.
+    std::vector<std::size_t> bad;
+    // Where the run stopped early, at a frame that failed to decode.
     std::size_t stoppedAt = 0;
-    bool damaged = false;
     std::exception_ptr error;
 };
 
@@ -240,9 +242,8 @@ public:
         for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
             const Span& span = m_spans[i];
             if (!BinaryReaderImpl::checksumMatches(m_data, span.offset, span.length)) {
-                chunk.stoppedAt = i;
-                chunk.damaged = true;
-                break;
+                chunk.bad.push_back(i);
+                continue;
             }
             try {
                 auto frame = std::allocate_shared<Frame>(allocator, reader.readCheckedFrame(span.offset, span.length));
@@ -291,12 +292,35 @@ void moveAppend(std::vector<T>& to, std::vector<T>& from)
 
 } // namespace
 
-DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                        int threads, const DecodedFrameVisitor& visit)
+namespace {
+
+std::uint32_t u32At(const std::uint8_t* data)
 {
-    // Where the frames lie follows from the length fields alone; the
-    // checksums are checked by the threads, each over its own frames.
-    std::vector<Span> spans;
+    return static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8
+        | static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24;
+}
+
+// The frames a damaged stretch seems to have held: those its length fields
+// chain through when they end exactly at its end, else one.
+int framesIn(const std::uint8_t* data, std::size_t begin, std::size_t end)
+{
+    int count = 0;
+    std::size_t at = begin;
+    while (end - at >= 4) {
+        const std::uint32_t length = u32At(data + at);
+        if (length < format::kFrameOverhead || length > end - at) {
+            break;
+        }
+        ++count;
+        at += length;
+    }
+    return at == end && count > 0 ? count : 1;
+}
+
+// Where the frames lie, from the length fields alone; the offset at which
+// the walk stopped.
+std::size_t walkLengths(const std::uint8_t* data, std::size_t size, std::vector<Span>& spans)
+{
     spans.reserve(size / 256 + 1);
     std::size_t offset = 0;
     // Each step reads one length field a few hundred bytes on: fetching the
@@ -314,8 +338,138 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
         spans.push_back(Span{offset, length});
         offset += length;
     }
-    const std::size_t walkEnd = offset;
+    return offset;
+}
 
+// The sound frames and the damaged stretches between them, one frame after
+// the other with every checksum checked.
+std::vector<Span> walkSound(const std::uint8_t* data, std::size_t size, std::vector<DamagedRange>& damaged)
+{
+    std::vector<Span> spans;
+    damaged.clear();
+    std::size_t offset = 0;
+    while (offset < size) {
+        const auto length = BinaryReaderImpl::frameLengthAt(data, size, offset);
+        if (length != 0) {
+            spans.push_back(Span{offset, length});
+            offset += length;
+            continue;
+        }
+        const std::size_t next = FrameHelper::unfinishedWriteAt(data, size, offset)
+            ? size
+            : FrameHelper::nextSoundFrame(data, size, offset);
+        int frames = framesIn(data, offset, next);
+        if (next == size) {
+            // What stands behind the hole of an unfinished write is that same
+            // write: it goes whole.
+            for (std::size_t at = FrameHelper::nextSoundFrame(data, size, offset); at < size;) {
+                ++frames;
+                at += BinaryReaderImpl::frameLengthAt(data, size, at);
+                if (at < size && !FrameHelper::soundFrameAt(data, size, at)) {
+                    at = FrameHelper::nextSoundFrame(data, size, at);
+                }
+            }
+        }
+        damaged.push_back(DamagedRange{static_cast<std::int64_t>(offset), static_cast<std::int64_t>(next - offset),
+                                       frames});
+        offset = next;
+    }
+    return spans;
+}
+
+// Checks and decodes the frames at `spans` on up to `threads` threads.
+DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry, int threads,
+                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans);
+
+} // namespace
+
+bool FrameHelper::soundFrameAt(const std::uint8_t* data, std::size_t size, std::size_t offset)
+{
+    const auto length = BinaryReaderImpl::frameSpanAt(data, size, offset);
+    if (length == 0) {
+        return false;
+    }
+    // The key and the value's type byte first: they turn away almost every
+    // offset that is not a frame's start before its checksum is computed.
+    const std::size_t body = length - static_cast<std::size_t>(format::kFrameOverhead);
+    const std::uint8_t* key = data + offset + 4;
+    std::size_t keyLength = 0;
+    if (body < 1) {
+        return false;
+    }
+    if (key[0] == format::kKeyInt) {
+        keyLength = 5;
+    } else if (key[0] == format::kKeyString && body >= 2) {
+        keyLength = 2 + static_cast<std::size_t>(key[1]);
+    } else {
+        return false;
+    }
+    if (keyLength > body) {
+        return false;
+    }
+    if (keyLength < body) {
+        const std::uint8_t type = key[keyLength];
+        if ((type > format::kTypeLodexList && type < 16) || (type > 18 && type < 32)) {
+            return false;
+        }
+    }
+    return BinaryReaderImpl::checksumMatches(data, offset, length);
+}
+
+std::size_t FrameHelper::nextSoundFrame(const std::uint8_t* data, std::size_t size, std::size_t from)
+{
+    for (std::size_t at = from + 1; at < size; ++at) {
+        if (soundFrameAt(data, size, at)) {
+            return at;
+        }
+    }
+    return size;
+}
+
+bool FrameHelper::unfinishedWriteAt(const std::uint8_t* data, std::size_t size, std::size_t offset)
+{
+    const auto page = static_cast<std::size_t>(kWritePage);
+    const std::size_t end = std::min(size, (offset / page + 1) * page);
+    return std::all_of(data + offset, data + end, [](std::uint8_t b) { return b == 0; });
+}
+
+DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
+                                        int threads, const DecodedFrameVisitor& visit)
+{
+    // Where the frames lie follows from the length fields alone; the
+    // checksums are checked by the threads, each over its own frames. A walk
+    // that cannot reach the end finds the sound frames one by one instead.
+    std::vector<Span> spans;
+    std::vector<DamagedRange> damaged;
+    if (walkLengths(data, size, spans) != size) {
+        spans = walkSound(data, size, damaged);
+    }
+    DecodedFrames out = decodeSpans(data, size, registry, threads, visit, spans);
+    if (!out.damaged.empty()) {
+        // Frames whose checksums failed where the walk went on behind them.
+        // When the next sound frame lies where the walk went on, only they
+        // are passed over; otherwise (a length field hit) the frames are
+        // found one by one and read again.
+        std::vector<DamagedRange> found;
+        const auto sound = walkSound(data, size, found);
+        bool same = found.size() == out.damaged.size();
+        for (std::size_t i = 0; same && i < found.size(); ++i) {
+            same = found[i].offset == out.damaged[i].offset && found[i].length == out.damaged[i].length;
+        }
+        if (!same) {
+            out = decodeSpans(data, size, registry, threads, visit, sound);
+        }
+        damaged = std::move(found);
+    }
+    out.damaged = std::move(damaged);
+    return out;
+}
+
+namespace {
+
+DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry, int threads,
+                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans)
+{
     const auto count = std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
                                                                      spans.size()));
     std::vector<Chunk> chunks(count);
@@ -334,23 +488,24 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
         decoder.run(chunks[0]);
     }
 
-    // One pass in file order stops at the first chunk that stopped; the
-    // chunks behind it are never reached.
+    // One pass in file order throws the first error; frames whose checksum
+    // failed become damaged ranges, neighbours merged.
     DecodedFrames out;
-    std::size_t used = 0;
-    for (; used < count; ++used) {
-        const Chunk& chunk = chunks[used];
+    const std::size_t used = count;
+    for (std::size_t c = 0; c < count; ++c) {
+        const Chunk& chunk = chunks[c];
+        for (const std::size_t i : chunk.bad) {
+            const auto offset = static_cast<std::int64_t>(spans[i].offset);
+            if (!out.damaged.empty() && out.damaged.back().offset + out.damaged.back().length == offset) {
+                out.damaged.back().length += spans[i].length;
+                ++out.damaged.back().frames;
+            } else {
+                out.damaged.push_back(DamagedRange{offset, static_cast<std::int64_t>(spans[i].length), 1});
+            }
+        }
         if (chunk.error) {
             std::rethrow_exception(chunk.error);
         }
-        if (chunk.damaged) {
-            out.damagedAt = static_cast<std::int64_t>(spans[chunk.stoppedAt].offset);
-            ++used;
-            break;
-        }
-    }
-    if (out.damagedAt < 0 && walkEnd != size) {
-        out.damagedAt = static_cast<std::int64_t>(walkEnd);
     }
 
     // Merge the chunks' sorted runs into one order over all their frames,
@@ -421,6 +576,8 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
     out.liveInFileOrder = std::move(mapFrames);
     return out;
 }
+
+} // namespace
 
 DecodedFrames FrameHelper::decodeImage(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
                                        const DecodedFrameVisitor& visit)

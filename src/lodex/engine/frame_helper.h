@@ -20,15 +20,36 @@ struct LiveFrame {
     std::int64_t length = 0;
 };
 
-// The frames of a box file image, read as one pass from the start would read
-// them: up to the first unsound frame (too few bytes, an impossible length,
-// a bad checksum), which is `damagedAt` (-1 when every frame was sound).
+// A stretch of a box file that holds no sound frame.
+struct DamagedRange {
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+    // The frames it seems to have held, at least one.
+    int frames = 1;
+};
+
+// The sound frames of a box file image, read as one pass from the start
+// would read them: an unsound frame (too few bytes, an impossible length, a
+// bad checksum) is passed over up to the next frame whose header and
+// checksum hold. A write left unfinished (its start still a hole of zeros,
+// see write_pieces.h) or damage with no sound frame behind it ends the
+// frames: the rest of the file is the last damaged range.
 struct DecodedFrames {
     // Each key's frames taken in file order.
     LoadedFrames frames;
     // Where each key's live frame lies, in file order.
     std::vector<LiveFrame> liveInFileOrder;
-    std::int64_t damagedAt = -1;
+    // In file order; none when every frame was sound.
+    std::vector<DamagedRange> damaged;
+
+    // Where the first damaged range starts, -1 when none.
+    std::int64_t damagedAt() const { return damaged.empty() ? -1 : damaged.front().offset; }
+    // Whether the last damaged range runs to the end of the file.
+    bool damagedToTheEnd(std::size_t size) const
+    {
+        return !damaged.empty()
+            && damaged.back().offset + damaged.back().length == static_cast<std::int64_t>(size);
+    }
 };
 
 // Called on the thread that decoded the frame, before any other thread
@@ -37,6 +58,16 @@ using DecodedFrameVisitor = std::function<void(const Frame&)>;
 
 class FrameHelper {
 public:
+    // Whether a frame whose checksum holds and whose key and type byte are
+    // well formed starts at `offset`.
+    static bool soundFrameAt(const std::uint8_t* data, std::size_t size, std::size_t offset);
+    // The first offset after `from` at which a sound frame starts; `size`
+    // when there is none.
+    static std::size_t nextSoundFrame(const std::uint8_t* data, std::size_t size, std::size_t from);
+    // Whether the bytes at `offset` are the start of a write that stopped
+    // before its first piece: zeros up to the next page boundary.
+    static bool unfinishedWriteAt(const std::uint8_t* data, std::size_t size, std::size_t offset);
+
     // decodeFrames with as many threads as suit the image on this machine.
     static DecodedFrames decodeImage(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
                                      const DecodedFrameVisitor& visit = {});

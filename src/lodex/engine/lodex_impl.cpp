@@ -5,6 +5,7 @@
 #include "lodex/lodex_error.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 namespace lodex {
 
@@ -84,7 +85,26 @@ LodexImpl::~LodexImpl()
 void LodexImpl::init(const QString& path)
 {
     m_homePath = path;
-    m_backendManager = std::make_unique<BackendManager>(kSeparator, m_fs, m_context.get());
+    m_backendManager = std::make_unique<BackendManager>(kSeparator, m_fs, m_context.get(), m_clock);
+}
+
+void LodexImpl::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+    if (m_homePath) {
+        m_backendManager = std::make_unique<BackendManager>(kSeparator, m_fs, m_context.get(), m_clock);
+    }
+}
+
+std::vector<DamageReport> LodexImpl::damageReports() const
+{
+    std::vector<DamageReport> out;
+    for (const auto& [name, box] : m_boxes) {
+        if (auto damage = box->damage()) {
+            out.push_back(std::move(*damage));
+        }
+    }
+    return out;
 }
 
 bool LodexImpl::isBoxOpen(const QString& name) const
@@ -169,6 +189,75 @@ QCoro::Task<void> LodexImpl::close()
     }
     for (auto& task : closing) {
         co_await task;
+    }
+}
+
+QCoro::Task<void> LodexImpl::replaceContents(std::vector<BoxContents> contents)
+{
+    std::vector<std::shared_ptr<BoxBaseImpl>> boxes;
+    std::vector<BoxBaseImpl::Replacement> replacements;
+    QByteArray marker;
+    for (auto& c : contents) {
+        const auto lower = c.name.toLower();
+        auto it = m_boxes.find(lower);
+        if (it == m_boxes.end()) {
+            throw LodexError(QStringLiteral("Box not found. Did you forget to call Lodex.openBox()?"));
+        }
+        replacements.push_back(it->second->encodeReplacement(std::move(c.entries)));
+        boxes.push_back(it->second);
+        marker += lower.toUtf8() + '\n';
+    }
+    if (boxes.empty()) {
+        co_return;
+    }
+    const BoxFiles files = BackendManager::filesFor(boxes.front()->name(), *m_homePath, kSeparator);
+    // A marker left by an earlier replacement must not vouch for these files.
+    if (m_fs->exists(files.replacementMarker)) {
+        m_fs->remove(files.replacementMarker);
+        m_fs->syncDirectory(files.folder);
+    }
+
+    std::exception_ptr failure;
+    try {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            auto writing = boxes[i]->prepareReplacement(replacements[i]);
+            co_await writing;
+        }
+        // Every new file is complete and durable: the marker, written whole
+        // and renamed into place, makes the replacement happen.
+        const QString partial = files.replacementMarker + QStringLiteral(".part");
+        {
+            auto out = m_fs->createEmpty(partial);
+            out->append(marker.constData(), marker.size());
+            out->sync();
+        }
+        m_fs->rename(partial, files.replacementMarker);
+        m_fs->syncDirectory(files.folder);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        for (auto& box : boxes) {
+            try {
+                auto dropping = box->discardReplacement();
+                co_await dropping;
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "Lodex: could not drop the new contents of" << box->name() << ":" << e.what();
+            }
+        }
+        std::rethrow_exception(failure);
+    }
+
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        auto swapping = boxes[i]->applyReplacement(std::move(replacements[i]));
+        co_await swapping;
+    }
+    try {
+        m_fs->remove(files.replacementMarker);
+        m_fs->syncDirectory(files.folder);
+    } catch (const std::exception& e) {
+        // Harmless: with no new file left beside any box it vouches for nothing.
+        qWarning().noquote() << "Lodex: could not remove" << files.replacementMarker << ":" << e.what();
     }
 }
 

@@ -26,6 +26,11 @@ public:
     LodexImpl& operator=(const LodexImpl&) = delete;
 
     void init(const QString& path);
+    // Names the files that damaged parts of box files are kept in; boxes
+    // opened from now on use it (empty: the local time).
+    void setClock(std::function<QDateTime()> clock);
+    // What the openings of the open boxes set aside as damaged, by box name.
+    std::vector<DamageReport> damageReports() const;
     const std::optional<QString>& homePath() const { return m_homePath; }
 
     template <typename T>
@@ -46,6 +51,19 @@ public:
 
     bool isBoxOpen(const QString& name) const;
     QCoro::Task<void> close();
+
+    // The new contents of one open box.
+    struct BoxContents {
+        QString name;
+        std::vector<std::pair<Key, Value>> entries;
+    };
+    // Replaces the whole contents of the open boxes named, together: every
+    // entry is encoded first (a key or value the file cannot hold is refused
+    // before anything changes), the new files are written beside the old
+    // ones, and only once all are complete do they take their place. A
+    // failed write leaves every box as it was; after a crash at any point
+    // the next opening finds either all the old contents or all the new.
+    QCoro::Task<void> replaceContents(std::vector<BoxContents> boxes);
     void unregisterBox(const QString& name, const BoxBaseImpl* box = nullptr);
     // Called by a box once it has closed.
     void releaseClosed(const BoxBaseImpl* box);
@@ -83,6 +101,7 @@ private:
     CompactionStrategy m_strategy = defaultCompactionStrategy;
     std::int64_t m_inlineWriteLimit = -1;
     std::function<std::int64_t()> m_inlineWriteClock;
+    std::function<QDateTime()> m_clock;
 };
 
 // The process's one engine.

@@ -4,6 +4,7 @@
 #include "lodex/engine/disk_map.h"
 #include "lodex/lodex_error.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 #include <cstdio>
@@ -46,10 +47,59 @@ void consoleNotice(const char* text)
     std::fflush(stdout);
 }
 
+// Finishes or drops a replacement of the box's contents that a process left
+// behind: finished when the marker lists the box (every new file of that
+// replacement was complete), dropped otherwise. Runs under the box's lock.
+void settleReplacement(FileSystem& fs, const BoxFiles& f)
+{
+    const bool hasMarker = fs.exists(f.replacementMarker);
+    const QStringList listed = hasMarker ? replacementMarkerNames(fs.readAll(f.replacementMarker)) : QStringList();
+    if (fs.exists(f.replacementFile)) {
+        if (listed.contains(f.name)) {
+            consoleNotice("Finishing replaced contents.");
+            fs.rename(f.replacementFile, f.boxFile);
+            fs.syncDirectory(f.folder);
+        } else {
+            fs.remove(f.replacementFile);
+        }
+    }
+    if (!listed.contains(f.name)) {
+        return;
+    }
+    // The last box of the replacement to be finished removes the marker.
+    const QChar separator = f.boxFile.at(f.folder.size());
+    for (const QString& name : listed) {
+        if (fs.exists(f.folder + separator + name + QStringLiteral(".lodexn"))) {
+            return;
+        }
+    }
+    try {
+        fs.remove(f.replacementMarker);
+    } catch (const std::exception&) {
+        // Another box of the replacement removed it first.
+    }
+}
+
 } // namespace
 
-StorageBackendVm::StorageBackendVm(BoxFiles files, std::shared_ptr<FileSystem> fs, QObject* context)
-    : m_files(std::move(files)), m_fs(std::move(fs)), m_io(std::make_shared<IoState>()), m_sync(context)
+QStringList replacementMarkerNames(const QByteArray& marker)
+{
+    QStringList names;
+    for (const QByteArray& line : marker.split('\n')) {
+        if (!line.isEmpty()) {
+            names.append(QString::fromUtf8(line));
+        }
+    }
+    return names;
+}
+
+StorageBackendVm::StorageBackendVm(BoxFiles files, std::shared_ptr<FileSystem> fs, QObject* context,
+                                   std::function<QDateTime()> clock)
+    : m_files(std::move(files)),
+      m_fs(std::move(fs)),
+      m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); }),
+      m_io(std::make_shared<IoState>()),
+      m_sync(context)
 {
 }
 
@@ -63,6 +113,7 @@ QCoro::Task<void> StorageBackendVm::open()
         // by the process that owns the box.
         io->lock = fs->lockExclusive(f.lockFile);
         try {
+            settleReplacement(*fs, f);
             if (fs->exists(f.boxFile)) {
                 if (fs->exists(f.compactionFile)) {
                     fs->remove(f.compactionFile);
@@ -113,7 +164,111 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     const std::shared_ptr<Opened> opened = co_await readCall;
     const std::shared_ptr<const FileImage> image = opened->image;
     DecodedFrames& decoded = opened->decoded;
-    const std::int64_t damagedAt = decoded.damagedAt;
+    std::vector<DamagedRange> damaged = std::move(decoded.damaged);
+    const bool toTheEnd = decoded.damagedToTheEnd(image->size());
+
+    // Damage is set aside before the frames are mapped: where they lie then
+    // depends on whether the file could be written again without it.
+    bool rewritten = false;
+    if (!damaged.empty()) {
+        consoleNotice("Recovering corrupted box.");
+        auto recoverTask = std::function<std::pair<QString, bool>()>(
+            [fs = m_fs, io = m_io, f = m_files, image, damaged, toTheEnd, when = m_clock()] {
+                const char* bytes = reinterpret_cast<const char*>(image->data());
+                const auto size = static_cast<std::int64_t>(image->size());
+                // The damaged bytes are kept beside the box first, in a file
+                // named by when they were found.
+                const QString base = f.boxFile.left(f.boxFile.size() - 6) + QLatin1Char('.')
+                    + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+                QString kept = base + QStringLiteral(".damaged");
+                for (int n = 2; fs->exists(kept); ++n) {
+                    kept = base + QStringLiteral("-%1.damaged").arg(n);
+                }
+                try {
+                    auto out = fs->createEmpty(kept);
+                    for (const auto& range : damaged) {
+                        out->append(bytes + range.offset, range.length);
+                    }
+                    out->sync();
+                } catch (const std::exception& e) {
+                    qWarning().noquote() << "Lodex: could not keep the damaged part of" << f.boxFile << ":"
+                                         << e.what();
+                    try {
+                        fs->remove(kept);
+                    } catch (...) {
+                    }
+                    kept.clear();
+                }
+                // Damage with sound frames behind it: the file is written
+                // again without it, and replaces the old one whole.
+                const std::int64_t end = toTheEnd ? damaged.back().offset : size;
+                const bool inside = damaged.size() > (toTheEnd ? 1U : 0U);
+                bool rewritten = false;
+                if (inside && !kept.isEmpty()) {
+                    try {
+                        {
+                            auto copy = fs->createEmpty(f.compactionFile);
+                            std::int64_t at = 0;
+                            for (const auto& range : damaged) {
+                                if (range.offset >= end) {
+                                    break;
+                                }
+                                copy->append(bytes + at, range.offset - at);
+                                at = range.offset + range.length;
+                            }
+                            copy->append(bytes + at, end - at);
+                            copy->sync();
+                        }
+                        auto newWriter = fs->openAppend(f.compactionFile);
+                        auto newReader = fs->openRead(f.compactionFile);
+                        fs->rename(f.compactionFile, f.boxFile);
+                        try {
+                            fs->syncDirectory(f.folder);
+                        } catch (const std::exception& e) {
+                            qWarning().noquote() << "Lodex: could not flush folder" << f.folder << ":" << e.what();
+                        }
+                        io->writeOffset = newWriter->size();
+                        closeInBackground(std::exchange(io->writer, std::move(newWriter)),
+                                          std::exchange(io->reader, std::move(newReader)));
+                        rewritten = true;
+                    } catch (const std::exception& e) {
+                        // The damage stays in the file and is found again at
+                        // the next opening; the sound frames are all read.
+                        qWarning().noquote() << "Lodex: could not write" << f.boxFile << "again without its damage:"
+                                             << e.what();
+                        try {
+                            fs->remove(f.compactionFile);
+                        } catch (...) {
+                        }
+                    }
+                }
+                if (!rewritten && toTheEnd) {
+                    // An unfinished last write, or damage up to the end: cut off.
+                    io->writer->truncate(end);
+                    io->writeOffset = end;
+                }
+                return std::make_pair(kept, rewritten);
+            });
+        auto recoverCall = m_sync.syncReadWrite<std::pair<QString, bool>>(std::move(recoverTask));
+        const auto [kept, wasRewritten] = co_await recoverCall;
+        rewritten = wasRewritten;
+        m_damage = DamageReport{m_files.name, 0, kept};
+        for (const auto& range : damaged) {
+            m_damage->frames += range.frames;
+        }
+    }
+    if (rewritten) {
+        // Each frame moves forward by the damaged bytes before it.
+        std::size_t r = 0;
+        std::int64_t removed = 0;
+        for (LiveFrame& frame : decoded.liveInFileOrder) {
+            while (r < damaged.size() && damaged[r].offset < frame.offset) {
+                removed += damaged[r].length;
+                ++r;
+            }
+            frame.offset -= removed;
+        }
+    }
     auto mapping = mapFrames(std::move(decoded.liveInFileOrder));
     std::exception_ptr failure;
     try {
@@ -127,29 +282,6 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     if (failure) {
         std::rethrow_exception(failure);
     }
-    if (damagedAt < 0) {
-        co_return;
-    }
-    consoleNotice("Recovering corrupted box.");
-    auto recoverTask = std::function<QString()>(
-        [fs = m_fs, io = m_io, f = m_files, image, damagedAt] {
-            // Keep the dropped bytes beside the box before cutting them off.
-            QString kept = f.folder + QLatin1Char('/') + f.name + QStringLiteral(".damaged");
-            for (int n = 2; fs->exists(kept); ++n) {
-                kept = f.folder + QLatin1Char('/') + f.name + QStringLiteral(".damaged.%1").arg(n);
-            }
-            {
-                auto out = fs->createEmpty(kept);
-                out->append(reinterpret_cast<const char*>(image->data()) + damagedAt,
-                            static_cast<std::int64_t>(image->size()) - damagedAt);
-                out->sync();
-            }
-            io->writer->truncate(damagedAt);
-            io->writeOffset = damagedAt;
-            return kept;
-        });
-    auto recoverCall = m_sync.syncReadWrite<QString>(std::move(recoverTask));
-    m_damagedTailFile = co_await recoverCall;
 }
 
 QCoro::Task<void> StorageBackendVm::mapFrames(std::vector<LiveFrame> live)
@@ -231,7 +363,7 @@ QCoro::Task<void> StorageBackendVm::compact()
         }
         // The live frames, in file order, lie in runs (after batched
         // overwrites, long ones): each run is copied in one piece.
-        {
+        try {
             auto copy = fs->createEmpty(f.compactionFile);
             for (const auto& run : io->disk.liveRuns()) {
                 if (copy->appendFrom(*io->reader, run.offset, run.length) < run.length) {
@@ -240,6 +372,14 @@ QCoro::Task<void> StorageBackendVm::compact()
             }
             // A power cut after the rename must find the new file whole.
             copy->sync();
+        } catch (...) {
+            // A partial copy (a full disk) would only take space until the
+            // next opening.
+            try {
+                fs->remove(f.compactionFile);
+            } catch (...) {
+            }
+            throw;
         }
 
         std::unique_ptr<AppendFile> newWriter;
@@ -269,8 +409,17 @@ QCoro::Task<void> StorageBackendVm::compact()
         return true;
     });
     auto call = m_sync.syncReadWrite<bool>(std::move(task));
-    co_await call;
+    std::exception_ptr failure;
+    try {
+        co_await call;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A failed compaction may be tried again (once space is freed).
     m_compactionScheduled = false;
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<void> StorageBackendVm::clear()
@@ -283,6 +432,72 @@ QCoro::Task<void> StorageBackendVm::clear()
         io->writeOffset = 0;
         io->disk.clear();
         // An emptied file holds no partial batch any more.
+        io->brokenReason.clear();
+        return true;
+    });
+    auto call = m_sync.syncReadWrite<bool>(std::move(task));
+    co_await call;
+}
+
+QCoro::Task<void> StorageBackendVm::prepareReplacement(QByteArray bytes)
+{
+    auto task = std::function<bool()>([fs = m_fs, io = m_io, f = m_files, bytes = std::move(bytes)] {
+        if (!io->writer) {
+            throw LodexError(QStringLiteral("Box has already been closed."));
+        }
+        try {
+            auto out = fs->createEmpty(f.replacementFile);
+            out->append(bytes.constData(), bytes.size());
+            out->sync();
+        } catch (...) {
+            try {
+                fs->remove(f.replacementFile);
+            } catch (...) {
+            }
+            throw;
+        }
+        return true;
+    });
+    auto call = m_sync.syncReadWrite<bool>(std::move(task));
+    co_await call;
+}
+
+QCoro::Task<void> StorageBackendVm::discardReplacement()
+{
+    auto task = std::function<bool()>([fs = m_fs, f = m_files] {
+        if (fs->exists(f.replacementFile)) {
+            fs->remove(f.replacementFile);
+        }
+        return true;
+    });
+    auto call = m_sync.syncReadWrite<bool>(std::move(task));
+    co_await call;
+}
+
+QCoro::Task<void> StorageBackendVm::replaceWithPrepared(std::vector<FrameMeta> frames)
+{
+    auto task = std::function<bool()>([fs = m_fs, io = m_io, f = m_files, frames = std::move(frames)] {
+        if (!io->writer) {
+            throw LodexError(QStringLiteral("Box has already been closed."));
+        }
+        auto newWriter = fs->openAppend(f.replacementFile);
+        auto newReader = fs->openRead(f.replacementFile);
+        fs->rename(f.replacementFile, f.boxFile);
+        try {
+            fs->syncDirectory(f.folder);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Lodex: could not flush folder" << f.folder << "after replacing" << f.name
+                                 << ":" << e.what();
+        }
+        closeInBackground(std::exchange(io->writer, std::move(newWriter)),
+                          std::exchange(io->reader, std::move(newReader)));
+        io->disk.clear(frames.size());
+        std::int64_t offset = 0;
+        for (const FrameMeta& frame : frames) {
+            io->disk.putNew(frame.key, KeySlotTable::tagOf(frame.key), offset, frame.length);
+            offset += frame.length;
+        }
+        io->writeOffset = offset;
         io->brokenReason.clear();
         return true;
     });

@@ -5,6 +5,8 @@
 #include "lodex/io/file_system.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -30,6 +32,18 @@ struct BoxFiles {
     QString boxFile;   // <folder>/<name>.lodex
     QString compactionFile; // <folder>/<name>.lodexc
     QString lockFile;  // <folder>/<name>.lock
+    QString replacementFile; // <folder>/<name>.lodexn: new contents being put in place
+    QString replacementMarker; // <folder>/replacing.lodexm: the boxes whose new contents are complete
+};
+
+// The names of the boxes listed in a replacement marker.
+QStringList replacementMarkerNames(const QByteArray& marker);
+
+// What the opening of a box set aside as damaged.
+struct DamageReport {
+    QString box;
+    int frames = 0;       // the records (frames) it seems to have held
+    QString keptFile;     // where its bytes were kept; empty when they could not be
 };
 
 // The file backend of one box. Its API is used on the UI thread; every file
@@ -38,7 +52,9 @@ struct BoxFiles {
 // only there.
 class StorageBackendVm {
 public:
-    StorageBackendVm(BoxFiles files, std::shared_ptr<FileSystem> fs, QObject* context);
+    // `clock` names the files damage is kept in (empty: the local time).
+    StorageBackendVm(BoxFiles files, std::shared_ptr<FileSystem> fs, QObject* context,
+                     std::function<QDateTime()> clock = {});
     ~StorageBackendVm();
     StorageBackendVm(const StorageBackendVm&) = delete;
     StorageBackendVm& operator=(const StorageBackendVm&) = delete;
@@ -58,8 +74,8 @@ public:
     // Takes the lock, restores or cleans up an interrupted compaction and
     // opens the handles.
     QCoro::Task<void> open();
-    // Replays the box file into the keystore (no events) and cuts off a
-    // damaged tail, kept first in a file of its own.
+    // Replays the box file into the keystore (no events) and takes out what
+    // is damaged, kept first in a file of its own.
     QCoro::Task<void> initialize(const TypeRegistryImpl& registry, Keystore& keystore);
     // Appends one encoded batch; returns each frame's offset.
     QCoro::Task<std::vector<std::int64_t>> writeFrames(QByteArray bytes, std::vector<FrameMeta> frames);
@@ -70,8 +86,17 @@ public:
     QCoro::Task<void> clear();
     QCoro::Task<void> close();
 
-    // Where the tail cut off by recovery was kept, if anything was cut.
-    const QString& damagedTailFile() const { return m_damagedTailFile; }
+    // Replacing the whole contents, in steps so that several boxes can be
+    // replaced together (LodexImpl::replaceContents): the new file is written
+    // and made durable beside the box file, then put in its place. A process
+    // that dies in between leaves the old contents, unless the replacement
+    // marker lists the box: the next opening then finishes the replacement.
+    QCoro::Task<void> prepareReplacement(QByteArray bytes);
+    QCoro::Task<void> discardReplacement();
+    QCoro::Task<void> replaceWithPrepared(std::vector<FrameMeta> frames);
+
+    // What the opening set aside, if anything.
+    const std::optional<DamageReport>& damage() const { return m_damage; }
     // Blocks until the I/O thread is idle (tests and shutdown only).
     void waitIdle() { m_sync.waitIdle(); }
 
@@ -84,9 +109,10 @@ private:
 
     BoxFiles m_files;
     std::shared_ptr<FileSystem> m_fs;
+    std::function<QDateTime()> m_clock;
     std::shared_ptr<IoState> m_io;
     bool m_compactionScheduled = false;
-    QString m_damagedTailFile;
+    std::optional<DamageReport> m_damage;
     ReadWriteSync m_sync;
 };
 

@@ -1,5 +1,7 @@
 #include "core/services/notifications/reminder_scheduler.h"
 
+#include "core/utils/bounded_json.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace orvane {
 
@@ -214,7 +217,10 @@ void ReminderScheduler::load()
     }
     try {
         const QByteArray bytes = file.readAll();
-        const Json doc = Json::parse(bytes.constBegin(), bytes.constEnd());
+        const Json doc = parseBoundedJson<Json>(bytes);
+        if (doc.is_discarded()) {
+            throw std::runtime_error("the file is not JSON, or is nested too deep");
+        }
         if (doc.value("version", 0) != kStoreVersion) {
             m_log.warning(QStringLiteral("Ignoring pending reminders of an unknown version"));
             return;

@@ -1,5 +1,6 @@
 #include "core/services/sync/sync_wire_format.h"
 
+#include "core/utils/bounded_json.h"
 #include "core/utils/clock.h"
 
 #include <QRegularExpression>
@@ -208,7 +209,7 @@ private:
 // A text that holds a JSON list, or none.
 std::optional<Json> decodedList(const Json& value)
 {
-    const Json decoded = Json::parse(value.get<std::string>(), nullptr, false);
+    const Json decoded = parseBoundedJson<Json>(value.get_ref<const std::string&>());
     if (decoded.is_discarded() || !decoded.is_array()) {
         return std::nullopt;
     }

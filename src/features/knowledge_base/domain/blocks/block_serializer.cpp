@@ -1,5 +1,7 @@
 #include "features/knowledge_base/domain/blocks/block_serializer.h"
 
+#include "core/utils/bounded_json.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -282,11 +284,12 @@ void writeBlock(JsonWriter& out, const EditorBlock& block)
 // JSON of the wrong shape; caught at the reader's edge and never let out.
 struct WrongShape { };
 
-// The JSON reader parses and frees without recursion, so any nesting is
-// safe here; what later walks the values bounds its own depth.
+// Content nested past the reader's bound is not read as JSON (the library
+// copies values recursively); like any text that is not JSON it is then read
+// as older content, so it stays as the user's text.
 std::optional<Json> parseJson(const QByteArray& utf8)
 {
-    Json value = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
+    Json value = parseBoundedJson<Json>(utf8);
     if (value.is_discarded()) {
         return std::nullopt;
     }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "lodex/engine/storage_backend_vm.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace orvane {
+
+// The sentence shown at start when opening the boxes set damaged records
+// aside: which data, how many records, and where their bytes were kept.
+// Empty when nothing was set aside.
+QString damageNotice(const std::vector<lodex::DamageReport>& reports);
+
+} // namespace orvane
