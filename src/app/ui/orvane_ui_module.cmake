@@ -135,8 +135,14 @@ set(_orvane_ui_qml_files
   knowledge/SlashCommandMenu.qml
   knowledge/StyledTextBlock.qml
   # Settings and synchronisation settings.
+  settings/ConflictButton.qml
+  settings/ConflictInfoRow.qml
+  settings/ConflictResolutionDialog.qml
+  settings/ConflictVersionCard.qml
   settings/SettingsPage.qml
   settings/SyncSettingsPage.qml
+  settings/SyncSettingsRow.qml
+  settings/SyncSwitch.qml
   # Tags: the chip, the tags section and a tag's page.
   tags/TagChip.qml
   tags/TagDetailPage.qml

@@ -146,9 +146,17 @@ QCoro::Task<void> WebSocketService::connect()
     }
 }
 
+void WebSocketService::setConnected(bool connected)
+{
+    if (m_isConnected != connected) {
+        m_isConnected = connected;
+        Q_EMIT connectedChanged(connected);
+    }
+}
+
 void WebSocketService::onOpened()
 {
-    m_isConnected = true;
+    setConnected(true);
     m_isConnecting = false;
     send(Json{{"type", "auth"}, {"token", m_accessToken.toStdString()}});
     startPingTimer();
@@ -163,7 +171,7 @@ void WebSocketService::disconnect()
     m_pingTimer->stop();
     m_reconnectTimer->stop();
     dropSocket();
-    m_isConnected = false;
+    setConnected(false);
     m_isConnecting = false;
 }
 
@@ -239,7 +247,7 @@ void WebSocketService::onData(const QString& text)
 void WebSocketService::onError(const QString& error)
 {
     m_logger.error(QStringLiteral("WebSocket error"), error);
-    m_isConnected = false;
+    setConnected(false);
     m_isConnecting = false;
     dropSocket();
     scheduleReconnect();
@@ -247,7 +255,7 @@ void WebSocketService::onError(const QString& error)
 
 void WebSocketService::onDone()
 {
-    m_isConnected = false;
+    setConnected(false);
     m_isConnecting = false;
     dropSocket();
     scheduleReconnect();

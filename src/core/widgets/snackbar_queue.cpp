@@ -1,6 +1,7 @@
 #include "core/widgets/snackbar_queue.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -12,12 +13,32 @@ SnackbarQueue::SnackbarQueue(TimerFactory& timers, QObject* parent)
 
 void SnackbarQueue::show(int kind, const QString& message)
 {
-    m_queue.push_back({ static_cast<Kind>(std::clamp(kind, 0, 2)), message });
+    m_queue.push_back({ static_cast<Kind>(std::clamp(kind, 0, 2)), message, {}, {} });
     if (!m_busy) {
         showNext();
     } else {
         emit currentChanged();
     }
+}
+
+void SnackbarQueue::show(Kind kind, const QString& message, const QString& actionLabel, std::function<void()> action)
+{
+    m_queue.push_back({ kind, message, actionLabel, std::move(action) });
+    if (!m_busy) {
+        showNext();
+    } else {
+        emit currentChanged();
+    }
+}
+
+void SnackbarQueue::triggerAction()
+{
+    if (!m_visible || !m_current.action) {
+        return;
+    }
+    const std::function<void()> action = std::exchange(m_current.action, {});
+    hideCurrent();
+    action();
 }
 
 int SnackbarQueue::durationMs(Kind kind)
@@ -62,11 +83,14 @@ void SnackbarQueue::showNext()
     m_queue.pop_front();
     m_visible = true;
     emit currentChanged();
-    m_timer->start(durationMs(m_current.kind), [this] {
-        m_visible = false;
-        emit currentChanged();
-        m_timer->start(kTransitionMs, [this] { showNext(); });
-    });
+    m_timer->start(m_current.action ? kActionDurationMs : durationMs(m_current.kind), [this] { hideCurrent(); });
+}
+
+void SnackbarQueue::hideCurrent()
+{
+    m_visible = false;
+    emit currentChanged();
+    m_timer->start(kTransitionMs, [this] { showNext(); });
 }
 
 } // namespace orvane
