@@ -10,7 +10,9 @@
 #include "core/services/sync/sync_wire_format.h"
 #include "core/utils/logger.h"
 #include "core/widgets/overlay_host.h"
+#include "core/services/connectivity_fake.h"
 #include "features/settings/presentation/pages/conflict_dialog_presenter.h"
+#include "features/settings/presentation/pages/sync_notices.h"
 #include "features/settings/presentation/pages/sync_settings_page_controller.h"
 #include "program/app_root_fixture.h"
 #include "server/test_sync_server.h"
@@ -422,6 +424,130 @@ TEST_F(ProgramSyncScreens, ARealConflictResolvedWithEachVersionLeavesBothClients
     clientA.reset();
     clientB.reset();
 }
+
+// With the page closed the engine has no callbacks: what it finds reaches the
+// user through the shell's notices.
+class ProgramSyncNotices : public ProgramSyncScreens {
+protected:
+    SyncService& sync() { return m_locator->ref<SyncService>(); }
+    lodex::Box<ActivityModel> activities() { return m_locator->ref<lodex::Box<ActivityModel>>(); }
+
+    void putActivity(const QString& id, const QString& title)
+    {
+        auto old = activities().get(id);
+        auto m = old ? std::make_shared<ActivityModel>(*old) : std::make_shared<ActivityModel>();
+        m->id = id;
+        m->title = title;
+        m->createdAt = QDateTime(QDate(2026, 1, 2), QTime(10, 0));
+        m->updatedAt = QDateTime::currentDateTime();
+        QCoro::waitFor(activities().put(id, m));
+        test::deliverPosted();
+    }
+
+    void syncNow(bool force = false)
+    {
+        ASSERT_EVENTUALLY(!sync().isSyncing());
+        QCoro::waitFor(sync().syncAll(force));
+        test::deliverPosted();
+    }
+};
+
+TEST_F(ProgramSyncNotices, KeptConflictsAreOfferedAndTheButtonOpensTheDialog)
+{
+    startSignedIn(false);
+    putActivity("a1", "Original");
+    syncNow(/*force=*/true);
+    // Another device of the account changes it; this one edits it offline.
+    test::SyncClient other(*m_server, SystemClock::instance(), 1000.0);
+    other.signIn(kEmail, kPassword);
+    other.enableSync();
+    other.syncNow();
+    other.putActivity("a1", "From the laptop");
+    other.syncNow();
+    putActivity("a1", "From this device");
+    ASSERT_EVENTUALLY(!snackbars().isVisible() && snackbars().pending() == 0);
+
+    syncNow(/*force=*/true);
+    EXPECT_EQ(activities().get("a1")->title, "From this device") << "the offline edit stays";
+    ASSERT_EVENTUALLY(snackbars().isVisible() && snackbars().message() == SyncNotices::conflictsMessage(1));
+    EXPECT_EQ(snackbars().actionLabel(), SyncNotices::kShowConflicts);
+    // The same conflict again is not offered twice.
+    syncNow(/*force=*/true);
+    EXPECT_EQ(snackbars().pending(), 0);
+
+    ASSERT_EVENTUALLY(shown("snackbarAction"));
+    click("snackbarAction");
+    ASSERT_EVENTUALLY(shown("conflictDialog"));
+    OverlayHost* host = OverlayHost::forWindow(m_window);
+    ConflictWalker* walker = ConflictDialogPresenter::of(*host).walker();
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->counterText(), "Конфликт 1 из 1");
+    EXPECT_EQ(walker->currentKindLabel(), "Активность");
+    click("conflictUseServer");
+    ASSERT_EVENTUALLY(!ConflictDialogPresenter::of(*host).isOpen());
+    ASSERT_EVENTUALLY(!sync().isSyncing());
+    test::deliverPosted();
+    EXPECT_EQ(activities().get("a1")->title, "From the laptop");
+    EXPECT_TRUE(sync().keptConflicts().isEmpty());
+}
+
+TEST_F(ProgramSyncNotices, AFailureIsShownOncePerKindUntilASuccess)
+{
+    startSignedIn(false);
+    putActivity("a1", "Plan");
+    ASSERT_EVENTUALLY(!snackbars().isVisible() && snackbars().pending() == 0);
+    auto& connectivity = dynamic_cast<FakeConnectivity&>(m_locator->ref<Connectivity>());
+    connectivity.setOnline(false);
+    syncNow(true);
+    syncNow(true);
+    ASSERT_EVENTUALLY(snackbars().isVisible() && snackbars().message() == "Нет подключения к интернету");
+    EXPECT_EQ(snackbars().pending(), 0) << "the same kind once";
+
+    connectivity.setOnline(true);
+    m_server->script(QStringLiteral("/sync/all"), test::TestSyncServer::Script{.status = 500, .times = -1});
+    syncNow(true);
+    syncNow(true);
+    EXPECT_EQ(snackbars().pending(), 1) << "another kind is shown too, once";
+
+    m_server->clearScripts();
+    syncNow(true);
+    connectivity.setOnline(false);
+    syncNow(true);
+    EXPECT_EQ(snackbars().pending(), 2) << "after a success the kind is told again";
+}
+
+struct AccountCase {
+    const char* name;
+    int button; // of the question: 0 clear first, 1 keep and merge
+    bool sent;
+};
+
+class ProgramSyncAccountQuestion : public ProgramSyncNotices, public ::testing::WithParamInterface<AccountCase> { };
+
+TEST_P(ProgramSyncAccountQuestion, AsksBeforeSendingAnotherAccountsData)
+{
+    // The records were last synchronised with another account.
+    m_storage->setValue(SyncService::kDataAccountKey, QStringLiteral("another-account"));
+    startSignedIn(false);
+    putActivity("a1", "Someone else's plan");
+    syncNow(true);
+    ASSERT_EVENTUALLY(shown("questionDialog"));
+    EXPECT_TRUE(m_server->requests(QStringLiteral("/sync/all")).isEmpty()) << "nothing sent before the choice";
+    syncNow(true);
+    EXPECT_EQ(OverlayHost::forWindow(m_window)->shownCount(), 1) << "asked once";
+
+    click(QStringLiteral("questionButton%1").arg(GetParam().button).toLatin1().constData());
+    ASSERT_EVENTUALLY(!shown("questionDialog"));
+    ASSERT_EVENTUALLY(m_server->requests(QStringLiteral("/sync/all")).size() == 1);
+    ASSERT_EVENTUALLY(!sync().isSyncing());
+    EXPECT_EQ(m_server->record(kEmail, QStringLiteral("activities"), "a1").has_value(), GetParam().sent);
+    EXPECT_EQ(activities().get("a1") != nullptr, GetParam().sent);
+    EXPECT_EQ(m_storage->values().value(SyncService::kDataAccountKey), *m_server->accountId(kEmail));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choice, ProgramSyncAccountQuestion,
+                         ::testing::Values(AccountCase{"ClearFirst", 0, false}, AccountCase{"KeepAndMerge", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvane
