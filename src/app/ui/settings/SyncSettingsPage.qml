@@ -64,8 +64,9 @@ Rectangle {
                 title: page.profileName
                 subtitle: page.profileEmail
                 implicitHeight: 76
-                leadingComponent: Rectangle {
+                leading: Rectangle {
                     objectName: "syncAvatar"
+                    anchors.fill: parent
                     radius: 20
                     color: Theme.colors.accent
 

@@ -10,9 +10,10 @@ Item {
     property color iconColor: Theme.colors.textSecondary
     property string title
     property string subtitle
-    // Drawn in place of the icon (the account's avatar).
-    property Component leadingComponent: null
-    readonly property bool hasLeading: root.icon.length > 0 || root.leadingComponent !== null
+    // Items drawn in place of the icon (the account's avatar), 40 across.
+    property alias leading: leadingItems.data
+    readonly property bool hasLeadingItems: leadingItems.children.length > 0
+    readonly property bool hasLeading: root.icon.length > 0 || root.hasLeadingItems
     // Whether a tap does anything.
     property bool tappable: false
     default property alias trailing: trailingSlot.data
@@ -32,20 +33,21 @@ Item {
 
         x: 16
         anchors.verticalCenter: parent.verticalCenter
-        width: root.leadingComponent !== null ? 40 : 24
+        width: root.hasLeadingItems ? 40 : 24
         height: width
         visible: root.hasLeading
 
         IconGlyph {
             anchors.centerIn: parent
-            visible: root.leadingComponent === null
+            visible: !root.hasLeadingItems
             name: root.icon
             color: root.iconColor
         }
 
-        Loader {
+        Item {
+            id: leadingItems
+
             anchors.fill: parent
-            sourceComponent: root.leadingComponent
         }
     }
 
