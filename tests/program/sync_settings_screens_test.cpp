@@ -475,7 +475,10 @@ TEST_F(ProgramSyncNotices, KeptConflictsAreOfferedAndTheButtonOpensTheDialog)
     syncNow(/*force=*/true);
     EXPECT_EQ(snackbars().pending(), 0);
 
-    ASSERT_EVENTUALLY(shown("snackbarAction"));
+    // Shown, and laid out inside the window (the bar settles its width).
+    ASSERT_EVENTUALLY(shown("snackbarAction")
+                      && item(QStringLiteral("snackbarAction"))->mapToScene(QPointF(0, 0)).x()
+                                 + item(QStringLiteral("snackbarAction"))->width() <= m_window->width());
     click("snackbarAction");
     ASSERT_EVENTUALLY(shown("conflictDialog"));
     OverlayHost* host = OverlayHost::forWindow(m_window);
