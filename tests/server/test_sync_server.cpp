@@ -325,9 +325,29 @@ void TestSyncServer::missingHandler(const QHttpServerRequest& /*request*/, QTcpS
     writeReply(socket, 404, R"({"error":"Not found"})");
 }
 
+void TestSyncServer::serveFile(const QString& path, QByteArray bytes, QByteArray contentType)
+{
+    m_files.insert(path, {std::move(bytes), std::move(contentType)});
+}
+
+void TestSyncServer::setAvatarUrl(const QString& email, const QString& url)
+{
+    if (Account* account = accountByEmail(email)) {
+        account->avatarUrl = url;
+    }
+}
+
 bool TestSyncServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     QString path = request.url().path();
+    if (const auto file = m_files.constFind(path); file != m_files.constEnd()) {
+        m_requests.append(RecordedRequest{methodName(request.method()), path, request.headers(), request.body()});
+        Q_EMIT requestReceived(path);
+        const QByteArray& bytes = file->first;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + file->second + "\r\nContent-Length: "
+                      + QByteArray::number(bytes.size()) + "\r\nConnection: keep-alive\r\n\r\n" + bytes);
+        return true;
+    }
     if (!path.startsWith(kApiPrefix)) {
         return false;
     }
@@ -459,9 +479,13 @@ TestSyncServer::Reply TestSyncServer::route(const RecordedRequest& request)
 
 TestSyncServer::Json TestSyncServer::userJson(const Account& account) const
 {
-    return Json{{"id", account.id.toStdString()},
-                {"email", account.email.toStdString()},
-                {"name", account.name.toStdString()}};
+    Json user{{"id", account.id.toStdString()},
+              {"email", account.email.toStdString()},
+              {"name", account.name.toStdString()}};
+    if (!account.avatarUrl.isEmpty()) {
+        user["avatar_url"] = account.avatarUrl.toStdString();
+    }
+    return user;
 }
 
 TestSyncServer::Json TestSyncServer::sessionReply(const Account& account, const QString& deviceId)

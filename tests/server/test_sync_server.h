@@ -127,6 +127,12 @@ public:
     enum class Push { DataUpdate, SyncRequired, Both, Nothing };
     void setPush(Push push) { m_push = push; }
 
+    // A file served outside "/api/v1" (e.g. a profile picture), recorded
+    // among the requests under its full path.
+    void serveFile(const QString& path, QByteArray bytes, QByteArray contentType = "image/png");
+    // The profile's "avatar_url"; none by default.
+    void setAvatarUrl(const QString& email, const QString& url);
+
     static QString isoNow();
 
 Q_SIGNALS:
@@ -148,6 +154,7 @@ private:
         QString email;
         QString password;
         QString name;
+        QString avatarUrl;
         QMap<QString, QMap<QString, StoredRecord>> records; // type → id → record
     };
     struct TokenInfo {
@@ -196,6 +203,7 @@ private:
     QList<WebSocketClient> m_sockets;
     QList<QPointer<QTcpSocket>> m_hanging;
     QHash<QString, QList<std::function<void()>>> m_held; // path → answers not yet sent
+    QHash<QString, QPair<QByteArray, QByteArray>> m_files; // path → bytes, content type
     bool m_answerPings = true;
     Push m_push = Push::DataUpdate;
     int m_nextAccount = 1;

@@ -2,6 +2,8 @@
 
 #include "core/services/sync/sync_wire_format.h"
 
+#include <QSignalSpy>
+
 namespace orvane::test {
 namespace {
 
@@ -118,7 +120,10 @@ TEST_F(SyncTest, SyncConflictGoesToTheCallbackAndIsResolved)
     EXPECT_EQ(b->activityTitle("a1"), "From A");
 }
 
-TEST_F(SyncTest, SyncConflictWithoutCallbackLetsTheServerWin)
+// With nobody to ask (the sync settings page closed), a conflict keeps the
+// offline edit and its queue entry, the rest of the reply is applied, and the
+// conflict waits for the user; keeping the local version then settles it.
+TEST_F(SyncTest, SyncConflictWithoutCallbackIsKeptWithTheLocalEdit)
 {
     auto a = quietClient();
     auto b = quietClient();
@@ -126,11 +131,30 @@ TEST_F(SyncTest, SyncConflictWithoutCallbackLetsTheServerWin)
     a->syncNow();
     b->syncNow();
     b->putActivity("a1", "From B");
+    b->putActivity("a2", "New on B");
     b->syncNow();
     a->putActivity("a1", "From A");
+    a->sync->onConflicts = nullptr;
+    QSignalSpy kept(a->sync.get(), &SyncService::conflictsKept);
     a->syncNow();
-    EXPECT_TRUE(logged(QStringLiteral("Auto-resolving 1 conflict(s) — server wins")));
-    EXPECT_EQ(a->activityTitle("a1"), "From B");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.front().front().toInt(), 1);
+    ASSERT_EQ(a->sync->keptConflicts().size(), 1);
+    EXPECT_EQ(a->sync->keptConflicts().front().id, "a1");
+    EXPECT_EQ(a->activityTitle("a1"), "From A") << "the offline edit is not overwritten";
+    EXPECT_EQ(a->activityTitle("a2"), "New on B") << "the rest of the reply is applied";
+    EXPECT_EQ(a->queued("activity"), QStringList{"a1"}) << "the edit is still to be sent";
+    EXPECT_TRUE(logged(QStringLiteral("Keeping 1 conflict(s) for the user")));
+
+    QCoro::waitFor(a->sync->resolveConflict(a->sync->keptConflicts().front(), /*useLocal=*/true));
+    deliverPosted();
+    EXPECT_TRUE(a->sync->keptConflicts().isEmpty());
+    EXPECT_EQ(serverText(kActivities, "a1", "title"), "From A");
+    // The local record took the server's new version: no conflict again.
+    a->syncNow();
+    EXPECT_EQ(kept.size(), 1);
+    b->syncNow();
+    EXPECT_EQ(b->activityTitle("a1"), "From A");
 }
 
 TEST_F(SyncTest, SyncResolvingWithTheServerVersionWritesItAndSyncs)
@@ -594,6 +618,115 @@ TEST_F(SyncTest, SyncNothingIsLostUnderServerFaults)
         EXPECT_EQ(serverText(kActivities, QStringLiteral("a%1").arg(i), "title"), QStringLiteral("Edit %1").arg(i));
     }
 }
+
+TEST_F(SyncTest, SyncSignalsTheRunningFlagAndTheLastTime)
+{
+    auto a = quietClient();
+    a->putTag("t1", "Tag");
+    QList<bool> running;
+    QObject::connect(a->sync.get(), &SyncService::syncingChanged, [&running](bool on) { running.append(on); });
+    QSignalSpy last(a->sync.get(), &SyncService::lastSyncAtChanged);
+    QSignalSpy succeeded(a->sync.get(), &SyncService::syncSucceeded);
+    a->syncNow(/*force=*/true);
+    EXPECT_EQ(running, (QList<bool>{true, false}));
+    EXPECT_GE(last.size(), 1);
+    EXPECT_TRUE(a->sync->lastSyncAt().has_value());
+    EXPECT_EQ(succeeded.size(), 1);
+    QCoro::waitFor(a->sync->pullFromServer());
+    EXPECT_EQ(running, (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(succeeded.size(), 2);
+}
+
+// Without the page's error callback, failures are told by kind for the
+// shell to show; with it, only the callback hears them.
+TEST_F(SyncTest, SyncFailuresNobodyHearsAreSignalledByKind)
+{
+    auto a = quietClient();
+    a->putTag("t1", "Tag");
+    QList<SyncService::FailureKind> kinds;
+    QObject::connect(a->sync.get(), &SyncService::failedUnheard,
+                     [&kinds](SyncService::FailureKind kind, const QString&) { kinds.append(kind); });
+    a->syncNow();
+    EXPECT_TRUE(kinds.isEmpty()) << "the callback is set";
+    a->putTag("t2", "Another");
+
+    a->sync->onSyncError = nullptr;
+    // Each fault for every request, retries included.
+    for (const TestSyncServer::Script& fault :
+         {TestSyncServer::Script{.status = 500, .times = -1}, TestSyncServer::Script{.dropConnection = true, .times = -1},
+          TestSyncServer::Script{.status = 200, .body = "{\"conflicts\":[]}", .times = -1}}) {
+        server.clearScripts();
+        server.script(QStringLiteral("/sync/all"), fault);
+        a->syncNow();
+    }
+    server.clearScripts();
+    a->connectivity.setOnline(false);
+    a->syncNow();
+    EXPECT_EQ(kinds, (QList<SyncService::FailureKind>{SyncService::FailureKind::Server,
+                                                      SyncService::FailureKind::Network,
+                                                      SyncService::FailureKind::Other,
+                                                      SyncService::FailureKind::Offline}));
+    EXPECT_EQ(a->queued("tag"), QStringList{"t2"});
+}
+
+class SyncAccountChange : public SyncTest, public ::testing::WithParamInterface<bool> { };
+
+// Signing out keeps the records and the queue; another account signing in
+// on the same device gets nothing of them until the user has chosen.
+TEST_P(SyncAccountChange, AnotherAccountGetsNothingUntilTheUserChooses)
+{
+    const bool keep = GetParam();
+    const QString other = QStringLiteral("boris@example.org");
+    server.addAccount(other, kPassword);
+    auto a = quietClient();
+    a->putActivity("a1", "Anna's plan");
+    a->syncNow();
+    ASSERT_TRUE(serverRecord(kActivities, "a1").has_value());
+    a->putTag("t1", "Anna's unsent tag");
+    QCoro::waitFor(a->auth.logout());
+
+    // The same account again: no question.
+    a->signIn(kEmail, kPassword);
+    a->enableSync();
+    QSignalSpy asked(a->sync.get(), &SyncService::accountChoiceNeeded);
+    a->syncNow();
+    EXPECT_TRUE(asked.isEmpty());
+    a->putTag("t2", "Anna's second tag");
+    QCoro::waitFor(a->auth.logout());
+
+    server.putRecord(other, kActivities, Json{{"id", "b1"}, {"title", "Boris's plan"}, {"type", "task"}}, {}, false);
+    a->signIn(other, kPassword);
+    a->enableSync();
+    const int before = syncRequests();
+    a->syncNow(/*force=*/true);
+    a->syncNow();
+    EXPECT_EQ(asked.size(), 1) << "asked once";
+    EXPECT_TRUE(a->sync->isAccountChoicePending());
+    EXPECT_EQ(syncRequests(), before) << "nothing was sent";
+    EXPECT_TRUE(server.records(other, kActivities).size() == 1);
+
+    QCoro::waitFor(a->sync->resolveAccountChange(keep));
+    deliverPosted();
+    EXPECT_FALSE(a->sync->isAccountChoicePending());
+    EXPECT_EQ(a->activityTitle("b1"), "Boris's plan") << "the account's own data arrives either way";
+    if (keep) {
+        EXPECT_TRUE(server.record(other, kActivities, "a1").has_value());
+        EXPECT_TRUE(server.record(other, kTags, "t2").has_value());
+        EXPECT_EQ(a->activityTitle("a1"), "Anna's plan");
+    } else {
+        EXPECT_FALSE(server.record(other, kActivities, "a1").has_value());
+        EXPECT_FALSE(server.record(other, kTags, "t2").has_value());
+        EXPECT_EQ(a->boxes.activities.get("a1"), nullptr);
+        EXPECT_EQ(a->boxes.tags.get("t2"), nullptr);
+    }
+    EXPECT_EQ(serverText(kActivities, "a1", "title"), "Anna's plan") << "the first account keeps its own";
+    // Decided for good: the next synchronisation asks nothing.
+    a->syncNow();
+    EXPECT_EQ(asked.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choice, SyncAccountChange, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? std::string("KeepAndMerge") : std::string("ClearFirst"); });
 
 } // namespace
 } // namespace orvane::test

@@ -18,6 +18,7 @@
 #include "core/utils/clock.h"
 #include "core/services/sync_service.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
+#include "features/settings/presentation/pages/sync_notices.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -41,6 +42,7 @@ AppRoot::AppRoot(ServiceLocator& registry) : m_registry(registry) { }
 
 AppRoot::~AppRoot()
 {
+    m_syncNotices.reset();
     m_preloaded.reset();
     m_engine.reset();
     m_theme.reset();
@@ -113,6 +115,9 @@ bool AppRoot::start()
     // The shell's desktop add action: a new activity in the detail dialog.
     AppContext* context = m_context.get();
     m_shellRequests->setActivityDetailOverlayHandler([context] { showActivityDetailOverlay(*context); });
+    if (m_registry.isRegistered<SyncService>()) {
+        m_syncNotices = std::make_unique<SyncNotices>(m_registry.get<SyncService>(), *m_context);
+    }
     if (window && qGuiApp) {
         m_lifecycle->watch(*qGuiApp, *window);
     }

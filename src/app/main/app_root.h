@@ -15,6 +15,7 @@ class AppLifecycle;
 class BlocProviders;
 class MainPageController;
 class ShellRequests;
+class SyncNotices;
 class Router;
 class ServiceLocator;
 class ThemeBinding;
@@ -61,6 +62,8 @@ private:
     // Holds the preloaded window's compiled form until the window is made.
     std::unique_ptr<QQmlComponent> m_preloaded;
     std::unique_ptr<ThemeBinding> m_theme;
+    // The sync engine's messages while its settings page is closed.
+    std::unique_ptr<SyncNotices> m_syncNotices;
     std::optional<QCoro::Task<>> m_routerStart;
 };
 

@@ -143,6 +143,10 @@ set(_orvane_ui_qml_files
   settings/InterfaceSettingsSection.qml
   settings/PendingNotificationsDialog.qml
   settings/SegmentedTile.qml
+  settings/ConflictButton.qml
+  settings/ConflictInfoRow.qml
+  settings/ConflictResolutionDialog.qml
+  settings/ConflictVersionCard.qml
   settings/SettingsPage.qml
   settings/SettingsRowText.qml
   settings/SettingsSection.qml
@@ -154,6 +158,8 @@ set(_orvane_ui_qml_files
   settings/SyncSettingsPage.qml
   settings/ThemePickerSheet.qml
   settings/ToggleTile.qml
+  settings/SyncSettingsRow.qml
+  settings/SyncSwitch.qml
   # Tags: the chip, the tags section and a tag's page.
   tags/TagChip.qml
   tags/TagDetailPage.qml

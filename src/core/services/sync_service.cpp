@@ -288,6 +288,124 @@ SyncService::SyncService(Dependencies deps, Boxes boxes, Options options, QObjec
 
 SyncService::~SyncService() = default;
 
+void SyncService::setSyncing(bool syncing)
+{
+    if (m_isSyncing != syncing) {
+        m_isSyncing = syncing;
+        Q_EMIT syncingChanged(syncing);
+    }
+}
+
+void SyncService::setLastSyncAt(std::optional<QDateTime> at)
+{
+    if (m_lastSyncAt != at) {
+        m_lastSyncAt = std::move(at);
+        Q_EMIT lastSyncAtChanged();
+    }
+}
+
+SyncService::FailureKind SyncService::failureKindOf(const std::exception& e)
+{
+    if (const auto* http = dynamic_cast<const HttpFailure*>(&e)) {
+        return http->apiError.hasResponse() ? FailureKind::Server : FailureKind::Network;
+    }
+    return FailureKind::Other;
+}
+
+void SyncService::reportFailure(FailureKind kind, const QString& message)
+{
+    if (onSyncError) {
+        onSyncError(message);
+    } else {
+        Q_EMIT failedUnheard(kind, message);
+    }
+}
+
+bool SyncService::hasLocalData() const
+{
+    return !m_boxes.activities.isEmpty() || !m_boxes.knowledge.isEmpty() || !m_boxes.tags.isEmpty()
+        || !m_boxes.queue.isEmpty();
+}
+
+void SyncService::forgetKeptConflict(const SyncConflict& conflict)
+{
+    m_keptConflicts.removeIf([&conflict](const SyncConflict& kept) {
+        return kept.type == conflict.type && kept.id == conflict.id;
+    });
+}
+
+QCoro::Task<void> SyncService::adoptVersion(const QString& type, const QString& id, qint64 version)
+{
+    auto adopt = [&](auto& box) -> std::optional<QCoro::Task<void>> {
+        const auto local = box.get(id);
+        if (!local) {
+            return std::nullopt;
+        }
+        auto updated = std::make_shared<std::remove_cvref_t<decltype(*local)>>(*local);
+        updated->version = version;
+        return box.put(id, updated);
+    };
+    std::optional<QCoro::Task<void>> write;
+    if (type == kTypeTag) {
+        write = adopt(m_boxes.tags);
+    } else if (type == kTypeActivity) {
+        write = adopt(m_boxes.activities);
+    } else if (type == kTypeKnowledge) {
+        write = adopt(m_boxes.knowledge);
+    }
+    if (write) {
+        co_await std::move(*write);
+    }
+}
+
+QCoro::Task<void> SyncService::resolveAccountChange(bool keepLocalData)
+{
+    QPointer<SyncService> self(this);
+    if (m_isSyncing) {
+        m_logger.warning(QStringLiteral("Sync already in progress"));
+        co_return;
+    }
+    const std::optional<QString> account = co_await m_storage.read(SecureStorage::kUserId);
+    if (!self || !account || account->isEmpty()) {
+        co_return;
+    }
+    try {
+        if (!keepLocalData) {
+            // Deletions of whole records are not queued: nothing of the other
+            // account's data is sent or kept.
+            auto queue = m_boxes.queue.clear();
+            co_await queue;
+            auto activities = m_boxes.activities.clear();
+            co_await activities;
+            auto knowledge = m_boxes.knowledge.clear();
+            co_await knowledge;
+            auto tags = m_boxes.tags.clear();
+            co_await tags;
+            if (!self) {
+                co_return;
+            }
+            m_keptConflicts.clear();
+            rebuildQueueIndex();
+            setLastSyncAt(std::nullopt);
+            auto forgetting = m_storage.remove(SecureStorage::kLastSyncAt);
+            co_await forgetting;
+            m_dataApplied.add(std::monostate{});
+        }
+        co_await m_storage.write(kDataAccountKey, *account);
+    } catch (const std::exception& e) {
+        if (self) {
+            m_logger.error(QStringLiteral("Failed to take the local data to this account"), e,
+                           QStringLiteral("SyncService::resolveAccountChange"));
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    m_accountChoicePending = false;
+    co_await syncAll(true);
+}
+
 int SyncService::scaled(std::chrono::milliseconds interval) const
 {
     const double ms = static_cast<double>(interval.count()) * m_options.timeScale;
@@ -324,7 +442,7 @@ QCoro::Task<void> SyncService::init()
 {
     const std::optional<QString> stored = co_await m_storage.read(SecureStorage::kLastSyncAt);
     if (stored) {
-        m_lastSyncAt = SyncWireFormat::parseDateTime(*stored);
+        setLastSyncAt(SyncWireFormat::parseDateTime(*stored));
     }
     rebuildQueueIndex();
     if (m_subscriptions.empty()) {
@@ -621,6 +739,10 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
             } else if (!id.isEmpty()) {
                 local = box.get(id);
             }
+            if (m_conflictKeys.contains(queueKey(type, id))) {
+                // Reported in conflict: the local version stays until the user chooses.
+                continue;
+            }
             if (skipIfLocalNewer && local && !wireDeleted(element) && local->version) {
                 const auto incoming = wireVersion(element);
                 if (incoming && *incoming < *local->version) {
@@ -703,8 +825,10 @@ QCoro::Task<void> SyncService::clearProcessedQueueEntries(const LocalChanges& lo
     keys.reserve(local.processed.size());
     for (const auto& [key, snapshot] : local.processed) {
         // An entry touched again while the request was out holds a change the
-        // server has not seen: it stays for the next synchronisation.
-        if (m_boxes.queue.get(key) == snapshot) {
+        // server has not seen: it stays for the next synchronisation, and so
+        // does the change of a record in conflict.
+        if (m_boxes.queue.get(key) == snapshot
+            && !(snapshot && m_conflictKeys.contains(queueKey(snapshot->type, snapshot->entityId)))) {
             keys.emplace_back(key);
             // At once, not when the deletion events arrive: the purge that
             // follows asks whether a deletion is still queued.
@@ -752,9 +876,7 @@ QCoro::Task<void> SyncService::syncAll(bool force)
     QPointer<SyncService> self(this);
     if (!isOnline()) {
         m_logger.warning(QStringLiteral("No internet connection"));
-        if (onSyncError) {
-            onSyncError(kOfflineMessage);
-        }
+        reportFailure(FailureKind::Offline, kOfflineMessage);
         co_return;
     }
     const bool authenticated = co_await m_auth.isAuthenticated();
@@ -778,12 +900,27 @@ QCoro::Task<void> SyncService::syncAll(bool force)
         m_logger.warning(QStringLiteral("Sync already in progress"));
         co_return;
     }
+    const std::optional<QString> account = co_await m_storage.read(SecureStorage::kUserId);
+    const std::optional<QString> owner = co_await m_storage.read(kDataAccountKey);
+    if (!self || m_isSyncing) {
+        co_return;
+    }
+    if (owner && !owner->isEmpty() && account && *owner != *account && hasLocalData()) {
+        // The local records were synchronised with another account: nothing
+        // of them leaves the device until the user has chosen.
+        m_logger.warning(QStringLiteral("Local data belongs to another account; waiting for the user's choice"));
+        if (!m_accountChoicePending) {
+            m_accountChoicePending = true;
+            Q_EMIT accountChoiceNeeded();
+        }
+        co_return;
+    }
     if (force) {
-        m_lastSyncAt.reset();
+        setLastSyncAt(std::nullopt);
         queueEverything();
     }
 
-    m_isSyncing = true;
+    setSyncing(true);
     m_guardTimer->stop();
     if (onSyncStart) {
         onSyncStart();
@@ -805,18 +942,18 @@ QCoro::Task<void> SyncService::syncAll(bool force)
             co_return;
         }
         const SyncAllReply reply = syncAllReplyOf(result);
-        bool stoppedForConflicts = false;
-        if (!reply.conflicts.isEmpty()) {
-            const int count = static_cast<int>(reply.conflicts.size());
-            m_logger.warning(QStringLiteral("Sync conflicts detected: %1").arg(count));
-            if (onConflicts) {
-                onConflicts(reply.conflicts);
-                stoppedForConflicts = true;
-            } else {
-                m_logger.warning(QStringLiteral("Auto-resolving %1 conflict(s) — server wins").arg(count));
-            }
+        // The records in conflict keep their local versions and queue entries
+        // until the user has chosen; the rest of the reply is applied, so the
+        // versions the server gave the other records are not reported as
+        // conflicts next time.
+        m_conflictKeys.clear();
+        for (const SyncConflict& conflict : reply.conflicts) {
+            m_conflictKeys.insert(queueKey(conflict.type, conflict.id));
         }
-        if (!stoppedForConflicts) {
+        if (!reply.conflicts.isEmpty()) {
+            m_logger.warning(QStringLiteral("Sync conflicts detected: %1").arg(reply.conflicts.size()));
+        }
+        {
             if (!reply.data) {
                 throw std::runtime_error("Sync reply has no data object");
             }
@@ -853,8 +990,11 @@ QCoro::Task<void> SyncService::syncAll(bool force)
             m_sentForms.clear();
             // The server's clock is the cursor: it is what the server compares
             // its change times with, and the client's clock may be off.
-            m_lastSyncAt = reply.serverTime.value_or(start);
+            setLastSyncAt(reply.serverTime.value_or(start));
             co_await m_storage.write(SecureStorage::kLastSyncAt, SyncWireFormat::formatDateTime(*m_lastSyncAt));
+            if (account && !account->isEmpty() && owner != account) {
+                co_await m_storage.write(kDataAccountKey, *account);
+            }
             co_await clearProcessedQueueEntries(local);
             co_await purgeLocalDeleted();
             if (!self) {
@@ -862,18 +1002,27 @@ QCoro::Task<void> SyncService::syncAll(bool force)
             }
             m_dataApplied.add(std::monostate{});
             succeeded = true;
-            if (onSyncComplete) {
-                onSyncComplete();
+            Q_EMIT syncSucceeded();
+            if (reply.conflicts.isEmpty()) {
+                if (onSyncComplete) {
+                    onSyncComplete();
+                }
+            } else if (onConflicts) {
+                // After the writes, so a resolution started from here runs.
+                onConflicts(reply.conflicts);
+            } else {
+                m_keptConflicts = reply.conflicts;
+                m_logger.warning(QStringLiteral("Keeping %1 conflict(s) for the user").arg(reply.conflicts.size()));
+                Q_EMIT conflictsKept(static_cast<int>(reply.conflicts.size()));
             }
         }
     } catch (const std::exception& e) {
         if (!self) {
             co_return;
         }
+        m_conflictKeys.clear();
         m_logger.error(QStringLiteral("Sync failed"), e, QStringLiteral("SyncService::syncAll"));
-        if (onSyncError) {
-            onSyncError(userMessage(QStringLiteral("Ошибка синхронизации"), e));
-        }
+        reportFailure(failureKindOf(e), userMessage(QStringLiteral("Ошибка синхронизации"), e));
     }
     endSync(succeeded);
 }
@@ -882,15 +1031,26 @@ void SyncService::endSync(bool succeeded)
 {
     m_lastSyncTimeMs = m_clock.steadyMs();
     m_autoSyncTimer->stop();
-    m_isSyncing = false;
+    setSyncing(false);
     if (m_pendingWsData) {
         Json data = std::move(*m_pendingWsData);
         m_pendingWsData.reset();
         handleIncomingWsData(std::move(data));
     }
     // Changes made while the request was out are still queued: they go with
-    // the next synchronisation once the guard has passed.
-    if (succeeded && !m_boxes.queue.isEmpty()) {
+    // the next synchronisation once the guard has passed. Those in conflict
+    // wait for the user instead.
+    bool moreToSend = false;
+    if (succeeded) {
+        for (const auto& [key, entry] : m_boxes.queue.toMap()) {
+            if (entry && !m_conflictKeys.contains(queueKey(entry->type, entry->entityId))) {
+                moreToSend = true;
+                break;
+            }
+        }
+    }
+    m_conflictKeys.clear();
+    if (moreToSend) {
         scheduleAutoSync();
     }
 }
@@ -936,9 +1096,7 @@ QCoro::Task<void> SyncService::pullFromServer()
     }
     QPointer<SyncService> self(this);
     if (!isOnline()) {
-        if (onSyncError) {
-            onSyncError(kOfflineMessage);
-        }
+        reportFailure(FailureKind::Offline, kOfflineMessage);
         co_return;
     }
     const bool authenticated = co_await m_auth.isAuthenticated();
@@ -949,7 +1107,7 @@ QCoro::Task<void> SyncService::pullFromServer()
     if (!self || !token || token->isEmpty() || m_isSyncing) {
         co_return;
     }
-    m_isSyncing = true;
+    setSyncing(true);
     if (onSyncStart) {
         onSyncStart();
     }
@@ -973,13 +1131,14 @@ QCoro::Task<void> SyncService::pullFromServer()
         if (!self) {
             co_return;
         }
-        m_lastSyncAt = *reply.serverTime;
+        setLastSyncAt(*reply.serverTime);
         co_await m_storage.write(SecureStorage::kLastSyncAt, SyncWireFormat::formatDateTime(*m_lastSyncAt));
         if (!self) {
             co_return;
         }
         m_dataApplied.add(std::monostate{});
         m_lastSyncTimeMs = m_clock.steadyMs();
+        Q_EMIT syncSucceeded();
         if (onSyncComplete) {
             onSyncComplete();
         }
@@ -988,21 +1147,30 @@ QCoro::Task<void> SyncService::pullFromServer()
             co_return;
         }
         m_logger.error(QStringLiteral("Pull failed"), e, QStringLiteral("SyncService::pullFromServer"));
-        if (onSyncError) {
-            onSyncError(userMessage(QStringLiteral("Ошибка загрузки"), e));
-        }
+        reportFailure(failureKindOf(e), userMessage(QStringLiteral("Ошибка загрузки"), e));
     }
-    m_isSyncing = false;
+    setSyncing(false);
 }
 
 QCoro::Task<void> SyncService::resolveConflict(SyncConflict conflict, bool useLocal)
 {
+    QPointer<SyncService> self(this);
     try {
         if (useLocal) {
             HttpResult result = co_await m_http.post(QStringLiteral("/sync/resolve-conflict"),
                                                      conflict.resolveWithLocalRequest());
             if (!result.ok()) {
                 throw HttpFailure(result.error());
+            }
+            if (!self) {
+                co_return;
+            }
+            // The server stored this version under a new number: the local
+            // record takes it, or the forced synchronisation below would
+            // send an older number and be refused again.
+            const auto version = result.value().data.is_object() ? wireVersion(result.value().data) : std::nullopt;
+            if (version) {
+                co_await adoptVersion(conflict.type, conflict.id, *version);
             }
         } else if (conflict.type == kTypeTag) {
             auto model = tagFromWire(conflict.server, m_clock, nullptr, false);
@@ -1016,6 +1184,10 @@ QCoro::Task<void> SyncService::resolveConflict(SyncConflict conflict, bool useLo
             auto model = knowledgeFromWire(conflict.server, m_clock, local, false);
             co_await m_boxes.knowledge.put(model->id, model);
         }
+        if (!self) {
+            co_return;
+        }
+        forgetKeptConflict(conflict);
         co_await syncAll(true);
     } catch (const std::exception& e) {
         m_logger.error(QStringLiteral("Failed to resolve conflict"), e, QStringLiteral("SyncService::resolveConflict"));

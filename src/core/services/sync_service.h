@@ -50,6 +50,13 @@ public:
     static inline const QString kTypeTag = QStringLiteral("tag");
     static inline const QString kTypeActivity = QStringLiteral("activity");
     static inline const QString kTypeKnowledge = QStringLiteral("knowledge");
+    // The account the local records were last synchronised with. Not among
+    // the keys a sign-out deletes: it must outlive the account's session.
+    static inline const QString kDataAccountKey = QStringLiteral("sync_data_account");
+
+    // Why a synchronisation failed, for messages that say it once per kind.
+    enum class FailureKind { Offline, Network, Server, Other };
+    Q_ENUM(FailureKind)
 
     struct Boxes {
         lodex::Box<ActivityModel> activities;
@@ -89,6 +96,17 @@ public:
     // Passes its errors on.
     QCoro::Task<void> resolveConflict(SyncConflict conflict, bool useLocal);
     QCoro::Task<void> handleIncomingWsData(Json data);
+    // The user's answer after accountChoiceNeeded: keep the local records
+    // and send them to this account, or delete them first; then a forced
+    // synchronisation runs.
+    QCoro::Task<void> resolveAccountChange(bool keepLocalData);
+    bool isAccountChoicePending() const { return m_accountChoicePending; }
+    // The question was put off: the next refused synchronisation asks again.
+    void deferAccountChoice() { m_accountChoicePending = false; }
+
+    // Conflicts reported while nobody had set onConflicts, as last reported;
+    // their local versions and queue entries are kept until resolved.
+    const QList<SyncConflict>& keptConflicts() const { return m_keptConflicts; }
 
     lodex::Stream<std::monostate> dataApplied() const { return m_dataApplied.stream(); }
 
@@ -106,6 +124,20 @@ public:
     std::function<void()> onSyncComplete;
     std::function<void(const QString& message)> onSyncError;
 
+Q_SIGNALS:
+    void syncingChanged(bool syncing);
+    void lastSyncAtChanged();
+    // A synchronisation or a pull ended well.
+    void syncSucceeded();
+    // A failure while no onSyncError was set.
+    void failedUnheard(orvane::SyncService::FailureKind kind, const QString& message);
+    // Conflicts were kept (see keptConflicts) while no onConflicts was set.
+    void conflictsKept(int count);
+    // The local records were synchronised with another account than the one
+    // signed in: nothing is sent until resolveAccountChange.
+    void accountChoiceNeeded();
+
+public:
     struct LocalChanges {
         Json changes = Json::object();
         // The queue entries the request carries, as they were when it was
@@ -118,6 +150,13 @@ public:
     QCoro::Task<void> applyServerData(Json data, bool merge = true, bool skipIfLocalNewer = false);
 
 private:
+    void setSyncing(bool syncing);
+    void setLastSyncAt(std::optional<QDateTime> at);
+    static FailureKind failureKindOf(const std::exception& e);
+    void reportFailure(FailureKind kind, const QString& message);
+    bool hasLocalData() const;
+    void forgetKeptConflict(const SyncConflict& conflict);
+    QCoro::Task<void> adoptVersion(const QString& type, const QString& id, qint64 version);
     void addToSyncQueue(const QString& type, const QString& entityId);
     std::shared_ptr<SyncQueueEntry> makeQueueEntry(const QString& type, const QString& entityId);
     QCoro::Task<void> clearProcessedQueueEntries(const LocalChanges& local);
@@ -167,6 +206,10 @@ private:
     QSet<QString> m_applyingKnowledgeIds;
     QSet<const lodex::LodexObject*> m_applyingRecords; // the very objects written from the server
     std::optional<Json> m_pendingWsData;
+    QList<SyncConflict> m_keptConflicts;
+    // Queue keys of the records the running synchronisation found in conflict.
+    QSet<QString> m_conflictKeys;
+    bool m_accountChoicePending = false;
     std::vector<lodex::Subscription> m_subscriptions;
     lodex::StreamController<std::monostate> m_dataApplied;
     // (type, entity id) → queue key, so queueing is a lookup, not a scan.

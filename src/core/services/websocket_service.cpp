@@ -148,9 +148,17 @@ QCoro::Task<void> WebSocketService::connect()
     }
 }
 
+void WebSocketService::setConnected(bool connected)
+{
+    if (m_isConnected != connected) {
+        m_isConnected = connected;
+        Q_EMIT connectedChanged(connected);
+    }
+}
+
 void WebSocketService::onOpened()
 {
-    m_isConnected = true;
+    setConnected(true);
     m_isConnecting = false;
     send(Json{{"type", "auth"}, {"token", m_accessToken.toStdString()}});
     startPingTimer();
@@ -165,7 +173,7 @@ void WebSocketService::disconnect()
     m_pingTimer->stop();
     m_reconnectTimer->stop();
     dropSocket();
-    m_isConnected = false;
+    setConnected(false);
     m_isConnecting = false;
 }
 
@@ -244,7 +252,7 @@ void WebSocketService::onData(const QString& text)
 void WebSocketService::onError(const QString& error)
 {
     m_logger.error(QStringLiteral("WebSocket error"), error);
-    m_isConnected = false;
+    setConnected(false);
     m_isConnecting = false;
     dropSocket();
     scheduleReconnect();
@@ -252,7 +260,7 @@ void WebSocketService::onError(const QString& error)
 
 void WebSocketService::onDone()
 {
-    m_isConnected = false;
+    setConnected(false);
     m_isConnecting = false;
     dropSocket();
     scheduleReconnect();

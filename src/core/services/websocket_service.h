@@ -66,8 +66,11 @@ Q_SIGNALS:
     void reconnectScheduled(int attempt, std::chrono::milliseconds delay);
     // The server accepted the token.
     void authenticated();
+    // isConnected() changed, whichever way: views follow the link with it.
+    void connectedChanged(bool connected);
 
 private:
+    void setConnected(bool connected);
     void send(const Json& message);
     void onData(const QString& message);
     void onOpened();

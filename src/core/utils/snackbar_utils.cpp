@@ -23,6 +23,12 @@ void SnackbarUtils::showInfo(OverlayHost& host, const QString& message)
     host.snackbars()->show(SnackbarQueue::Info, message);
 }
 
+void SnackbarUtils::showAction(OverlayHost& host, const QString& message, const QString& actionLabel,
+    std::function<void()> action)
+{
+    host.snackbars()->show(SnackbarQueue::Info, message, actionLabel, std::move(action));
+}
+
 QCoro::Task<bool> SnackbarUtils::showUndoSnackbar(OverlayHost& host, const QString& message,
     std::function<void()> onUndo, const QColor& color)
 {

@@ -20,6 +20,9 @@ public:
     static void showError(OverlayHost& host, const QString& message);
     static void showSuccess(OverlayHost& host, const QString& message);
     static void showInfo(OverlayHost& host, const QString& message = kSyncStartedMessage);
+    // An info snack bar with a button that runs `action`.
+    static void showAction(OverlayHost& host, const QString& message, const QString& actionLabel,
+        std::function<void()> action);
 
     // Lays the undo card over the window. Completes kResultDelayMs after the
     // call: true when undo was not pressed. Callers send their change before

@@ -1,6 +1,7 @@
 #include "core/widgets/snackbar_queue.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -13,12 +14,12 @@ SnackbarQueue::SnackbarQueue(TimerFactory& timers, QObject* parent)
 void SnackbarQueue::show(int kind, const QString& message)
 {
     const Kind k = kindOf(kind);
-    enqueue({ k, message, iconFor(k), durationMs(k) });
+    enqueue({ k, message, iconFor(k), durationMs(k), {}, {} });
 }
 
 void SnackbarQueue::showFor(int kind, const QString& message, int shownMs)
 {
-    enqueue({ kindOf(kind), message, QString(), std::max(1, shownMs) });
+    enqueue({ kindOf(kind), message, QString(), std::max(1, shownMs), {}, {} });
 }
 
 void SnackbarQueue::enqueue(Item item)
@@ -30,6 +31,21 @@ void SnackbarQueue::enqueue(Item item)
     } else {
         emit currentChanged();
     }
+}
+
+void SnackbarQueue::show(Kind kind, const QString& message, const QString& actionLabel, std::function<void()> action)
+{
+    enqueue({ kind, message, iconFor(kind), kActionDurationMs, actionLabel, std::move(action) });
+}
+
+void SnackbarQueue::triggerAction()
+{
+    if (!m_visible || !m_current.action) {
+        return;
+    }
+    const std::function<void()> action = std::exchange(m_current.action, {});
+    hideCurrent();
+    action();
 }
 
 int SnackbarQueue::durationMs(Kind kind)
@@ -81,11 +97,14 @@ void SnackbarQueue::showNext()
     m_queue.pop_front();
     m_visible = true;
     emit currentChanged();
-    m_timer->start(m_current.durationMs, [this] {
-        m_visible = false;
-        emit currentChanged();
-        m_timer->start(kTransitionMs, [this] { showNext(); });
-    });
+    m_timer->start(m_current.durationMs, [this] { hideCurrent(); });
+}
+
+void SnackbarQueue::hideCurrent()
+{
+    m_visible = false;
+    emit currentChanged();
+    m_timer->start(kTransitionMs, [this] { showNext(); });
 }
 
 } // namespace orvane

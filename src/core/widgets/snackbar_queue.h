@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace orvane {
@@ -25,6 +26,8 @@ class SnackbarQueue : public QObject {
     Q_PROPERTY(QString iconName READ iconName NOTIFY currentChanged)
     Q_PROPERTY(int kind READ kind NOTIFY currentChanged)
     Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
+    // The label of the shown snack bar's button; empty when it has none.
+    Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY currentChanged)
 
 public:
     // Warning and Plain carry no icon of their own: the messages of those
@@ -36,6 +39,8 @@ public:
     static constexpr int kIconGap = 12;
     // The standard time of a message given none of its own.
     static constexpr int kDefaultMs = 4000;
+    // A snack bar with a button stays long enough to reach it.
+    static constexpr int kActionDurationMs = 5000;
 
     explicit SnackbarQueue(TimerFactory& timers, QObject* parent = nullptr);
 
@@ -43,12 +48,17 @@ public:
     Q_INVOKABLE void show(int kind, const QString& message);
     // Without an icon, for the given time.
     Q_INVOKABLE void showFor(int kind, const QString& message, int shownMs = kDefaultMs);
+    // With a button that runs `action` once and hides the snack bar.
+    void show(Kind kind, const QString& message, const QString& actionLabel, std::function<void()> action);
+    // The shown snack bar's button was pressed.
+    Q_INVOKABLE void triggerAction();
 
     bool isVisible() const { return m_visible; }
     QString message() const { return m_current.message; }
     QString iconName() const { return m_current.icon; }
     int kind() const { return m_current.kind; }
     int pending() const { return static_cast<int>(m_queue.size()); }
+    QString actionLabel() const { return m_current.actionLabel; }
 
     static int durationMs(Kind kind);
     static QString iconFor(Kind kind);
@@ -71,12 +81,15 @@ private:
         QString message;
         QString icon;
         int durationMs = kDefaultMs;
+        QString actionLabel;
+        std::function<void()> action;
     };
 
     static Kind kindOf(int kind) { return static_cast<Kind>(std::clamp(kind, 0, 4)); }
     void enqueue(Item item);
 
     void showNext();
+    void hideCurrent();
 
     std::unique_ptr<UiTimer> m_timer;
     std::deque<Item> m_queue;

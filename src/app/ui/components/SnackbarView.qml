@@ -42,13 +42,44 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             objectName: "snackbarMessage"
-            width: row.width - (icon.visible ? 34 : 0)
+            width: row.width - (icon.visible ? 34 : 0) - (action.visible ? action.width + row.spacing : 0)
             anchors.verticalCenter: parent.verticalCenter
             // Messages carry server and user text: never read as markup.
             text: root.queue ? root.queue.message : ""
             wrapMode: Text.Wrap
             color: root.style.foreground
             font: Theme.theme.bodyLarge.font
+        }
+
+        // The snack bar's button, when it has one.
+        Rectangle {
+            id: action
+
+            objectName: "snackbarAction"
+            visible: root.queue !== null && root.queue.actionLabel.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            width: actionLabel.implicitWidth + 20
+            height: 32
+            radius: 16
+            color: actionTap.pressed ? Qt.rgba(1, 1, 1, 0.24) : Qt.rgba(1, 1, 1, 0.14)
+
+            Text {
+                id: actionLabel
+
+                anchors.centerIn: parent
+                textFormat: Text.PlainText
+                text: root.queue ? root.queue.actionLabel : ""
+                color: root.style.foreground
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+            }
+
+            MouseArea {
+                id: actionTap
+
+                anchors.fill: parent
+                onClicked: root.queue.triggerAction()
+            }
         }
     }
 }
