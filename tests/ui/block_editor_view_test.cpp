@@ -967,6 +967,34 @@ TEST_F(EditorPageOnStack, TheToolbarsFollowTheSettingAndActOnTheEditor)
     window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/knowledge-editor-desktop.png"));
 }
 
+TEST_F(EditorPageOnStack, TypingIsWrittenWhenTheRouteIsReplacedOrTheWindowCloses)
+{
+    KnowledgeItem item;
+    item.id = QStringLiteral("k1");
+    item.title = QStringLiteral("Заметка");
+    item.content = test::contentOf({para("a", "A")});
+    item.createdAt = clock.now();
+    for (const bool closeWindowFirst : {false, true}) {
+        SCOPED_TRACE(closeWindowFirst);
+        holders.knowledgeRepository.updated.clear();
+        openEditor(item);
+        focus(0, 1);
+        type("q");
+        if (closeWindowFirst) {
+            window->close();
+        } else {
+            stack->clear();
+        }
+        ASSERT_EQ(holders.knowledgeRepository.updated.size(), 1);
+        EXPECT_EQ(describe(BlockSerializer::read(holders.knowledgeRepository.updated.first().content, ids.generator())
+                               .document),
+                  QStringList({"Aq"}));
+        closeWindow();
+        timers.advance(5000);
+        EXPECT_EQ(holders.knowledgeRepository.updated.size(), 1);
+    }
+}
+
 TEST_F(EditorPageOnStack, DeletingFromTheDialogEndsOnThePageBelowWithNoWriteAfter)
 {
     KnowledgeItem item;

@@ -154,6 +154,8 @@ TEST_F(EditorPageRules, ASaveWritesEveryFieldOfTheItem)
     EXPECT_TRUE(first.tagIds.isEmpty());
     EXPECT_FALSE(first.isFavorite);
     EXPECT_FALSE(first.isFullWidth);
+    page->titleEdited(QStringLiteral(" "));
+    EXPECT_EQ(page->appBarTitle(), QStringLiteral("Новая запись"));
     // The next save keeps the id and creation time.
     clock.advanceMs(1000);
     page->titleEdited(QStringLiteral("  План  "));
@@ -284,6 +286,9 @@ TEST_F(EditorPageRules, BlankAndTooLongTitlesAreRefusedOnEveryRoadAndKept)
         saved.clear();
         open(existing());
         page->titleEdited(c.title);
+
+        // The app bar shows the placeholder of an existing item.
+        EXPECT_EQ(page->appBarTitle(), c.title.trimmed().isEmpty() ? QStringLiteral("Запись") : kLongTitle);
 
         // The back button: a message, nothing written, the page stays.
         EXPECT_FALSE(page->goBack());

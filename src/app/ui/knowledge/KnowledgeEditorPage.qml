@@ -34,6 +34,14 @@ Rectangle {
         tagsBloc: AppContext.tagsBloc
     }
 
+    // Closing the window ends the program: what is pending is written first.
+    Connections {
+        target: root.Window.window
+        function onClosing() {
+            page.flushPending();
+        }
+    }
+
     // A circular glass button of the app bar.
     component BarButton: InstantPressedFeedback {
         id: barButton

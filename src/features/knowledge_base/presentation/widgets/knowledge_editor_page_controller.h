@@ -153,6 +153,9 @@ public:
     Q_INVOKABLE void showCommandsSheet();
     // The details panel: a dialog in a wide window, else a pushed page.
     Q_INVOKABLE void openDetailsPanel();
+    // The window is closing: a pending autosave is written now, while the
+    // program still runs its event loop.
+    Q_INVOKABLE void flushPending() { flush(); }
 
     // What the details panel hands back on every close.
     void detailsClosed(const QStringList& tagIds, const std::optional<IconData>& icon, bool fullWidth);
