@@ -857,6 +857,17 @@ protected:
         EXPECT_TRUE(window->grabWindow().save(QStringLiteral("%1/knowledge-editor-%2.png").arg(dir, name)));
     }
 
+    // A stored item of the given blocks.
+    KnowledgeItem note(const QString& title, std::vector<EditorBlock> blocks) const
+    {
+        KnowledgeItem item;
+        item.id = QStringLiteral("k1");
+        item.title = title;
+        item.content = test::contentOf(std::move(blocks));
+        item.createdAt = clock.now();
+        return item;
+    }
+
     test::KnowledgeHolders holders{clock};
     QQmlComponent below{&engine};
     std::unique_ptr<KnowledgeEditorCallbacks> callbacks;
@@ -887,12 +898,7 @@ TEST_F(EditorPageOnStack, ANewItemTypedAndLeftByItsBackButtonIsAddedOnceAndThePa
 
 TEST_F(EditorPageOnStack, EscapeSavesAndKeepsThePageAndClearsASelectionFirst)
 {
-    KnowledgeItem item;
-    item.id = QStringLiteral("k1");
-    item.title = QStringLiteral("Заметка");
-    item.content = test::contentOf({para("a", "A"), para("b", "B"), para("c", "C")});
-    item.createdAt = clock.now();
-    openEditor(item);
+    openEditor(note(QStringLiteral("Заметка"), {para("a", "A"), para("b", "B"), para("c", "C")}));
 
     // Typing then Escape: written at once, the page stays.
     focus(0, 1);
@@ -969,11 +975,7 @@ TEST_F(EditorPageOnStack, TheToolbarsFollowTheSettingAndActOnTheEditor)
 
 TEST_F(EditorPageOnStack, TypingIsWrittenWhenTheRouteIsReplacedOrTheWindowCloses)
 {
-    KnowledgeItem item;
-    item.id = QStringLiteral("k1");
-    item.title = QStringLiteral("Заметка");
-    item.content = test::contentOf({para("a", "A")});
-    item.createdAt = clock.now();
+    const KnowledgeItem item = note(QStringLiteral("Заметка"), {para("a", "A")});
     for (const bool closeWindowFirst : {false, true}) {
         SCOPED_TRACE(closeWindowFirst);
         holders.knowledgeRepository.updated.clear();
@@ -997,12 +999,7 @@ TEST_F(EditorPageOnStack, TypingIsWrittenWhenTheRouteIsReplacedOrTheWindowCloses
 
 TEST_F(EditorPageOnStack, DeletingFromTheDialogEndsOnThePageBelowWithNoWriteAfter)
 {
-    KnowledgeItem item;
-    item.id = QStringLiteral("k1");
-    item.title = QStringLiteral("Заметка");
-    item.content = test::contentOf({para("a", "A")});
-    item.createdAt = clock.now();
-    openEditor(item);
+    openEditor(note(QStringLiteral("Заметка"), {para("a", "A")}));
     focus(0, 1);
     type("z"); // an autosave pending
 
@@ -1026,11 +1023,8 @@ TEST_F(EditorPageOnStack, DeletingFromTheDialogEndsOnThePageBelowWithNoWriteAfte
 // and the details page.
 TEST_F(EditorPageOnStack, PicturesOfThePageItsPanelsAndSheets)
 {
-    KnowledgeItem item;
-    item.id = QStringLiteral("k1");
-    item.title = QStringLiteral("Заметки о проекте");
-    item.content = test::contentOf({para("a", "Цели на неделю"), para("b", "Собрать отзывы"), para("c", "Подготовить план")});
-    item.createdAt = clock.now();
+    KnowledgeItem item = note(QStringLiteral("Заметки о проекте"),
+                              {para("a", "Цели на неделю"), para("b", "Собрать отзывы"), para("c", "Подготовить план")});
     item.iconName = QStringLiteral("lightbulb");
     item.isFavorite = true;
     for (const bool dark : {false, true}) {
