@@ -111,6 +111,59 @@ TEST_F(PageNavigatorTest, BackPopsTheTopPageWhoeverPushedIt)
     EXPECT_EQ(m_stack.depth(), 1);
 }
 
+// Answers back requests as a test tells it, counting them.
+class CountingGuard : public BackGuard {
+public:
+    bool allow = false;
+    int asked = 0;
+    bool allowBack() override
+    {
+        ++asked;
+        return allow;
+    }
+};
+
+TEST_F(PageNavigatorTest, BackAsksTheTopPagesGuardAndADirectPopDoesNot)
+{
+    m_router.pushLocation(QStringLiteral("/settings"));
+    ASSERT_TRUE(settled());
+    PageEntry* routed = m_stack.top();
+    CountingGuard guard;
+    routed->setBackGuard(&guard);
+
+    // Refused: the page stays, the router too, and the request counts as
+    // answered (Escape goes no further).
+    EXPECT_TRUE(m_navigator.back());
+    EXPECT_EQ(guard.asked, 1);
+    EXPECT_FALSE(routed->isClosing());
+    EXPECT_EQ(m_router.depth(), 2);
+    EXPECT_TRUE(routed->requestBack());
+    EXPECT_EQ(guard.asked, 2);
+    EXPECT_FALSE(routed->isClosing());
+
+    // A dialog above it closes first, without asking the page.
+    OverlayEntry* dialog = m_host.openDialog(QVariant::fromValue(&m_page));
+    EXPECT_TRUE(m_navigator.back());
+    EXPECT_TRUE(dialog->isClosing());
+    EXPECT_EQ(guard.asked, 2);
+
+    // Allowed: the page goes and the router follows.
+    guard.allow = true;
+    EXPECT_TRUE(m_navigator.back());
+    EXPECT_EQ(guard.asked, 3);
+    EXPECT_TRUE(routed->isClosing());
+    EXPECT_EQ(m_router.depth(), 1);
+    EXPECT_FALSE(routed->requestBack()) << "already leaving";
+
+    // A direct pop never asks.
+    PageEntry* routeless = m_stack.push(&m_page);
+    CountingGuard keeper;
+    routeless->setBackGuard(&keeper);
+    EXPECT_TRUE(m_stack.pop());
+    EXPECT_TRUE(routeless->isClosing());
+    EXPECT_EQ(keeper.asked, 0);
+}
+
 TEST_F(PageNavigatorTest, APagePushedOverADialogIsLiftedAndBackClosesInOrder)
 {
     OverlayEntry* dialog = m_host.openDialog(QVariant::fromValue(&m_page));

@@ -338,7 +338,7 @@ TEST_F(ProgramAppRoot, TheKnowledgeRoutesDefaultSaveAddsOrUpdates)
 }
 
 // The knowledge route shows the block editor: what is typed there is saved
-// to the knowledge holder by the page's save action, which closes the page.
+// to the knowledge holder by the page's back button, which closes the page.
 TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
 {
     QQuickWindow* window = start();
@@ -357,7 +357,7 @@ TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
     for (const char c : { 'o', 'k' }) {
         QTest::keyClick(window, c);
     }
-    QQuickItem* save = shown(window, "saveButton");
+    QQuickItem* save = shown(window, "editorBackButton");
     ASSERT_NE(save, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {}, save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] {

@@ -15,7 +15,9 @@
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 #include "ui/support/fake_timers.h"
+#include "ui/support/knowledge_holders.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -706,6 +708,355 @@ TEST_F(BlockEditorPageView, AnItemLoadedLateIsNoUndoStepAndIsNotSavedBack)
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(describe(BlockSerializer::read(saved.back().content, ids.generator()).document),
               QStringList({ "Hello", "World" }));
+}
+
+// The editor page as the program shows it: on a page stack above another
+// page, with the overlay layer, the navigator and Escape wired as the
+// window wires them, saving through the knowledge holder.
+constexpr const char* kStackQml = R"(
+import QtQuick
+import Orvane
+
+Window {
+    id: window
+
+    property alias stack: stack
+    property alias overlays: overlays
+    property alias navigator: navigator
+    width: 1000
+    height: 700
+    visible: true
+    color: Theme.theme.scaffoldBackground
+
+    function useTheme(dark) {
+        Theme.mode = dark ? Theme.Dark : Theme.Light
+        Theme.finishAnimation()
+    }
+
+    PageStackView {
+        id: stack
+        objectName: "pageStack"
+        anchors.fill: parent
+        overlayHost: overlays
+    }
+
+    OverlayLayer {
+        id: overlays
+        anchors.fill: parent
+        dismissOnEscape: false
+    }
+
+    PageNavigator {
+        id: navigator
+        stack: stack
+        overlayHost: overlays
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        onActivated: navigator.back()
+    }
+}
+)";
+
+constexpr const char* kBelowQml = R"(
+import QtQuick
+Rectangle { objectName: "pageBelow"; color: "lightgrey" }
+)";
+
+class EditorPageOnStack : public BlockEditorView {
+protected:
+    void SetUp() override
+    {
+        BlockEditorView::SetUp();
+        below.setData(kBelowQml, QUrl(QStringLiteral("qrc:/below.qml")));
+    }
+    void TearDown() override
+    {
+        closeWindow();
+        BlockEditorView::TearDown();
+    }
+
+    // The window and every page and overlay it released, before the fake
+    // timers they hold go.
+    void closeWindow()
+    {
+        window.reset();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window at `width`, a page below, and the editor pushed on `item`
+    // (none: a new one) with the opener's delete.
+    void openEditor(std::optional<KnowledgeItem> item, int width = 1000, bool showToolbar = true)
+    {
+        holders.start(showToolbar);
+        QQmlComponent component(&engine);
+        component.setData(kStackQml, QUrl(QStringLiteral("qrc:/editor_stack_host.qml")));
+        ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
+        window.reset(qobject_cast<QQuickWindow*>(
+            component.createWithInitialProperties({{QStringLiteral("width"), width}})));
+        ASSERT_TRUE(window);
+        stack = window->property("stack").value<PageStack*>();
+        auto* overlays = window->property("overlays").value<OverlayHost*>();
+        context.setWindowHosts(overlays, stack, window->property("navigator").value<PageNavigator*>());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        stack->push(&below, {}, PageEntry::Instant);
+
+        KnowledgeEditorArgs args;
+        args.item = item;
+        args.save = item ? KnowledgeEditorArgs::Save::update : KnowledgeEditorArgs::Save::add;
+        if (item) {
+            args.onDelete = [this](const QString& id) { holders.knowledge.add(DeleteKnowledgeItemEvent{id}); };
+        }
+        callbacks = std::make_unique<KnowledgeEditorCallbacks>(std::move(args), &holders.knowledge);
+        editorEntry = stack->push(QUrl(QStringLiteral("qrc:/Orvane/KnowledgeEditorPage.qml")),
+                                  {{QStringLiteral("callbacks"), QVariant::fromValue(callbacks.get())}});
+        ASSERT_EVENTUALLY(editorEntry->contentItem() != nullptr);
+        page = editorEntry->contentItem()->findChild<KnowledgeEditorPageController*>();
+        ASSERT_NE(page, nullptr);
+        page->setKnowledgeBloc(&holders.knowledge);
+        page->setSettingsBloc(&holders.settings);
+        page->setTagsBloc(&holders.tags);
+        controller = editorEntry->contentItem()->findChild<KnowledgeBlockEditorController*>();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_EVENTUALLY(field(0) != nullptr && field(0)->isVisible());
+    }
+
+    QQuickItem* find(const char* name) const { return test::findItem(window->contentItem(), QLatin1String(name)); }
+    void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(item));
+        timers.advance(200); // pressed feedback acts a moment after the tap
+    }
+
+    void useTheme(bool dark)
+    {
+        QMetaObject::invokeMethod(window.get(), "useTheme", Q_ARG(QVariant, dark));
+        QCoreApplication::processEvents();
+    }
+    // Every page and overlay has finished coming in.
+    static bool settled(QQuickItem* item)
+    {
+        const QString name = item->objectName();
+        if ((name == QLatin1String("page") || name == QLatin1String("overlayEntry"))
+            && item->property("progress").toDouble() < 1.0) {
+            return false;
+        }
+        const auto children = item->childItems();
+        return std::all_of(children.begin(), children.end(), [](QQuickItem* child) { return settled(child); });
+    }
+    // Waits for what is coming in to settle, then saves the window.
+    void shot(const QString& name)
+    {
+        timers.advance(1000);
+        ASSERT_EVENTUALLY(settled(window->contentItem()));
+        const QString dir = QStringLiteral(ORVANE_SHOTS_DIR "/ui-gallery");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(window->grabWindow().save(QStringLiteral("%1/knowledge-editor-%2.png").arg(dir, name)));
+    }
+
+    // A stored item of the given blocks.
+    KnowledgeItem note(const QString& title, std::vector<EditorBlock> blocks) const
+    {
+        KnowledgeItem item;
+        item.id = QStringLiteral("k1");
+        item.title = title;
+        item.content = test::contentOf(std::move(blocks));
+        item.createdAt = clock.now();
+        return item;
+    }
+
+    test::KnowledgeHolders holders{clock};
+    QQmlComponent below{&engine};
+    std::unique_ptr<KnowledgeEditorCallbacks> callbacks;
+    PageStack* stack = nullptr;
+    QPointer<PageEntry> editorEntry;
+    QPointer<KnowledgeEditorPageController> page;
+};
+
+TEST_F(EditorPageOnStack, ANewItemTypedAndLeftByItsBackButtonIsAddedOnceAndThePageCloses)
+{
+    openEditor(std::nullopt);
+    EXPECT_EQ(test::findItem(window->contentItem(), "editorTitle")->property("text").toString(),
+              QStringLiteral("Без названия"));
+    focus(0, 0);
+    type("Hello");
+    // Left within the autosave's wait: the typing is in the one write.
+    click(find("editorBackButton"));
+    ASSERT_EQ(holders.knowledgeRepository.added.size(), 1);
+    EXPECT_TRUE(holders.knowledgeRepository.updated.isEmpty());
+    const KnowledgeItem added = holders.knowledgeRepository.added.first();
+    EXPECT_EQ(added.title, QStringLiteral("Без названия"));
+    EXPECT_EQ(describe(BlockSerializer::read(added.content, ids.generator()).document), QStringList({"Hello"}));
+    EXPECT_TRUE(editorEntry.isNull() || editorEntry->isClosing());
+    EXPECT_EQ(stack->depth(), 1);
+    timers.advance(5000);
+    EXPECT_EQ(holders.knowledgeRepository.writes(), 1);
+}
+
+TEST_F(EditorPageOnStack, EscapeSavesAndKeepsThePageAndClearsASelectionFirst)
+{
+    openEditor(note(QStringLiteral("Заметка"), {para("a", "A"), para("b", "B"), para("c", "C")}));
+
+    // Typing then Escape: written at once, the page stays.
+    focus(0, 1);
+    type("x");
+    key(Qt::Key_Escape);
+    ASSERT_EQ(holders.knowledgeRepository.updated.size(), 1);
+    EXPECT_EQ(describe(BlockSerializer::read(holders.knowledgeRepository.updated.first().content, ids.generator())
+                           .document),
+              QStringList({"Ax", "B", "C"}));
+    EXPECT_FALSE(editorEntry->isClosing());
+    EXPECT_EQ(stack->depth(), 2);
+
+    // With rows selected Escape clears the selection and nothing else,
+    // also when the marquee began below the rows, away from any text.
+    marquee(0, 1);
+    ASSERT_TRUE(controller->hasSelection());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(controller->hasSelection());
+    EXPECT_EQ(holders.knowledgeRepository.writes(), 1);
+    EXPECT_FALSE(editorEntry->isClosing());
+    window->contentItem()->forceActiveFocus();
+    {
+        QQuickItem* last = row(2);
+        const QPoint start = last->mapToScene(QPointF(last->width() - 20, last->height() + 60)).toPoint();
+        const QPoint end = row(1)->mapToScene(QPointF(row(1)->width() - 30, 6)).toPoint();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+        mouseMoveTo(start, end);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end);
+    }
+    ASSERT_TRUE(controller->hasSelection());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(controller->hasSelection());
+    EXPECT_EQ(holders.knowledgeRepository.writes(), 1);
+    EXPECT_FALSE(editorEntry->isClosing());
+
+    // A tap below the last row puts the caret in the first block.
+    QQuickItem* flick = find("editorFlick");
+    ASSERT_NE(flick, nullptr);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      flick->mapToScene(QPointF(flick->width() / 2, flick->height() - 20)).toPoint());
+    ASSERT_EVENTUALLY(field(0)->hasActiveFocus());
+    type("y");
+    timers.advance(1500);
+    ASSERT_EQ(holders.knowledgeRepository.updated.size(), 2);
+    EXPECT_EQ(describe(BlockSerializer::read(holders.knowledgeRepository.updated.last().content, ids.generator())
+                           .document)
+                  .first(),
+              QStringLiteral("Axy"));
+}
+
+TEST_F(EditorPageOnStack, TheToolbarsFollowTheSettingAndActOnTheEditor)
+{
+    for (const int width : {1000, 500}) {
+        SCOPED_TRACE(width);
+        openEditor(std::nullopt, width, false);
+        EXPECT_FALSE(find("editorDesktopToolbar")->isVisible());
+        EXPECT_FALSE(find("editorBottomToolbar")->isVisible());
+        EXPECT_TRUE(find("editorStarButton")->isVisible());
+        EXPECT_TRUE(find("editorDetailsButton")->isVisible());
+        closeWindow();
+    }
+    openEditor(std::nullopt, 1000);
+    ASSERT_TRUE(find("editorDesktopToolbar")->isVisible());
+    EXPECT_FALSE(find("editorBottomToolbar")->isVisible());
+    // The editor is at most 800 wide unless full width.
+    EXPECT_EQ(find("blockEditor")->width(), 800);
+    focus(0, 0);
+    click(find("editorDesktopButton0")); // heading 1
+    EXPECT_EQ(shown(), QStringList({"heading1:"}));
+    click(find("editorDesktopButton8")); // table
+    EXPECT_TRUE(shown().contains(QStringLiteral("table")));
+    window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/knowledge-editor-desktop.png"));
+}
+
+TEST_F(EditorPageOnStack, TypingIsWrittenWhenTheRouteIsReplacedOrTheWindowCloses)
+{
+    const KnowledgeItem item = note(QStringLiteral("Заметка"), {para("a", "A")});
+    for (const bool closeWindowFirst : {false, true}) {
+        SCOPED_TRACE(closeWindowFirst);
+        holders.knowledgeRepository.updated.clear();
+        openEditor(item);
+        focus(0, 1);
+        type("q");
+        if (closeWindowFirst) {
+            window->close();
+        } else {
+            stack->clear();
+        }
+        ASSERT_EQ(holders.knowledgeRepository.updated.size(), 1);
+        EXPECT_EQ(describe(BlockSerializer::read(holders.knowledgeRepository.updated.first().content, ids.generator())
+                               .document),
+                  QStringList({"Aq"}));
+        closeWindow();
+        timers.advance(5000);
+        EXPECT_EQ(holders.knowledgeRepository.updated.size(), 1);
+    }
+}
+
+TEST_F(EditorPageOnStack, DeletingFromTheDialogEndsOnThePageBelowWithNoWriteAfter)
+{
+    openEditor(note(QStringLiteral("Заметка"), {para("a", "A")}));
+    focus(0, 1);
+    type("z"); // an autosave pending
+
+    click(find("editorDetailsButton"));
+    ASSERT_EVENTUALLY(find("knowledgeDetailsDialog") != nullptr);
+    ASSERT_EVENTUALLY(find("detailsDeleteCard") != nullptr && find("detailsDeleteCard")->isVisible());
+    click(find("detailsDeleteCard"));
+    ASSERT_EVENTUALLY(find("questionButton1") != nullptr);
+    click(find("questionButton1"));
+    ASSERT_EQ(holders.knowledgeRepository.deleted, QStringList{QStringLiteral("k1")});
+    EXPECT_TRUE(editorEntry.isNull() || editorEntry->isClosing());
+    EXPECT_EQ(stack->depth(), 1);
+    EXPECT_NE(find("pageBelow"), nullptr);
+    timers.advance(5000);
+    EXPECT_EQ(holders.knowledgeRepository.writes(), 0);
+}
+
+// Pictures for people to look at, light and dark: the desktop page with its
+// toolbar at 800 px and at full width, the details dialog and the delete
+// question, the commands sheet, and the narrow page with its floating bar
+// and the details page.
+TEST_F(EditorPageOnStack, PicturesOfThePageItsPanelsAndSheets)
+{
+    KnowledgeItem item = note(QStringLiteral("Заметки о проекте"),
+                              {para("a", "Цели на неделю"), para("b", "Собрать отзывы"), para("c", "Подготовить план")});
+    item.iconName = QStringLiteral("lightbulb");
+    item.isFavorite = true;
+    for (const bool dark : {false, true}) {
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        openEditor(item, 1200);
+        useTheme(dark);
+        shot(QStringLiteral("desktop-") + theme);
+        page->detailsClosed(page->tagIds(), page->icon(), true);
+        shot(QStringLiteral("desktop-full-width-") + theme);
+        click(find("editorDetailsButton"));
+        ASSERT_EVENTUALLY(find("knowledgeDetailsDialog") != nullptr);
+        shot(QStringLiteral("details-dialog-") + theme);
+        click(find("detailsDeleteCard"));
+        ASSERT_EVENTUALLY(find("questionButton0") != nullptr);
+        shot(QStringLiteral("delete-confirm-") + theme);
+        click(find("questionButton0"));
+        key(Qt::Key_Escape);
+        ASSERT_EVENTUALLY(find("knowledgeDetailsDialog") == nullptr);
+        page->showCommandsSheet();
+        ASSERT_EVENTUALLY(find("editorCommandsSheet") != nullptr);
+        shot(QStringLiteral("commands-sheet-") + theme);
+        key(Qt::Key_Escape);
+        closeWindow();
+
+        openEditor(item, 420);
+        useTheme(dark);
+        shot(QStringLiteral("narrow-") + theme);
+        click(find("editorDetailsButton"));
+        ASSERT_EVENTUALLY(find("knowledgeDetailsPage") != nullptr);
+        shot(QStringLiteral("details-page-") + theme);
+        closeWindow();
+    }
 }
 
 } // namespace

@@ -262,7 +262,7 @@ bool PageNavigator::back()
     if (overlay != nullptr && (page == nullptr || overlay->order() > page->order())) {
         return m_overlayHost->dismissTop();
     }
-    return m_stack && m_stack->pop();
+    return m_stack && m_stack->maybePop();
 }
 
 } // namespace orvane

@@ -94,8 +94,9 @@ public:
     static QVariantMap pageProperties(const QVariantMap& page, KnowledgeBloc* knowledgeBloc, QObject* owner);
 
     // Closes the top overlay entry when it lies above the top page (nothing
-    // when that entry does not close on back), else pops the top page
-    // whoever pushed it. False when nothing was closed.
+    // when that entry does not close on back), else asks the top page to
+    // leave, whoever pushed it: its back guard may keep it. False when
+    // nothing was closed or asked.
     Q_INVOKABLE bool back();
     // The router's go: the page of the location replaces every page.
     Q_INVOKABLE void go(const QString& location);

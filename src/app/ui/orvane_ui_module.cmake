@@ -134,6 +134,14 @@ set(_orvane_ui_qml_files
   knowledge/SelectionRectanglePainter.qml
   knowledge/SlashCommandMenu.qml
   knowledge/StyledTextBlock.qml
+  knowledge/EditorBottomToolbar.qml
+  knowledge/EditorCommandsSheet.qml
+  knowledge/EditorDesktopBottomToolbar.qml
+  knowledge/EditorToolbarButton.qml
+  knowledge/KnowledgeDetailsContent.qml
+  knowledge/KnowledgeDetailsDialog.qml
+  knowledge/KnowledgeDetailsPage.qml
+  knowledge/KnowledgeTagPickerSheet.qml
   # Settings and synchronisation settings.
   settings/AccountSettingsSection.qml
   settings/BackupSheet.qml

@@ -135,6 +135,15 @@ bool PageStack::pop(const QVariant& result)
     return true;
 }
 
+bool PageStack::maybePop()
+{
+    const auto pages = livePages();
+    if (pages.size() <= 1) {
+        return false;
+    }
+    return pages.back()->requestBack();
+}
+
 void PageStack::popTo(int targetDepth)
 {
     auto pages = livePages();

@@ -11,6 +11,20 @@
 
 namespace orvane {
 
+// What a page answers when it is asked, not made, to leave: Escape, the
+// mouse's back button, a page header's back control. A page that refuses
+// handles the request itself (an editor saves and stays).
+class BackGuard : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A page's controller")
+
+public:
+    using QObject::QObject;
+    // True lets the page be popped.
+    virtual bool allowBack() = 0;
+};
+
 class PageEntry : public orvane::HostedEntry {
     Q_OBJECT
     QML_ELEMENT
@@ -20,6 +34,8 @@ class PageEntry : public orvane::HostedEntry {
     Q_PROPERTY(int pagesBelow READ pagesBelow NOTIFY pagesAboveChanged)
     Q_PROPERTY(bool lifted READ isLifted CONSTANT)
     Q_PROPERTY(orvane::OverlayHost* liftedInto READ liftedInto CONSTANT)
+    // Asked by requestBack() before the page goes; none lets it go.
+    Q_PROPERTY(orvane::BackGuard* backGuard READ backGuard WRITE setBackGuard NOTIFY backGuardChanged)
 
 public:
     enum Transition {
@@ -59,11 +75,35 @@ public:
         }
     }
 
+    BackGuard* backGuard() const { return m_backGuard; }
+    void setBackGuard(BackGuard* guard)
+    {
+        if (guard != m_backGuard) {
+            m_backGuard = guard;
+            emit backGuardChanged();
+        }
+    }
+    // Closes the page unless its guard refuses. True when the request was
+    // answered (closed or refused), false when the page was already leaving.
+    Q_INVOKABLE bool requestBack()
+    {
+        if (isClosing()) {
+            return false;
+        }
+        if (m_backGuard && !m_backGuard->allowBack()) {
+            return true;
+        }
+        close();
+        return true;
+    }
+
 signals:
     void pagesAboveChanged();
+    void backGuardChanged();
 
 private:
     Transition m_transition;
+    QPointer<BackGuard> m_backGuard;
     QPointer<OverlayHost> m_liftedInto;
     bool m_lifted;
     int m_pagesAbove = 0;
@@ -106,7 +146,11 @@ public:
         int transition = PageEntry::FadeScale);
 
     // Pops the top page with a result; false when only the root is left.
+    // A direct pop: the page's back guard is not asked.
     Q_INVOKABLE bool pop(const QVariant& result = QVariant());
+    // Asks the top page to leave (its back guard may refuse); false when
+    // only the root is left.
+    Q_INVOKABLE bool maybePop();
     // Pops pages until depth is at most the given one (at least 1).
     Q_INVOKABLE void popTo(int depth);
     // Puts a new page in place of the top one, which leaves with none.

@@ -2,8 +2,9 @@ import QtQuick
 import Orvane
 
 // The top row of a pushed page: a back control and the page's title. The
-// back control closes the page's entry, whoever pushed it (the router hears
-// of it through the navigator); the first page of the stack has none.
+// back control asks the page's entry to close (its back guard may keep it),
+// whoever pushed it (the router hears of it through the navigator); the
+// first page of the stack has none.
 Item {
     id: root
 
@@ -41,7 +42,7 @@ Item {
 
             onTapped: {
                 if (root.canGoBack)
-                    root.entry.close()
+                    root.entry.requestBack()
             }
         }
     }

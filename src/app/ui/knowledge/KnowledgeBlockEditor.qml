@@ -17,6 +17,8 @@ Item {
     readonly property int wideWidth: 800
     readonly property int narrowTextWidth: 600
     readonly property real windowWidth: root.Window.width
+    // Room kept free below the last row (a toolbar floats there).
+    property real bottomInset: 0
 
     signal edited(string content)
 
@@ -25,6 +27,15 @@ Item {
         const first = root.shownRowAt(0);
         if (first !== null)
             first.focusText(-1);
+    }
+
+    // Whether the focus is in the editor (a text block, or the editor itself).
+    function holdsFocus() {
+        for (let item = root.Window.activeFocusItem; item !== null; item = item.parent) {
+            if (item === root)
+                return true;
+        }
+        return false;
     }
 
     // The row at `index`, or null while it is not made.
@@ -88,6 +99,13 @@ Item {
         if (controller.editorKey(event.key, event.modifiers, event.nativeScanCode, event.isAutoRepeat))
             event.accepted = true;
     }
+    // With rows selected, Escape clears them here instead of closing the
+    // page through the window's shortcut.
+    Keys.onShortcutOverride: event => {
+        if (controller.claimsShortcut(event.key, event.modifiers, event.nativeScanCode))
+            event.accepted = true;
+    }
+
 
     // Rows are made as they come near the view, so that a long note opens
     // as fast as a short one; rows not made have no box for the marquee.
@@ -100,7 +118,19 @@ Item {
         clip: true
         interactive: controller.draggedIndex < 0
         cacheBuffer: 320
+        bottomMargin: root.bottomInset
         model: controller.blocks
+
+        // A tap below the last row goes to the first text block.
+        MouseArea {
+            objectName: "emptyArea"
+            x: 0
+            y: flick.originY + flick.contentHeight
+            z: -1
+            width: flick.width
+            height: Math.max(flick.bottomMargin, flick.height - flick.contentHeight)
+            onClicked: root.focusFirst()
+        }
 
         NumberAnimation {
             id: scroll
@@ -158,6 +188,10 @@ Item {
             acceptedButtons: Qt.LeftButton
             onActiveChanged: {
                 if (marquee.active) {
+                    // A marquee begun off the text blocks takes the keys, so
+                    // that Escape reaches the selection, not the page.
+                    if (!root.holdsFocus())
+                        root.forceActiveFocus();
                     const p = marquee.point.pressPosition;
                     controller.selectionPressed(p.x, p.y, root.handleRowAt(p.x, p.y));
                 } else {

@@ -28,6 +28,12 @@ Rectangle {
     border.color: Theme.colors.border
     clip: true
 
+    // A press on the menu stops here: the editor's tap on its empty area
+    // (the menu may hang below the last row) must not see it.
+    MouseArea {
+        anchors.fill: parent
+    }
+
     ListView {
         id: list
 

@@ -30,6 +30,8 @@ QVariant LinkPickerState::data(const QModelIndex& index, int role) const
         return candidate.title;
     case CheckedRole:
         return m_chosen.contains(candidate.id);
+    case ColorRole:
+        return candidate.color;
     default:
         return {};
     }
@@ -37,7 +39,7 @@ QVariant LinkPickerState::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> LinkPickerState::roleNames() const
 {
-    return {{IdRole, "linkId"}, {TitleRole, "title"}, {CheckedRole, "checked"}};
+    return {{IdRole, "linkId"}, {TitleRole, "title"}, {CheckedRole, "checked"}, {ColorRole, "tagColor"}};
 }
 
 void LinkPickerState::toggle(int row)

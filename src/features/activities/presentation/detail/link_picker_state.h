@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QList>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -21,11 +22,13 @@ class LinkPickerState : public QAbstractListModel {
     Q_PROPERTY(int count READ count CONSTANT)
 
 public:
-    enum Roles { IdRole = Qt::UserRole + 1, TitleRole, CheckedRole };
+    enum Roles { IdRole = Qt::UserRole + 1, TitleRole, CheckedRole, ColorRole };
 
     struct Candidate {
         QString id;
         QString title;
+        // A tag's colour; invalid for candidates that have none.
+        QColor color = QColor();
     };
 
     static inline const QString kTagsTitle = QStringLiteral("Теги");
