@@ -1,13 +1,14 @@
 // The knowledge graph's layout and view: start positions from the seed,
 // positions kept by id, when the graph is rebuilt, rest under the speed cap
-// at several sizes, the hit rules, the zoom limits and the reset; then the
-// drawing item's ticker, which runs only while the graph is shown and
-// moving.
+// at several sizes (5,000 nodes in the benchmark), the row step against the
+// pair step, the hit rules, the zoom limits and the reset; then the drawing
+// item's ticker, which runs only while the graph is shown and moving.
 #include "features/knowledge_base/presentation/graph/knowledge_graph_canvas.h"
 #include "features/knowledge_base/presentation/graph/knowledge_graph_model.h"
 #include "support/fake_timers.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -155,7 +156,35 @@ TEST_P(KnowledgeGraphRest, TheLayoutComesToRestNearTheCentreUnderTheCap)
     EXPECT_EQ(positions(model), rested);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, KnowledgeGraphRest, ::testing::Values(1, 100, 300, 1000));
+INSTANTIATE_TEST_SUITE_P(Sizes, KnowledgeGraphRest, ::testing::Values(1, 100, 300, 1000, 2000));
+
+// The row step (two lanes, rows shared over threads) against the plain
+// step over pairs: up to 300 nodes both end within a unit of each other.
+class KnowledgeGraphForms : public ::testing::TestWithParam<int> { };
+
+TEST_P(KnowledgeGraphForms, TheRowStepEndsWhereThePairStepEnds)
+{
+    Model rows(Model::kSeed, 3);
+    Model pairs(Model::kSeed, 1);
+    rows.setInputs(items(GetParam()), {});
+    pairs.setInputs(items(GetParam()), {});
+    int rowSteps = 0;
+    while (!rows.step()) {
+        ++rowSteps;
+    }
+    int pairSteps = 0;
+    while (!pairs.stepExact()) {
+        ++pairSteps;
+    }
+    EXPECT_NEAR(rowSteps, pairSteps, 2);
+    const auto a = positions(rows);
+    const auto b = positions(pairs);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_LT(QLineF(a[i], b[i]).length(), 1.0) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KnowledgeGraphForms, ::testing::Values(2, 3, 100, 300, 401));
 
 TEST(KnowledgeGraphModel, EmptyGraphIsAtRestAtOnceAndTheStepLimitEndsAnyRun)
 {

@@ -123,6 +123,7 @@ set(_orvane_ui_qml_files
   knowledge/KnowledgeBaseHeader.qml
   knowledge/KnowledgeBasePage.qml
   knowledge/KnowledgeCardDesktop.qml
+  knowledge/KnowledgeCardList.qml
   knowledge/KnowledgeCardMobile.qml
   knowledge/KnowledgeDesktopGrid.qml
   knowledge/KnowledgeFavoritesContent.qml

@@ -62,69 +62,26 @@ Item {
             }
         }
 
+        // The cards, made afresh whenever they show or the width crosses
+        // 600 px: the grid when wide, the list when narrow.
         Loader {
+            id: cardsLoader
+
+            readonly property string page: root.desktop ? "qrc:/Orvane/KnowledgeDesktopGrid.qml"
+                                                        : "qrc:/Orvane/KnowledgeCardList.qml"
+
+            function reload() {
+                if (cardsLoader.active)
+                    cardsLoader.setSource(cardsLoader.page, { pageState: pageState })
+            }
+
             objectName: "knowledgeCardsLoader"
             anchors.fill: parent
             anchors.topMargin: header.height
             active: pageState.showList
-            sourceComponent: root.desktop ? gridComponent : listComponent
-        }
-    }
-
-    Component {
-        id: gridComponent
-
-        KnowledgeDesktopGrid {
-            cards: pageState.cards
-            onOpen: (itemId) => pageState.open(itemId)
-            onReorder: (draggedId, targetId) => pageState.reorder(draggedId, targetId)
-        }
-    }
-
-    Component {
-        id: listComponent
-
-        Item {
-            objectName: "knowledgeCardList"
-
-            Text {
-                textFormat: Text.PlainText
-                objectName: "knowledgeListEmpty"
-                visible: pageState.cards.count === 0
-                anchors.centerIn: parent
-                text: "Нет записей"
-                font.pixelSize: 16
-                color: Theme.colors.textSecondary
-            }
-
-            ListView {
-                id: list
-
-                anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
-                topMargin: 8
-                bottomMargin: 100
-                spacing: 8
-                model: pageState.cards
-
-                SmoothScrolling {
-                    flickable: list
-                }
-
-                delegate: KnowledgeCardMobile {
-                    id: card
-
-                    required property var model
-
-                    objectName: "listCard_" + card.model.itemId
-                    width: ListView.view.width
-                    title: card.model.title
-                    glyph: card.model.glyph
-                    preview: card.model.preview
-                    onTapped: pageState.open(card.model.itemId)
-                }
-            }
+            onPageChanged: cardsLoader.reload()
+            onActiveChanged: cardsLoader.reload()
+            Component.onCompleted: cardsLoader.reload()
         }
     }
 

@@ -8,10 +8,8 @@ import Orvane
 Item {
     id: root
 
-    required property KnowledgeCardsModel cards
-
-    signal open(string itemId)
-    signal reorder(string draggedId, string targetId)
+    // Where a tap and a drop go; its cards are shown.
+    required property KnowledgeBasePageState pageState
 
     readonly property real spacing: 14
     // The grid is one spacing wider than the cards, whose last cell keeps it.
@@ -39,7 +37,7 @@ Item {
         cellHeight: root.cellSize + root.spacing
         cacheBuffer: 0
         flickableDirection: Flickable.VerticalFlick
-        model: root.cards
+        model: root.pageState.cards
         onContentYChanged: if (grid.contentY - grid.originY + grid.topMargin > 1) root.scrolled = true
 
         SmoothScrolling {
@@ -68,7 +66,7 @@ Item {
                 const dragged = root.draggedId
                 if (dragged.length > 0 && dragged !== cell.itemId) {
                     drop.accept()
-                    root.reorder(dragged, cell.itemId)
+                    root.pageState.reorder(dragged, cell.itemId)
                 }
             }
 
@@ -109,7 +107,7 @@ Item {
                 anchors.fill: parent
                 pressAndHoldInterval: 500
                 preventStealing: root.draggedId === cell.itemId
-                onClicked: if (root.draggedId.length === 0) root.open(cell.itemId)
+                onClicked: if (root.draggedId.length === 0) root.pageState.open(cell.itemId)
                 onPressAndHold: (mouse) => {
                     root.grab = Qt.point(mouse.x, mouse.y)
                     const at = cell.mapToItem(dragLayer, 0, 0)

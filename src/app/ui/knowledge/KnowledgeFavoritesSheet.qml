@@ -7,7 +7,7 @@ Item {
     id: root
 
     property OverlayEntry entry
-    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardInset: root.pageState.keyboardInset
 
     // Where an open and a removal go.
     required property KnowledgeBasePageState pageState

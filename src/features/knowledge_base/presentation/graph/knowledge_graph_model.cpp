@@ -1,6 +1,12 @@
 #include "knowledge_graph_model.h"
 
 #include <QHash>
+#include <QThread>
+#include <QThreadPool>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +29,22 @@ double GraphNode::radius() const
     return isTag ? KnowledgeGraphModel::kTagRadius : KnowledgeGraphModel::kItemRadius;
 }
 
-KnowledgeGraphModel::KnowledgeGraphModel(std::uint64_t seed) : m_random(seed) { }
+KnowledgeGraphModel::KnowledgeGraphModel(std::uint64_t seed, int threads)
+    : m_random(seed), m_threads(std::max(threads, 1))
+{
+    if (m_threads > 1) {
+        m_pool = std::make_unique<QThreadPool>();
+        // The calling thread takes one share itself.
+        m_pool->setMaxThreadCount(m_threads - 1);
+    }
+}
+
+KnowledgeGraphModel::~KnowledgeGraphModel() = default;
+
+int KnowledgeGraphModel::defaultThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
 
 namespace {
 
@@ -131,13 +152,18 @@ bool KnowledgeGraphModel::step()
     if (m_settled) {
         return true;
     }
-    const bool rest = stepExact();
+    const bool rest = stepWith(Form::rows);
     ++m_steps;
     m_settled = rest || m_steps >= kStepLimit;
     return m_settled;
 }
 
 bool KnowledgeGraphModel::stepExact()
+{
+    return stepWith(Form::pairs);
+}
+
+bool KnowledgeGraphModel::stepWith(Form form)
 {
     const std::size_t n = m_nodes.size();
     if (n == 0) {
@@ -154,35 +180,17 @@ bool KnowledgeGraphModel::stepExact()
         m_py[i] = node.y;
         m_vx[i] = node.vx;
         m_vy[i] = node.vy;
-        m_tag[i] = node.isTag ? 1 : 0;
+        m_tag[i] = node.isTag ? 1.0 : 0.0;
+    }
+    if (form == Form::pairs) {
+        repelPairs();
+    } else {
+        repelRows();
     }
     double* const px = m_px.data();
     double* const py = m_py.data();
     double* const vx = m_vx.data();
     double* const vy = m_vy.data();
-    const char* const tag = m_tag.data();
-
-    for (std::size_t i = 0; i < n; ++i) {
-        const double xi = px[i];
-        const double yi = py[i];
-        double fxi = 0;
-        double fyi = 0;
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const double dx = xi - px[j];
-            const double dy = yi - py[j];
-            const double d2 = std::max(dx * dx + dy * dy, 1.0);
-            const double k = (tag[i] | tag[j]) ? kTagRepulsion : kRepulsion;
-            const double f = k / (d2 * std::sqrt(d2));
-            const double fx = dx * f;
-            const double fy = dy * f;
-            fxi += fx;
-            fyi += fy;
-            vx[j] -= fx;
-            vy[j] -= fy;
-        }
-        vx[i] += fxi;
-        vy[i] += fyi;
-    }
     for (const GraphEdge& edge : m_edges) {
         const auto s = static_cast<std::size_t>(edge.source);
         const auto t = static_cast<std::size_t>(edge.target);
@@ -213,6 +221,139 @@ bool KnowledgeGraphModel::stepExact()
         rest = rest && std::abs(nvx) <= kRestSpeed && std::abs(nvy) <= kRestSpeed;
     }
     return rest;
+}
+
+// Each pair once, i before j, both velocities changed: the plain form.
+void KnowledgeGraphModel::repelPairs()
+{
+    const std::size_t n = m_px.size();
+    const double* const px = m_px.data();
+    const double* const py = m_py.data();
+    const double* const tag = m_tag.data();
+    double* const vx = m_vx.data();
+    double* const vy = m_vy.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double xi = px[i];
+        const double yi = py[i];
+        double fxi = 0;
+        double fyi = 0;
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const double dx = xi - px[j];
+            const double dy = yi - py[j];
+            const double d2 = std::max(dx * dx + dy * dy, 1.0);
+            const double k = (tag[i] + tag[j]) > 0 ? kTagRepulsion : kRepulsion;
+            const double f = k / (d2 * std::sqrt(d2));
+            fxi += dx * f;
+            fyi += dy * f;
+            vx[j] -= dx * f;
+            vy[j] -= dy * f;
+        }
+        vx[i] += fxi;
+        vy[i] += fyi;
+    }
+}
+
+namespace {
+
+// The push on node i from every node, j in order (i itself adds nothing:
+// its offset is zero), summed in two lanes, even and odd j, then added.
+// Written once with two-lane vector operations where the processor has
+// them and once plainly; both round alike.
+void rowForce(std::size_t i, std::size_t n, const double* px, const double* py, const double* tag, double& fx,
+              double& fy)
+{
+    constexpr double kBase = KnowledgeGraphModel::kRepulsion;
+    constexpr double kExtra = KnowledgeGraphModel::kTagRepulsion - KnowledgeGraphModel::kRepulsion;
+    const double xi = px[i];
+    const double yi = py[i];
+    const double ti = tag[i];
+    std::size_t j = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128d vxi = _mm_set1_pd(xi);
+    const __m128d vyi = _mm_set1_pd(yi);
+    const __m128d vti = _mm_set1_pd(ti);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d base = _mm_set1_pd(kBase);
+    const __m128d extra = _mm_set1_pd(kExtra);
+    __m128d sx = _mm_setzero_pd();
+    __m128d sy = _mm_setzero_pd();
+    for (; j + 2 <= n; j += 2) {
+        const __m128d dx = _mm_sub_pd(vxi, _mm_loadu_pd(px + j));
+        const __m128d dy = _mm_sub_pd(vyi, _mm_loadu_pd(py + j));
+        const __m128d d2 = _mm_max_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), one);
+        const __m128d k = _mm_add_pd(base, _mm_mul_pd(extra, _mm_max_pd(vti, _mm_loadu_pd(tag + j))));
+        const __m128d f = _mm_div_pd(k, _mm_mul_pd(d2, _mm_sqrt_pd(d2)));
+        sx = _mm_add_pd(sx, _mm_mul_pd(dx, f));
+        sy = _mm_add_pd(sy, _mm_mul_pd(dy, f));
+    }
+    double lx[2];
+    double ly[2];
+    _mm_storeu_pd(lx, sx);
+    _mm_storeu_pd(ly, sy);
+#else
+    double lx[2] = {0, 0};
+    double ly[2] = {0, 0};
+    for (; j + 2 <= n; j += 2) {
+        for (std::size_t lane = 0; lane < 2; ++lane) {
+            const double dx = xi - px[j + lane];
+            const double dy = yi - py[j + lane];
+            const double d2 = std::max(dx * dx + dy * dy, 1.0);
+            const double k = kBase + kExtra * std::max(ti, tag[j + lane]);
+            const double f = k / (d2 * std::sqrt(d2));
+            lx[lane] += dx * f;
+            ly[lane] += dy * f;
+        }
+    }
+#endif
+    if (j < n) {
+        const double dx = xi - px[j];
+        const double dy = yi - py[j];
+        const double d2 = std::max(dx * dx + dy * dy, 1.0);
+        const double k = kBase + kExtra * std::max(ti, tag[j]);
+        const double f = k / (d2 * std::sqrt(d2));
+        lx[0] += dx * f;
+        ly[0] += dy * f;
+    }
+    fx = lx[0] + lx[1];
+    fy = ly[0] + ly[1];
+}
+
+} // namespace
+
+// Every node's push summed over its own row: twice the arithmetic of the
+// pairs, but no writes to other nodes, so rows run in parallel and two at
+// a time, and the sums do not depend on how the rows are shared out.
+void KnowledgeGraphModel::repelRows()
+{
+    const std::size_t n = m_px.size();
+    const double* const px = m_px.data();
+    const double* const py = m_py.data();
+    const double* const tag = m_tag.data();
+    double* const vx = m_vx.data();
+    double* const vy = m_vy.data();
+    const auto rows = [=](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            double fx = 0;
+            double fy = 0;
+            rowForce(i, n, px, py, tag, fx, fy);
+            vx[i] += fx;
+            vy[i] += fy;
+        }
+    };
+    const std::size_t parts = n >= kParallelFrom && m_pool ? static_cast<std::size_t>(m_threads) : 1;
+    if (parts <= 1) {
+        rows(0, n);
+        return;
+    }
+    // The last part runs here; the others on the pool.
+    const std::size_t size = (n + parts - 1) / parts;
+    for (std::size_t part = 0; part + 1 < parts; ++part) {
+        const std::size_t from = part * size;
+        const std::size_t to = std::min(n, from + size);
+        m_pool->start([rows, from, to] { rows(from, to); });
+    }
+    rows(std::min(n, (parts - 1) * size), n);
+    m_pool->waitForDone();
 }
 
 std::optional<int> KnowledgeGraphModel::hitTest(QPointF canvasPoint, double slack) const

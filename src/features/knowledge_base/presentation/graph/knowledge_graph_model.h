@@ -9,7 +9,10 @@
 #include <QSizeF>
 #include <QString>
 
+class QThreadPool;
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -80,7 +83,16 @@ public:
     static constexpr double kTapSlack = 8;
     static constexpr double kLongPressSlack = 12;
 
-    explicit KnowledgeGraphModel(std::uint64_t seed = kSeed);
+    // From this many nodes a step's rows are shared out over `threads`.
+    static constexpr std::size_t kParallelFrom = 384;
+
+    // `threads` counts the calling thread; 1 steps on it alone.
+    explicit KnowledgeGraphModel(std::uint64_t seed = kSeed, int threads = defaultThreads());
+    ~KnowledgeGraphModel();
+    KnowledgeGraphModel(const KnowledgeGraphModel&) = delete;
+    KnowledgeGraphModel& operator=(const KnowledgeGraphModel&) = delete;
+    // Up to four of the processors the process may use.
+    static int defaultThreads();
 
     // New inputs; true when the graph was rebuilt (and must run again).
     bool setInputs(const QList<KnowledgeItem>& items, const QList<Tag>& tags);
@@ -95,9 +107,11 @@ public:
     int stepsSinceRebuild() const { return m_steps; }
 
     // One step; true when the graph is at rest after it (or already was:
-    // a settled graph does no work).
+    // a settled graph does no work). Each node's push is summed over its
+    // own row, in parallel for large graphs.
     bool step();
-    // The exact all-pairs step itself, without the rest bookkeeping.
+    // The plain step that visits each pair once, without the rest
+    // bookkeeping: the reference the row step is measured against.
     bool stepExact();
 
     // The first item node in node order whose centre lies within its
@@ -108,7 +122,14 @@ public:
     std::optional<KnowledgeItem> currentItemOf(int node) const;
 
 private:
+    enum class Form { pairs, rows };
+    bool stepWith(Form form);
+    void repelPairs();
+    void repelRows();
+
     GraphRandom m_random;
+    int m_threads = 1;
+    std::unique_ptr<QThreadPool> m_pool;
     QList<KnowledgeItem> m_items;
     QList<Tag> m_tags;
     std::vector<GraphNode> m_nodes;
@@ -117,7 +138,7 @@ private:
     int m_steps = 0;
     // Flat copies of the positions and velocities for the step.
     std::vector<double> m_px, m_py, m_vx, m_vy;
-    std::vector<char> m_tag;
+    std::vector<double> m_tag; // 1 for a tag node
 };
 
 // The viewer's transform from canvas to view: a uniform scale and a shift.

@@ -7,6 +7,8 @@
 #include "features/search/domain/knowledge_content_utils.h"
 #include "features/tags/presentation/bloc/tags_bloc.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -188,12 +190,35 @@ void KnowledgeCardsModel::removeItem(const QString& itemId)
     emit countChanged();
 }
 
-KnowledgeBasePageState::KnowledgeBasePageState(QObject* parent) : QObject(parent) { }
+namespace {
+
+void followKeyboard(KnowledgeBasePageState* state)
+{
+    if (QInputMethod* input = QGuiApplication::inputMethod()) {
+        QObject::connect(input, &QInputMethod::visibleChanged, state, &KnowledgeBasePageState::keyboardInsetChanged);
+        QObject::connect(input, &QInputMethod::keyboardRectangleChanged, state,
+                         &KnowledgeBasePageState::keyboardInsetChanged);
+    }
+}
+
+} // namespace
+
+KnowledgeBasePageState::KnowledgeBasePageState(QObject* parent) : QObject(parent)
+{
+    followKeyboard(this);
+}
 
 KnowledgeBasePageState::KnowledgeBasePageState(Sources sources, QObject* parent)
     : QObject(parent), m_sources(std::move(sources))
 {
+    followKeyboard(this);
     refresh();
+}
+
+double KnowledgeBasePageState::keyboardInset() const
+{
+    const QInputMethod* input = QGuiApplication::inputMethod();
+    return input != nullptr && input->isVisible() ? input->keyboardRectangle().height() : 0.0;
 }
 
 KnowledgeBasePageState::~KnowledgeBasePageState()

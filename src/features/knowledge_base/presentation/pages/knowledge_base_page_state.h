@@ -91,6 +91,8 @@ class KnowledgeBasePageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariant graphItems READ graphItems NOTIFY itemsChanged)
     Q_PROPERTY(orvane::KnowledgeCardsModel* cards READ cards CONSTANT)
     Q_PROPERTY(int favoriteCount READ favoriteCount NOTIFY itemsChanged)
+    // What a shown virtual keyboard covers; the favourites sheet rises by it.
+    Q_PROPERTY(double keyboardInset READ keyboardInset NOTIFY keyboardInsetChanged)
 
 public:
     struct Sources {
@@ -120,6 +122,7 @@ public:
     const QList<KnowledgeItem>& items() const { return m_items; }
     KnowledgeCardsModel* cards() { return &m_cards; }
     int favoriteCount() const;
+    double keyboardInset() const;
     // Reads and sends through other sources than the context's.
     void setSources(Sources sources);
 
@@ -142,6 +145,7 @@ signals:
     void showListChanged();
     void shownChanged();
     void itemsChanged();
+    void keyboardInsetChanged();
 
 private:
     void follow();
