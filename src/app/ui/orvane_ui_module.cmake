@@ -120,7 +120,17 @@ set(_orvane_ui_qml_files
   timeline/TimelineSingleDayHeader.qml
   timeline/TimelineTimeGap.qml
   # The knowledge base and its editor.
+  knowledge/KnowledgeBaseHeader.qml
   knowledge/KnowledgeBasePage.qml
+  knowledge/KnowledgeCardDesktop.qml
+  knowledge/KnowledgeCardList.qml
+  knowledge/KnowledgeCardMobile.qml
+  knowledge/KnowledgeDesktopGrid.qml
+  knowledge/KnowledgeFavoritesContent.qml
+  knowledge/KnowledgeFavoritesDialog.qml
+  knowledge/KnowledgeFavoritesSheet.qml
+  knowledge/KnowledgeGraphButton.qml
+  knowledge/KnowledgeGraphView.qml
   knowledge/KnowledgeEditorPage.qml
   knowledge/KnowledgeBlockEditor.qml
   knowledge/BlockRow.qml

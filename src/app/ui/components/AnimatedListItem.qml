@@ -2,12 +2,16 @@ import QtQuick
 import Orvane
 
 // A list or grid entry that fades in and slides up into place after
-// index × 30 ms (see Transitions.listItemOpacity / listItemOffset).
+// index × 30 ms (see Transitions.listItemOpacity / listItemOffset). An
+// entry made with animate false (one made by a later scroll) shows at once;
+// the choice is read when the entry is made.
 Item {
     id: root
 
     default property alias content: holder.data
     property int index: 0
+    property bool animate: true
+    readonly property real endMs: root.index * Transitions.listItemDelayStepMs + Transitions.listItemMs
     property real elapsedMs
 
     implicitWidth: holder.childrenRect.width
@@ -22,9 +26,19 @@ Item {
         opacity: Transitions.listItemOpacity(root.elapsedMs, root.index)
     }
 
-    NumberAnimation on elapsedMs {
+    Component.onCompleted: {
+        if (root.animate)
+            entrance.start()
+        else
+            root.elapsedMs = root.endMs
+    }
+
+    NumberAnimation {
+        id: entrance
+        target: root
+        property: "elapsedMs"
         from: 0
-        to: root.index * Transitions.listItemDelayStepMs + Transitions.listItemMs
-        duration: root.index * Transitions.listItemDelayStepMs + Transitions.listItemMs
+        to: root.endMs
+        duration: root.endMs
     }
 }

@@ -222,6 +222,7 @@ Item {
                         anchors.fill: parent
                         visible: root.currentIndex === 1
                         leftInset: root.controller.pageLeftInset
+                        onProfileTapped: root.controller.openSettings()
                     }
                     TagsManagementPage {
                         anchors.fill: parent

@@ -1,0 +1,415 @@
+#include "knowledge_graph_canvas.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QTextOption>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+constexpr double kGridStep = 55;
+constexpr int kGridDots = 91;
+constexpr double kGridDotRadius = 1.5;
+constexpr double kLabelWidth = 90;
+constexpr double kLabelGap = 4;
+constexpr QRgb kGold = 0xFFFFD700;
+// Labels smaller than this on screen cannot be read and are not drawn.
+constexpr double kSmallestLabelPx = 2.5;
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+// The paints every graph shares, made once.
+struct GraphPaints {
+    QPen edge{Qt::NoBrush, 1.2};
+    QPen stroke{Qt::NoBrush, 1};
+    QFont itemFont;
+    QFont tagFont;
+
+    GraphPaints()
+    {
+        edge.setCapStyle(Qt::FlatCap);
+        itemFont.setWeight(QFont::Normal);
+        tagFont.setWeight(QFont::DemiBold);
+    }
+
+    static GraphPaints& shared()
+    {
+        static GraphPaints paints;
+        return paints;
+    }
+};
+
+// Point sizes for fractional pixel sizes on a device of `dpi`.
+void setPixelSizeF(QFont& font, double pixels, int dpi)
+{
+    font.setPointSizeF(pixels * 72.0 / (dpi > 0 ? dpi : 96));
+}
+
+} // namespace
+
+KnowledgeGraphCanvas::KnowledgeGraphCanvas(QQuickItem* parent) : KnowledgeGraphCanvas(UiEnvironment::timers(), parent) { }
+
+KnowledgeGraphCanvas::KnowledgeGraphCanvas(TimerFactory& timers, QQuickItem* parent)
+    : QQuickPaintedItem(parent), m_timers(timers), m_ticker(timers.create()), m_longPressTimer(timers.create())
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setOpaquePainting(true);
+    setAntialiasing(true);
+    updateTicker();
+}
+
+KnowledgeGraphCanvas::~KnowledgeGraphCanvas() = default;
+
+QVariant KnowledgeGraphCanvas::itemsVariant() const
+{
+    return QVariant::fromValue(m_model.items());
+}
+
+void KnowledgeGraphCanvas::setItemsVariant(const QVariant& items)
+{
+    setInputs(items.value<QList<KnowledgeItem>>(), tagsVariant().value<QList<Tag>>());
+}
+
+QVariant KnowledgeGraphCanvas::tagsVariant() const
+{
+    return m_tagsGiven;
+}
+
+void KnowledgeGraphCanvas::setTagsVariant(const QVariant& tags)
+{
+    m_tagsGiven = tags;
+    setInputs(m_model.items(), tags.value<QList<Tag>>());
+}
+
+void KnowledgeGraphCanvas::setInputs(const QList<KnowledgeItem>& items, const QList<Tag>& tags)
+{
+    if (m_model.setInputs(items, tags)) {
+        m_labels.assign(m_model.nodes().size(), std::nullopt);
+        emit settledChanged();
+        updateTicker();
+        update();
+    }
+    emit itemsChanged();
+}
+
+void KnowledgeGraphCanvas::setDark(bool dark)
+{
+    if (dark == m_dark) {
+        return;
+    }
+    m_dark = dark;
+    emit lookChanged();
+    update();
+}
+
+void KnowledgeGraphCanvas::setBackgroundColor(const QColor& color)
+{
+    if (color == m_background) {
+        return;
+    }
+    m_background = color;
+    emit lookChanged();
+    update();
+}
+
+void KnowledgeGraphCanvas::updateTicker()
+{
+    const bool run = !m_model.isSettled() && isVisible();
+    if (run && !m_ticker->isActive()) {
+        m_ticker->start(kTickMs, [this] { tick(); });
+    } else if (!run && m_ticker->isActive()) {
+        m_ticker->stop();
+    }
+    if (run != m_ticking) {
+        m_ticking = run;
+        emit tickingChanged();
+    }
+}
+
+void KnowledgeGraphCanvas::tick()
+{
+    if (!m_model.isSettled()) {
+        m_model.step();
+        update();
+        if (m_model.isSettled()) {
+            emit settledChanged();
+        }
+    }
+    if (m_ticker->isActive()) {
+        m_ticker->stop();
+    }
+    updateTicker();
+}
+
+void KnowledgeGraphCanvas::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged) {
+        updateTicker();
+    }
+}
+
+void KnowledgeGraphCanvas::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (!m_transformReady && newGeometry.width() > 0 && newGeometry.height() > 0) {
+        applyInitialTransform();
+    }
+}
+
+void KnowledgeGraphCanvas::applyInitialTransform()
+{
+    m_transformReady = true;
+    setTransform(GraphViewTransform::initial(size()));
+}
+
+void KnowledgeGraphCanvas::setTransform(const GraphViewTransform& transform)
+{
+    if (transform == m_transform) {
+        return;
+    }
+    m_transform = transform;
+    emit viewChanged();
+    update();
+}
+
+void KnowledgeGraphCanvas::zoomIn()
+{
+    zoomAt(GraphViewTransform::kZoomStep, width() / 2, height() / 2);
+}
+
+void KnowledgeGraphCanvas::zoomOut()
+{
+    zoomAt(1 / GraphViewTransform::kZoomStep, width() / 2, height() / 2);
+}
+
+void KnowledgeGraphCanvas::zoomAt(double factor, double x, double y)
+{
+    setTransform(m_transform.zoomedAbout(factor, QPointF(x, y)));
+}
+
+void KnowledgeGraphCanvas::resetView()
+{
+    m_transformReady = false;
+    applyInitialTransform();
+}
+
+void KnowledgeGraphCanvas::tapAt(double x, double y)
+{
+    report(QPointF(x, y), KnowledgeGraphModel::kTapSlack, false);
+}
+
+void KnowledgeGraphCanvas::longPressAt(double x, double y)
+{
+    report(QPointF(x, y), KnowledgeGraphModel::kLongPressSlack, true);
+}
+
+void KnowledgeGraphCanvas::report(QPointF viewPoint, double slack, bool longPress)
+{
+    const std::optional<int> hit = m_model.hitTest(m_transform.toCanvas(viewPoint), slack);
+    if (!hit) {
+        return;
+    }
+    const std::optional<KnowledgeItem> item = m_model.currentItemOf(*hit);
+    if (!item) {
+        return;
+    }
+    if (longPress) {
+        emit itemLongPressed(QVariant::fromValue(*item));
+    } else {
+        emit itemTapped(QVariant::fromValue(*item));
+    }
+}
+
+void KnowledgeGraphCanvas::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = true;
+    m_panning = false;
+    setHolding(false);
+    m_pressPoint = event->position();
+    m_lastPoint = event->position();
+    m_longPressTimer->start(kLongPressMs, [this] {
+        if (m_pressed && !m_panning) {
+            setHolding(true);
+        }
+    });
+    event->accept();
+}
+
+void KnowledgeGraphCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed) {
+        return;
+    }
+    const QPointF point = event->position();
+    if (!m_panning && !m_longPressed
+        && (point - m_pressPoint).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance()) {
+        m_panning = true;
+        m_longPressTimer->stop();
+    }
+    if (m_panning) {
+        setTransform(m_transform.panned(point - m_lastPoint));
+    }
+    m_lastPoint = point;
+    event->accept();
+}
+
+void KnowledgeGraphCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = m_pressed;
+    const bool panned = m_panning;
+    const bool held = m_longPressed;
+    mouseUngrabEvent();
+    if (!wasPressed || panned) {
+        return;
+    }
+    if (held) {
+        longPressAt(event->position().x(), event->position().y());
+    } else {
+        tapAt(event->position().x(), event->position().y());
+    }
+    event->accept();
+}
+
+void KnowledgeGraphCanvas::mouseUngrabEvent()
+{
+    m_pressed = false;
+    m_panning = false;
+    setHolding(false);
+    m_longPressTimer->stop();
+}
+
+void KnowledgeGraphCanvas::setHolding(bool holding)
+{
+    if (holding != m_longPressed) {
+        m_longPressed = holding;
+        emit holdingChanged();
+    }
+}
+
+void KnowledgeGraphCanvas::wheelEvent(QWheelEvent* event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0) {
+        zoomAt(std::pow(1.1, notches), event->position().x(), event->position().y());
+    }
+    event->accept();
+}
+
+const QPicture& KnowledgeGraphCanvas::gridPicture()
+{
+    if (m_gridIsDark == m_dark) {
+        return m_grid;
+    }
+    m_grid = QPicture();
+    QPainter painter(&m_grid);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_dark ? QColor::fromRgbF(1, 1, 1, 0.04f) : QColor::fromRgbF(0, 0, 0, 0.08f));
+    for (int i = 0; i < kGridDots; ++i) {
+        for (int j = 0; j < kGridDots; ++j) {
+            painter.drawEllipse(QPointF(i * kGridStep, j * kGridStep), kGridDotRadius, kGridDotRadius);
+        }
+    }
+    painter.end();
+    m_gridIsDark = m_dark;
+    ++m_gridRecordings;
+    return m_grid;
+}
+
+void KnowledgeGraphCanvas::paint(QPainter* painter)
+{
+    paintGraph(*painter, size());
+}
+
+void KnowledgeGraphCanvas::paintGraph(QPainter& painter, QSizeF viewSize)
+{
+    GraphPaints& paints = GraphPaints::shared();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(QPointF(0, 0), viewSize), m_background);
+    painter.save();
+    painter.translate(m_transform.dx, m_transform.dy);
+    painter.scale(m_transform.scale, m_transform.scale);
+    painter.drawPicture(0, 0, gridPicture());
+
+    // Only what the view shows is drawn; labels hang below their node.
+    const QRectF shown = QRectF(m_transform.toCanvas(QPointF(0, 0)), m_transform.toCanvas(QPointF(viewSize.width(), viewSize.height())))
+                             .adjusted(-kLabelWidth, -KnowledgeGraphModel::kTagRadius - 12, kLabelWidth, 60);
+    const auto& nodes = m_model.nodes();
+    for (const GraphEdge& edge : m_model.edges()) {
+        const GraphNode& source = nodes[static_cast<std::size_t>(edge.source)];
+        const GraphNode& target = nodes[static_cast<std::size_t>(edge.target)];
+        paints.edge.setColor(withAlpha(target.isTag ? target.color : source.color, 0.28));
+        painter.setPen(paints.edge);
+        painter.drawLine(QPointF(source.x, source.y), QPointF(target.x, target.y));
+    }
+
+    const bool labels = 9.5 * m_transform.scale >= kSmallestLabelPx;
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    if (m_labels.size() != nodes.size()) {
+        m_labels.assign(nodes.size(), std::nullopt);
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const GraphNode& node = nodes[i];
+        if (!shown.contains(node.x, node.y)) {
+            continue;
+        }
+        const QPointF centre(node.x, node.y);
+        const double r = node.radius();
+        painter.setPen(Qt::NoPen);
+        if (node.isTag) {
+            painter.setBrush(withAlpha(node.color, 0.10));
+            painter.drawEllipse(centre, r + 10, r + 10);
+            painter.setBrush(withAlpha(node.color, 0.20));
+            painter.drawEllipse(centre, r + 4, r + 4);
+        }
+        if (node.isFavorite()) {
+            paints.stroke.setColor(withAlpha(QColor::fromRgba(kGold), 0.55));
+            paints.stroke.setWidthF(2);
+            painter.setPen(paints.stroke);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(centre, r + 6, r + 6);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(withAlpha(QColor::fromRgba(kGold), 0.12));
+            painter.drawEllipse(centre, r + 10, r + 10);
+        }
+        painter.setBrush(node.color);
+        painter.drawEllipse(centre, r, r);
+        paints.stroke.setColor(QColor::fromRgbF(1, 1, 1, node.isTag ? 0.35f : 0.18f));
+        paints.stroke.setWidthF(node.isTag ? 1.5 : 0.8);
+        painter.setPen(paints.stroke);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, r, r);
+
+        if (!labels) {
+            continue;
+        }
+        QFont& font = node.isTag ? paints.tagFont : paints.itemFont;
+        setPixelSizeF(font, node.isTag ? 11.5 : 9.5, dpi);
+        std::optional<QStaticText>& label = m_labels[i];
+        if (!label) {
+            label.emplace(node.label);
+            label->setTextFormat(Qt::PlainText);
+            label->setTextWidth(kLabelWidth);
+            label->setTextOption(QTextOption(Qt::AlignHCenter));
+            label->prepare(QTransform(), font);
+            ++m_labelLayouts;
+        }
+        painter.setFont(font);
+        painter.setPen(node.isTag ? QColor(0x1D, 0x1D, 0x1F) : QColor(0x6E, 0x6E, 0x73));
+        painter.drawStaticText(QPointF(node.x - kLabelWidth / 2, node.y + r + kLabelGap), *label);
+    }
+    painter.restore();
+}
+
+} // namespace orvane
