@@ -351,11 +351,12 @@ TEST(ZONED(DomainRecurrence), EffectiveDueTimeAndExceptionLookup)
 }
 
 // A repeat count over many periods: the n-th occurrence is the last one,
-// counted one day at a time without the count, for every weekday rule.
+// counted one day at a time without the count, for the daily, weekday and
+// monthly rules (also before as many days as the count have passed).
 TEST(RecurrenceRepeatCount, EndsAtTheCountedOccurrenceLongAfterTheStart)
 {
     const QDate start(2024, 3, 13);
-    for (const P periodicity : {P::weekdays, P::weekends, P::weekly, P::custom}) {
+    for (const P periodicity : {P::daily, P::weekdays, P::weekends, P::weekly, P::custom, P::monthly}) {
         for (const int interval : {1, 2, 3}) {
             for (const int count : {1, 4, 37}) {
                 const Activity open = with(series(periodicity, start), [&](Activity& a) {

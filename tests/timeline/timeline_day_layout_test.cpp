@@ -205,6 +205,9 @@ TEST(TimelineDayLists, MatchesTheRulesOnMixedLists)
             exceptions.append(x);
         }
         const TimelineDayIndex index(all, exceptions);
+        const TimelineDayIndex strip(all, exceptions, TimelineDayIndex::PlainDays::startOnly);
+        qsizetype longest = 0;
+        qsizetype longestOfStrip = 0;
         for (int d = 0; d < 10; ++d) {
             const QDate day = kToday.addDays(d);
             EXPECT_TRUE(index.activitiesForDay(day) == gridByDefinition(all, exceptions, day))
@@ -221,12 +224,21 @@ TEST(TimelineDayLists, MatchesTheRulesOnMixedLists)
             QList<Activity> timed = gridByDefinition(all, exceptions, day);
             timed.removeIf([](const Activity& a) { return !startMinutes(a); });
             EXPECT_TRUE(index.timedActivitiesForDay(day) == timed) << "round " << round << ", day " << d;
+            // Counted without building them, as the strip's rows are.
+            EXPECT_EQ(index.timedCountForDay(day), timed.size()) << "round " << round << ", day " << d;
+            EXPECT_EQ(strip.timedCountForDay(day), strip.timedActivitiesForDay(day).size())
+                << "round " << round << ", day " << d;
+            longest = std::max(longest, timed.size());
+            longestOfStrip = std::max(longestOfStrip, strip.timedActivitiesForDay(day).size());
             // The card view is made from the timed ones alone: the same cards
             // as from the whole day.
             EXPECT_TRUE(TimelineCardLayout::cards(index.timedActivitiesForDay(day))
                         == TimelineCardLayout::cards(gridByDefinition(all, exceptions, day)))
                 << "round " << round << ", day " << d;
         }
+        EXPECT_EQ(index.longestTimedDay(kToday, kToday.addDays(9)), longest) << "round " << round;
+        EXPECT_EQ(strip.longestTimedDay(kToday, kToday.addDays(9)), longestOfStrip) << "round " << round;
+        EXPECT_EQ(index.longestTimedDay(kToday.addDays(1), kToday), 0) << "round " << round;
     }
 }
 

@@ -100,6 +100,11 @@ qint64 hitsUpTo(const QDate& start, const QDate& day, qint64 period, Hit hit)
 
 bool withinRepeatCount(const Activity& a, const QDate& start, const QDate& day, int n, int count)
 {
+    // No rule hits more than once a day: a count above the days so far
+    // cannot be reached yet, and nothing needs counting.
+    if (DayMath::dayDistance(start, day) < count) {
+        return true;
+    }
     const qint64 period = 7 * static_cast<qint64>(n);
     switch (a.periodicity) {
     case ActivityPeriodicity::none:
@@ -134,16 +139,33 @@ bool withinRepeatCount(const Activity& a, const QDate& start, const QDate& day, 
 
 } // namespace
 
+ActivityExtensions::SeriesDays ActivityExtensions::seriesDaysOf(const Activity& activity)
+{
+    SeriesDays days;
+    if (activity.dueDate) {
+        days.start = DayMath::dayOf(*activity.dueDate);
+    }
+    if (activity.repeatEndDate) {
+        days.repeatEnd = DayMath::dayOf(*activity.repeatEndDate);
+    }
+    return days;
+}
+
 bool ActivityExtensions::occursOnDay(const Activity& activity, const QDate& day)
 {
-    if (!activity.dueDate) {
+    return occursOnDay(activity, seriesDaysOf(activity), day);
+}
+
+bool ActivityExtensions::occursOnDay(const Activity& activity, const SeriesDays& days, const QDate& day)
+{
+    if (!days.start.isValid()) {
         return false;
     }
-    const QDate start = DayMath::dayOf(*activity.dueDate);
+    const QDate& start = days.start;
     if (day < start) {
         return false;
     }
-    if (activity.repeatEndDate && day > DayMath::dayOf(*activity.repeatEndDate)) {
+    if (days.repeatEnd && day > *days.repeatEnd) {
         return false;
     }
     if (activity.periodicity == ActivityPeriodicity::none) {

@@ -17,6 +17,15 @@ namespace ActivityExtensions {
 // day is ignored).
 bool occursOnDay(const Activity& activity, const QDateTime& day);
 bool occursOnDay(const Activity& activity, const QDate& day);
+// The same with the days of its due date and repeat end already read (a
+// timeline asks each series about many days, and reading a day costs a time
+// zone conversion): `start` invalid when it has no due date.
+struct SeriesDays {
+    QDate start;
+    std::optional<QDate> repeatEnd;
+};
+SeriesDays seriesDaysOf(const Activity& activity);
+bool occursOnDay(const Activity& activity, const SeriesDays& days, const QDate& day);
 
 } // namespace ActivityExtensions
 

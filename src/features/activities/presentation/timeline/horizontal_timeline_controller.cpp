@@ -320,13 +320,8 @@ void HorizontalTimelineController::rebuild()
         return;
     }
     m_stale = false;
-    const TimelineDayIndex& index = dayIndex();
     const QDate start = startDate();
-    qsizetype longest = 0;
-    for (int offset = -m_daysBefore; offset <= m_daysAfter; ++offset) {
-        longest = std::max(longest, index.timedCountForDay(start.addDays(offset)));
-    }
-    m_rows = Strip::rows(longest);
+    m_rows = Strip::rows(dayIndex().longestTimedDay(start.addDays(-m_daysBefore), start.addDays(m_daysAfter)));
     buildShown();
 }
 
@@ -351,13 +346,29 @@ void HorizontalTimelineController::buildShown()
     m_built = Strip::daysNear(m_viewX, m_viewWidth, m_daysBefore, m_daysAfter);
     m_days.clear();
     m_blocks.clear();
+    // Made once: a key from a literal costs a conversion each time, and a
+    // rebuild makes thousands of blocks.
+    static const QString kId = QStringLiteral("id");
+    static const QString kTitle = QStringLiteral("title");
+    static const QString kGlyph = QStringLiteral("glyph");
+    static const QString kX = QStringLiteral("x");
+    static const QString kY = QStringLiteral("y");
+    static const QString kWidth = QStringLiteral("width");
+    static const QString kHeight = QStringLiteral("height");
+    static const QString kColor = QStringLiteral("color");
+    static const QString kDone = QStringLiteral("done");
+    static const QString kInProgress = QStringLiteral("inProgress");
+    static const QString kBorderStyle = QStringLiteral("borderStyle");
+    static const QString kDayOffset = QStringLiteral("dayOffset");
+    static const QString kDay = QStringLiteral("day");
     for (int offset = m_built.first; offset <= m_built.second; ++offset) {
         const QDate day = start.addDays(offset);
+        const QVariant dayStart = DayMath::startOfDay(day);
         const bool isToday = day == now;
         m_days.append(QVariantMap{
             {"offset", offset},
             {"x", Strip::dayX(offset, m_daysBefore)},
-            {"date", DayMath::startOfDay(day)},
+            {"date", dayStart},
             {"label", isToday ? QStringLiteral("Сегодня") : formatter.format(day, u"d MMM")},
             {"isToday", isToday},
         });
@@ -367,19 +378,19 @@ void HorizontalTimelineController::buildShown()
             const auto geometry = Strip::block(offset, m_daysBefore, static_cast<int>(row),
                                                *TimelineDayLayout::startMinutes(a), TimelineDayLayout::endMinutes(a));
             m_blocks.append(QVariantMap{
-                {"id", a.id},
-                {"title", a.title},
-                {"glyph", UniversalActivityCard::glyphOf(a)},
-                {"x", geometry.left},
-                {"y", geometry.top},
-                {"width", geometry.width},
-                {"height", Strip::kBlockHeight},
-                {"color", UniversalActivityCard::accentColor(a, m_colors)},
-                {"done", TimelineDayLayout::isDoneOnDay(a, day)},
-                {"inProgress", TimelineInProgress::shown(a, m_settingsBloc.data())},
-                {"borderStyle", style},
-                {"dayOffset", offset},
-                {"day", DayMath::startOfDay(day)},
+                {kId, a.id},
+                {kTitle, a.title},
+                {kGlyph, UniversalActivityCard::glyphOf(a)},
+                {kX, geometry.left},
+                {kY, geometry.top},
+                {kWidth, geometry.width},
+                {kHeight, Strip::kBlockHeight},
+                {kColor, UniversalActivityCard::accentColor(a, m_colors)},
+                {kDone, TimelineDayLayout::isDoneOnDay(a, day)},
+                {kInProgress, TimelineInProgress::shown(a, m_settingsBloc.data())},
+                {kBorderStyle, style},
+                {kDayOffset, offset},
+                {kDay, dayStart},
             });
         }
     }

@@ -78,8 +78,9 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
                     }
                 }
             }
+            const StartKey start = count > 0 ? startKey(a, -1) : StartKey{};
             for (std::size_t d = 0; d < count; ++d) {
-                m_plainByDay[days[d]].append({i, onGrid});
+                m_plainByDay[days[d]].append({i, onGrid, start});
             }
             continue;
         }
@@ -87,7 +88,8 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
         if (a.status == ActivityStatus::completed) {
             continue;
         }
-        m_series.append({i, a.showOnTimeline, {}, {}, completedDaysOf(a)});
+        m_series.append(
+            {i, a.showOnTimeline, ActivityExtensions::seriesDaysOf(a), startKey(a, -1), {}, {}, completedDaysOf(a)});
     }
     if (m_exceptions.isEmpty()) {
         return;
@@ -113,8 +115,8 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
             if (exception.isDeleted) {
                 addOnce(series.deletedDays, day);
             } else if (std::none_of(series.liveDays.begin(), series.liveDays.end(),
-                                    [&day](const auto& live) { return live.first == day; })) {
-                series.liveDays.append({day, e});
+                                    [&day](const Live& live) { return live.day == day; })) {
+                series.liveDays.append({day, e, startKey(m_activities.at(series.activity), e)});
             }
         }
     }
@@ -122,15 +124,16 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
 
 std::optional<TimelineDayIndex::Pick> TimelineDayIndex::occurrence(const Series& series, const QDate& day) const
 {
-    if (series.deletedDays.contains(day) || !ActivityExtensions::occursOnDay(m_activities[series.activity], day)) {
+    if (series.deletedDays.contains(day)
+        || !ActivityExtensions::occursOnDay(m_activities[series.activity], series.days, day)) {
         return std::nullopt;
     }
-    for (const auto& [liveDay, e] : series.liveDays) {
-        if (liveDay == day) {
-            return Pick{series.activity, e};
+    for (const Live& live : series.liveDays) {
+        if (live.day == day) {
+            return Pick{series.activity, live.exception, live.start};
         }
     }
-    return Pick{series.activity, -1};
+    return Pick{series.activity, -1, series.start};
 }
 
 void TimelineDayIndex::appendShown(QList<Activity>& list, const Pick& pick) const
@@ -144,14 +147,13 @@ void TimelineDayIndex::appendShown(QList<Activity>& list, const Pick& pick) cons
     }
 }
 
-std::pair<int, int> TimelineDayIndex::startKey(const Pick& pick) const
+TimelineDayIndex::StartKey TimelineDayIndex::startKey(const Activity& activity, qsizetype exception) const
 {
     // As on the built occurrence: its own override first, then the start
     // the exception writes in, then its own.
-    const Activity& activity = m_activities[pick.activity];
     std::optional<QDateTime> start = activity.overrideDueTime;
-    if (!start && pick.exception >= 0) {
-        start = m_exceptions[pick.exception].overrideDueTime;
+    if (!start && exception >= 0) {
+        start = m_exceptions[exception].overrideDueTime;
     }
     if (!start) {
         start = activity.dueTime;
@@ -169,7 +171,7 @@ QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool for
     const auto takePlainsBefore = [&](qsizetype position) {
         for (; plain != plains.cend() && plain->activity < position; ++plain) {
             if (!forGrid || plain->onGrid) {
-                result.append({plain->activity, -1});
+                result.append({plain->activity, -1, plain->start});
             }
         }
     };
@@ -198,8 +200,32 @@ QList<Activity> TimelineDayIndex::timedActivitiesForDay(const QDate& day) const
 
 qsizetype TimelineDayIndex::timedCountForDay(const QDate& day) const
 {
-    const QList<Pick> found = picks(day, true);
-    return std::count_if(found.cbegin(), found.cend(), [this](const Pick& pick) { return startKey(pick).first == 0; });
+    return timedCount(day, m_plainByDay.value(day));
+}
+
+qsizetype TimelineDayIndex::timedCount(const QDate& day, const QList<Plain>& plains) const
+{
+    // The picks of the grid, counted without listing them.
+    qsizetype count = std::count_if(plains.cbegin(), plains.cend(),
+                                    [](const Plain& plain) { return plain.onGrid && plain.start.first == 0; });
+    for (const auto& series : m_series) {
+        if (!series.onGrid || series.completedDays.contains(day)) {
+            continue;
+        }
+        if (const auto pick = occurrence(series, day); pick && pick->start.first == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+qsizetype TimelineDayIndex::longestTimedDay(const QDate& first, const QDate& last) const
+{
+    qsizetype longest = 0;
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        longest = std::max(longest, timedCountForDay(day));
+    }
+    return longest;
 }
 
 QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) const
@@ -215,7 +241,7 @@ QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) cons
     const QList<Pick> found = picks(day, true);
     keyed.reserve(found.size());
     for (qsizetype i = 0; i < found.size(); ++i) {
-        const auto start = startKey(found[i]);
+        const StartKey start = found[i].start;
         if (timedOnly && start.first != 0) {
             continue;
         }

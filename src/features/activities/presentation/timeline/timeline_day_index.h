@@ -2,6 +2,7 @@
 
 #include "features/activities/domain/entities/activity.h"
 #include "features/activities/domain/entities/activity_exception.h"
+#include "features/activities/domain/entities/activity_extensions.h"
 
 #include <QDate>
 #include <QHash>
@@ -37,6 +38,8 @@ public:
     QList<Activity> timedActivitiesForDay(const QDate& day) const;
     // How many those are, without building them.
     qsizetype timedCountForDay(const QDate& day) const;
+    // The most of those on any day from first to last, both included.
+    qsizetype longestTimedDay(const QDate& first, const QDate& last) const;
     // The activities the day's progress header counts (done out of total),
     // in input order.
     QList<Activity> activitiesForProgressDay(const QDate& day) const;
@@ -58,23 +61,36 @@ public:
     }
 
 private:
+    // The grid's sort key of a shown activity: {0, start minute}, or {1, 0}
+    // when it has no start. Read once, as reading a minute costs a time zone
+    // conversion.
+    using StartKey = std::pair<int, int>;
+    struct Live {
+        QDate day;
+        qsizetype exception = 0;
+        StartKey start;
+    };
     struct Series {
         qsizetype activity = 0;
         bool onGrid = false; // shown on the timeline
+        ActivityExtensions::SeriesDays days;
+        StartKey start;
         QList<QDate> deletedDays;
         // The first live exception of each day, in list order.
-        QList<std::pair<QDate, qsizetype>> liveDays;
+        QList<Live> liveDays;
         QList<QDate> completedDays;
     };
     struct Plain {
         qsizetype activity = 0;
         bool onGrid = false; // shown on the timeline and not completed
+        StartKey start;
     };
 
     // An activity of the day and the exception it shows with, if any.
     struct Pick {
         qsizetype activity = 0;
         qsizetype exception = -1;
+        StartKey start;
     };
     // The day's picks in input order: the grid's (shown on the timeline, not
     // done that day) or the progress header's.
@@ -84,8 +100,11 @@ private:
     std::optional<Pick> occurrence(const Series& series, const QDate& day) const;
     // Appends the activity as shown: with its exception written in.
     void appendShown(QList<Activity>& list, const Pick& pick) const;
-    // The grid's sort key of the shown activity, read without building it.
-    std::pair<int, int> startKey(const Pick& pick) const;
+    // The grid's sort key of the activity shown with that exception (none
+    // when negative), read without building it.
+    StartKey startKey(const Activity& activity, qsizetype exception) const;
+    // Counts the day's timed grid picks.
+    qsizetype timedCount(const QDate& day, const QList<Plain>& plains) const;
 
     PlainDays m_plainDays = PlainDays::startAndDueDate;
     QList<Activity> m_activities;
