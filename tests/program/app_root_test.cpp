@@ -295,8 +295,8 @@ TEST_F(ProgramAppRoot, APushedPageGoesBackEveryWay)
     // The first page of the stack has no way back.
     m_root->router()->goTo(QStringLiteral("/settings"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "settingsPage") != nullptr; }, 2000));
-    EXPECT_NE(shown(window, "pageHeader"), nullptr);
-    EXPECT_EQ(shown(window, "backButton"), nullptr);
+    // The settings page shows its back button only above another page.
+    EXPECT_EQ(shown(window, "settingsBack"), nullptr);
     QTest::keyClick(window, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(stack->depth(), 1);

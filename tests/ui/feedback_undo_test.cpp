@@ -204,6 +204,7 @@ TEST(UiSnackbars, MessagesWithTheirOwnTime)
     EXPECT_TRUE(queue.isVisible());
     t.timers.advance(1);
     EXPECT_FALSE(queue.isVisible());
+    t.timers.advance(SnackbarQueue::kTransitionMs);
     queue.showFor(SnackbarQueue::Success, QStringLiteral("default"));
     t.timers.advance(SnackbarQueue::kDefaultMs - 1);
     EXPECT_TRUE(queue.isVisible());

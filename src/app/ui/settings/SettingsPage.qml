@@ -95,7 +95,10 @@ Rectangle {
     Item {
         id: back
         objectName: "settingsBack"
+        // The first page of the stack has nothing to go back to.
+        readonly property bool canClose: root.holder !== null || (root.entry !== null && root.entry.pagesBelow > 0)
         readonly property real size: root.desktop ? 36 : 44
+        visible: back.canClose
         x: root.desktop ? 40 : 20
         y: root.desktop ? 20 : 6
         width: back.size
@@ -131,8 +134,7 @@ Rectangle {
         MouseArea {
             anchors.fill: parent
             onClicked: {
-                // The first page of the stack has nothing to go back to.
-                if (root.holder !== null || (root.entry !== null && root.entry.pagesBelow > 0))
+                if (back.canClose)
                     root.closer.close()
             }
         }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -25,7 +24,7 @@ InstantPressedFeedback {
 
     objectName: "settingsTile"
     width: parent ? parent.width : 0
-    height: Math.max(texts.implicitHeight, trailer.height, glyph.height) + 2 * root.verticalInset
+    height: Math.max(texts.implicitHeight, root.hasSwitch ? rowSwitch.height : trailer.height, glyph.height) + 2 * root.verticalInset
     radius: 22
 
     IconGlyph {
@@ -41,7 +40,7 @@ InstantPressedFeedback {
         id: texts
         anchors.left: glyph.right
         anchors.leftMargin: root.compact ? 10 : 12
-        anchors.right: trailer.left
+        anchors.right: root.hasSwitch ? rowSwitch.left : trailer.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         title: root.title
@@ -49,23 +48,26 @@ InstantPressedFeedback {
         compact: root.compact
     }
 
-    Loader {
-        id: trailer
+    // The switch is the row's own item, so it binds to the row directly.
+    SettingsSwitch {
+        id: rowSwitch
+        visible: root.hasSwitch
         anchors.right: parent.right
         anchors.rightMargin: root.inset
         anchors.verticalCenter: parent.verticalCenter
-        sourceComponent: root.hasSwitch ? rowSwitch : (root.trailing !== null ? root.trailing : chevron)
+        objectName: root.switchName
+        checked: root.switchOn
+        drawScale: root.compact ? 0.85 : 1
+        onToggled: value => root.switchToggled(value)
     }
 
-    Component {
-        id: rowSwitch
-
-        SettingsSwitch {
-            objectName: root.switchName
-            checked: root.switchOn
-            drawScale: root.compact ? 0.85 : 1
-            onToggled: value => root.switchToggled(value)
-        }
+    Loader {
+        id: trailer
+        active: !root.hasSwitch
+        anchors.right: parent.right
+        anchors.rightMargin: root.inset
+        anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: root.trailing !== null ? root.trailing : chevron
     }
 
     Component {
