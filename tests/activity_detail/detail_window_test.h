@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "support/eventually.h"
+#include "support/test_paths.h"
 
 #include <algorithm>
 #include <memory>
@@ -221,7 +222,7 @@ protected:
     void saveShot(const QString& name)
     {
         render();
-        const QString dir = QStringLiteral(ORVANE_GALLERY_DIR);
+        const QString dir = orvane::test::testPath(ORVANE_GALLERY_DIR);
         QDir().mkpath(dir);
         const QImage image = window->grabWindow();
         ASSERT_FALSE(image.isNull());

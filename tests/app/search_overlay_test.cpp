@@ -16,6 +16,7 @@
 #include "support/plain_text_probe.h"
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -339,7 +340,7 @@ protected:
     void saveShot(const char* name)
     {
         QTest::qWait(400);
-        const QString dir = QStringLiteral(ORVANE_GALLERY_DIR);
+        const QString dir = orvane::test::testPath(ORVANE_GALLERY_DIR);
         QDir().mkpath(dir);
         const QImage image = window->grabWindow();
         ASSERT_FALSE(image.isNull());

@@ -4,6 +4,7 @@
 
 #include "lodex/format/binary_writer_impl.h"
 #include "lodex/io/write_pieces.h"
+#include "support/test_paths.h"
 
 #include <QProcess>
 #include <chrono>
@@ -27,7 +28,7 @@ TEST_F(LodexCrash, KilledWriterLosesNoReportedBatchAndHalfAppliesNone)
     constexpr int kRuns = 6;
     for (int run = 0; run < kRuns; ++run) {
         QProcess writer;
-        writer.start(QStringLiteral(LODEX_TEST_HELPER),
+        writer.start(orvane::test::testPath(LODEX_TEST_HELPER),
                      {QStringLiteral("writer"), m_dir.path(), QStringLiteral("crash"), QString::number(run)});
         ASSERT_TRUE(writer.waitForStarted(10000));
         // The store's own notices (a torn tail left by the last kill) come
@@ -81,7 +82,7 @@ TEST_F(LodexCrash, KilledReplacementLeavesBothBoxesAllOldOrAllNew)
     constexpr int kRuns = 20;
     for (int run = 0; run < kRuns; ++run) {
         QProcess child;
-        child.start(QStringLiteral(LODEX_TEST_HELPER),
+        child.start(orvane::test::testPath(LODEX_TEST_HELPER),
                     {QStringLiteral("replace"), m_dir.path(), QStringLiteral("first"), QStringLiteral("second")});
         ASSERT_TRUE(child.waitForStarted(10000));
         QByteArray output;

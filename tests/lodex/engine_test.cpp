@@ -4,6 +4,7 @@
 
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
+#include "support/test_paths.h"
 
 #include <QProcess>
 #include <QSemaphore>
@@ -606,7 +607,7 @@ TEST_F(LodexEngine, CompactedCopyIsFlushedBeforeItReplacesTheBoxFile)
 TEST_F(LodexEngine, LockExcludesASecondProcess)
 {
     QProcess holder;
-    holder.start(QStringLiteral(LODEX_TEST_HELPER), {QStringLiteral("hold"), m_dir.path(), QStringLiteral("shared")});
+    holder.start(orvane::test::testPath(LODEX_TEST_HELPER), {QStringLiteral("hold"), m_dir.path(), QStringLiteral("shared")});
     ASSERT_TRUE(holder.waitForReadyRead(20000));
     ASSERT_EQ(holder.readLine().trimmed(), QByteArray("open"));
 
@@ -616,7 +617,7 @@ TEST_F(LodexEngine, LockExcludesASecondProcess)
         << "and keeps excluding";
 
     QProcess second;
-    second.start(QStringLiteral(LODEX_TEST_HELPER), {QStringLiteral("hold"), m_dir.path(), QStringLiteral("shared")});
+    second.start(orvane::test::testPath(LODEX_TEST_HELPER), {QStringLiteral("hold"), m_dir.path(), QStringLiteral("shared")});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_TRUE(second.readAll().startsWith("failed"));
 

@@ -1,4 +1,5 @@
 #include "network_fixture.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QSslCertificate>
@@ -265,8 +266,8 @@ TEST_F(NetworkApiClientTest, PlainHttpToAnotherHostIsRefusedBeforeAnythingIsSent
 
 TEST_F(NetworkApiClientTest, AnUntrustedCertificateFailsTheRequest)
 {
-    QFile certificateFile(QStringLiteral(ORVANE_TEST_TLS_DIR "/self_signed.crt"));
-    QFile keyFile(QStringLiteral(ORVANE_TEST_TLS_DIR "/self_signed.key"));
+    QFile certificateFile(orvane::test::testPath(ORVANE_TEST_TLS_DIR "/self_signed.crt"));
+    QFile keyFile(orvane::test::testPath(ORVANE_TEST_TLS_DIR "/self_signed.key"));
     ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
     TestSyncServer tlsServer;
     tlsServer.sslSetup(QSslCertificate(certificateFile.readAll()), QSslKey(keyFile.readAll(), QSsl::Rsa));

@@ -16,6 +16,7 @@
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/time_picker.h"
 #include "shell_view_support.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QImage>
@@ -100,7 +101,7 @@ protected:
         (void)software;
         g_warnings = 0;
         m_previous = qInstallMessageHandler(countWarnings);
-        QDir().mkpath(QStringLiteral(ORVANE_SHOTS_DIR));
+        QDir().mkpath(orvane::test::testPath(ORVANE_SHOTS_DIR));
     }
     void TearDown() override
     {
@@ -274,7 +275,7 @@ TEST_F(ActivitiesSectionView, ListShowsItsThreeGroupsInLightAndDark)
         }
         auto* tags = findItem(view->rootObject(), QStringLiteral("desktopListRow_late"));
         ASSERT_NE(tags, nullptr);
-        const QString path = QStringLiteral(ORVANE_SHOTS_DIR "/activities-list-1000-%1.png").arg(QLatin1String(name));
+        const QString path = orvane::test::testPath(ORVANE_SHOTS_DIR "/activities-list-1000-%1.png").arg(QLatin1String(name));
         EXPECT_TRUE(view->grabWindow().save(path)) << qPrintable(path);
     }
 }
@@ -372,7 +373,7 @@ TEST_F(ActivitiesSectionView, NarrowLayoutAt599)
     auto* mobile = findItem(view->rootObject(), QStringLiteral("activitiesMobileLayout"));
     ASSERT_NE(mobile, nullptr);
     EXPECT_TRUE(mobile->isVisible());
-    EXPECT_TRUE(view->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/activities-599-light.png")));
+    EXPECT_TRUE(view->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/activities-599-light.png")));
 }
 
 TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)

@@ -12,6 +12,7 @@
 #include "features/auth/presentation/pages/register_page_controller.h"
 #include "program/app_root_fixture.h"
 #include "server/test_sync_server.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -233,7 +234,7 @@ TEST_F(ProgramAuthScreens, TheFormIsLockedWhileARequestRuns)
         EXPECT_FALSE(item(QLatin1String(button))->isEnabled()) << button;
     }
     ASSERT_TRUE(QTest::qWaitFor([this] { return shown("loginSubmitSpinner") && !shown("loginSubmitLabel"); }, 2000));
-    const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+    const QString dir = orvane::test::testPath(ORVANE_SHOTS_DIR);
     QDir().mkpath(dir);
     EXPECT_TRUE(m_window->grabWindow().save(dir + QStringLiteral("/auth-login-1000-light-loading.png")));
     // A second submit, by the Enter key or otherwise, sends nothing.
@@ -346,7 +347,7 @@ TEST_F(ProgramAuthScreens, AGuestOpensOnTheMainPageAfterARestart)
 
 TEST_F(ProgramAuthScreens, RendersBothScreensInEachThemeAndWidth)
 {
-    const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+    const QString dir = orvane::test::testPath(ORVANE_SHOTS_DIR);
     QDir().mkpath(dir);
     UiTheme* theme = m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
     ASSERT_NE(theme, nullptr);

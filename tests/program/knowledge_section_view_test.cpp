@@ -11,6 +11,7 @@
 #include "features/knowledge_base/presentation/graph/knowledge_graph_canvas.h"
 #include "features/knowledge_base/presentation/pages/knowledge_base_page_state.h"
 #include "shell_view_support.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -77,7 +78,7 @@ protected:
         (void)software;
         g_warnings = 0;
         m_previous = qInstallMessageHandler(countWarnings);
-        QDir().mkpath(QStringLiteral(ORVANE_SHOTS_DIR));
+        QDir().mkpath(orvane::test::testPath(ORVANE_SHOTS_DIR));
         controller.setSettingsLoaded(true);
     }
     void TearDown() override
@@ -170,7 +171,7 @@ protected:
 
     void shoot(const char* name, int themeMode)
     {
-        const QString path = QStringLiteral(ORVANE_SHOTS_DIR "/knowledge-%1-%2.png")
+        const QString path = orvane::test::testPath(ORVANE_SHOTS_DIR "/knowledge-%1-%2.png")
                                  .arg(QLatin1String(name), QLatin1String(themeMode == 0 ? "light" : "dark"));
         EXPECT_TRUE(view->grabWindow().save(path)) << qPrintable(path);
     }

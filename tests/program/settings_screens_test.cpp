@@ -21,6 +21,7 @@
 #include "program/app_root_fixture.h"
 #include "server/test_sync_server.h"
 #include "support/eventually.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QImage>
@@ -130,7 +131,7 @@ protected:
 
     void shoot(const QString& name)
     {
-        const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+        const QString dir = orvane::test::testPath(ORVANE_SHOTS_DIR);
         QDir().mkpath(dir);
         const QImage image = m_window->grabWindow();
         ASSERT_FALSE(image.isNull());

@@ -10,6 +10,7 @@
 #include "app/ui/qml_module.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
+#include "support/test_paths.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
@@ -40,7 +41,7 @@ inline std::unique_ptr<QQuickView> showShell(MainPageController& controller, int
         {QStringLiteral("themeMode"), themeMode},
     });
     view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_SHELL_HOST_QML)));
+    view->setSource(QUrl::fromLocalFile(orvane::test::testPath(ORVANE_SHELL_HOST_QML)));
     EXPECT_EQ(view->status(), QQuickView::Ready);
     view->resize(width, height);
     view->show();

@@ -14,6 +14,7 @@
 #include "app/theme/ui_theme.h"
 #include "app/ui/qml_module.h"
 #include "shell_view_support.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QImage>
@@ -45,7 +46,7 @@ bool gpuRun()
 
 QString shotsDir()
 {
-    return gpuRun() ? QStringLiteral(ORVANE_SHOTS_DIR "/xvfb") : QStringLiteral(ORVANE_SHOTS_DIR);
+    return gpuRun() ? orvane::test::testPath(ORVANE_SHOTS_DIR "/xvfb") : orvane::test::testPath(ORVANE_SHOTS_DIR);
 }
 
 void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)

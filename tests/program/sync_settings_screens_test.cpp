@@ -19,6 +19,7 @@
 #include "services/gate.h"
 #include "support/eventually.h"
 #include "sync/sync_fixture.h"
+#include "support/test_paths.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -147,7 +148,7 @@ protected:
     // The window in light and in dark, as <build>/program-shots/sync-<name>-<theme>.png.
     void shoot(const QString& name)
     {
-        const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+        const QString dir = orvane::test::testPath(ORVANE_SHOTS_DIR);
         QDir().mkpath(dir);
         const std::pair<UiTheme::Mode, const char*> themes[] = {{UiTheme::Light, "light"}, {UiTheme::Dark, "dark"}};
         for (const auto& [mode, themeName] : themes) {

@@ -2,7 +2,9 @@
 
 #include "app/ui/qml_module.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -86,8 +88,12 @@ int runQuickTests(int argc, char** argv, const char* name, const char* sourceDir
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
 
+    // The folder comes relative to the test program (see orvane_test_locations).
+    const QByteArray tests = QDir::cleanPath(QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath()
+                                             + QLatin1Char('/') + QString::fromUtf8(sourceDir))
+                                 .toLocal8Bit();
     Setup setup(std::move(prepare));
-    const int rc = quick_test_main_with_setup(count, args.data(), name, sourceDir, &setup);
+    const int rc = quick_test_main_with_setup(count, args.data(), name, tests.constData(), &setup);
     const int warnings = warningLines(logPath) + setup.engineWarnings;
     if (rc == 0 && warnings > 0) {
         std::fprintf(stderr, "%d warning(s) were printed\n", warnings);

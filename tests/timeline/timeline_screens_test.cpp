@@ -10,6 +10,7 @@
 #include "support/fake_clock.h"
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QImage>
@@ -31,7 +32,7 @@ QQuickItem* show(QQuickView& view, const QVariantMap& properties)
 {
     prepareEngine(*view.engine());
     view.setInitialProperties(properties);
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_SCREENS_QML)));
+    view.setSource(QUrl::fromLocalFile(orvane::test::testPath(ORVANE_SCREENS_QML)));
     if (view.status() != QQuickView::Ready) {
         return nullptr;
     }
@@ -46,7 +47,7 @@ TEST(TimelineScreens, RendersDaysInBothThemes)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     std::optional<test::WarningCounter> warnings(std::in_place);
-    QDir().mkpath(QStringLiteral(ORVANE_SCREENS_DIR));
+    QDir().mkpath(orvane::test::testPath(ORVANE_SCREENS_DIR));
     const test::FakeClock clock(QDateTime(QDate::currentDate(), QTime(10, 15)));
     const std::pair<UiTheme::Mode, const char*> modes[] = {{UiTheme::Light, "light"}, {UiTheme::Dark, "dark"}};
     for (const auto& [mode, name] : modes) {
@@ -73,7 +74,7 @@ TEST(TimelineScreens, RendersDaysInBothThemes)
             ASSERT_EVENTUALLY_EQ(pill->opacity(), 1.0);
             const QImage image = view.grabWindow();
             ASSERT_FALSE(image.isNull());
-            const QString path = QStringLiteral(ORVANE_SCREENS_DIR "/timeline-%1-days-%2.png").arg(days).arg(QLatin1String(name));
+            const QString path = orvane::test::testPath(ORVANE_SCREENS_DIR "/timeline-%1-days-%2.png").arg(days).arg(QLatin1String(name));
             EXPECT_TRUE(image.save(path)) << qPrintable(path);
             EXPECT_EQ(controller->blocks().size(), 4 * days);
         }
@@ -87,7 +88,7 @@ TEST(TimelineScreens, RendersListCardAndMonthViewsInBothThemes)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     std::optional<test::WarningCounter> warnings(std::in_place);
-    QDir().mkpath(QStringLiteral(ORVANE_SCREENS_DIR));
+    QDir().mkpath(orvane::test::testPath(ORVANE_SCREENS_DIR));
     const test::FakeClock clock(QDateTime(QDate::currentDate(), QTime(10, 15)));
     const std::pair<UiTheme::Mode, const char*> modes[] = {{UiTheme::Light, "light"}, {UiTheme::Dark, "dark"}};
     for (const auto& [mode, name] : modes) {
@@ -125,7 +126,7 @@ TEST(TimelineScreens, RendersListCardAndMonthViewsInBothThemes)
             }
             const QImage image = window.grabWindow();
             ASSERT_FALSE(image.isNull());
-            const QString path = QStringLiteral(ORVANE_SCREENS_DIR "/timeline-%1-%2.png").arg(view, QLatin1String(name));
+            const QString path = orvane::test::testPath(ORVANE_SCREENS_DIR "/timeline-%1-%2.png").arg(view, QLatin1String(name));
             EXPECT_TRUE(image.save(path)) << qPrintable(path);
         }
     }

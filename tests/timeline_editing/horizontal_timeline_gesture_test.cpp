@@ -11,6 +11,7 @@
 #include "features/activities/presentation/timeline_editing/horizontal_timeline_editor.h"
 
 #include "support/warning_counter.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QPointingDevice>
@@ -58,7 +59,7 @@ protected:
         view = std::make_unique<QQuickView>();
         prepareEngine(*view->engine());
         view->setInitialProperties({{QStringLiteral("themeMode"), themeMode}});
-        view->setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_STRIP_QML)));
+        view->setSource(QUrl::fromLocalFile(orvane::test::testPath(ORVANE_STRIP_QML)));
         ASSERT_EQ(view->status(), QQuickView::Ready);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -130,8 +131,8 @@ protected:
 
     void picture(const QString& name)
     {
-        QDir().mkpath(QStringLiteral(ORVANE_SCREENS_DIR));
-        const QString path = QStringLiteral(ORVANE_SCREENS_DIR "/%1.png").arg(name);
+        QDir().mkpath(orvane::test::testPath(ORVANE_SCREENS_DIR));
+        const QString path = orvane::test::testPath(ORVANE_SCREENS_DIR "/%1.png").arg(name);
         EXPECT_TRUE(view->grabWindow().save(path)) << qPrintable(path);
     }
 

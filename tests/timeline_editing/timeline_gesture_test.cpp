@@ -9,6 +9,7 @@
 #include "features/activities/presentation/timeline_editing/timeline_editor.h"
 
 #include "support/warning_counter.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -67,7 +68,7 @@ protected:
         QGuiApplication::styleHints()->setMousePressAndHoldInterval(150);
         view = std::make_unique<QQuickView>();
         prepareEngine(*view->engine());
-        view->setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_GESTURE_QML)));
+        view->setSource(QUrl::fromLocalFile(orvane::test::testPath(ORVANE_GESTURE_QML)));
         ASSERT_EQ(view->status(), QQuickView::Ready);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -160,8 +161,8 @@ protected:
     // A picture of the gesture under way, for people to look at.
     void picture(const QString& name)
     {
-        QDir().mkpath(QStringLiteral(ORVANE_SCREENS_DIR));
-        const QString path = QStringLiteral(ORVANE_SCREENS_DIR "/%1.png").arg(name);
+        QDir().mkpath(orvane::test::testPath(ORVANE_SCREENS_DIR));
+        const QString path = orvane::test::testPath(ORVANE_SCREENS_DIR "/%1.png").arg(name);
         EXPECT_TRUE(view->grabWindow().save(path)) << qPrintable(path);
     }
 

@@ -16,6 +16,7 @@
 #include "support/warning_counter.h"
 #include "ui/support/fake_timers.h"
 #include "ui/support/knowledge_holders.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -354,7 +355,7 @@ TEST_F(BlockEditorView, DraggingARowMovesItAndDroppingOnAnEdgeMakesColumns)
     EXPECT_EQ(controller->draggedIndex(), 0);
     EXPECT_FALSE(controller->hasSelection()); // a press on a handle draws no marquee
     // For people to look at: the drag card and the drop zone under it.
-    window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/block-editor-mid-drag.png"));
+    window->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/block-editor-mid-drag.png"));
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, zone3->mapToScene(QPointF(300, zone3->height() / 2)).toPoint());
     ASSERT_EVENTUALLY_EQ(stored(), QStringList({ "B", "C", "A", "D" }));
     EXPECT_EQ(controller->draggedIndex(), -1);
@@ -496,7 +497,7 @@ TEST_F(BlockEditorView, EveryKindInAColumnIsShownAsAtTopLevel)
     blocks.push_back(ColumnContainerBlock{ "c", { LayoutColumn("k1", nested), LayoutColumn("k2", {}) } });
     open(blocks, 1400);
     const int container = static_cast<int>(kinds.size());
-    window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/block-editor-columns.png"));
+    window->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/block-editor-columns.png"));
 
     for (int i = 0; i < container; ++i) {
         SCOPED_TRACE(i);
@@ -646,7 +647,7 @@ TEST_F(BlockEditorPageView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATit
     key(Qt::Key_Return);
     type("/");
     ASSERT_EVENTUALLY(test::findItem(row(1), QStringLiteral("slashMenu"))->isVisible());
-    window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/knowledge-editor-page-slash-menu.png"));
+    window->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/knowledge-editor-page-slash-menu.png"));
     key(Qt::Key_Backspace);
     type("World");
     timers.advance(1499);
@@ -852,7 +853,7 @@ protected:
     {
         timers.advance(1000);
         ASSERT_EVENTUALLY(settled(window->contentItem()));
-        const QString dir = QStringLiteral(ORVANE_SHOTS_DIR "/ui-gallery");
+        const QString dir = orvane::test::testPath(ORVANE_SHOTS_DIR "/ui-gallery");
         QDir().mkpath(dir);
         EXPECT_TRUE(window->grabWindow().save(QStringLiteral("%1/knowledge-editor-%2.png").arg(dir, name)));
     }
@@ -970,7 +971,7 @@ TEST_F(EditorPageOnStack, TheToolbarsFollowTheSettingAndActOnTheEditor)
     EXPECT_EQ(shown(), QStringList({"heading1:"}));
     click(find("editorDesktopButton8")); // table
     EXPECT_TRUE(shown().contains(QStringLiteral("table")));
-    window->grabWindow().save(QStringLiteral(ORVANE_SHOTS_DIR "/knowledge-editor-desktop.png"));
+    window->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/knowledge-editor-desktop.png"));
 }
 
 TEST_F(EditorPageOnStack, TypingIsWrittenWhenTheRouteIsReplacedOrTheWindowCloses)

@@ -10,6 +10,7 @@
 #include "support/quick_test_support.h"
 #include "support/text_pixels.h"
 #include "support/warning_counter.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QImage>
@@ -35,7 +36,7 @@ void loadThemed(QQuickView& view, const char* file, UiTheme::Mode mode)
 {
     prepareEngine(*view.engine());
     view.setInitialProperties({ { QStringLiteral("themeMode"), static_cast<int>(mode) } });
-    view.setSource(QUrl::fromLocalFile(QString::fromUtf8(file)));
+    view.setSource(QUrl::fromLocalFile(orvane::test::testPath(file)));
     ASSERT_EQ(view.status(), QQuickView::Ready)
         << qPrintable(view.errors().isEmpty() ? QString() : view.errors().first().toString());
 }
@@ -44,7 +45,7 @@ TEST(UiGallery, RendersTheComponentsInEveryTheme)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     std::optional<test::WarningCounter> warnings(std::in_place);
-    QDir().mkpath(QStringLiteral(ORVANE_GALLERY_DIR));
+    QDir().mkpath(orvane::test::testPath(ORVANE_GALLERY_DIR));
     const std::pair<UiTheme::Mode, const char*> modes[] = {
         { UiTheme::Light, "light" },
         { UiTheme::Dark, "dark" },
@@ -61,7 +62,7 @@ TEST(UiGallery, RendersTheComponentsInEveryTheme)
         QTest::qWait(1200);
         const QImage image = view.grabWindow();
         ASSERT_FALSE(image.isNull());
-        const QString path = QStringLiteral(ORVANE_GALLERY_DIR "/gallery-%1.png").arg(QLatin1String(name));
+        const QString path = orvane::test::testPath(ORVANE_GALLERY_DIR "/gallery-%1.png").arg(QLatin1String(name));
         EXPECT_TRUE(image.save(path)) << qPrintable(path);
         // The page background of the theme fills the corner.
         EXPECT_EQ(image.pixelColor(2, 2).rgb(), UiTheme::themeFor(mode).scaffoldBackground.rgb()) << name;
@@ -139,14 +140,14 @@ void saveSheetShot(UiTheme::Mode mode, const QString& file)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheetIsUp(*host, 0, view.height()); }));
     const QImage image = view.grabWindow();
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QStringLiteral(ORVANE_GALLERY_DIR "/") + file)) << qPrintable(file);
+    EXPECT_TRUE(image.save(orvane::test::testPath(ORVANE_GALLERY_DIR "/") + file)) << qPrintable(file);
     host->dismissTop();
     TimePickerRequest time;
     time.initialTime = QTime(21, 45);
     QCoro::Task<std::optional<QTime>> chosen = showTimePicker(*host, time);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheetIsUp(*host, host->entries()->count() - 1, view.height()); }));
     const QImage timeImage = view.grabWindow();
-    EXPECT_TRUE(timeImage.save(QStringLiteral(ORVANE_GALLERY_DIR "/") + QString(file).replace(
+    EXPECT_TRUE(timeImage.save(orvane::test::testPath(ORVANE_GALLERY_DIR "/") + QString(file).replace(
         QStringLiteral("pickers-sheet"), QStringLiteral("pickers-time-sheet"))));
     host->dismissTop();
 }
@@ -158,7 +159,7 @@ TEST(UiGallery, RendersTheDateAndTimePickers)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     std::optional<test::WarningCounter> warnings(std::in_place);
-    QDir().mkpath(QStringLiteral(ORVANE_GALLERY_DIR));
+    QDir().mkpath(orvane::test::testPath(ORVANE_GALLERY_DIR));
     const std::pair<UiTheme::Mode, const char*> modes[] = {
         { UiTheme::Light, "light" },
         { UiTheme::Dark, "dark" },
@@ -188,7 +189,7 @@ TEST(UiGallery, RendersTheDateAndTimePickers)
         ASSERT_TRUE(QTest::qWaitFor([&] { return minutes->property("currentIndex").toInt() == 30; }));
         const QImage image = view.grabWindow();
         ASSERT_FALSE(image.isNull());
-        const QString path = QStringLiteral(ORVANE_GALLERY_DIR "/pickers-%1.png").arg(QLatin1String(name));
+        const QString path = orvane::test::testPath(ORVANE_GALLERY_DIR "/pickers-%1.png").arg(QLatin1String(name));
         EXPECT_TRUE(image.save(path)) << qPrintable(path);
         EXPECT_EQ(image.pixelColor(2, 2).rgb(), UiTheme::themeFor(mode).scaffoldBackground.rgb()) << name;
 
