@@ -388,6 +388,23 @@ TEST_F(LodexBox, ValuesTheFileCannotHoldAreRefusedBeforeAnythingChanges)
     EXPECT_EQ(sizeOf("box.lodex"), 0);
     processEvents();
     EXPECT_TRUE(recorder.events.empty());
+
+    // The lenient batch leaves out only what the file cannot hold.
+    const auto refused = await(box.putAllStorable({{"a", Value(1)},
+                                                   {QString(300, QLatin1Char('k')), Value(2)},
+                                                   {"big", Value(std::int64_t{1} << 60)},
+                                                   {"b", Value(3)}}));
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0].key, Key(QString(300, QLatin1Char('k'))));
+    EXPECT_TRUE(refused[0].reason.contains(QStringLiteral("at most 255"))) << refused[0].reason.toStdString();
+    EXPECT_EQ(refused[1].key, Key("big"));
+    EXPECT_TRUE(refused[1].reason.contains(QStringLiteral("2^53")));
+    EXPECT_EQ(box.keys(), (std::vector<Key>{"a", "b"}));
+    processEvents();
+    EXPECT_EQ(recorder.events.size(), 2u);
+    box = reopen();
+    EXPECT_EQ(box.keys(), (std::vector<Key>{"a", "b"}));
+    EXPECT_EQ(box.get("b"), Value(3));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUuid>
 
 namespace orvane::test {
@@ -235,6 +236,82 @@ TEST_F(NetworkApiClientTest, MalformedJsonReplyIsAnError)
     const auto nested = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
     ASSERT_FALSE(nested.ok());
     EXPECT_EQ(nested.error().kind(), ApiError::Kind::InvalidReply);
+}
+
+// A JSON string of exactly `bytes` bytes.
+QByteArray jsonText(qint64 bytes)
+{
+    return '"' + QByteArray(bytes - 2, 'x') + '"';
+}
+
+// A server that answers every request with `body` and no length, ending the
+// reply by closing the connection, as a streaming server may.
+class UnsizedReplyServer : public QTcpServer {
+public:
+    explicit UnsizedReplyServer(QByteArray body) : m_body(std::move(body))
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (socket->readAll().contains("\r\n\r\n")) {
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+                        socket->write(m_body);
+                        socket->disconnectFromHost();
+                    }
+                });
+            }
+        });
+    }
+
+private:
+    QByteArray m_body;
+};
+
+// Replies past 64 MB are cut off while they arrive, whether the server
+// declares the length or streams the body; the limit itself is a length
+// that is still read.
+TEST_F(NetworkApiClientTest, RepliesLongerThanTheLimitAreRefusedWhileTheyArrive)
+{
+    ASSERT_EQ(HttpClient::kMaxReplyBytes, 64LL * 1024 * 1024);
+    const QByteArray huge = jsonText(HttpClient::kMaxReplyBytes + 1024 * 1024);
+    {
+        SCOPED_TRACE("declared length, success and error status");
+        for (const int status : {200, 500}) {
+            server.script(QStringLiteral("/auth/profile"), Script{.status = status, .body = huge});
+            const auto result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error().kind(), ApiError::Kind::InvalidReply);
+            EXPECT_TRUE(result.error().message().contains(QStringLiteral("longer than 67108864 bytes")))
+                << result.error().message().toStdString();
+            EXPECT_EQ(result.error().statusCode(), status);
+            EXPECT_TRUE(result.error().body().isEmpty());
+        }
+    }
+    {
+        SCOPED_TRACE("no length, the body streamed until the server closes");
+        UnsizedReplyServer streaming(huge);
+        ASSERT_TRUE(streaming.listen(QHostAddress::LocalHost, 0));
+        HttpClient client(HttpClient::Options{QUrl(QStringLiteral("http://127.0.0.1:%1").arg(streaming.serverPort())),
+                                              std::chrono::seconds(15)});
+        const auto result = QCoro::waitFor(client.get(QStringLiteral("/stream")));
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().kind(), ApiError::Kind::InvalidReply);
+        EXPECT_TRUE(result.error().message().contains(QStringLiteral("longer than")));
+    }
+    {
+        SCOPED_TRACE("the boundary, on a client with a small limit");
+        HttpClient small(HttpClient::Options{server.apiUrl(), kTimeout, 1000});
+        for (const auto& [bytes, accepted] : {std::pair{1000, true}, std::pair{1001, false}}) {
+            server.script(QStringLiteral("/auth/profile"), Script{.status = 200, .body = jsonText(bytes)});
+            const auto result = QCoro::waitFor(small.get(QStringLiteral("/auth/profile")));
+            EXPECT_EQ(result.ok(), accepted) << bytes;
+        }
+        UnsizedReplyServer streaming(jsonText(1001));
+        ASSERT_TRUE(streaming.listen(QHostAddress::LocalHost, 0));
+        HttpClient unsized(HttpClient::Options{QUrl(QStringLiteral("http://127.0.0.1:%1").arg(streaming.serverPort())),
+                                               kTimeout, 1000});
+        EXPECT_FALSE(QCoro::waitFor(unsized.get(QStringLiteral("/stream"))).ok());
+    }
 }
 
 TEST_F(NetworkApiClientTest, RefusedConnectionIsANetworkError)

@@ -362,6 +362,40 @@ TEST_F(SyncTest, SyncMalformedRecordsAreSkippedAndTheRestApplied)
     EXPECT_EQ(a->activityTitle("ws-good"), "Via socket");
 }
 
+// A record that reads well but that the store cannot hold is skipped like a
+// malformed one: the rest of its list is applied and the cursor moves.
+TEST_F(SyncTest, SyncRecordsTheStoreCannotHoldAreSkippedAndTheCursorMoves)
+{
+    auto a = quietClient();
+    auto b = quietClient();
+    const std::string longId(300, 'i');
+    server.putRecord(kEmail, kTags, Json{{"id", "t-huge"}, {"name", "Huge"}, {"color", qint64(1) << 60}}, {}, false);
+    server.putRecord(kEmail, kActivities, Json{{"id", longId}, {"title", "Long id"}, {"type", "task"}}, {}, false);
+    b->putActivity("good", "Good one");
+    b->putTag("t-good", "Fine");
+    b->syncNow();
+    a->syncNow();
+    EXPECT_TRUE(a->errors.isEmpty()) << a->errors.join('\n').toStdString();
+    EXPECT_EQ(a->completed, 1);
+    EXPECT_EQ(a->activityTitle("good"), "Good one");
+    EXPECT_TRUE(a->boxes.tags.containsKey("t-good"));
+    EXPECT_FALSE(a->boxes.tags.containsKey("t-huge"));
+    EXPECT_EQ(a->boxes.activities.length(), 1);
+    EXPECT_TRUE(logged(QStringLiteral("Skipping tag record t-huge the store cannot hold")));
+    EXPECT_TRUE(logged(QStringLiteral("Skipping activity record iiii")));
+    ASSERT_TRUE(a->sync->lastSyncAt());
+    const QDateTime cursor = *a->sync->lastSyncAt();
+
+    // The cursor moved: the next synchronisation brings only what changed since.
+    b->putActivity("later", "Later one");
+    b->syncNow();
+    a->syncNow();
+    EXPECT_EQ(a->activityTitle("later"), "Later one");
+    EXPECT_GT(*a->sync->lastSyncAt(), cursor);
+    const Json sent = server.requests(QStringLiteral("/sync/all")).back().json();
+    EXPECT_EQ(QString::fromStdString(sent.at("lastSyncAt").get<std::string>()), SyncWireFormat::formatDateTime(cursor));
+}
+
 TEST_F(SyncTest, SyncUserEditWhileServerDataIsAppliedIsQueued)
 {
     auto a = signedInClient();
@@ -445,9 +479,75 @@ TEST_F(SyncTest, SyncCursorIsTheServersClock)
               SyncWireFormat::formatDateTime(*a->sync->lastSyncAt()));
 }
 
+// A cursor more than a day ahead of this device's clock would hide every
+// change made before it: the reply is refused whole, and one kept by an
+// earlier version is dropped at start.
+TEST_F(SyncTest, SyncCursorMoreThanADayAheadIsRefused)
+{
+    auto a = quietClient();
+    auto b = quietClient();
+    a->syncNow();
+    ASSERT_TRUE(a->sync->lastSyncAt());
+    const QDateTime cursor = *a->sync->lastSyncAt();
+    a->putTag("t-mine", "Mine");
+    server.script(QStringLiteral("/sync/all"),
+                  TestSyncServer::Script{.status = 200,
+                                         .body = R"({"conflicts":[],"data":{"tags":[{"id":"t-far","name":"Far"}]},)"
+                                                 R"("serverTime":"9999-12-31T00:00:00.000"})"});
+    a->syncNow();
+    ASSERT_EQ(a->errors.size(), 1);
+    EXPECT_TRUE(a->errors.front().contains(QStringLiteral("more than a day ahead"))) << a->errors.front().toStdString();
+    EXPECT_EQ(a->sync->lastSyncAt(), cursor);
+    EXPECT_FALSE(a->boxes.tags.containsKey("t-far"));
+    EXPECT_EQ(a->queued("tag"), QStringList{"t-mine"});
+    // The next good reply goes on from the old cursor: a later change arrives.
+    b->putActivity("a1", "Later change");
+    b->syncNow();
+    a->errors.clear();
+    a->syncNow();
+    EXPECT_TRUE(a->errors.isEmpty());
+    EXPECT_EQ(a->activityTitle("a1"), "Later change");
+
+    // The bound, against this device's clock: the server's clock is real.
+    for (const auto& [lead, accepted] : {std::pair{23, true}, std::pair{25, false}}) {
+        SCOPED_TRACE(lead);
+        FakeClock behind(QDateTime::currentDateTime().addSecs(-lead * 3600));
+        auto c = signedInClient(behind, /*quiet=*/true);
+        c->syncNow();
+        EXPECT_EQ(c->errors.isEmpty(), accepted);
+        EXPECT_EQ(c->sync->lastSyncAt().has_value(), accepted);
+        EXPECT_EQ(c->activityTitle("a1") == "Later change", accepted);
+    }
+
+    // A stored cursor in the year 9999 is dropped: the next synchronisation asks for everything.
+    auto d = quietClient();
+    d->storage.setValue(SecureStorage::kLastSyncAt, QStringLiteral("9999-12-31T00:00:00.000"));
+    QCoro::waitFor(d->sync->init());
+    EXPECT_FALSE(d->sync->lastSyncAt().has_value());
+    EXPECT_TRUE(logged(QStringLiteral("Dropping the stored sync cursor 9999-12-31T00:00:00.000")));
+    d->syncNow();
+    EXPECT_EQ(d->activityTitle("a1"), "Later change");
+}
+
+// The failure message holds the start of the server's body, never megabytes of it.
+TEST_F(SyncTest, SyncFailureMessageIsAtMost500Characters)
+{
+    auto a = quietClient();
+    a->putTag("t1", "Tag");
+    const QByteArray body = "{\"error\":\"" + QByteArray(20 * 1024 * 1024, 'e') + "\"}";
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.status = 500, .body = body});
+    a->syncNow();
+    ASSERT_EQ(a->errors.size(), 1);
+    EXPECT_EQ(a->errors.front().size(), SyncService::kMaxMessageLength);
+    EXPECT_TRUE(a->errors.front().startsWith(QStringLiteral("Ошибка синхронизации [500]: {\"error\":\"eee")));
+    EXPECT_TRUE(a->errors.front().endsWith(u'…'));
+    EXPECT_EQ(a->queued("tag"), QStringList{"t1"});
+}
+
 TEST_F(SyncTest, SyncGuardDefersTheTriggerInsteadOfDroppingIt)
 {
-    FakeClock clock;
+    // Starts at the server's time, which is real: a day behind it, the cursor would be refused.
+    FakeClock clock(QDateTime::currentDateTime());
     auto a = signedInClient(clock);
     a->syncNow();
     ASSERT_EQ(syncRequests(), 1);
@@ -471,7 +571,8 @@ TEST_F(SyncTest, SyncGuardDefersTheTriggerInsteadOfDroppingIt)
 // and the timers are slowed down, so only flushSync can start a run.
 TEST_F(SyncTest, SyncFlushRunsAtOnceInsteadOfTheDebounceOrTheGuard)
 {
-    FakeClock clock;
+    // Starts at the server's time, which is real: a day behind it, the cursor would be refused.
+    FakeClock clock(QDateTime::currentDateTime());
     auto a = signedInClient(clock, /*quiet=*/true);
     a->syncNow();
     ASSERT_EQ(syncRequests(), 1);
@@ -507,7 +608,8 @@ TEST_F(SyncTest, SyncFlushRunsAtOnceInsteadOfTheDebounceOrTheGuard)
 
 TEST_F(SyncTest, SyncFlushStartsNothingWhileSyncingOrSwitchedOff)
 {
-    FakeClock clock;
+    // Starts at the server's time, which is real: a day behind it, the cursor would be refused.
+    FakeClock clock(QDateTime::currentDateTime());
     auto a = signedInClient(clock, /*quiet=*/true);
     server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.hold = true});
     auto task = a->sync->syncAll();

@@ -1,5 +1,6 @@
 #include "sync_client.h"
 
+#include "core/network/http_client.h"
 #include "core/utils/logger.h"
 
 #include <QTcpServer>
@@ -166,6 +167,35 @@ TEST_F(WebSocketLinkTest, SyncLinkLogsBadMessagesAndKeepsTheLink)
     EXPECT_TRUE(logged(QStringLiteral("Error: Slow down")));
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(client.socket.isConnected());
+}
+
+// A message past the 64 MB of a REST reply is never held: the link closes
+// and starts again, and what comes after is heard.
+TEST_F(WebSocketLinkTest, SyncLinkClosesOnAMessageLongerThanTheLimitAndReconnects)
+{
+    LinkClient client(server, 0.0005);
+    client.signIn(kEmail, kPassword);
+    QList<Json> updates;
+    int authentications = 0;
+    client.socket.onDataUpdate = [&updates](const Json& data) { updates.append(data); };
+    QObject::connect(&client.socket, &WebSocketService::authenticated, [&authentications] { ++authentications; });
+    client.socket.connect();
+    ASSERT_TRUE(waitFor([&] { return authentications == 1; }));
+
+    const QString huge = QStringLiteral(R"({"type":"data_update","data":{"tags":[{"id":"t1","name":")")
+        + QString(HttpClient::kMaxReplyBytes, QLatin1Char('x')) + QStringLiteral(R"("}]}})");
+    for (const auto& socket : server.webSocketClients()) {
+        if (socket.socket) {
+            // One frame, so the link can refuse it by its header.
+            socket.socket->setOutgoingFrameSize(static_cast<quint64>(huge.size()) * 2);
+            socket.socket->sendTextMessage(huge);
+        }
+    }
+    ASSERT_TRUE(waitFor([&] { return authentications == 2; }, 20000));
+    const Json after{{"marker", 1}};
+    server.pushToAccount(kEmail, Json{{"type", "data_update"}, {"data", after}});
+    ASSERT_TRUE(waitFor([&] { return !updates.isEmpty(); }));
+    EXPECT_EQ(updates, QList<Json>{after});
 }
 
 TEST_F(WebSocketLinkTest, SyncLinkPingsWhileConnected)

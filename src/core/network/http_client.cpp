@@ -8,6 +8,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <memory>
+
 namespace orvane {
 
 QCoro::Task<void> HttpInterceptor::onRequest(HttpRequest& /*request*/)
@@ -105,8 +107,25 @@ QCoro::Task<HttpResult> HttpClient::transfer(const HttpRequest& request)
         reply = m_network->sendCustomRequest(networkRequest, request.method, payload);
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> guard(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    // Cut off as soon as the declared or the received length passes the
+    // limit: the reply buffers everything it reads until it is read.
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, tooLarge, limit = m_options.maxReplyBytes](qint64 received, qint64 total) {
+                         if (!*tooLarge && (received > limit || total > limit)) {
+                             *tooLarge = true;
+                             reply->abort();
+                         }
+                     });
 
     co_await reply;
+
+    if (*tooLarge) {
+        const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        co_return ApiError(ApiError::Kind::InvalidReply,
+                           QStringLiteral("%1: the reply is longer than %2 bytes").arg(label).arg(m_options.maxReplyBytes),
+                           code.isValid() ? std::optional<int>(code.toInt()) : std::nullopt);
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();

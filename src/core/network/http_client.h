@@ -22,12 +22,16 @@ class HttpClient : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{30'000};
+    // A reply longer than this is refused while it arrives, so a faulty or
+    // hostile server cannot make the program hold gigabytes.
+    static constexpr qint64 kMaxReplyBytes = 64LL * 1024 * 1024;
 
     struct Options {
         QUrl baseUrl;
         // A request fails when nothing moves for this long: no connection, no
         // reply, or a reply that stalls.
         std::chrono::milliseconds timeout = kDefaultTimeout;
+        qint64 maxReplyBytes = kMaxReplyBytes;
     };
 
     explicit HttpClient(Options options, QObject* parent = nullptr);

@@ -296,6 +296,19 @@ void SyncService::setSyncing(bool syncing)
     }
 }
 
+bool SyncService::cursorTooFarAhead(const QDateTime& cursor) const
+{
+    return cursor > m_clock.now().addSecs(kMaxCursorLeadSecs);
+}
+
+void SyncService::checkCursor(const SyncAllReply& reply) const
+{
+    if (reply.serverTime && cursorTooFarAhead(*reply.serverTime)) {
+        throw std::runtime_error("The reply's serverTime " + SyncWireFormat::formatDateTime(*reply.serverTime).toStdString()
+                                 + " is more than a day ahead of this device's clock");
+    }
+}
+
 void SyncService::setLastSyncAt(std::optional<QDateTime> at)
 {
     if (m_lastSyncAt != at) {
@@ -312,8 +325,15 @@ SyncService::FailureKind SyncService::failureKindOf(const std::exception& e)
     return FailureKind::Other;
 }
 
-void SyncService::reportFailure(FailureKind kind, const QString& message)
+void SyncService::reportFailure(FailureKind kind, QString message)
 {
+    if (message.size() > kMaxMessageLength) {
+        message.truncate(kMaxMessageLength - 1);
+        if (message.back().isHighSurrogate()) {
+            message.chop(1);
+        }
+        message.append(u'…');
+    }
     if (onSyncError) {
         onSyncError(message);
     } else {
@@ -442,7 +462,15 @@ QCoro::Task<void> SyncService::init()
 {
     const std::optional<QString> stored = co_await m_storage.read(SecureStorage::kLastSyncAt);
     if (stored) {
-        setLastSyncAt(SyncWireFormat::parseDateTime(*stored));
+        const std::optional<QDateTime> cursor = SyncWireFormat::parseDateTime(*stored);
+        if (cursor && cursorTooFarAhead(*cursor)) {
+            // Kept by an earlier version: the next synchronisation fetches everything.
+            m_logger.warning(QStringLiteral("Dropping the stored sync cursor %1: it is ahead of this device's clock")
+                                 .arg(*stored));
+            setLastSyncAt(std::nullopt);
+        } else {
+            setLastSyncAt(cursor);
+        }
     }
     rebuildQueueIndex();
     if (m_subscriptions.empty()) {
@@ -791,8 +819,14 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
         records.push_back(model.get());
     }
     ApplyingScope scope(applyingSet(type), m_applyingRecords, std::move(ids), std::move(records));
-    auto write = box.putAll(batch);
-    co_await write;
+    // A record the store cannot hold (an over-long id, a number past 2^53)
+    // is skipped like a malformed one instead of failing the whole reply.
+    auto write = box.putAllStorable(batch);
+    const auto refused = co_await write;
+    for (const auto& entry : refused) {
+        m_logger.warning(QStringLiteral("Skipping %1 record %2 the store cannot hold: %3")
+                             .arg(type, entry.key.toString().left(64), entry.reason));
+    }
 }
 
 QCoro::Task<void> SyncService::applyServerData(Json data, bool merge, bool skipIfLocalNewer)
@@ -942,6 +976,7 @@ QCoro::Task<void> SyncService::syncAll(bool force)
             co_return;
         }
         const SyncAllReply reply = syncAllReplyOf(result);
+        checkCursor(reply);
         // The records in conflict keep their local versions and queue entries
         // until the user has chosen; the rest of the reply is applied, so the
         // versions the server gave the other records are not reported as
@@ -1121,6 +1156,7 @@ QCoro::Task<void> SyncService::pullFromServer()
             co_return;
         }
         const SyncAllReply reply = syncAllReplyOf(result);
+        checkCursor(reply);
         if (!reply.data) {
             throw std::runtime_error("Pull reply has no data object");
         }

@@ -33,6 +33,7 @@ class Clock;
 class Connectivity;
 class HttpClient;
 class SecureStorage;
+struct SyncAllReply;
 
 // Keeps the local boxes and the sync server in step: every local write of an
 // activity, knowledge item or tag lands in the queue box "sync_queue" (one
@@ -46,6 +47,11 @@ public:
 
     static constexpr std::chrono::milliseconds kDebounce{500};
     static constexpr std::chrono::milliseconds kGuard{2000};
+    // A server's cursor this far ahead of the local clock is refused: stored,
+    // it would hide every change made before that time.
+    static constexpr qint64 kMaxCursorLeadSecs = 24 * 60 * 60;
+    // What a failure may tell the user; the server's body can be megabytes.
+    static constexpr qsizetype kMaxMessageLength = 500;
 
     static inline const QString kTypeTag = QStringLiteral("tag");
     static inline const QString kTypeActivity = QStringLiteral("activity");
@@ -152,8 +158,11 @@ public:
 private:
     void setSyncing(bool syncing);
     void setLastSyncAt(std::optional<QDateTime> at);
+    bool cursorTooFarAhead(const QDateTime& cursor) const;
+    // Throws for a reply whose cursor would skip changes to come.
+    void checkCursor(const SyncAllReply& reply) const;
     static FailureKind failureKindOf(const std::exception& e);
-    void reportFailure(FailureKind kind, const QString& message);
+    void reportFailure(FailureKind kind, QString message);
     bool hasLocalData() const;
     void forgetKeptConflict(const SyncConflict& conflict);
     QCoro::Task<void> adoptVersion(const QString& type, const QString& id, qint64 version);

@@ -129,6 +129,9 @@ QCoro::Task<void> WebSocketService::connect()
         dropSocket();
         auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
         m_socket = socket;
+        // As for a REST reply: a larger message closes the link instead of being held.
+        socket->setMaxAllowedIncomingMessageSize(static_cast<quint64>(HttpClient::kMaxReplyBytes));
+        socket->setMaxAllowedIncomingFrameSize(static_cast<quint64>(HttpClient::kMaxReplyBytes));
         QObject::connect(socket, &QWebSocket::connected, this, &WebSocketService::onOpened);
         QObject::connect(socket, &QWebSocket::textMessageReceived, this, &WebSocketService::onData);
         QObject::connect(socket, &QWebSocket::binaryMessageReceived, this,

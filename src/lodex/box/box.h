@@ -59,12 +59,12 @@ public:
     QCoro::Task<void> put(const Key& key, const Stored& value) { return m_impl->put(key, toValue(value)); }
     QCoro::Task<void> putAll(const std::vector<std::pair<Key, Stored>>& entries)
     {
-        std::vector<std::pair<Key, Value>> values;
-        values.reserve(entries.size());
-        for (const auto& [k, v] : entries) {
-            values.emplace_back(k, toValue(v));
-        }
-        return m_impl->putAll(std::move(values));
+        return m_impl->putAll(toValues(entries));
+    }
+    // Writes what the file can hold; the entries it cannot are left out and handed back.
+    QCoro::Task<std::vector<BoxBaseImpl::Refused>> putAllStorable(const std::vector<std::pair<Key, Stored>>& entries)
+    {
+        return m_impl->putAllStorable(toValues(entries));
     }
     QCoro::Task<void> deleteKey(const Key& key) { return m_impl->deleteKey(key); }
     QCoro::Task<void> deleteAll(std::vector<Key> keys) { return m_impl->deleteAll(std::move(keys)); }
@@ -98,6 +98,16 @@ public:
     }
 
 private:
+    static std::vector<std::pair<Key, Value>> toValues(const std::vector<std::pair<Key, Stored>>& entries)
+    {
+        std::vector<std::pair<Key, Value>> values;
+        values.reserve(entries.size());
+        for (const auto& [k, v] : entries) {
+            values.emplace_back(k, toValue(v));
+        }
+        return values;
+    }
+
     std::shared_ptr<BoxBaseImpl> m_impl;
 };
 

@@ -104,15 +104,30 @@ QCoro::Task<void> BoxBaseImpl::put(Key key, Value value)
     co_await putAll(std::move(one));
 }
 
-QCoro::Task<void> BoxBaseImpl::putAll(std::vector<std::pair<Key, Value>> entries)
+namespace {
+
+std::vector<std::shared_ptr<Frame>> framesOf(std::vector<std::pair<Key, Value>> entries)
 {
-    checkOpen();
     std::vector<std::shared_ptr<Frame>> frames;
     frames.reserve(entries.size());
     for (auto& [k, v] : entries) {
         frames.push_back(std::make_shared<Frame>(std::move(k), std::move(v)));
     }
-    co_await writeBatch(std::move(frames));
+    return frames;
+}
+
+} // namespace
+
+QCoro::Task<void> BoxBaseImpl::putAll(std::vector<std::pair<Key, Value>> entries)
+{
+    checkOpen();
+    co_await writeBatch(framesOf(std::move(entries)));
+}
+
+QCoro::Task<std::vector<BoxBaseImpl::Refused>> BoxBaseImpl::putAllStorable(std::vector<std::pair<Key, Value>> entries)
+{
+    checkOpen();
+    co_return co_await writeBatch(framesOf(std::move(entries)), true);
 }
 
 QCoro::Task<void> BoxBaseImpl::deleteKey(Key key)
@@ -134,11 +149,13 @@ QCoro::Task<void> BoxBaseImpl::deleteAll(std::vector<Key> keys)
     co_await writeBatch(std::move(frames));
 }
 
-QCoro::Task<void> BoxBaseImpl::writeBatch(std::vector<std::shared_ptr<Frame>> frames)
+QCoro::Task<std::vector<BoxBaseImpl::Refused>> BoxBaseImpl::writeBatch(std::vector<std::shared_ptr<Frame>> frames,
+                                                                        bool skipRefused)
 {
     checkOpen();
+    std::vector<Refused> refused;
     if (frames.empty()) {
-        co_return;
+        co_return refused;
     }
     // Encode first: a key or value the file cannot hold, or one without an
     // adapter, is refused before anything changes.
@@ -146,14 +163,32 @@ QCoro::Task<void> BoxBaseImpl::writeBatch(std::vector<std::shared_ptr<Frame>> fr
     std::vector<FrameMeta> metas;
     metas.reserve(frames.size());
     const auto sequence = m_nextSequence++;
+    std::size_t kept = 0;
     for (auto& f : frames) {
-        f->length = writer.writeFrame(*f);
+        try {
+            f->length = writer.writeFrame(*f);
+        } catch (const ArgumentError& e) {
+            if (!skipRefused) {
+                throw;
+            }
+            // The writer has dropped the half frame.
+            refused.push_back(Refused{f->key, e.message()});
+            continue;
+        }
         f->sequence = sequence;
         metas.push_back(FrameMeta{f->key, f->length, f->deleted});
+        if (&frames[kept] != &f) {
+            frames[kept] = std::move(f);
+        }
+        ++kept;
+    }
+    frames.resize(kept);
+    if (frames.empty()) {
+        co_return refused;
     }
     m_keystore.checkBindings(frames);
     if (!m_keystore.beginTransaction(frames)) {
-        co_return;
+        co_return refused;
     }
 
     std::exception_ptr failure;
@@ -178,6 +213,7 @@ QCoro::Task<void> BoxBaseImpl::writeBatch(std::vector<std::shared_ptr<Frame>> fr
             qWarning().noquote() << "Lodex: compaction of box" << m_name << "failed:" << e.what();
         }
     }
+    co_return refused;
 }
 
 QCoro::Task<std::int64_t> BoxBaseImpl::clear()

@@ -46,6 +46,14 @@ public:
 
     QCoro::Task<void> put(Key key, Value value);
     QCoro::Task<void> putAll(std::vector<std::pair<Key, Value>> entries);
+    // A key or value the file cannot hold, left out of a batch.
+    struct Refused {
+        Key key;
+        QString reason;
+    };
+    // As putAll, but an entry the file cannot hold is left out (and handed
+    // back) instead of refusing the whole batch.
+    QCoro::Task<std::vector<Refused>> putAllStorable(std::vector<std::pair<Key, Value>> entries);
     QCoro::Task<void> deleteKey(Key key);
     QCoro::Task<void> deleteAll(std::vector<Key> keys);
     QCoro::Task<std::int64_t> clear();
@@ -78,7 +86,9 @@ public:
 
 private:
     void checkOpen() const;
-    QCoro::Task<void> writeBatch(std::vector<std::shared_ptr<Frame>> frames);
+    // With `skipRefused`, frames that cannot be encoded are left out and
+    // returned; otherwise the first one refuses the batch.
+    QCoro::Task<std::vector<Refused>> writeBatch(std::vector<std::shared_ptr<Frame>> frames, bool skipRefused = false);
 
     QString m_name;
     LodexImpl* m_engine;
