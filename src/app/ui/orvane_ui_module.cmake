@@ -216,3 +216,10 @@ qt_add_qml_module(orvane_ui
 )
 # The QML type registrar includes headers by their file name.
 target_include_directories(orvane_ui PRIVATE ${_orvane_ui_dir})
+if(ORVANE_SANITIZE)
+  # The test build compiles QML to byte code only. The C++ that the QML
+  # compiler writes otherwise was most of that build's compile time, and its
+  # text changes from run to run, so no compiler cache could keep it. The
+  # release program keeps the compiled functions.
+  set_property(TARGET orvane_ui APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+endif()

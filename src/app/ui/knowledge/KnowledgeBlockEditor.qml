@@ -145,11 +145,11 @@ Item {
             id: delegateRow
 
             width: flick.width
-            controller: controller
+            controller: root.controller
             narrow: root.windowWidth < root.narrowTextWidth
-            wideWindow: controller.wide
+            wideWindow: root.controller.wide
             last: delegateRow.index === flick.count - 1
-            endZoneActive: controller.endZoneIsDropTarget
+            endZoneActive: root.controller.endZoneIsDropTarget
             onDragBegan: (index, scenePoint, offset) => {
                 dragCard.sourceIndex = index;
                 dragCard.grab = offset;
@@ -157,9 +157,9 @@ Item {
                 // A block inside a column shows the card, but no target
                 // takes it.
                 if (index >= 0)
-                    controller.dragStarted(index);
+                    root.controller.dragStarted(index);
                 else
-                    controller.clearSelection();
+                    root.controller.clearSelection();
                 dragCard.Drag.active = true;
             }
             onDragMoved: scenePoint => dragCard.follow(scenePoint)
@@ -169,7 +169,7 @@ Item {
                     dragCard.Drag.drop();
                 dragCard.Drag.active = false;
                 if (topLevel)
-                    controller.dragEnded();
+                    root.controller.dragEnded();
             }
         }
 
