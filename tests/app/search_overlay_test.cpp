@@ -14,6 +14,7 @@
 #include "support/fake_clock.h"
 
 #include "support/plain_text_probe.h"
+#include "support/quick_settle.h"
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 #include "support/test_paths.h"
@@ -264,8 +265,8 @@ protected:
         ASSERT_EVENTUALLY(input() != nullptr);
         // The field takes the focus after the first frame.
         ASSERT_EVENTUALLY(input()->hasActiveFocus());
-        // Let the entry grow in.
-        QTest::qWait(350);
+        // The entry has grown in.
+        ASSERT_EVENTUALLY(test::overlaysSettled(root()));
     }
 
     QQuickItem* root() const { return window->contentItem(); }
@@ -339,7 +340,8 @@ protected:
 
     void saveShot(const char* name)
     {
-        QTest::qWait(400);
+        ASSERT_EVENTUALLY(test::themeSettled(engine) && test::overlaysSettled(root()));
+        ASSERT_TRUE(test::nextFrame(*window));
         const QString dir = orvane::test::testPath(ORVANE_GALLERY_DIR);
         QDir().mkpath(dir);
         const QImage image = window->grabWindow();
@@ -674,7 +676,7 @@ TEST_F(SearchOverlayView, ShellOpensTheKindOfItsSectionAndShowsThePickedActivity
     shell.openSearch();
     ASSERT_EVENTUALLY(search->property("shown").toBool());
     ASSERT_EVENTUALLY_EQ(textOf(root(), "searchHint"), QStringLiteral("Поиск активностей..."));
-    QTest::qWait(350);
+    ASSERT_EVENTUALLY(test::overlaysSettled(root()));
     click(row("activityResults", QStringLiteral("activityResult_"), 1));
     ASSERT_EVENTUALLY_EQ(scroll.count(), 1);
     EXPECT_EQ(qvariant_cast<Activity>(scroll.first().at(0)).id, QStringLiteral("a1"));

@@ -413,6 +413,10 @@ TEST_F(NetworkApiClientTest, NoCredentialReachesTheLogOrTheErrorTexts)
         for (const QString& text : std::as_const(errorTexts)) {
             EXPECT_FALSE(text.contains(secret)) << text.toStdString();
         }
+        for (const QString& line : messages.lines()) {
+            EXPECT_FALSE(line.contains(secret)) << "Qt message holds " << secret.toStdString() << ": "
+                                                << line.toStdString();
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/services/auth_service.h"
 #include "core/utils/logger.h"
 #include "server/test_sync_server.h"
+#include "support/message_capture.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -68,6 +69,8 @@ protected:
     AuthService auth{storage};
     std::unique_ptr<ApiClient> api;
     QStringList logLines;
+    // What went through Qt's message handler, outside the logger too.
+    MessageCapture messages;
 };
 
 } // namespace orvane::test

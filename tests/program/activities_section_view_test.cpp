@@ -17,6 +17,7 @@
 #include "core/widgets/time_picker.h"
 #include "shell_view_support.h"
 #include "support/test_paths.h"
+#include "support/program_over_store.h"
 
 #include <QDir>
 #include <QImage>
@@ -376,16 +377,29 @@ TEST_F(ActivitiesSectionView, NarrowLayoutAt599)
     EXPECT_TRUE(view->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/activities-599-light.png")));
 }
 
+// Over the program's holders and boxes: the new order is what the boxes
+// hold once the program has closed them.
 TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)
 {
+    test::ProgramOverStore program(SystemClock::instance());
+    ASSERT_TRUE(program.open());
+    for (const Activity& a : dayOfActivities()) {
+        program.activities().add(AddActivityEvent{a});
+    }
+    ASSERT_TRUE(program.idleWhen([&] { return program.loaded() && program.loaded()->activities.size() == 7; }));
+    auto context = std::make_unique<AppContext>(program.parts());
     MainPageController controller;
     controller.setSettingsLoaded(true);
-    auto view = show(controller, 1000, 0);
-    DesktopListPanelState* panel = feedList(view->rootObject());
-    ASSERT_NE(panel, nullptr);
+    auto view = test::showShell(controller, 1000, 720, 0,
+                                [&](QQmlEngine& engine) { AppContext::install(engine, *context); });
+    context->setWindowHosts(OverlayHost::forWindow(view.get()), nullptr);
+    auto* layout = view->rootObject()->findChild<ActivitiesDesktopLayoutState*>();
+    auto* panel = view->rootObject()->findChild<DesktopListPanelState*>();
+    ASSERT_TRUE(layout && panel);
+    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::list));
     settle(*view);
-    auto* first = findItem(view->rootObject(), QStringLiteral("desktopListRow_u0"));
-    ASSERT_NE(first, nullptr);
+    QQuickItem* first = nullptr;
+    ASSERT_EVENTUALLY((first = findItem(view->rootObject(), QStringLiteral("desktopListRow_u0"))) != nullptr);
     // Grab the title, outside the menu cells, hold, then drag two rows down.
     const QPoint start = first->mapToScene(QPointF(80, 22)).toPoint();
     QTest::mousePress(view.get(), Qt::LeftButton, {}, start);
@@ -394,14 +408,23 @@ TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)
         QTest::mouseMove(view.get(), start + QPoint(0, dy));
     }
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, start + QPoint(0, 92));
+    ASSERT_EVENTUALLY(panel->noDate()->count() == 3 && panel->noDate()->rows().at(0).activityId == QStringLiteral("u1"));
+    ASSERT_TRUE(program.idleWhen([] { return true; }));
+
+    view.reset();
+    context.reset();
+    QList<Activity> undated;
+    for (const Activity& a : program.readBack().activities) {
+        if (!a.dueDate) {
+            undated.append(a);
+        }
+    }
+    std::sort(undated.begin(), undated.end(), [](const Activity& a, const Activity& b) { return a.sortOrder < b.sortOrder; });
     QStringList order;
-    for (const auto& a : m_held) {
+    for (const Activity& a : undated) {
         order.append(a.id);
     }
-    EXPECT_EQ(order, (QStringList{"late", "call", "run", "meet", "u1", "u2", "u0"}));
-    panel->refresh();
-    ASSERT_EQ(panel->noDate()->count(), 3);
-    EXPECT_EQ(panel->noDate()->rows().at(0).activityId, QStringLiteral("u1"));
+    EXPECT_EQ(order, (QStringList{"u1", "u2", "u0"}));
 }
 
 // 300 overdue, 300 of today and 400 undated activities.

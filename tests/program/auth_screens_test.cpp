@@ -11,6 +11,7 @@
 #include "features/auth/presentation/pages/login_page_controller.h"
 #include "features/auth/presentation/pages/register_page_controller.h"
 #include "program/app_root_fixture.h"
+#include "support/message_capture.h"
 #include "server/test_sync_server.h"
 #include "support/test_paths.h"
 
@@ -41,6 +42,8 @@ protected:
                  .online = true,
                  .api = {m_server->url(), std::chrono::milliseconds(10000)},
                  .webSocketUrl = m_server->webSocketUrl()});
+        // After the fixture's warning counter, which it passes messages on to.
+        m_messages.emplace();
         m_window = start();
         ASSERT_NE(m_window, nullptr);
         ASSERT_EQ(m_root->router()->location(), "/login") << "a first start opens the sign-in screen";
@@ -48,6 +51,7 @@ protected:
 
     void TearDown() override
     {
+        m_messages.reset();
         test::AppRootFixture::TearDown();
         Logger::resetSink();
         m_server.reset();
@@ -109,11 +113,15 @@ protected:
         ASSERT_TRUE(settled());
     }
 
-    // The password left no trace outside the form: no log line, no message
-    // shown, no stored file, no secure-store entry.
+    // The password left no trace outside the form: no log line, no Qt or
+    // QML message, no message shown, no stored file, no secure-store entry.
     void expectPasswordNowhere(const QString& password)
     {
         for (const QString& line : std::as_const(m_logLines)) {
+            EXPECT_FALSE(line.contains(password)) << line.toStdString();
+        }
+        ASSERT_TRUE(m_messages.has_value());
+        for (const QString& line : m_messages->lines()) {
             EXPECT_FALSE(line.contains(password)) << line.toStdString();
         }
         EXPECT_FALSE(snackbars().message().contains(password));
@@ -136,6 +144,7 @@ protected:
     std::unique_ptr<test::TestSyncServer> m_server;
     QQuickWindow* m_window = nullptr;
     QStringList m_logLines;
+    std::optional<test::MessageCapture> m_messages;
 };
 
 struct ScreenCase {

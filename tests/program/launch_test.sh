@@ -88,8 +88,13 @@ if [ "$mode" = second ]; then
   second=$!
   for _ in $(seq 1 100); do grep -q "уже запущено" "$home/second.log" && break; sleep 0.2; done
   grep -q "уже запущено" "$home/second.log" || { cat "$home/second.log" >&2; fail "no message from the second copy"; }
-  sleep 1
-  windows=$(xwininfo -root -tree 2>/dev/null | grep -c '"Orvane"' || true)
+  # The message is logged before its window maps: wait for the window.
+  windows=0
+  for _ in $(seq 1 100); do
+    windows=$(xwininfo -root -tree 2>/dev/null | grep -c '"Orvane"' || true)
+    [ "$windows" -ge 2 ] && break
+    sleep 0.2
+  done
   [ "$windows" -ge 2 ] || fail "the second copy shows no window of its own"
   kill -0 "$second" 2>/dev/null || fail "the second copy did not keep its message window open"
   stop "$second"

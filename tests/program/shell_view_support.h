@@ -11,6 +11,7 @@
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
 #include "support/test_paths.h"
+#include "support/quick_settle.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
@@ -92,6 +93,27 @@ inline QQuickItem* findItem(QQuickItem* from, const QString& name)
         }
     }
     return nullptr;
+}
+
+// What moves as the shell comes in has come to rest: the theme's colours,
+// the section switcher's growth, the activities view's entrance and its
+// first scroll, and every dialog, sheet and menu.
+inline bool shellSettled(QQuickView& view)
+{
+    QQuickItem* root = view.rootObject();
+    if (root == nullptr || !themeSettled(*view.engine()) || !overlaysSettled(root)) {
+        return false;
+    }
+    if (QQuickItem* switcher = findItem(root, QStringLiteral("sectionSwitcher"));
+        switcher != nullptr && !qFuzzyCompare(switcher->scale(), 1.0)) {
+        return false;
+    }
+    if (QQuickItem* content = findItem(root, QStringLiteral("desktopLayoutContent"));
+        content != nullptr && content->property("entering").toBool()) {
+        return false;
+    }
+    const auto* scrolling = root->findChild<QObject*>(QStringLiteral("scrollAnimation"));
+    return scrolling == nullptr || !scrolling->property("running").toBool();
 }
 
 } // namespace orvane::test

@@ -15,6 +15,7 @@
 #include "app/ui/qml_module.h"
 #include "shell_view_support.h"
 #include "support/test_paths.h"
+#include "support/eventually.h"
 
 #include <QDir>
 #include <QImage>
@@ -81,7 +82,7 @@ protected:
     std::unique_ptr<QQuickView> show(MainPageController& controller, int width, int height, int themeMode)
     {
         auto view = test::showShell(controller, width, height, themeMode);
-        QTest::qWait(700);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return test::shellSettled(*view); }, 5000)) << "the shell never came to rest";
         return view;
     }
 
@@ -161,9 +162,8 @@ TEST_F(ShellView, LeftLayoutsAndSectionTaps)
     ASSERT_NE(entry, nullptr);
     const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
-    QTest::qWait(100);
-    EXPECT_EQ(controller.currentIndex(), 1);
-    EXPECT_TRUE(visibleItem(*view, "knowledgeBasePage"));
+    ASSERT_EVENTUALLY_EQ(controller.currentIndex(), 1);
+    ASSERT_EVENTUALLY(visibleItem(*view, "knowledgeBasePage"));
     EXPECT_FALSE(visibleItem(*view, "activitiesPage"));
 }
 
@@ -193,7 +193,9 @@ TEST_F(ShellView, TheGlassBlursWhatLiesBehindIt)
     auto* fixture = qobject_cast<QQuickItem*>(stripes.createWithInitialProperties(
         {{QStringLiteral("parent"), QVariant::fromValue(switcher)}}, qmlContext(switcher)));
     ASSERT_NE(fixture, nullptr) << qPrintable(stripes.errorString());
-    QTest::qWait(300);
+    // The stripes are drawn, and the glass has taken them in.
+    ASSERT_TRUE(test::nextFrame(*view));
+    ASSERT_TRUE(test::nextFrame(*view));
 
     auto* bar = findItem(view->rootObject(), QStringLiteral("desktopBottomNavBar"));
     ASSERT_NE(bar, nullptr);
@@ -245,10 +247,10 @@ TEST_F(ShellView, SettingsOpenAsAnUnscaledDialogOnDesktopWindows)
             int pageRequests = 0;
             QObject::connect(&controller, &MainPageController::settingsPageRequested, [&] { ++pageRequests; });
             controller.openSettings();
-            QTest::qWait(600);
+            QQuickItem* dialog = nullptr;
+            ASSERT_EVENTUALLY((dialog = findItem(view->rootObject(), QStringLiteral("settingsDialog"))) != nullptr);
+            ASSERT_EVENTUALLY(test::overlaysSettled(view->rootObject()));
             EXPECT_EQ(pageRequests, 0);
-            auto* dialog = findItem(view->rootObject(), QStringLiteral("settingsDialog"));
-            ASSERT_NE(dialog, nullptr);
             const QRectF rect = dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height()));
             EXPECT_NEAR(rect.width(), 560, 0.5);
             EXPECT_NEAR(rect.height(), 800 * 0.65, 0.5);
@@ -272,13 +274,12 @@ TEST_F(ShellView, SettingsOpenAsAnUnscaledDialogOnDesktopWindows)
             // A tap on the barrier closes it; moving the shell afterwards
             // reaches nothing of the closed dialog's glass.
             QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(5, 5));
-            QTest::qWait(500);
-            EXPECT_EQ(findItem(view->rootObject(), QStringLiteral("settingsDialog")), nullptr);
+            ASSERT_EVENTUALLY(findItem(view->rootObject(), QStringLiteral("settingsDialog")) == nullptr);
             auto* shell = findItem(view->rootObject(), QStringLiteral("mainPage"));
             ASSERT_NE(shell, nullptr);
             shell->setX(1);
             shell->setX(0);
-            QTest::qWait(50);
+            ASSERT_TRUE(test::nextFrame(*view));
         }
     }
 
@@ -288,8 +289,7 @@ TEST_F(ShellView, SettingsOpenAsAnUnscaledDialogOnDesktopWindows)
     int pageRequests = 0;
     QObject::connect(&controller, &MainPageController::settingsPageRequested, [&] { ++pageRequests; });
     controller.openSettings();
-    QTest::qWait(300);
-    EXPECT_EQ(pageRequests, 1);
+    ASSERT_EVENTUALLY_EQ(pageRequests, 1);
     EXPECT_EQ(findItem(view->rootObject(), QStringLiteral("settingsDialog")), nullptr);
 }
 

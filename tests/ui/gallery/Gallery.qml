@@ -194,6 +194,7 @@ Rectangle {
         clip: true
 
         UndoOverlay {
+            objectName: "galleryUndo"
             anchors.fill: parent
             message: "Утренняя пробежка"
             accentColor: Theme.colors.activitiesAccent

@@ -7,6 +7,7 @@
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/time_picker.h"
 
+#include "support/quick_settle.h"
 #include "support/quick_test_support.h"
 #include "support/text_pixels.h"
 #include "support/warning_counter.h"
@@ -58,8 +59,16 @@ TEST(UiGallery, RendersTheComponentsInEveryTheme)
         view.resize(1100, 1000);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        // Let entrance animations finish (pages, dialogs, list items).
-        QTest::qWait(1200);
+        // What comes in has come to rest: the theme's colours, the menu, the
+        // undo card and the snack bar.
+        QQuickItem* undo = test::findItem(view.rootObject(), QStringLiteral("galleryUndo"));
+        QQuickItem* snackbar = test::findItem(view.rootObject(), QStringLiteral("snackbar"));
+        ASSERT_TRUE(undo && snackbar);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return test::themeSettled(*view.engine()) && test::overlaysSettled(view.rootObject())
+                   && undo->property("progress").toDouble() >= 1.0 && snackbar->opacity() >= 1.0;
+        }, 5000));
+        ASSERT_TRUE(test::nextFrame(view));
         const QImage image = view.grabWindow();
         ASSERT_FALSE(image.isNull());
         const QString path = orvane::test::testPath(ORVANE_GALLERY_DIR "/gallery-%1.png").arg(QLatin1String(name));
