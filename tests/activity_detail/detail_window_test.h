@@ -61,6 +61,14 @@ Window {
 
     Component.onCompleted: window.useTheme(false)
 
+    // What lies behind the dialog, as the timeline does: it scrolls with
+    // the wheel.
+    Flickable {
+        objectName: "behindDialog"
+        anchors.fill: parent
+        contentHeight: 5000
+    }
+
     PageStackView {
         id: stack
         anchors.fill: parent

@@ -7,27 +7,12 @@
 // <build>/ui-gallery/activity-detail-*.png.
 #include "detail_window_test.h"
 
-#include "app/di/init_dependencies.h"
-#include "app/di/service_locator.h"
-#include "app/router/app_router.h"
-#include "app/router/router.h"
-#include "app/shell/bloc_providers.h"
-#include "core/data/record_adapters.h"
-#include "core/network/memory_secure_storage.h"
-#include "core/services/backup_file_dialogs_fake.h"
-#include "core/services/connectivity_fake.h"
-#include "core/services/notifications/notification_delivery_fake.h"
-#include "core/services/sync_service.h"
 #include "core/utils/validators.h"
 #include "core/widgets/snackbar_queue.h"
 #include "core/widgets/date_picker.h"
-#include "features/activities/data/repositories/activities_repository_impl.h"
-#include "features/activities/presentation/bloc/activities_bloc.h"
-#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
-#include "lodex/lodex.h"
+#include "support/program_over_store.h"
 
 #include <QKeySequence>
-#include <QTemporaryDir>
 
 namespace orvane {
 namespace {
@@ -51,45 +36,14 @@ Activity weeklySeries()
     return a;
 }
 
-// What the boxes hold once the program has closed them.
-struct Stored {
-    QList<Activity> activities;
-    QList<ActivityException> exceptions;
-
-    const Activity* find(const QString& id) const
-    {
-        const auto it = std::find_if(activities.begin(), activities.end(), [&](const Activity& a) { return a.id == id; });
-        return it == activities.end() ? nullptr : &*it;
-    }
-    const Activity* other(const QString& id) const
-    {
-        const auto it = std::find_if(activities.begin(), activities.end(), [&](const Activity& a) { return a.id != id; });
-        return it == activities.end() ? nullptr : &*it;
-    }
-};
+using Stored = test::StoredActivities;
 
 class DetailOverStore : public test::DetailWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(m_dataDir.isValid());
-        m_store.emplace();
-        m_store->init(m_dir.path());
-        DependencyOptions options;
-        options.makeSecureStorage = [] { return std::make_shared<MemorySecureStorage>(); };
-        options.appDataPath = m_dataDir.path();
-        options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
-        options.makeConnectivity = [] { return std::make_shared<FakeConnectivity>(false); };
-        options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
-        options.clock = std::shared_ptr<const Clock>(&clock, [](const Clock*) { });
-        m_locator = std::make_unique<ServiceLocator>();
-        QCoro::waitFor(initDependencies(*m_store, *m_locator, std::move(options)));
-        m_providers = std::make_unique<BlocProviders>(*m_locator, m_locator->ref<SyncService>().dataApplied(), [] { });
-        m_router = std::make_unique<Router>(AppRouter::routes(), Router::Redirect{}, QStringLiteral("/"));
-        QCoro::waitFor(m_router->start());
+        ASSERT_TRUE(m_program.open());
         DetailWindowTest::SetUp();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bloc().isLoaded() && knowledgeLoaded(); }, 5000));
     }
 
     void TearDown() override
@@ -98,22 +52,15 @@ protected:
         closeProgram();
     }
 
-    AppContext::Parts contextParts() override
-    {
-        return AppContext::Parts{.providers = m_providers.get(), .router = m_router.get(),
-                                 .registry = m_locator.get(), .clock = &clock};
-    }
+    AppContext::Parts contextParts() override { return m_program.parts(); }
 
-    ActivitiesBloc& bloc() const { return *m_providers->activitiesBloc(); }
-    KnowledgeBloc& knowledge() const { return *m_providers->knowledgeBloc(); }
+    ActivitiesBloc& bloc() const { return m_program.activities(); }
+    KnowledgeBloc& knowledge() const { return m_program.knowledge(); }
+    const ActivitiesLoaded* loaded() const { return m_program.loaded(); }
     bool knowledgeLoaded() const { return std::holds_alternative<KnowledgeLoaded>(knowledge().state()); }
-    const ActivitiesLoaded* loaded() const { return std::get_if<ActivitiesLoaded>(&bloc().state()); }
 
     // The holder has stopped working and `done` holds.
-    void waitUntilIdle(const std::function<bool()>& done)
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done() && bloc().runningHandlers() == 0; }, 5000));
-    }
+    void waitUntilIdle(const std::function<bool()>& done) { ASSERT_TRUE(m_program.idleWhen(done)); }
 
     // Stores the series through the holder, as the program would.
     void store(const Activity& activity)
@@ -167,35 +114,14 @@ protected:
     Stored readBack()
     {
         closeProgram();
-        lodex::LodexImpl engine;
-        engine.init(m_dir.path());
-        registerRecordAdapters(engine);
-        Stored stored;
-        {
-            ActivitiesRepositoryImpl repository(
-                QCoro::waitFor(engine.openBox<ActivityModel>(BoxNames::kActivities)),
-                QCoro::waitFor(engine.openBox<ActivityExceptionModel>(BoxNames::kActivityExceptions)), clock);
-            stored = {repository.liveActivities(), repository.exceptionList()};
-        }
-        QCoro::waitFor(engine.close());
-        return stored;
+        return m_program.readBack();
     }
 
     void closeProgram()
     {
         closeWindow();
         context.reset();
-        m_router.reset();
-        m_providers.reset();
-        if (m_locator) {
-            m_locator->reset();
-            m_locator.reset();
-        }
-        if (m_store) {
-            QCoro::waitFor(m_store->close());
-            m_store.reset();
-        }
-        QCoreApplication::processEvents();
+        m_program.close();
     }
 
     void revealAndShoot(const QString& item, const QString& shot)
@@ -205,12 +131,7 @@ protected:
         shootBothThemes(shot);
     }
 
-    QTemporaryDir m_dir;
-    QTemporaryDir m_dataDir;
-    std::optional<lodex::LodexImpl> m_store;
-    std::unique_ptr<ServiceLocator> m_locator;
-    std::unique_ptr<BlocProviders> m_providers;
-    std::unique_ptr<Router> m_router;
+    test::ProgramOverStore m_program{clock};
 };
 
 // "Готово" on an occurrence whose title changed asks how far the change
@@ -321,6 +242,58 @@ TEST_F(DetailOverStore, ARefusedTitleKeepsTheDialogOpenWithItsMessage)
     ASSERT_EQ(stored.activities.size(), 1);
     EXPECT_EQ(stored.activities.first().title, QStringLiteral("Бассейн"));
     EXPECT_TRUE(stored.exceptions.isEmpty());
+}
+
+// Closing the window with an occurrence's title changed asks how far the
+// change goes while the window stays open; "Отмена" keeps both open, an
+// answer is stored and the window then closes. In the dialog and in the
+// narrow page.
+struct WindowCloseCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+class DetailOverStoreWindowClose : public DetailOverStore, public ::testing::WithParamInterface<WindowCloseCase> { };
+
+TEST_P(DetailOverStoreWindowClose, ClosingTheWindowAsksBeforeASeriesEditGoes)
+{
+    store(weeklySeries());
+    openOccurrence(GetParam().width, GetParam().height);
+    replaceTitle(QStringLiteral("Бассейн вечером"));
+
+    window->close();
+    answer(QStringLiteral("Отмена"));
+    ASSERT_EVENTUALLY(find(QStringLiteral("questionDialog")) == nullptr);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(form()->title(), QStringLiteral("Бассейн вечером"));
+
+    window->close();
+    answer(QStringLiteral("Только это"));
+    ASSERT_EVENTUALLY(!window->isVisible());
+    waitUntilIdle([&] { return loaded() && loaded()->exceptions.size() == 1; });
+    const Stored stored = readBack();
+    ASSERT_EQ(stored.activities.size(), 1);
+    EXPECT_EQ(stored.activities.first().title, QStringLiteral("Бассейн"));
+    ASSERT_EQ(stored.exceptions.size(), 1);
+    EXPECT_EQ(stored.exceptions.first().originalDate, kTuesday.startOfDay());
+    EXPECT_EQ(stored.exceptions.first().overrideTitle, QStringLiteral("Бассейн вечером"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DetailOverStoreWindowClose,
+    ::testing::Values(WindowCloseCase{"Dialog", 1000, 760}, WindowCloseCase{"NarrowPage", 599, 900}),
+    [](const ::testing::TestParamInfo<WindowCloseCase>& info) { return std::string(info.param.name); });
+
+// Nothing typed: the window closes at once and nothing is stored.
+TEST_F(DetailOverStore, AnUntouchedFormLetsTheWindowClose)
+{
+    store(weeklySeries());
+    openOccurrence(1000, 760);
+    window->close();
+    ASSERT_EVENTUALLY(!window->isVisible());
+    EXPECT_EQ(find(QStringLiteral("questionDialog")), nullptr);
+    EXPECT_TRUE(readBack().exceptions.isEmpty());
 }
 
 // An occurrence moved and resized on its day opens with that day's times;
@@ -514,9 +487,9 @@ TEST_F(DetailOverStore, TheLinkedKnowledgeRowOpensTheEditorWithSaveAndDelete)
 
     reveal(find(QStringLiteral("linkedKnowledgeItem")));
     click(find(QStringLiteral("linkedKnowledgeItem")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_router->depth() == 2 && m_router->pendingNavigations() == 0; }, 5000));
-    EXPECT_EQ(m_router->current()->name, AppRouter::kKnowledgeEditor);
-    const KnowledgeEditorArgs args = AppRouter::knowledgeEditorArgs(m_router->current()->extra);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_program.router().depth() == 2 && m_program.router().pendingNavigations() == 0; }, 5000));
+    EXPECT_EQ(m_program.router().current()->name, AppRouter::kKnowledgeEditor);
+    const KnowledgeEditorArgs args = AppRouter::knowledgeEditorArgs(m_program.router().current()->extra);
     ASSERT_TRUE(args.item && args.onSave && args.onDelete);
     EXPECT_EQ(args.item->id, QStringLiteral("k1"));
     EXPECT_FALSE(closed) << "the detail page stays open under the editor";

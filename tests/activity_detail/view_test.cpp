@@ -6,6 +6,10 @@
 // <build>/ui-gallery/activity-detail-*.png for people to look at.
 #include "detail_window_test.h"
 
+#include <QKeySequence>
+#include <QQuickItem>
+#include <QWheelEvent>
+
 namespace orvane {
 namespace {
 
@@ -185,6 +189,241 @@ TEST_F(DetailPageView, TheSheetRefusesADayTheMonthLacks)
     click(find(QStringLiteral("clearSheetButton")));
     ASSERT_EVENTUALLY(find(QStringLiteral("dateSheet")) == nullptr);
     EXPECT_FALSE(form()->form().selectedDate);
+}
+
+// Where clicks, Tab and Enter land, in the dialog and in the narrow page.
+struct InputForm {
+    const char* name;
+    int width;
+    int height;
+};
+
+class DetailPageInput : public test::DetailWindowTest, public ::testing::WithParamInterface<InputForm> {
+protected:
+    void SetUp() override
+    {
+        test::DetailWindowTest::SetUp();
+        openWindow(GetParam().width, GetParam().height);
+        showDetail();
+        ASSERT_EVENTUALLY(form() != nullptr);
+        ASSERT_EVENTUALLY(settled(find(QStringLiteral("activityDetailPage"))));
+        ASSERT_EVENTUALLY(overlaysSettled());
+    }
+
+    QQuickItem* field(const char* name) const { return find(QLatin1String(name)); }
+
+    void clickAt(QQuickItem* item, QPointF at)
+    {
+        ASSERT_EVENTUALLY(overlaysSettled());
+        render();
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, item->mapToScene(at).toPoint());
+    }
+
+    void key(Qt::Key key) { QTest::keyClick(window.get(), key); }
+
+    // Replaces what a digit field of a typed sheet holds, once it has the
+    // focus (the sheets move it on by themselves).
+    void retype(const char* digitField, const QString& digits)
+    {
+        ASSERT_EVENTUALLY(field(digitField) != nullptr);
+        QQuickItem* input = field(digitField)->property("input").value<QQuickItem*>();
+        ASSERT_EVENTUALLY(input->hasActiveFocus());
+        QTest::keySequence(window.get(), QKeySequence::SelectAll);
+        type(digits);
+    }
+
+    void typeTime(const char* button, const QString& hour, const QString& minute, Qt::Key confirm = Qt::Key_Return)
+    {
+        click(field(button));
+        retype("hourField", hour);
+        retype("minuteField", minute);
+        key(confirm);
+        ASSERT_EVENTUALLY(field("timeSheet") == nullptr);
+    }
+
+    void typeDate(const QString& day, const QString& month, const QString& year, Qt::Key confirm = Qt::Key_Return)
+    {
+        click(field("startDateButton"));
+        retype("dayField", day);
+        retype("monthField", month);
+        retype("yearField", year);
+        key(confirm);
+    }
+};
+
+TEST_P(DetailPageInput, AClickLowInTheDescriptionBoxPutsTheCaretThere)
+{
+    click(field("titleField"));
+    ASSERT_EVENTUALLY(field("titleField")->hasActiveFocus());
+    type(QStringLiteral("Run"));
+    QQuickItem* box = field("descriptionBox");
+    ASSERT_NE(box, nullptr);
+    // Well below the first line, near the box's bottom.
+    clickAt(box, QPointF(box->width() / 2, box->height() - 8));
+    ASSERT_EVENTUALLY(field("descriptionField")->hasActiveFocus());
+    type(QStringLiteral("park"));
+    EXPECT_EQ(form()->title(), QStringLiteral("Run"));
+    EXPECT_EQ(form()->description(), QStringLiteral("park"));
+}
+
+TEST_P(DetailPageInput, TabGoesFromTheTitleToTheDescriptionAndShiftTabBack)
+{
+    click(field("titleField"));
+    ASSERT_EVENTUALLY(field("titleField")->hasActiveFocus());
+    type(QStringLiteral("Run"));
+    key(Qt::Key_Tab);
+    ASSERT_EVENTUALLY(field("descriptionField")->hasActiveFocus());
+    type(QStringLiteral("park"));
+    EXPECT_EQ(form()->title(), QStringLiteral("Run"));
+    EXPECT_EQ(form()->description(), QStringLiteral("park"));
+    key(Qt::Key_Backtab);
+    ASSERT_EVENTUALLY(field("titleField")->hasActiveFocus());
+}
+
+// Return and the keypad's Enter each confirm a typed sheet as "Готово" does.
+TEST_P(DetailPageInput, EnterConfirmsTheDateAndTimeSheets)
+{
+    for (const Qt::Key confirm : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(confirm == Qt::Key_Return ? "Return" : "Enter");
+        const bool first = confirm == Qt::Key_Return;
+        typeTime("startTimeButton", first ? QStringLiteral("09") : QStringLiteral("17"),
+                 first ? QStringLiteral("30") : QStringLiteral("45"), confirm);
+        EXPECT_EQ(form()->form().selectedTime, first ? QTime(9, 30) : QTime(17, 45));
+
+        typeDate(first ? QStringLiteral("05") : QStringLiteral("06"), QStringLiteral("03"), QStringLiteral("2026"),
+                 confirm);
+        ASSERT_EVENTUALLY(field("dateSheet") == nullptr);
+        EXPECT_EQ(form()->form().selectedDate, QDate(2026, 3, confirm == Qt::Key_Return ? 5 : 6).startOfDay());
+    }
+    // A date the month lacks: Enter shows the message and the sheet stays.
+    typeDate(QStringLiteral("31"), QStringLiteral("02"), QStringLiteral("2026"));
+    ASSERT_EVENTUALLY(field("sheetError")->property("text").toString() == QStringLiteral("Неверная дата"));
+    EXPECT_NE(field("dateSheet"), nullptr);
+    // The last valid date typed on the way (the 31st, still in March) stays.
+    EXPECT_EQ(form()->form().selectedDate, QDate(2026, 3, 31).startOfDay());
+}
+
+// An end not after the start lies on the next day, as the timelines place
+// it; the form says so under the end row instead of showing the two times
+// alone.
+TEST_P(DetailPageInput, AnEndNotAfterTheStartIsShownOnTheNextDay)
+{
+    const auto note = [&] {
+        render();
+        QQuickItem* item = field("endTimeNote");
+        return item != nullptr && item->isVisible() ? item->property("text").toString() : QString();
+    };
+    const QString nextDay = QStringLiteral("Окончание на следующий день");
+    typeTime("endTimeButton", QStringLiteral("11"), QStringLiteral("00"));
+    EXPECT_EQ(note(), QString()) << "an end alone";
+    const struct {
+        const char* start;
+        const char* end;
+        bool nextDay;
+    } cases[] = {{"1200", nullptr, true}, {"1200", "1200", true}, {"1200", "1300", false}, {"2200", "0100", true},
+                 {"0800", "0930", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + (c.end ? c.end : "-"));
+        const QString start = QString::fromLatin1(c.start);
+        typeTime("startTimeButton", start.left(2), start.mid(2));
+        if (c.end) {
+            const QString end = QString::fromLatin1(c.end);
+            typeTime("endTimeButton", end.left(2), end.mid(2));
+        }
+        EXPECT_EQ(note(), c.nextDay ? nextDay : QString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DetailPageInput,
+    ::testing::Values(InputForm{"Dialog", 1000, 760}, InputForm{"NarrowPage", 599, 900}),
+    [](const ::testing::TestParamInfo<InputForm>& info) { return std::string(info.param.name); });
+
+// A turn of the mouse wheel over the dialog, or over the barrier around it,
+// scrolls at most the form: what lies behind stays where it was.
+TEST_F(DetailPageView, TheWheelOverTheDialogLeavesWhatIsBehindIt)
+{
+    openWindow(1000, 760);
+    QQuickItem* behind = find(QStringLiteral("behindDialog"));
+    ASSERT_NE(behind, nullptr);
+    const auto turn = [&](QPointF at) {
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.get(), &wheel);
+    };
+    // Without the dialog the wheel reaches it.
+    turn(QPointF(500, 380));
+    const auto contentY = [](QQuickItem* flick) { return flick->property("contentY").toDouble(); };
+    const auto moving = [](QQuickItem* flick) { return flick->property("moving").toBool(); };
+    ASSERT_EVENTUALLY(contentY(behind) > 0 || moving(behind));
+    QMetaObject::invokeMethod(behind, "cancelFlick");
+    behind->setProperty("contentY", 0);
+
+    showDetail();
+    ASSERT_EVENTUALLY(form() != nullptr);
+    QQuickItem* dialog = find(QStringLiteral("activityDetailDialog"));
+    ASSERT_EVENTUALLY(settled(dialog));
+    ASSERT_EVENTUALLY(overlaysSettled());
+    const QRectF rect = dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height()));
+    for (int i = 0; i < 20; ++i) {
+        turn(rect.center());
+    }
+    turn(QPointF(20, 20));
+    // Frames drawn: a scroll started by the wheel would be under way.
+    render();
+    render();
+    EXPECT_FALSE(moving(behind));
+    EXPECT_EQ(contentY(behind), 0);
+    // The form itself scrolled to its end.
+    QQuickItem* formFlick = find(QStringLiteral("detailForm"));
+    ASSERT_NE(formFlick, nullptr);
+    ASSERT_EVENTUALLY(contentY(formFlick) > 0);
+}
+
+// The weekday chips read their whole captions in the dialog and on the
+// page, at 1000 px and at the narrow width.
+TEST_F(DetailPageView, TheWeekdayChipsReadTheirWholeCaptions)
+{
+    Activity weekly;
+    weekly.id = QStringLiteral("w");
+    weekly.title = QStringLiteral("Бассейн");
+    weekly.periodicity = ActivityPeriodicity::weekly;
+    weekly.repeatDays = {1, 3};
+    weekly.dueDate = QDate(2026, 12, 1).startOfDay();
+    const struct {
+        const char* name;
+        int width;
+        bool pushed; // the page pushed on the stack, as a route shows it
+    } forms[] = {{"dialog", 1000, false}, {"page", 1000, true}, {"narrow page", 599, false}, {"page", 1400, true}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.width));
+        openWindow(f.width, 900);
+        if (f.pushed) {
+            context->pageStack()->push(QUrl(QStringLiteral("qrc:/Orvane/ActivityDetailPage.qml")),
+                {{QStringLiteral("extra"), activityDetailExtra({weekly, std::nullopt, std::nullopt})},
+                 {QStringLiteral("routed"), false}},
+                PageEntry::Instant);
+        } else {
+            showDetail({weekly, std::nullopt, std::nullopt});
+        }
+        ASSERT_EVENTUALLY(form() != nullptr);
+        ASSERT_EVENTUALLY(find(QStringLiteral("weekdayChip6")) != nullptr);
+        ASSERT_EVENTUALLY(overlaysSettled());
+        reveal(find(QStringLiteral("weekdayChips")));
+        render();
+        for (int i = 0; i < 7; ++i) {
+            QQuickItem* caption = test::findItem(find(QStringLiteral("weekdayChip%1").arg(i)), QStringLiteral("chipCaption"));
+            ASSERT_NE(caption, nullptr);
+            EXPECT_FALSE(caption->property("truncated").toBool())
+                << "chip " << i << " reads " << caption->property("text").toString().toStdString() << " cut to "
+                << caption->width() << " of " << caption->implicitWidth();
+        }
+        if (f.width == 1000 && f.pushed) {
+            saveShot(QStringLiteral("page-1000-weekdays-light"));
+        }
+        closeWindow();
+        shown.reset();
+        closed = false;
+    }
 }
 
 } // namespace

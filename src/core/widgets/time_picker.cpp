@@ -3,6 +3,7 @@
 #include "core/widgets/chooser_overlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvane {
 
@@ -42,6 +43,42 @@ void TimePicker::setTime(QTime time)
     const QTime start = time.isValid() ? time : QTime(0, 0);
     setHour(start.hour());
     setMinute(start.minute());
+}
+
+namespace {
+
+int turned(int value, int rows, int count)
+{
+    return ((value + rows) % count + count) % count;
+}
+
+} // namespace
+
+void TimePicker::turnHour(int rows)
+{
+    setHour(turned(m_hour, rows, kHours));
+}
+
+void TimePicker::turnMinute(int rows)
+{
+    setMinute(turned(m_minute, rows, kMinutes));
+}
+
+int TimePicker::rowsToClick(qreal y, qreal height, qreal rowHeight)
+{
+    if (rowHeight <= 0) {
+        return 0;
+    }
+    return static_cast<int>(std::lround((y - height / 2) / rowHeight));
+}
+
+int TimePicker::wheelRows(int angleDelta)
+{
+    constexpr int kNotch = 120;
+    m_wheelAngle += angleDelta;
+    const int notches = m_wheelAngle / kNotch;
+    m_wheelAngle -= notches * kNotch;
+    return -notches;
 }
 
 QString TimePicker::timeText() const

@@ -49,6 +49,17 @@ public:
     // An invalid time starts the wheels at midnight.
     void setTime(QTime time);
     QString timeText() const;
+    // Clicks and the mouse wheel turn the wheels a row at a time, round the
+    // clock (a row past 23 is 00).
+    Q_INVOKABLE void turnHour(int rows);
+    Q_INVOKABLE void turnMinute(int rows);
+    // The rows from the band to a click at `y` on a wheel `height` high:
+    // negative above it.
+    Q_INVOKABLE static int rowsToClick(qreal y, qreal height, qreal rowHeight);
+    // The rows a turn of the mouse wheel moves, one per notch of 120, a
+    // touchpad's small steps summed until they make a notch: rolled up, the
+    // earlier values come (negative rows).
+    Q_INVOKABLE int wheelRows(int angleDelta);
     static QStringList hourLabels();
     static QStringList minuteLabels();
     // The result a picker closes with, read back; none for anything else.
@@ -62,6 +73,7 @@ private:
     QString m_title = kTitle;
     int m_hour = 0;
     int m_minute = 0;
+    int m_wheelAngle = 0;
 };
 
 struct TimePickerRequest {

@@ -120,15 +120,20 @@ Item {
         name: "UiComponents"
         when: windowShown
 
+        // The entry's dialog, sheet or menu has finished coming in (its
+        // content sits in a slot of the overlay layer's entry).
+        function entryIn(entry) {
+            const content = entry.contentItem
+            return content !== null && content.parent !== null && content.parent.parent !== null
+                   && content.parent.parent.progress >= 1
+        }
+
         function cleanup() {
             Theme.mode = Theme.Light
-            while (overlays.entries.count > 0) {
-                const count = overlays.entries.count
-                overlays.dismissTop()
-                wait(300)
-                if (overlays.entries.count === count)
-                    break
+            for (let i = 0; i < 10 && overlays.dismissTop(); ++i) {
             }
+            // Every entry has left, its barrier with it.
+            tryCompare(overlays.entries, "count", 0, 2000)
             finishedSpy.clear()
         }
 
@@ -185,10 +190,9 @@ Item {
             finishedSpy.target = entry
             compare(pages.depth, 2)
             tryVerify(() => entry.contentItem !== null)
-            wait(Transitions.fadeScaleEnterMs + 100)
             const page = entry.contentItem.parent
-            compare(page.opacity, 1)
-            compare(page.scale, 1)
+            tryCompare(page, "opacity", 1, 2000)
+            tryCompare(page, "scale", 1, 2000)
             compare(entry.contentItem.width, pages.width)
             verify(pages.pop("done"))
             compare(finishedSpy.count, 1)
@@ -202,8 +206,7 @@ Item {
         function test_premiumDialogIgnoresTheBarrier() {
             const entry = overlays.openPremiumDialog(dialogComponent)
             finishedSpy.target = entry
-            tryVerify(() => entry.contentItem !== null)
-            wait(Transitions.premiumDialogMs + 50)
+            tryVerify(() => entryIn(entry), 2000)
             mouseClick(root, 20, 20)
             wait(50)
             compare(finishedSpy.count, 0)
@@ -244,8 +247,7 @@ Item {
 
         function test_sheetTakesAtMostItsShareOfTheHeight() {
             const entry = overlays.openSheet("qrc:/Orvane/IconMenuSheetView.qml", { selectedName: "work" }, 1.0, 20)
-            tryVerify(() => entry.contentItem !== null)
-            wait(Transitions.sheetEnterMs + 50)
+            tryVerify(() => entryIn(entry), 2000)
             const content = entry.contentItem
             verify(Math.abs(content.height - root.height * 0.7) < 1)
             compare(content.width, root.width)
@@ -256,8 +258,7 @@ Item {
         function test_iconChooserReturnsTheTappedIcon() {
             const entry = overlays.openDialog("qrc:/Orvane/IconMenuDialog.qml", { selectedName: "work" }, Qt.rgba(0, 0, 0, 0.45), true)
             finishedSpy.target = entry
-            tryVerify(() => entry.contentItem !== null)
-            wait(200)
+            tryVerify(() => entryIn(entry), 2000)
             const dialog = entry.contentItem
             compare(dialog.width, 560)
             compare(dialog.height, 520)
@@ -276,8 +277,9 @@ Item {
         function test_iconChooserCellsInTheDarkTheme() {
             Theme.mode = Theme.Dark
             const entry = overlays.openDialog("qrc:/Orvane/IconMenuDialog.qml", {}, Qt.rgba(0, 0, 0, 0.45), true)
-            tryVerify(() => entry.contentItem !== null)
-            wait(200)
+            tryVerify(() => entryIn(entry), 2000)
+            // Once the theme's colours have faded in.
+            tryVerify(() => !Theme.animating, 2000)
             const icon = findChild(findChild(entry.contentItem, "iconCell_home"), "cellIcon")
             compare(icon.color, Qt.rgba(1, 1, 1, 0xB3 / 255))
         }
@@ -345,12 +347,57 @@ Item {
             compare(finishedSpy.signalArguments[0][0], "14:30")
         }
 
+        // Not only a drag: a click on a row turns the wheel to it, the mouse
+        // wheel turns it a row per notch (a touchpad's small steps summed),
+        // round the clock, each wheel on its own.
+        function test_timePickerTurnsWithClicksAndTheWheel() {
+            const entry = overlays.openSheet("qrc:/Orvane/TimePickerPanel.qml", {}, 1.0, 20)
+            finishedSpy.target = entry
+            tryVerify(() => entryIn(entry), 2000)
+            const panel = entry.contentItem
+            const picker = panel.picker
+            const hours = findChild(panel, "hourWheel")
+            const minutes = findChild(panel, "minuteWheel")
+            picker.hour = 9
+            picker.minute = 30
+            const row = PickerStyle.wheelRowHeight
+            const cases = [
+                // [wheel, how, amount, hour, minute]
+                [hours, "click", -1, 8, 30],
+                [hours, "click", 2, 10, 30],
+                [minutes, "wheel", -120, 10, 31],
+                [minutes, "wheel", 240, 10, 29],
+                [minutes, "wheel", 40, 10, 29],
+                [minutes, "wheel", 40, 10, 29],
+                [minutes, "wheel", 40, 10, 28],
+                [hours, "wheel", -120, 11, 28],
+            ]
+            for (const [wheel, how, amount, hour, minute] of cases) {
+                if (how === "click")
+                    mouseClick(wheel, wheel.width / 2, wheel.height / 2 + amount * row)
+                else
+                    mouseWheel(wheel, wheel.width / 2, wheel.height / 2, 0, amount)
+                compare(picker.hour, hour, how + " " + amount)
+                compare(picker.minute, minute, how + " " + amount)
+                compare(hours.currentIndex, hour)
+                compare(minutes.currentIndex, minute)
+            }
+            picker.hour = 23
+            picker.minute = 59
+            mouseWheel(minutes, minutes.width / 2, minutes.height / 2, 0, -120)
+            compare(picker.timeText, "23:00")
+            mouseClick(hours, hours.width / 2, hours.height / 2 + row)
+            compare(picker.timeText, "00:00")
+            mouseClick(findChild(panel, "confirmButton"))
+            compare(finishedSpy.count, 1)
+            compare(finishedSpy.signalArguments[0][0], "00:00")
+        }
+
         function test_anchoredMenuClampsAndReturnsTheValue() {
             const entry = overlays.openMenu(Qt.point(root.width - 3, 40),
                 [{ value: "low", text: "Низкий" }, { value: "high", text: "Высокий", iconName: "flag" }])
             finishedSpy.target = entry
-            tryVerify(() => entry.contentItem !== null)
-            wait(Transitions.menuMs + 50)
+            tryVerify(() => entryIn(entry), 2000)
             const rect = entry.menuRect
             compare(rect.x + rect.width, root.width - 8)
             compare(rect.width, 220)
@@ -375,7 +422,8 @@ Item {
             const card = entry.contentItem
             compare(findChild(card, "countdownNumber").text, "5")
             compare(findChild(card, "undoMessage").text, "Пробежка")
-            wait(450)
+            // The card has slid in under the pointer.
+            tryCompare(card, "progress", 1, 2000)
             mouseClick(findChild(card, "undoButton"))
             compare(finishedSpy.count, 1)
             compare(finishedSpy.signalArguments[0][0], "undo")

@@ -11,7 +11,7 @@ PremiumCard {
     property bool showCaptions: true
     property real textScale: 1
 
-    height: content.implicitHeight
+    height: content.implicitHeight + (endNote.visible ? endNote.implicitHeight + 10 : 0)
 
     Column {
         id: content
@@ -77,5 +77,19 @@ PremiumCard {
                 }
             }
         }
+    }
+
+    Text {
+        id: endNote
+        objectName: "endTimeNote"
+        anchors.top: content.bottom
+        x: 14
+        width: parent.width - 28
+        visible: text.length > 0
+        text: root.form.endTimeNote
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.colors.textSecondary
+        font.pixelSize: 13 * root.textScale
     }
 }

@@ -57,6 +57,17 @@ Item {
         }
     }
 
+    // Closing the window ends the program: an edited form is saved first,
+    // with its questions, while the window stays; the form closes the
+    // window again once the page has closed.
+    Connections {
+        target: page.Window.window
+        function onClosing(close) {
+            if (!form.closeWithWindow())
+                close.accepted = false
+        }
+    }
+
     // Pickers take the keyboard away from an open text field first.
     function openPicker(row) {
         page.forceActiveFocus()
@@ -100,15 +111,19 @@ Item {
                     compact: form.isDesktop
 
                     ActivityTitleField {
+                        id: titleField
                         form: form
                         textScale: page.textScale
+                        nextField: descriptionField.input
                     }
 
                     FormDivider {}
 
                     ActivityDescriptionField {
+                        id: descriptionField
                         form: form
                         textScale: page.textScale
+                        previousField: titleField.input
                     }
                 }
 

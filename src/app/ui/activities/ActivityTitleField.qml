@@ -8,6 +8,9 @@ Item {
 
     required property ActivityDetailPageState form
     property real textScale: 1
+    // Where Tab goes from the title (the description).
+    property Item nextField: null
+    readonly property alias input: titleInput
 
     width: parent ? parent.width : 0
     height: titleInput.implicitHeight + (titleError.visible ? titleError.implicitHeight + 4 : 0) + 24
@@ -26,6 +29,7 @@ Item {
         font.weight: Font.DemiBold
         selectByMouse: true
         clip: true
+        KeyNavigation.tab: root.nextField
         onTextEdited: root.form.title = titleInput.text
 
         Text {

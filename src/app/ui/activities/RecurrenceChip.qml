@@ -12,6 +12,8 @@ InstantPressedFeedback {
     property bool round: false
     property bool compact: false
     property real textScale: 1
+    // The caption's own width, which a round chip must leave room for.
+    readonly property real captionWidth: label.implicitWidth
 
     implicitWidth: chip.round ? chip.implicitHeight : label.implicitWidth + (chip.compact ? 20 : 24)
     implicitHeight: chip.compact ? 30 : 34
@@ -28,6 +30,7 @@ InstantPressedFeedback {
 
     Text {
         id: label
+        objectName: "chipCaption"
         anchors.centerIn: parent
         width: Math.min(implicitWidth, chip.width - 8)
         horizontalAlignment: Text.AlignHCenter

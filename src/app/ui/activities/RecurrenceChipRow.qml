@@ -16,12 +16,14 @@ Item {
     property bool compact: false
     property real textScale: 1
     readonly property real spacing: root.compact ? 4 : 6
-    // Seven weekdays fit one line down to the narrowest column.
-    readonly property real roundSize: Math.max(24, Math.min(root.compact ? 30 : 36,
-        Math.floor((root.width - 6 * root.spacing) / 7)))
+    // Seven weekdays fit one line down to the narrowest column, but never
+    // so small that a caption is cut (they wrap instead).
+    readonly property real roundSize: Math.max(24, Math.ceil(root.widestCaption) + 10,
+        Math.min(root.compact ? 30 : 36, Math.floor((root.width - 6 * root.spacing) / 7)))
     readonly property int count: root.chips.length
     readonly property real share: (root.width - (root.count - 1) * root.spacing) / Math.max(1, root.count)
     property real widestChip: 0
+    property real widestCaption: 0
     readonly property bool sharesEqually: root.equalWidths && root.widestChip <= root.share
 
     signal chipTapped(int index)
@@ -56,7 +58,11 @@ Item {
                 width: root.sharesEqually ? root.share : (root.round ? root.roundSize : chip.implicitWidth)
                 height: root.round ? root.roundSize : chip.implicitHeight
                 onImplicitWidthChanged: root.widestChip = Math.max(root.widestChip, chip.implicitWidth)
-                Component.onCompleted: root.widestChip = Math.max(root.widestChip, chip.implicitWidth)
+                onCaptionWidthChanged: root.widestCaption = Math.max(root.widestCaption, chip.captionWidth)
+                Component.onCompleted: {
+                    root.widestChip = Math.max(root.widestChip, chip.implicitWidth)
+                    root.widestCaption = Math.max(root.widestCaption, chip.captionWidth)
+                }
                 onTapped: root.chipTapped(chip.index)
             }
         }

@@ -13,6 +13,17 @@ Item {
 
     signal doneTapped()
 
+    // Enter in a field confirms, as "Готово" does (the fields leave it to
+    // the frame).
+    Keys.onReturnPressed: event => {
+        event.accepted = true
+        root.doneTapped()
+    }
+    Keys.onEnterPressed: event => {
+        event.accepted = true
+        root.doneTapped()
+    }
+
     implicitWidth: root.sheet && root.sheet.wide ? DetailStyle.typedDialogWidth : 0
     implicitHeight: column.implicitHeight + DetailStyle.sheetPaddingTop + DetailStyle.sheetPaddingBottom
     width: root.sheet && root.sheet.wide ? DetailStyle.typedDialogWidth : implicitWidth

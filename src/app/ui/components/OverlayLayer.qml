@@ -42,9 +42,12 @@ OverlayHost {
                 color: slot.entry.barrierColor
                 opacity: Math.min(1, slot.progress)
 
+                // The wheel stops here too: what lies behind a dialog, sheet
+                // or menu does not scroll under it.
                 MouseArea {
                     anchors.fill: parent
                     onClicked: slot.entry.barrierTapped()
+                    onWheel: wheel => wheel.accepted = true
                 }
             }
 
@@ -60,6 +63,7 @@ OverlayHost {
 
                 MouseArea {
                     anchors.fill: parent
+                    onWheel: wheel => wheel.accepted = true
                 }
             }
 
@@ -82,10 +86,12 @@ OverlayHost {
                 opacity: Transitions.overlayOpacity(slot.kind, slot.progress)
                 scale: Transitions.overlayScale(slot.kind, slot.progress)
 
-                // A click on a dialog or menu is not a click on the barrier.
+                // A click on a dialog or menu is not a click on the barrier,
+                // nor is a turn of the wheel that its content leaves.
                 MouseArea {
                     anchors.fill: parent
                     enabled: !slot.isFree
+                    onWheel: wheel => wheel.accepted = true
                 }
             }
 

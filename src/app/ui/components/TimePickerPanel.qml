@@ -45,6 +45,21 @@ Rectangle {
     }
 
     component Wheel: Controls.Tumbler {
+        id: wheel
+
+        // The picker, and which of its values this wheel turns.
+        property TimePicker picker: null
+        property bool hours: false
+
+        function turn(rows) {
+            if (rows === 0 || wheel.picker === null)
+                return
+            if (wheel.hours)
+                wheel.picker.turnHour(rows)
+            else
+                wheel.picker.turnMinute(rows)
+        }
+
         width: PickerStyle.wheelWidth
         height: PickerStyle.wheelRowHeight * PickerStyle.wheelVisibleRows
         visibleItemCount: PickerStyle.wheelVisibleRows
@@ -66,6 +81,24 @@ Rectangle {
                 verticalAlignment: Text.AlignVCenter
                 font.pixelSize: Theme.theme.headlineSmall.size
                 font.weight: Math.abs(label.Controls.Tumbler.displacement) < 0.5 ? Font.DemiBold : Font.Normal
+            }
+        }
+
+        // Over the rows: a click turns the wheel to the row clicked, the
+        // mouse wheel turns it a row per notch; a drag passes to the wheel.
+        Item {
+            anchors.fill: parent
+            z: 1
+
+            TapHandler {
+                onTapped: eventPoint => wheel.turn(wheel.picker ? wheel.picker.rowsToClick(eventPoint.position.y,
+                    wheel.height, PickerStyle.wheelRowHeight) : 0)
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.NoButton
+                onWheel: event => wheel.turn(wheel.picker ? wheel.picker.wheelRows(event.angleDelta.y) : 0)
             }
         }
     }
@@ -111,6 +144,8 @@ Rectangle {
                 Wheel {
                     id: hours
                     objectName: "hourWheel"
+                    picker: root.picker
+                    hours: true
                     model: root.picker.hourLabels
                     onCurrentIndexChanged: {
                         if (root.wheelsReady)
@@ -130,6 +165,7 @@ Rectangle {
                 Wheel {
                     id: minutes
                     objectName: "minuteWheel"
+                    picker: root.picker
                     model: root.picker.minuteLabels
                     onCurrentIndexChanged: {
                         if (root.wheelsReady)

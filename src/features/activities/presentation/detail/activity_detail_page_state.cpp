@@ -19,6 +19,7 @@
 #include "features/tags/presentation/bloc/tags_bloc.h"
 
 #include <QJSValue>
+#include <QQuickWindow>
 #include <QQmlEngine>
 
 namespace orvane {
@@ -279,6 +280,17 @@ QString ActivityDetailPageState::dateText(const std::optional<QDateTime>& date) 
         return QStringLiteral("Сегодня");
     }
     return date ? date->toString(kDateFormat) : QStringLiteral("Дата");
+}
+
+QString ActivityDetailPageState::endTimeNote() const
+{
+    const auto& start = m_form.selectedTime;
+    const auto& end = m_form.selectedEndTime;
+    if (!start || !end) {
+        return {};
+    }
+    const auto minutes = [](const QTime& t) { return t.hour() * 60 + t.minute(); };
+    return minutes(*start) >= minutes(*end) ? kNextDayNote : QString();
 }
 
 QString ActivityDetailPageState::timeText(const std::optional<QTime>& time)
@@ -816,6 +828,23 @@ void ActivityDetailPageState::close()
 {
     m_skipAutoSave = true;
     emit closeRequested();
+    if (m_closingWindow) {
+        m_closingWindow = false;
+        emit windowCloseReady();
+        // The window is closed again once this close has run its course: a
+        // pushed page is gone by then, its window stays (unless it went too).
+        QPointer<QQuickWindow> window = overlayHost() ? overlayHost()->window() : nullptr;
+        if (window) {
+            QMetaObject::invokeMethod(
+                window.data(),
+                [window] {
+                    if (window) {
+                        window->close();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
 }
 
 void ActivityDetailPageState::deleteActivity()
@@ -834,14 +863,39 @@ void ActivityDetailPageState::dismiss()
         close();
         return;
     }
+    runDismiss();
+}
+
+QCoro::Task<> ActivityDetailPageState::runDismiss()
+{
+    QPointer<ActivityDetailPageState> self = guard();
     m_dismissing = true;
-    [](QPointer<ActivityDetailPageState> self, ActionHook hook) -> QCoro::Task<> {
-        auto dismissing = hook(*self);
-        co_await std::move(dismissing);
+    auto dismissing = m_dismiss(*this);
+    co_await std::move(dismissing);
+    if (self) {
+        self->m_dismissing = false;
+    }
+}
+
+bool ActivityDetailPageState::closeWithWindow()
+{
+
+    if (m_skipAutoSave || !isEdited()) {
+        return true;
+    }
+    if (m_closingWindow || m_dismissing) {
+        return false; // a question is open already: it is answered first
+    }
+    m_closingWindow = true;
+    [](QPointer<ActivityDetailPageState> self) -> QCoro::Task<> {
+        auto saving = self->m_autoSaveOnPop && self->m_dismiss ? self->runDismiss() : self->runSave();
+        co_await std::move(saving);
+        // Still open: refused or cancelled, and the window stays with it.
         if (self) {
-            self->m_dismissing = false;
+            self->m_closingWindow = false;
         }
-    }(guard(), m_dismiss);
+    }(guard());
+    return false;
 }
 
 void ActivityDetailPageState::routePopped()

@@ -70,6 +70,9 @@ class ActivityDetailPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString endDateText READ endDateText NOTIFY formChanged)
     Q_PROPERTY(QString startTimeText READ startTimeText NOTIFY formChanged)
     Q_PROPERTY(QString endTimeText READ endTimeText NOTIFY formChanged)
+    // Under the end row when the end is not after the start: the timelines
+    // put such an end on the next day, and the form says so.
+    Q_PROPERTY(QString endTimeNote READ endTimeNote NOTIFY formChanged)
 
     Q_PROPERTY(QVariantList linkedTags READ linkedTags NOTIFY linksChanged)
     Q_PROPERTY(QVariantList linkedKnowledgeItems READ linkedKnowledgeItems NOTIFY linksChanged)
@@ -155,6 +158,8 @@ public:
     QString endDateText() const { return dateText(m_form.selectedEndDate); }
     QString startTimeText() const { return timeText(m_form.selectedTime); }
     QString endTimeText() const { return timeText(m_form.selectedEndTime); }
+    QString endTimeNote() const;
+    static inline const QString kNextDayNote = QStringLiteral("Окончание на следующий день");
 
     // The rows of "Связи": the tags and loaded knowledge items whose ids are
     // linked, in the holders' order. Linked ids that match nothing get no
@@ -249,6 +254,13 @@ public:
     // closes; an invalid form shows its message and the dialog stays, as it
     // does when the question is cancelled.
     Q_INVOKABLE void dismiss();
+    // The window is closing: true when nothing typed is pending. An edited
+    // form is saved instead, as the dialog's dismissal or the page's "Готово"
+    // saves it (asking what a series change reaches, or showing the message
+    // of a refused form), and the window must stay until then: false, and
+    // windowCloseReady once the page has closed after the save. A cancelled
+    // question leaves page and window open.
+    Q_INVOKABLE bool closeWithWindow();
     // Whether the form differs from what the page opened with.
     bool isEdited() const { return m_form != m_initialForm; }
 
@@ -277,6 +289,9 @@ signals:
     void linksChanged();
     // The page's own close: the view pops the page or closes its dialog.
     void closeRequested();
+    // The page closed after the save that held the window's close back: the
+    // window may close now.
+    void windowCloseReady();
 
 private:
     // The "Очистить" button of "Когда": both dates and both times go.
@@ -292,6 +307,7 @@ private:
     // Keeps the page's coroutines from touching a destroyed page.
     QPointer<ActivityDetailPageState> guard() { return QPointer<ActivityDetailPageState>(this); }
     QCoro::Task<> runSave();
+    QCoro::Task<> runDismiss();
     // Waits for a picker and hands what it gave to `apply`, unless the page
     // has gone meanwhile.
     template <typename Result>
@@ -321,6 +337,7 @@ private:
     ActionHook m_delete;
     ActionHook m_dismiss;
     bool m_dismissing = false;
+    bool m_closingWindow = false;
     QList<QMetaObject::Connection> m_holderConnections;
 };
 
