@@ -267,8 +267,11 @@ void BM_PaintFrame(benchmark::State& state)
         QPainter painter(&image);
         canvas.paintGraph(painter, image.size());
     };
-    // The labels are laid out on a node's first frame.
-    paint();
+    // The labels are laid out over the first frames.
+    for (int laidOut = -1; laidOut != canvas.labelLayouts();) {
+        laidOut = canvas.labelLayouts();
+        paint();
+    }
     for (auto _ : state) {
         paint();
     }

@@ -1,8 +1,11 @@
 // The knowledge graph's layout and view: start positions from the seed,
 // positions kept by id, when the graph is rebuilt, rest under the speed cap
-// at several sizes (5,000 nodes in the benchmark), the row step against the
-// pair step, the hit rules, the zoom limits and the reset; then the drawing
-// item's ticker, which runs only while the graph is shown and moving.
+// at sizes up to 5,000 nodes, the graph's step against
+// the exact step over pairs (the same layout up to 300 nodes, the same rest,
+// spread and nearest pair at 2,000 where the quadtree approximates), the hit
+// rules, the zoom limits and the reset; then the drawing item's ticker,
+// which runs only while the graph is shown and moving, and its drawing,
+// which waits until it is shown.
 #include "features/knowledge_base/presentation/graph/knowledge_graph_canvas.h"
 #include "features/knowledge_base/presentation/graph/knowledge_graph_model.h"
 #include "support/fake_timers.h"
@@ -13,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -45,6 +51,49 @@ std::vector<QPointF> positions(const Model& model)
         out.emplace_back(node.x, node.y);
     }
     return out;
+}
+
+// The farthest node from the centre.
+double spreadOf(const Model& model)
+{
+    double farthest = 0;
+    for (const GraphNode& node : model.nodes()) {
+        farthest = std::max(farthest, std::hypot(node.x - 2500, node.y - 2500));
+    }
+    return farthest;
+}
+
+double nearestPairOf(const Model& model)
+{
+    const auto& nodes = model.nodes();
+    double nearest = INFINITY;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+            nearest = std::min(nearest, std::hypot(nodes[i].x - nodes[j].x, nodes[i].y - nodes[j].y));
+        }
+    }
+    return nearest;
+}
+
+// Every node of `to` at its place in `from`, standing still.
+void placeAsIn(Model& to, const Model& from)
+{
+    for (std::size_t i = 0; i < from.nodes().size(); ++i) {
+        to.nodes()[i].x = from.nodes()[i].x;
+        to.nodes()[i].y = from.nodes()[i].y;
+        to.nodes()[i].vx = 0;
+        to.nodes()[i].vy = 0;
+    }
+}
+
+// How far each node's velocity in `a` is from its velocity in `b`.
+std::vector<double> velocityGaps(const Model& a, const Model& b)
+{
+    std::vector<double> gaps;
+    for (std::size_t i = 0; i < a.nodes().size(); ++i) {
+        gaps.push_back(std::hypot(a.nodes()[i].vx - b.nodes()[i].vx, a.nodes()[i].vy - b.nodes()[i].vy));
+    }
+    return gaps;
 }
 
 TEST(KnowledgeGraphModel, TwoModelsOverOneListStartAlikeAndTheSequenceIsFixed)
@@ -128,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnowledgeGraphRebuild,
     [](const auto& info) { return std::string(info.param.name); });
 
 // Rest within the step limit, every step within the speed cap, and the
-// graph kept near the centre. The largest sizes are the benchmark's.
+// graph kept near the centre, exactly below kApproximateFrom nodes and
+// over the quadtree from there.
 class KnowledgeGraphRest : public ::testing::TestWithParam<int> { };
 
 TEST_P(KnowledgeGraphRest, TheLayoutComesToRestNearTheCentreUnderTheCap)
@@ -156,10 +206,12 @@ TEST_P(KnowledgeGraphRest, TheLayoutComesToRestNearTheCentreUnderTheCap)
     EXPECT_EQ(positions(model), rested);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, KnowledgeGraphRest, ::testing::Values(1, 100, 300, 1000, 2000));
+INSTANTIATE_TEST_SUITE_P(Sizes, KnowledgeGraphRest, ::testing::Values(1, 100, 300, 1000, 2000, 5000));
 
-// The row step (two lanes, rows shared over threads) against the plain
-// step over pairs: up to 300 nodes both end within a unit of each other.
+// The graph's step (below kApproximateFrom: two lanes, rows shared over
+// threads) against the plain step over pairs: up to 300 nodes both end
+// within a unit of each other. An approximate push sends the layout
+// hundreds of units elsewhere at these sizes, so they step exactly.
 class KnowledgeGraphForms : public ::testing::TestWithParam<int> { };
 
 TEST_P(KnowledgeGraphForms, TheRowStepEndsWhereThePairStepEnds)
@@ -185,6 +237,84 @@ TEST_P(KnowledgeGraphForms, TheRowStepEndsWhereThePairStepEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, KnowledgeGraphForms, ::testing::Values(2, 3, 100, 300, 401));
+
+// At 2,000 nodes rounding alone sends two exact forms hundreds of units
+// apart, so the quadtree's step is held to the exact step's rest, spread
+// and nearest pair instead; and one step of each from the exact rest
+// pushes alike.
+TEST(KnowledgeGraphModel, AtTwoThousandNodesTheTreeStepRestsAsTheExactStepDoes)
+{
+    constexpr int kNodes = 2000;
+    static_assert(static_cast<std::size_t>(kNodes) >= Model::kApproximateFrom);
+    Model exact(Model::kSeed, 1);
+    exact.setInputs(items(kNodes), {});
+    int exactSteps = 1;
+    while (!exact.stepExact()) {
+        ASSERT_LT(++exactSteps, Model::kStepLimit);
+    }
+    Model tree(Model::kSeed, 1);
+    tree.setInputs(items(kNodes), {});
+    while (!tree.step()) { }
+    EXPECT_LT(tree.stepsSinceRebuild(), 2 * exactSteps);
+    EXPECT_GT(tree.stepsSinceRebuild(), exactSteps / 2);
+    EXPECT_NEAR(spreadOf(tree), spreadOf(exact), 0.01 * spreadOf(exact));
+    EXPECT_NEAR(nearestPairOf(tree), nearestPairOf(exact), 0.1 * nearestPairOf(exact));
+
+    // At rest the pushes nearly cancel the pull to the centre (about 18 a
+    // step at the rim): what is left after a step from standing still is
+    // the push's error, a hundredth or two on average and a few tenths at
+    // most, at the rim, where every group pushes from the same side.
+    Model fromRest(Model::kSeed, 1);
+    Model exactFromRest(Model::kSeed, 1);
+    fromRest.setInputs(items(kNodes), {});
+    exactFromRest.setInputs(items(kNodes), {});
+    placeAsIn(fromRest, exact);
+    placeAsIn(exactFromRest, exact);
+    fromRest.step();
+    exactFromRest.stepExact();
+    const std::vector<double> gaps = velocityGaps(fromRest, exactFromRest);
+    EXPECT_LT(*std::max_element(gaps.begin(), gaps.end()), 0.5);
+    EXPECT_LT(std::accumulate(gaps.begin(), gaps.end(), 0.0) / kNodes, 0.05);
+}
+
+// Tag nodes push and are pushed pair by pair beside the quadtree, so their
+// velocities after a step are the exact step's; the items' are close.
+TEST(KnowledgeGraphModel, TheTreeStepPushesTagNodesExactly)
+{
+    QList<Tag> tags;
+    for (int t = 0; t < 2; ++t) {
+        Tag tag;
+        tag.id = QStringLiteral("t%1").arg(t);
+        tag.name = tag.id;
+        tags.append(tag);
+    }
+    const QList<KnowledgeItem> list = items(600);
+    Model tree(Model::kSeed, 1);
+    Model exact(Model::kSeed, 1);
+    tree.setInputs(list, tags);
+    exact.setInputs(list, tags);
+    ASSERT_EQ(tree.nodes().size(), 602u);
+    // The items on a loose lattice, 150 apart, the tags between its
+    // middle points, where no push reaches the speed cap.
+    for (std::size_t i = 0; i < 600; ++i) {
+        tree.nodes()[i].x = 2500 + 150 * (static_cast<double>(i % 25) - 12);
+        tree.nodes()[i].y = 2500 + 150 * (static_cast<double>(i / 25) - 12);
+    }
+    tree.nodes()[600].x = 2575;
+    tree.nodes()[600].y = 2575;
+    tree.nodes()[601].x = 2425;
+    tree.nodes()[601].y = 2725;
+    placeAsIn(exact, tree);
+    tree.step();
+    exact.stepExact();
+    for (std::size_t t = 600; t < 602; ++t) {
+        EXPECT_NEAR(tree.nodes()[t].vx, exact.nodes()[t].vx, 1e-9);
+        EXPECT_NEAR(tree.nodes()[t].vy, exact.nodes()[t].vy, 1e-9);
+        EXPECT_LT(std::hypot(exact.nodes()[t].vx, exact.nodes()[t].vy), Model::kMaxSpeed);
+    }
+    const std::vector<double> gaps = velocityGaps(tree, exact);
+    EXPECT_LT(*std::max_element(gaps.begin(), gaps.end()), 0.15);
+}
 
 TEST(KnowledgeGraphModel, EmptyGraphIsAtRestAtOnceAndTheStepLimitEndsAnyRun)
 {
@@ -364,6 +494,40 @@ TEST_F(KnowledgeGraphCanvasTest, ZoomButtonsResetAndHitsReportTheCurrentItem)
     canvas.tapAt(5, 5);
     EXPECT_EQ(tapped, std::vector<QString>{QStringLiteral("Переименовано")});
     EXPECT_EQ(held, std::vector<QString>{QStringLiteral("k0")});
+}
+
+TEST_F(KnowledgeGraphCanvasTest, AHiddenGraphIsDrawnOnlyOnceShown)
+{
+    canvas.setVisible(false);
+    canvas.setInputs(items(40), {});
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const auto paint = [&] {
+        QPainter painter(&image);
+        canvas.paint(&painter);
+    };
+    paint();
+    EXPECT_EQ(canvas.labelLayouts(), 0);
+    EXPECT_EQ(canvas.gridRecordings(), 0);
+    EXPECT_EQ(image.pixel(400, 300), 0u);
+    canvas.setVisible(true);
+    paint();
+    EXPECT_EQ(canvas.labelLayouts(), 40);
+    EXPECT_EQ(image.pixelColor(5, 5), canvas.backgroundColor());
+}
+
+TEST_F(KnowledgeGraphCanvasTest, AFrameLaysOutAtMost150LabelsAndTheNextOnesTheRest)
+{
+    // All 400 in view, heaped at the centre as a new graph starts.
+    canvas.setInputs(items(400), {});
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    std::vector<int> laidOut;
+    for (int frame = 0; frame < 4; ++frame) {
+        QPainter painter(&image);
+        canvas.paint(&painter);
+        laidOut.push_back(canvas.labelLayouts());
+    }
+    EXPECT_EQ(laidOut, (std::vector<int>{150, 300, 400, 400}));
 }
 
 TEST_F(KnowledgeGraphCanvasTest, TheGridIsRecordedOncePerBrightnessAndLabelsOncePerNode)

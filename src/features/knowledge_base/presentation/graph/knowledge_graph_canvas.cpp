@@ -21,6 +21,10 @@ constexpr double kLabelGap = 4;
 constexpr QRgb kGold = 0xFFFFD700;
 // Labels smaller than this on screen cannot be read and are not drawn.
 constexpr double kSmallestLabelPx = 2.5;
+// A frame lays out at most this many labels, so that a graph of thousands
+// of nodes (all in view at first, heaped at the centre) shows at once and
+// its labels follow over the next frames.
+constexpr int kLabelLayoutsPerFrame = 150;
 
 QColor withAlpha(QColor color, double alpha)
 {
@@ -156,6 +160,10 @@ void KnowledgeGraphCanvas::itemChange(ItemChange change, const ItemChangeData& v
     QQuickPaintedItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged) {
         updateTicker();
+        if (value.boolValue && m_paintWhenShown) {
+            m_paintWhenShown = false;
+            update();
+        }
     }
 }
 
@@ -329,7 +337,18 @@ const QPicture& KnowledgeGraphCanvas::gridPicture()
 
 void KnowledgeGraphCanvas::paint(QPainter* painter)
 {
+    // The scene graph also paints a hidden item when it changes: a section
+    // kept built behind another would draw its whole graph and lay out
+    // every label at start-up.
+    if (!isVisible()) {
+        m_paintWhenShown = true;
+        return;
+    }
     paintGraph(*painter, size());
+    if (m_labelsPending) {
+        // Called during the scene graph's sync, perhaps on its thread.
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    }
 }
 
 void KnowledgeGraphCanvas::paintGraph(QPainter& painter, QSizeF viewSize)
@@ -355,6 +374,8 @@ void KnowledgeGraphCanvas::paintGraph(QPainter& painter, QSizeF viewSize)
     }
 
     const bool labels = 9.5 * m_transform.scale >= kSmallestLabelPx;
+    int laidOut = 0;
+    m_labelsPending = false;
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     if (m_labels.size() != nodes.size()) {
         m_labels.assign(nodes.size(), std::nullopt);
@@ -398,6 +419,11 @@ void KnowledgeGraphCanvas::paintGraph(QPainter& painter, QSizeF viewSize)
         setPixelSizeF(font, node.isTag ? 11.5 : 9.5, dpi);
         std::optional<QStaticText>& label = m_labels[i];
         if (!label) {
+            if (laidOut == kLabelLayoutsPerFrame) {
+                m_labelsPending = true;
+                continue;
+            }
+            ++laidOut;
             label.emplace(node.label);
             label->setTextFormat(Qt::PlainText);
             label->setTextWidth(kLabelWidth);

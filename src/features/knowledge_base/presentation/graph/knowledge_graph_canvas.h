@@ -64,7 +64,8 @@ public:
     const GraphViewTransform& transform() const { return m_transform; }
     // Times the grid picture was recorded (once per brightness).
     int gridRecordings() const { return m_gridRecordings; }
-    // Labels laid out so far (once per node of a build).
+    // Labels laid out so far (once per node of a build, a limited number
+    // per frame).
     int labelLayouts() const { return m_labelLayouts; }
 
     Q_INVOKABLE void zoomIn();
@@ -126,6 +127,10 @@ private:
     // Laid out on a node's first paint, dropped with the nodes.
     std::vector<std::optional<QStaticText>> m_labels;
     int m_labelLayouts = 0;
+    // A paint was asked for while hidden.
+    bool m_paintWhenShown = false;
+    // The last frame left labels to lay out in the next.
+    bool m_labelsPending = false;
     // The pointer's gesture: pressed, then a pan once it moved far enough,
     // or a long press once it was held.
     bool m_pressed = false;

@@ -85,6 +85,16 @@ public:
 
     // From this many nodes a step's rows are shared out over `threads`.
     static constexpr std::size_t kParallelFrom = 384;
+    // From this many nodes the step takes the push of a far group of item
+    // nodes as that of their centre (with their spread), over a quadtree;
+    // smaller graphs step exactly: there the approximation would send the
+    // layout to rest elsewhere, and the exact step is cheap.
+    static constexpr std::size_t kApproximateFrom = 500;
+    // A group pushes as one when its extent is below this fraction of the
+    // distance from its centre to the box of the leaf it pushes.
+    static constexpr double kOpeningRatio = 0.6;
+    // Most item nodes in a leaf of the quadtree.
+    static constexpr int kLeafSize = 16;
 
     // `threads` counts the calling thread; 1 steps on it alone.
     explicit KnowledgeGraphModel(std::uint64_t seed = kSeed, int threads = defaultThreads());
@@ -107,8 +117,9 @@ public:
     int stepsSinceRebuild() const { return m_steps; }
 
     // One step; true when the graph is at rest after it (or already was:
-    // a settled graph does no work). Each node's push is summed over its
-    // own row, in parallel for large graphs.
+    // a settled graph does no work). Below kApproximateFrom nodes each
+    // node's push is summed over its own row, in parallel from
+    // kParallelFrom; from there over the quadtree, on this thread.
     bool step();
     // The plain step that visits each pair once, without the rest
     // bookkeeping: the reference the row step is measured against.
@@ -122,10 +133,30 @@ public:
     std::optional<KnowledgeItem> currentItemOf(int node) const;
 
 private:
-    enum class Form { pairs, rows };
+    enum class Form { pairs, rows, tree };
     bool stepWith(Form form);
     void repelPairs();
     void repelRows();
+    void repelTree();
+    void buildTree();
+    void buildCell(int cell, int depth);
+
+    // A cell of the quadtree over the item nodes, split at the middle of
+    // its members' bounding box; they are m_order[first, first + count).
+    struct TreeCell {
+        double cx = 0, cy = 0; // the members' centre
+        double extent = 0;     // the larger side of their bounding box
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the bounding box
+        double qxx = 0, qxy = 0, qyy = 0;      // their spread about the centre
+        int first = 0, count = 0;
+        int child = -1, children = 0; // contiguous children
+    };
+    // What one leaf's members are pushed by: far cells and near members.
+    struct Pushers {
+        std::vector<double> cx, cy, strength, qxx, qxy, qyy;
+        std::vector<std::size_t> nearFrom, nearTo; // runs of m_order
+        std::vector<int> stack;
+    };
 
     GraphRandom m_random;
     int m_threads = 1;
@@ -139,6 +170,13 @@ private:
     // Flat copies of the positions and velocities for the step.
     std::vector<double> m_px, m_py, m_vx, m_vy;
     std::vector<double> m_tag; // 1 for a tag node
+    // The quadtree of the approximate step.
+    std::vector<int> m_order, m_sortScratch;
+    std::vector<double> m_sx, m_sy; // positions in m_order
+    std::vector<TreeCell> m_cells;
+    std::vector<int> m_leaves;
+    std::vector<int> m_tagNodes;
+    Pushers m_pushers;
 };
 
 // The viewer's transform from canvas to view: a uniform scale and a shift.
