@@ -379,8 +379,8 @@ TEST_F(DetailPageView, TheWheelOverTheDialogLeavesWhatIsBehindIt)
     ASSERT_EVENTUALLY(contentY(formFlick) > 0);
 }
 
-// The weekday chips read their whole captions in the dialog and on the
-// page, at 1000 px and at the narrow width.
+// The weekday chips read their whole captions, all seven on one line, in
+// the dialog and on the page, at 1000 px and at the narrow width.
 TEST_F(DetailPageView, TheWeekdayChipsReadTheirWholeCaptions)
 {
     Activity weekly;
@@ -410,7 +410,9 @@ TEST_F(DetailPageView, TheWeekdayChipsReadTheirWholeCaptions)
         ASSERT_EVENTUALLY(overlaysSettled());
         reveal(find(QStringLiteral("weekdayChips")));
         render();
+        const double rowY = find(QStringLiteral("weekdayChip0"))->y();
         for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(find(QStringLiteral("weekdayChip%1").arg(i))->y(), rowY) << "chip " << i << " wrapped";
             QQuickItem* caption = test::findItem(find(QStringLiteral("weekdayChip%1").arg(i)), QStringLiteral("chipCaption"));
             ASSERT_NE(caption, nullptr);
             EXPECT_FALSE(caption->property("truncated").toBool())

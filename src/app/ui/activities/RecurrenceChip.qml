@@ -32,7 +32,9 @@ InstantPressedFeedback {
         id: label
         objectName: "chipCaption"
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, chip.width - 8)
+        // A round chip's caption sits in the middle of the circle and may
+        // take nearly its whole width.
+        width: Math.min(implicitWidth, chip.width - (chip.round ? 4 : 8))
         horizontalAlignment: Text.AlignHCenter
         text: chip.caption
         textFormat: Text.PlainText

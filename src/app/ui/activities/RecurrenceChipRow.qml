@@ -18,7 +18,7 @@ Item {
     readonly property real spacing: root.compact ? 4 : 6
     // Seven weekdays fit one line down to the narrowest column, but never
     // so small that a caption is cut (they wrap instead).
-    readonly property real roundSize: Math.max(24, Math.ceil(root.widestCaption) + 10,
+    readonly property real roundSize: Math.max(24, Math.ceil(root.widestCaption) + 4,
         Math.min(root.compact ? 30 : 36, Math.floor((root.width - 6 * root.spacing) / 7)))
     readonly property int count: root.chips.length
     readonly property real share: (root.width - (root.count - 1) * root.spacing) / Math.max(1, root.count)
