@@ -463,11 +463,14 @@ TEST_F(ProgramAppRoot, TheShellsRequestsReachTheirHandlers)
     ShellRequests& requests = *m_root->shellRequests();
 
     OverlayHost* host = OverlayHost::forWindow(window);
+    // The program answers the tags section's add action with the editor.
     controller.navigateTo(2);
     controller.add();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(host->entries()->count(), 0) << "nothing is shown without a handler";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 1; }, 2000));
+    EXPECT_NE(shown(window, "tagEditorSheet"), nullptr);
     EXPECT_EQ(m_root->router()->depth(), 1);
+    host->dismissTop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 0; }, 2000));
     // The program answers the desktop add action with the detail dialog.
     controller.navigateTo(0);
     controller.add();

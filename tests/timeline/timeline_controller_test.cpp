@@ -1,13 +1,17 @@
 // The timeline's state as the view sees it: the parent's and the user's
 // days counts, scrolling to now and to an activity, the 60-second clock.
+#include "features/activities/domain/entities/activity_extensions.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/activities/presentation/timeline/timeline_day_index.h"
+#include "features/activities/presentation/timeline/timeline_tag_filter.h"
 #include "support/fake_clock.h"
 #include "timeline_test_data.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace orvane {
 namespace {
@@ -213,6 +217,100 @@ TEST(TimelineController, OnlyTheHourGridMakesBlocks)
     EXPECT_TRUE(t.controller.blocks().isEmpty()) << "the list shows no grid";
     t.controller.listTap();
     EXPECT_EQ(t.controller.blocks().size(), 1);
+}
+
+
+Activity tagged(Activity a, QStringList tags)
+{
+    a.tagIds = std::move(tags);
+    return a;
+}
+
+ActivityException exceptionOf(const QString& seriesId, const QDate& day, std::optional<QString> movedTo = {},
+                              bool deleted = false)
+{
+    ActivityException e;
+    e.id = seriesId + day.toString(Qt::ISODate) + (deleted ? "-deleted" : "");
+    e.activityId = seriesId;
+    e.originalDate = QDateTime(day, QTime(0, 0));
+    if (movedTo) {
+        e.overrideDueTime = QDateTime(day, QTime::fromString(*movedTo, QStringLiteral("HH:mm")));
+    }
+    e.isDeleted = deleted;
+    return e;
+}
+
+QStringList idsOf(const QList<Activity>& list)
+{
+    QStringList ids;
+    for (const auto& a : list) {
+        ids.append(a.id);
+    }
+    return ids;
+}
+
+QStringList idsOf(const QList<ActivityException>& list)
+{
+    QStringList ids;
+    for (const auto& e : list) {
+        ids.append(e.id);
+    }
+    return ids;
+}
+
+TEST(TimelineTagFilter, KeepsTheTagsActivitiesAndTheirSeriesExceptions)
+{
+    Activity plain = tagged(timedActivity("plain", kToday, "09:00"), {"t", "x"});
+    Activity other = tagged(timedActivity("other", kToday, "10:00"), {"x"});
+    // A member of a series, as records from the server can be: its
+    // exceptions are stored under the root series id.
+    Activity member = tagged(test::dailyActivity("member", kToday, "11:00"), {"t"});
+    member.rootSeriesId = QStringLiteral("root");
+    Activity series = tagged(test::dailyActivity("series", kToday, "12:00"), {"t"});
+    Activity untaggedSeries = test::dailyActivity("untagged", kToday, "13:00");
+    // The tag given to one occurrence only does not bring its activity in.
+    ActivityException taggedOnce = exceptionOf("untagged", kToday);
+    taggedOnce.overrideTagIds = QStringList{"t"};
+    const QList<Activity> all{plain, other, member, series, untaggedSeries};
+    const QList<ActivityException> exceptions{exceptionOf("root", kToday, "15:00"), exceptionOf("member", kToday),
+                                              exceptionOf("series", kToday, {}, true), taggedOnce};
+
+    const QList<Activity> shown = TimelineTagFilter::activitiesWithTag(all, "t");
+    EXPECT_EQ(idsOf(shown), (QStringList{"plain", "member", "series"}));
+    EXPECT_EQ(idsOf(TimelineTagFilter::exceptionsOf(exceptions, shown)),
+              (QStringList{idsOf(exceptions)[0], idsOf(exceptions)[2]}))
+        << "the member's by its root series id, not its own id";
+    EXPECT_TRUE(TimelineTagFilter::activitiesWithTag(all, "none").isEmpty());
+}
+
+TEST(TimelineController, TheTagFilterComesBeforeTheDayIndex)
+{
+    Timeline t(1);
+    Activity member = tagged(test::dailyActivity("member", kToday.addDays(-3), "11:00", "12:00"), {"t"});
+    member.rootSeriesId = QStringLiteral("root");
+    const QList<Activity> all{tagged(timedActivity("a", kToday, "09:00"), {"t"}),
+                              timedActivity("b", kToday, "10:00"), member};
+    const QList<ActivityException> exceptions{exceptionOf("root", kToday, "15:00"),
+                                              exceptionOf("root", kToday.addDays(1), {}, true)};
+    t.controller.setLists(all, exceptions);
+    ASSERT_EQ(t.controller.dayIndex().activitiesForDay(kToday).size(), 3);
+
+    t.controller.setTagFilter("t");
+    EXPECT_EQ(idsOf(t.controller.activities()), (QStringList{"a", "member"}));
+    EXPECT_EQ(t.controller.exceptions().size(), 2);
+    const QList<Activity> today = t.controller.dayIndex().activitiesForDay(kToday);
+    ASSERT_EQ(today.size(), 2);
+    const auto moved = std::find_if(today.begin(), today.end(), [](const Activity& a) { return a.id == "member"; });
+    ASSERT_NE(moved, today.end());
+    EXPECT_EQ(ActivityEffective::effectiveDueTime(*moved)->time(), QTime(15, 0)) << "moved on the tag's timeline";
+    EXPECT_TRUE(t.controller.dayIndex().activitiesForDay(kToday.addDays(1)).isEmpty()) << "deleted there";
+    EXPECT_EQ(t.controller.progress()["total"].toInt(), 2) << "the day's header counts the tag's only";
+
+    // New lists go through the filter too; an empty filter shows all again.
+    t.controller.setLists(all.mid(1), exceptions);
+    EXPECT_EQ(idsOf(t.controller.activities()), QStringList{"member"});
+    t.controller.setTagFilter({});
+    EXPECT_EQ(idsOf(t.controller.activities()), (QStringList{"b", "member"}));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "core/services/sync_service.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 #include "features/settings/presentation/pages/sync_notices.h"
+#include "features/tags/presentation/pages/tag_editor_sheet_state.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -115,6 +116,9 @@ bool AppRoot::start()
     // The shell's desktop add action: a new activity in the detail dialog.
     AppContext* context = m_context.get();
     m_shellRequests->setActivityDetailOverlayHandler([context] { showActivityDetailOverlay(*context); });
+    // The tags section's add action, and showTagEditor from any section:
+    // the editor sheet over the shared tags holder.
+    m_shellRequests->setTagEditorHandler([context] { showTagEditor(*context); });
     if (m_registry.isRegistered<SyncService>()) {
         m_syncNotices = std::make_unique<SyncNotices>(m_registry.get<SyncService>(), *m_context);
     }

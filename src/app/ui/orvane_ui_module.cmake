@@ -179,8 +179,12 @@ set(_orvane_ui_qml_files
   settings/SyncSettingsRow.qml
   settings/SyncSwitch.qml
   # Tags: the chip, the tags section and a tag's page.
+  tags/TagBadge.qml
   tags/TagChip.qml
   tags/TagDetailPage.qml
+  tags/TagEditorSheet.qml
+  tags/TagGridCard.qml
+  tags/TagsBackButton.qml
   tags/TagsManagementPage.qml
   # Sign-in and registration.
   auth/AuthButton.qml

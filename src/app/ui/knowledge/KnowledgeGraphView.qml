@@ -11,6 +11,8 @@ Item {
     // A QList<KnowledgeItem> and a QList<Tag>.
     property var items
     property var tags
+    // The list and favourites buttons; a page without those views hides them.
+    property bool showPageButtons: true
     readonly property alias canvas: canvas
 
     signal itemTapped(var item)
@@ -90,11 +92,13 @@ Item {
         }
         KnowledgeGraphButton {
             objectName: "graphShowList"
+            visible: root.showPageButtons
             glyph: "view_list"
             onTapped: root.showList()
         }
         KnowledgeGraphButton {
             objectName: "graphShowFavorites"
+            visible: root.showPageButtons
             glyph: "star"
             glyphColor: "#FFC107"
             onTapped: root.showFavorites()

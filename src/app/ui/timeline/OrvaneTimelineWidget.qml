@@ -7,7 +7,7 @@ import Orvane
 // scrolls, and passes the user's taps back.
 //
 // Embedding: set the inputs once (activitiesBloc, initialStartDay,
-// initialDaysCount, forceDaysMode, hideDayNavBar, header) and keep the days
+// initialDaysCount, forceDaysMode, hideDayNavBar, header, tagFilter) and keep the days
 // count it reports through daysCountChanged for the next rebuild.
 Item {
     id: root
@@ -19,6 +19,10 @@ Item {
     property int initialDaysCount: 1
     property bool forceDaysMode: false
     property bool hideDayNavBar: false
+    // A tag id: the timeline shows only that tag's activities.
+    property string tagFilter
+    // Room kept free left of the floating pill (a page's back button).
+    property real floatingNavLeftInset: 0
     // Shown above everything else in the scroll view.
     property Component header: null
     readonly property TimelineController controller: timeline
@@ -60,6 +64,7 @@ Item {
         initialStartDay: root.initialStartDay
         initialDaysCount: root.initialDaysCount
         forceDaysMode: root.forceDaysMode
+        tagFilter: root.tagFilter
         width: root.width
         windowWidth: root.Window.width > 0 ? root.Window.width : root.width
         colors: Theme.colors
@@ -237,8 +242,8 @@ Item {
 
     TimelineFloatingNav {
         objectName: "floatingNav"
-        x: 0
-        width: root.width
+        x: root.floatingNavLeftInset
+        width: root.width - root.floatingNavLeftInset
         y: (timeline.displayMode === 2 ? 45 : 20) - (root.pillShown ? 0 : height)
         controller: timeline
         wide: timeline.hourHeight < 60

@@ -11,6 +11,7 @@
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
 #include "features/activities/presentation/timeline/timeline_held_lists.h"
 #include "features/activities/presentation/timeline/timeline_in_progress.h"
+#include "features/activities/presentation/timeline/timeline_tag_filter.h"
 
 #include <QQmlEngine>
 
@@ -89,9 +90,33 @@ void TimelineController::setClock(const Clock* clock)
 
 void TimelineController::setLists(const QList<Activity>& activities, const QList<ActivityException>& exceptions)
 {
-    m_activities = activities;
-    m_exceptions = exceptions;
+    m_heldActivities = activities;
+    m_heldExceptions = exceptions;
+    filterLists();
     rebuild();
+}
+
+void TimelineController::setTagFilter(const QString& tagId)
+{
+    if (tagId == m_tagFilter) {
+        return;
+    }
+    m_tagFilter = tagId;
+    emit tagFilterChanged();
+    filterLists();
+    rebuild();
+}
+
+void TimelineController::filterLists()
+{
+    if (m_tagFilter.isEmpty()) {
+        // Shared, so the day index still knows them for the same lists.
+        m_activities = m_heldActivities;
+        m_exceptions = m_heldExceptions;
+        return;
+    }
+    m_activities = TimelineTagFilter::activitiesWithTag(m_heldActivities, m_tagFilter);
+    m_exceptions = TimelineTagFilter::exceptionsOf(m_heldExceptions, m_activities);
 }
 
 void TimelineController::setActivitiesFromMaps(const QVariantList& maps)
@@ -170,7 +195,11 @@ void TimelineController::readBloc()
 
 bool TimelineController::readLists()
 {
-    return takeHeldLists(m_activitiesBloc.data(), m_activities, m_exceptions);
+    if (!takeHeldLists(m_activitiesBloc.data(), m_heldActivities, m_heldExceptions)) {
+        return false;
+    }
+    filterLists();
+    return true;
 }
 
 const TimelineDayIndex& TimelineController::dayIndex() const

@@ -36,6 +36,9 @@ class TimelineController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QDateTime initialStartDay READ initialStartDay WRITE setInitialStartDay NOTIFY initialsChanged)
     Q_PROPERTY(int initialDaysCount READ initialDaysCount WRITE setInitialDaysCount NOTIFY initialsChanged)
     Q_PROPERTY(bool forceDaysMode READ forceDaysMode WRITE setForceDaysMode NOTIFY initialsChanged)
+    // A tag id: only the activities carrying it, with their series'
+    // exceptions, are shown. Empty shows every activity.
+    Q_PROPERTY(QString tagFilter READ tagFilter WRITE setTagFilter NOTIFY tagFilterChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY layoutChanged)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged)
     Q_PROPERTY(orvane::AppColors colors READ colors WRITE setColors NOTIFY layoutChanged)
@@ -97,7 +100,7 @@ public:
     // periodicity, description, sortOrder, createdMinute (after today's
     // midnight), undated (no date)}.
     Q_INVOKABLE void setActivitiesFromMaps(const QVariantList& maps);
-    // The lists shown, as given or as last loaded.
+    // The lists shown, as given or as last loaded, after the tag filter.
     const QList<Activity>& activities() const { return m_activities; }
     const QList<ActivityException>& exceptions() const { return m_exceptions; }
     // The day index of those lists, made again only when they change.
@@ -116,6 +119,8 @@ public:
     void setInitialDaysCount(int count);
     bool forceDaysMode() const { return m_forceDaysMode; }
     void setForceDaysMode(bool force);
+    QString tagFilter() const { return m_tagFilter; }
+    void setTagFilter(const QString& tagId);
     double width() const { return m_width; }
     void setWidth(double width);
     double windowWidth() const { return m_windowWidth; }
@@ -181,6 +186,7 @@ signals:
     void activitiesBlocChanged();
     void settingsChanged();
     void initialsChanged();
+    void tagFilterChanged();
     void layoutChanged();
     void viewReadyChanged();
     void activeChanged();
@@ -209,11 +215,17 @@ private:
     void readBloc();
     // Takes the holder's loaded lists; false when it holds the ones shown.
     bool readLists();
+    // The shown lists from the held ones, through the tag filter.
+    void filterLists();
     double offsetForMinutes(int minutes) const;
 
     const Clock* m_clock = nullptr;
     QPointer<QObject> m_activitiesBloc;
     QPointer<QObject> m_settingsBloc;
+    // As given or loaded; the shown lists are these when nothing filters.
+    QList<Activity> m_heldActivities;
+    QList<ActivityException> m_heldExceptions;
+    QString m_tagFilter;
     QList<Activity> m_activities;
     QList<ActivityException> m_exceptions;
     mutable std::shared_ptr<const TimelineDayIndex> m_index;

@@ -284,9 +284,33 @@ int KnowledgeBasePageState::favoriteCount() const
     return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const KnowledgeItem& item) { return item.isFavorite; }));
 }
 
+void KnowledgeBasePageState::setTagFilter(const QString& tagId)
+{
+    if (tagId == m_tagFilter) {
+        return;
+    }
+    m_tagFilter = tagId;
+    emit tagFilterChanged();
+    refresh();
+}
+
+QList<KnowledgeItem> KnowledgeBasePageState::itemsWithTag(const QList<KnowledgeItem>& items, const QString& tagId)
+{
+    QList<KnowledgeItem> tagged;
+    for (const KnowledgeItem& item : items) {
+        if (item.tagIds.contains(tagId)) {
+            tagged.append(item);
+        }
+    }
+    return tagged;
+}
+
 void KnowledgeBasePageState::refresh()
 {
     m_items = m_sources.items ? m_sources.items() : QList<KnowledgeItem>{};
+    if (!m_tagFilter.isEmpty()) {
+        m_items = itemsWithTag(m_items, m_tagFilter);
+    }
     m_tags = m_sources.tags ? m_sources.tags() : QList<Tag>{};
     m_cardsStale = true;
     rebuildCards();

@@ -91,6 +91,11 @@ class KnowledgeBasePageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariant graphItems READ graphItems NOTIFY itemsChanged)
     Q_PROPERTY(orvane::KnowledgeCardsModel* cards READ cards CONSTANT)
     Q_PROPERTY(int favoriteCount READ favoriteCount NOTIFY itemsChanged)
+    // The number of items shown.
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemsChanged)
+    // A tag id: only the items carrying it are shown (the tag's page).
+    // Empty shows every item.
+    Q_PROPERTY(QString tagFilter READ tagFilter WRITE setTagFilter NOTIFY tagFilterChanged)
     // What a shown virtual keyboard covers; the favourites sheet rises by it.
     Q_PROPERTY(double keyboardInset READ keyboardInset NOTIFY keyboardInsetChanged)
 
@@ -122,6 +127,11 @@ public:
     const QList<KnowledgeItem>& items() const { return m_items; }
     KnowledgeCardsModel* cards() { return &m_cards; }
     int favoriteCount() const;
+    int itemCount() const { return static_cast<int>(m_items.size()); }
+    QString tagFilter() const { return m_tagFilter; }
+    void setTagFilter(const QString& tagId);
+    // The items whose tagIds hold the tag, in list order.
+    static QList<KnowledgeItem> itemsWithTag(const QList<KnowledgeItem>& items, const QString& tagId);
     double keyboardInset() const;
     // Reads and sends through other sources than the context's.
     void setSources(Sources sources);
@@ -146,6 +156,7 @@ signals:
     void shownChanged();
     void itemsChanged();
     void keyboardInsetChanged();
+    void tagFilterChanged();
 
 private:
     void follow();
@@ -155,6 +166,7 @@ private:
     Sources m_sources;
     QList<KnowledgeItem> m_items;
     QList<Tag> m_tags;
+    QString m_tagFilter;
     KnowledgeCardsModel m_cards{this};
     bool m_showList = false;
     bool m_shown = true;
