@@ -19,6 +19,7 @@
 #include "features/tags/presentation/pages/tag_editor_sheet_state.h"
 #include "program/app_root_fixture.h"
 #include "support/eventually.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QImage>
@@ -158,7 +159,7 @@ protected:
     {
         ASSERT_EVENTUALLY(entered() && cardsSettled());
         nextFrame();
-        const QString dir = QStringLiteral(ORVANE_SHOTS_DIR);
+        const QString dir = test::testPath(ORVANE_SHOTS_DIR);
         QDir().mkpath(dir);
         const QImage image = m_window->grabWindow();
         ASSERT_FALSE(image.isNull());
