@@ -17,7 +17,9 @@
 #include "support/warning_counter.h"
 
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +108,22 @@ protected:
             return nullptr;
         }
         return window;
+    }
+
+    // A frame drawn: the positioners have placed what was shown or hidden.
+    static void drawFrame(QQuickWindow* window)
+    {
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->update();
+        ASSERT_TRUE(drawn.wait(2000));
+    }
+
+    // A click at the middle of the item.
+    static void clickCentre(QQuickWindow* window, QQuickItem* target)
+    {
+        ASSERT_NE(target, nullptr);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
     bool settled() const

@@ -61,20 +61,13 @@ protected:
         return outer ? test::findItem(outer, name, true) : nullptr;
     }
 
-    // A frame drawn: the positioners have placed what was shown or hidden.
-    void nextFrame()
-    {
-        QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        ASSERT_TRUE(drawn.wait(2000));
-    }
+    void nextFrame() { drawFrame(m_window); }
 
     void click(QQuickItem* target)
     {
         ASSERT_NE(target, nullptr);
         nextFrame();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        clickCentre(m_window, target);
     }
     void click(const QString& name) { click(item(name)); }
 
