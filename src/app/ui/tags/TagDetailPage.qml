@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -14,6 +15,7 @@ Item {
     property PageEntry entry: null
     readonly property alias pageState: pageState
     readonly property alias knowledge: knowledge
+    readonly property bool backShown: back.shown
 
     objectName: "tagDetailPage"
 
@@ -68,7 +70,7 @@ Item {
                 id: headerRow
 
                 objectName: "tagHeader"
-                x: TagsPageStyle.titleInset + (back.shown ? TagsPageStyle.backSize + TagsPageStyle.backGap : 0)
+                x: TagsPageStyle.titleInset + (root.backShown ? TagsPageStyle.backSize + TagsPageStyle.backGap : 0)
                 y: TagsPageStyle.titleTop
                 width: parent.width - x - TagsPageStyle.titleInset
                 spacing: 12
@@ -77,7 +79,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: TagsPageStyle.headerBadge
                     height: width
-                    tagColor: pageState.tagColor
+                    tagColor: root.pageState.tagColor
                     dotSize: TagsPageStyle.headerDot
                 }
 
@@ -85,7 +87,7 @@ Item {
                     objectName: "tagDetailName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: headerRow.width - TagsPageStyle.headerBadge - headerRow.spacing
-                    text: pageState.tagName
+                    text: root.pageState.tagName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.colors.textPrimary

@@ -14,10 +14,10 @@ Item {
     property QtObject tagsBloc: null
     property OverlayEntry entry: null
     readonly property alias form: form
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
 
     objectName: "tagEditorSheet"
-    implicitHeight: column.implicitHeight + 20 + root.keyboardHeight + 24
+    // It rises with an on-screen keyboard.
+    implicitHeight: column.implicitHeight + 20 + form.keyboardInset + 24
 
     TagEditorSheetState {
         id: form

@@ -6,6 +6,8 @@
 #include "features/tags/presentation/bloc/tags_bloc.h"
 #include "features/tags/presentation/pages/tag_editor_form.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QQmlEngine>
 
 namespace orvane {
@@ -49,7 +51,19 @@ void showTagEditor(AppContext& context, const std::optional<Tag>& tag)
     host->open(std::move(options), kSheet, properties);
 }
 
-TagEditorSheetState::TagEditorSheetState(QObject* parent) : QObject(parent), m_color(TagEditorForm::kNewTagColor) { }
+TagEditorSheetState::TagEditorSheetState(QObject* parent) : QObject(parent), m_color(TagEditorForm::kNewTagColor)
+{
+    if (QInputMethod* input = QGuiApplication::inputMethod()) {
+        connect(input, &QInputMethod::visibleChanged, this, &TagEditorSheetState::keyboardInsetChanged);
+        connect(input, &QInputMethod::keyboardRectangleChanged, this, &TagEditorSheetState::keyboardInsetChanged);
+    }
+}
+
+double TagEditorSheetState::keyboardInset()
+{
+    const QInputMethod* input = QGuiApplication::inputMethod();
+    return input != nullptr && input->isVisible() ? input->keyboardRectangle().height() : 0.0;
+}
 
 TagEditorSheetState::~TagEditorSheetState() = default;
 

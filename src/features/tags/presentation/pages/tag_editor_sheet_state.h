@@ -46,6 +46,8 @@ class TagEditorSheetState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QColor selectedColor READ selectedColor NOTIFY colorChanged)
     // -1 when the colour is none of the twelve.
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY colorChanged)
+    // What a shown on-screen keyboard covers.
+    Q_PROPERTY(double keyboardInset READ keyboardInset NOTIFY keyboardInsetChanged)
 
 public:
     struct Sources {
@@ -78,6 +80,7 @@ public:
     qint64 selectedArgb() const { return m_color; }
     QColor selectedColor() const;
     int selectedIndex() const;
+    static double keyboardInset();
 
     Q_INVOKABLE void pick(int index);
     // Sends the tag and closes; false (and nothing sent) for a blank name.
@@ -93,6 +96,7 @@ signals:
     void entryChanged();
     void nameChanged();
     void colorChanged();
+    void keyboardInsetChanged();
 
 private:
     bool changed() const;
