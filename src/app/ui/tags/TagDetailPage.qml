@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane
 
@@ -6,6 +5,11 @@ import Orvane
 // under the tag's header; below, the tag's knowledge items as the graph with
 // their count. A node's tap opens the item, a long press flips its
 // favourite mark.
+// Not ComponentBehavior: Bound: the timeline makes the header from its own
+// loader, which a bound component refuses. The header reads the page's ids
+// from the enclosing scope, which the linter reports as unqualified; they
+// resolve at run time as intended.
+// qmllint disable unqualified
 Item {
     id: root
 
