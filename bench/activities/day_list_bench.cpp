@@ -2,6 +2,8 @@
 // list does on every state the activities holder emits.
 #include "features/activities/presentation/widgets/activity_day_list.h"
 
+#include "program_process.h"
+
 #include <benchmark/benchmark.h>
 
 namespace orvane {
@@ -79,4 +81,7 @@ BENCHMARK(BM_GroupOneDay)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace orvane
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return orvane::bench::runBenchmarks(argc, argv);
+}

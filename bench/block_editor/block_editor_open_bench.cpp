@@ -2,6 +2,7 @@
 // document of 50 to 500 blocks until its first frame is drawn. Run offscreen
 // (QT_QPA_PLATFORM=offscreen) on a release build.
 #include "app/ui/qml_module.h"
+#include "program_process.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,8 +107,5 @@ int main(int argc, char** argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     orvane::registerQmlModule();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv);
 }

@@ -3,6 +3,8 @@
 // and then a table, a callout, code or a two-column layout.
 #include "features/knowledge_base/domain/blocks/block_serializer.h"
 
+#include "program_process.h"
+
 #include <benchmark/benchmark.h>
 
 namespace orvane {
@@ -68,4 +70,7 @@ BENCHMARK(deserialize)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark:
 } // namespace
 } // namespace orvane
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return orvane::bench::runBenchmarks(argc, argv);
+}

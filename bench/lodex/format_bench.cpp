@@ -3,6 +3,7 @@
 // once, as the program runs, and 0 with the C library checking the zone file
 // on every local date-time conversion (when TZ is unset).
 #include "bench_record.h"
+#include "program_process.h"
 
 #include "core/utils/local_time_zone.h"
 
@@ -141,4 +142,7 @@ BENCHMARK(BM_DecodeImage)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return orvane::bench::runBenchmarks(argc, argv);
+}

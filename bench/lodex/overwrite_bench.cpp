@@ -2,9 +2,8 @@
 // 1,000, with the compactions this causes: the store's overwrite path; and
 // batches of new records into an empty box.
 #include "bench_record.h"
+#include "program_process.h"
 
-#include "core/utils/allocator_tuning.h"
-#include "core/utils/local_time_zone.h"
 #include "lodex/lodex.h"
 
 #include <QCoreApplication>
@@ -25,6 +24,7 @@ void BM_OverwriteInBatches(benchmark::State& state)
 {
     QTemporaryDir dir;
     LodexImpl engine;
+    orvane::bench::setUpAsTheProgramsEngine(engine);
     engine.init(dir.path());
     engine.registerAdapter(std::make_shared<BenchRecordAdapter>());
     auto box = QCoro::waitFor(engine.openBox<BenchRecord>(QStringLiteral("records")));
@@ -66,6 +66,7 @@ void BM_NewKeysInBatches(benchmark::State& state)
     constexpr int kNew = 100'000;
     QTemporaryDir dir;
     LodexImpl engine;
+    orvane::bench::setUpAsTheProgramsEngine(engine);
     engine.init(dir.path());
     engine.registerAdapter(std::make_shared<BenchRecordAdapter>());
     int round = 0;
@@ -97,11 +98,5 @@ BENCHMARK(BM_NewKeysInBatches)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // As the program runs.
-    orvane::LocalTimeZone::pin();
-    orvane::keepFreedMemoryForReuse();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv);
 }

@@ -3,8 +3,8 @@
 // process holds after the cycles: resident memory, its peak and its threads.
 // A closed box must give back its records and its I/O thread.
 #include "bench_record.h"
+#include "program_process.h"
 
-#include "core/utils/local_time_zone.h"
 #include "lodex/lodex.h"
 
 #include <QCoreApplication>
@@ -41,6 +41,7 @@ void BM_CloseReopenCycles(benchmark::State& state)
 {
     QTemporaryDir dir;
     LodexImpl engine;
+    orvane::bench::setUpAsTheProgramsEngine(engine);
     engine.init(dir.path());
     engine.registerAdapter(std::make_shared<BenchRecordAdapter>());
     {
@@ -83,9 +84,5 @@ BENCHMARK(BM_CloseReopenCycles)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMilli
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    orvane::LocalTimeZone::pin(); // as the program runs
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv);
 }

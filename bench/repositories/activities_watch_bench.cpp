@@ -2,10 +2,9 @@
 // rebuilds, converts and sorts every live activity.
 #include "core/data/record_adapters.h"
 #include "core/utils/clock.h"
-#include "core/utils/allocator_tuning.h"
-#include "core/utils/local_time_zone.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "lodex/lodex.h"
+#include "program_process.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -78,7 +77,7 @@ private:
     void open(const QString& folder)
     {
         m_engine = std::make_unique<lodex::LodexImpl>();
-        m_engine->setInlineWriteLimit(lodex::LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
+        bench::setUpAsTheProgramsEngine(*m_engine);
         m_engine->init(folder);
         registerRecordAdapters(*m_engine);
         activities = QCoro::waitFor(m_engine->openBox<ActivityModel>(BoxNames::kActivities));
@@ -172,10 +171,5 @@ BENCHMARK(BM_ReorderUndated)->Arg(1000)->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    orvane::LocalTimeZone::pin(); // as the program runs
-    orvane::keepFreedMemoryForReuse();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv);
 }

@@ -6,9 +6,9 @@
 // the reopen is repeated, taking the sides in turn. Every timed part starts
 // from a settled heap.
 #include "bench_record.h"
+#include "program_process.h"
 
-#include "core/utils/allocator_tuning.h"
-#include "core/utils/local_time_zone.h"
+#include "core/utils/process_setup.h"
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
 #include "lodex/lodex.h"
@@ -164,7 +164,7 @@ constexpr int kReopens = 5;
 QCoro::Task<void> run(QString folder)
 {
     LodexImpl engine;
-    engine.setInlineWriteLimit(LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
+    orvane::bench::setUpAsTheProgramsEngine(engine);
     engine.init(folder);
     engine.registerAdapter(std::make_shared<BenchRecordAdapter>());
 
@@ -312,8 +312,7 @@ QCoro::Task<void> runAndQuit(QString folder)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    orvane::LocalTimeZone::pin(); // as the program runs
-    orvane::keepFreedMemoryForReuse();
+    orvane::setUpProcess();
     QTemporaryDir dir;
     QTimer::singleShot(0, [&] { runAndQuit(dir.path()); });
     return app.exec();

@@ -10,13 +10,12 @@
 #include "core/services/sync/sync_wire_format.h"
 #include "core/services/sync_service.h"
 #include "core/utils/clock.h"
-#include "core/utils/allocator_tuning.h"
-#include "core/utils/local_time_zone.h"
 #include "core/utils/logger.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "features/knowledge_base/data/repositories/knowledge_repository_impl.h"
 #include "features/tags/data/repositories/tags_repository_impl.h"
 #include "lodex/lodex.h"
+#include "program_process.h"
 #include "server/test_sync_server.h"
 
 #include <QCoreApplication>
@@ -47,7 +46,7 @@ struct Env {
         server.start();
         server.addAccount(QStringLiteral("bench@example.org"), QStringLiteral("Bench-Pass-1"));
         api = std::make_unique<ApiClient>(auth, ApiClient::Options{server.url(), std::chrono::milliseconds(120'000)});
-        engine.setInlineWriteLimit(lodex::LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
+        bench::setUpAsTheProgramsEngine(engine);
         engine.init(dir.path());
         registerRecordAdapters(engine);
         boxes = SyncService::Boxes{
@@ -216,11 +215,6 @@ BENCHMARK(BM_ForcedSyncAgainstServer)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    orvane::LocalTimeZone::pin(); // as the program runs
-    orvane::keepFreedMemoryForReuse();
     orvane::Logger::setSink([](const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv);
 }

@@ -6,10 +6,10 @@
 // years back, each series with a few exceptions; the rest are one-off
 // activities spread over two months around the shown days.
 #include "features/activities/presentation/timeline/timeline_day_index.h"
-#include "core/utils/local_time_zone.h"
 #include "features/activities/presentation/timeline/horizontal_timeline_controller.h"
 #include "features/activities/presentation/timeline/horizontal_timeline_layout.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
+#include "program_process.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,9 +137,5 @@ int main(int argc, char** argv)
 {
     // The strip's controller runs timers.
     QCoreApplication app(argc, argv);
-    orvane::LocalTimeZone::pin(); // as the program runs
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv);
 }

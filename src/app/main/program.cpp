@@ -14,9 +14,9 @@
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
 #include "app/shell/page_navigator.h"
-#include "core/utils/allocator_tuning.h"
 #include "core/utils/date_formatter.h"
 #include "core/utils/local_time_zone.h"
+#include "core/utils/process_setup.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
@@ -242,11 +242,9 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
 
 int runProgram(QGuiApplication& app)
 {
-    // Stored date-times are converted by the thousand at start and on every
-    // list: the local zone is read once, and again when the system's changes.
-    LocalTimeZone::pin();
+    setUpProcess();
+    // The zone pinned above is read again when the system's changes.
     LocalTimeZoneWatch zoneWatch;
-    keepFreedMemoryForReuse();
     ProgramState state;
     state.locale = chooseAppLocale(QLocale::system());
     installToolkitTranslations(app, state.locale);
