@@ -1,8 +1,14 @@
 #include "features/search/domain/search_filter.h"
+#include "features/search/domain/search_texts.h"
 #include "features/search/presentation/models/search_results_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QThreadPool>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +297,181 @@ TEST(AppSearchModelTest, ContentIsReadOnceWhileUnchanged)
     model.setQuery("бета");
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.contentText(holders.items[0]), "бета");
+}
+
+TEST(AppSearchTextsTest, ContainsTextAgreesWithQStringsOwnSearch)
+{
+    // Texts of a three-letter alphabet hold many near matches; lengths run
+    // across the search's eight-unit steps and its tail.
+    const QString alphabet = QStringLiteral("абa");
+    QRandomGenerator random(41);
+    const auto randomText = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i) {
+            text.append(alphabet.at(static_cast<qsizetype>(random.bounded(alphabet.size()))));
+        }
+        return text;
+    };
+    int found = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const QString text = randomText(static_cast<int>(random.bounded(40)));
+        const QString needle = randomText(1 + static_cast<int>(random.bounded(7)));
+        const bool expected = text.contains(needle);
+        found += expected ? 1 : 0;
+        ASSERT_EQ(containsText(text, needle), expected) << text.toStdString() << " / " << needle.toStdString();
+    }
+    EXPECT_GT(found, 1000);
+    EXPECT_LT(found, 3000);
+    // One needle at every place of a long text, and only there.
+    const QString needle = QStringLiteral("отчёт");
+    for (int at = 0; at + needle.size() <= 50; ++at) {
+        QString text(50, QLatin1Char('x'));
+        text.replace(at, needle.size(), needle);
+        EXPECT_TRUE(containsText(text, needle)) << at;
+        text[at + needle.size() - 1] = QLatin1Char('y');
+        EXPECT_FALSE(containsText(text, needle)) << at;
+    }
+    EXPECT_TRUE(containsText(QStringLiteral("abc"), QString()));
+    EXPECT_FALSE(containsText(QString(), QStringLiteral("a")));
+}
+
+TEST(AppSearchTextsTest, KeptPerItemAndReadAgainOnlyWhenItChanges)
+{
+    QList<KnowledgeItem> list = {
+        item(1, "Рецепты", document("Борщ со **СМЕТАНОЙ**")),
+        item(2, "Планы", document("Неделя")),
+        item(3, "ΣΟΦΙΑ", "старый текст"),
+    };
+    KnowledgeSearchTextCache cache;
+    EXPECT_EQ(cache.update(list), 3);
+    ASSERT_NE(cache.find("k1"), nullptr);
+    EXPECT_EQ(cache.find("k1")->plain, "Борщ со СМЕТАНОЙ");
+    EXPECT_EQ(cache.find("k1")->foldedPlain, "борщ со сметаной");
+    EXPECT_EQ(cache.find("k3")->foldedTitle, "σοφια");
+    ASSERT_EQ(cache.inListOrder().size(), 3u);
+    EXPECT_EQ(cache.inListOrder()[1], cache.find("k2"));
+
+    EXPECT_EQ(cache.update(list), 0) << "the same list";
+    QList<KnowledgeItem> reloaded;
+    for (const KnowledgeItem& entry : list) {
+        KnowledgeItem copy = entry;
+        copy.content = QString(entry.content.constData(), entry.content.size()); // equal text, new data
+        copy.isFavorite = true;
+        reloaded.append(copy);
+    }
+    EXPECT_EQ(cache.update(reloaded), 0) << "an equal text is not read again";
+
+    list[1].content = document("Отпуск в МАЕ");
+    EXPECT_EQ(cache.update(list), 1);
+    EXPECT_EQ(cache.find("k2")->foldedPlain, "отпуск в мае") << "the changed item's folded text is renewed";
+    list[0].title = "Супы";
+    EXPECT_EQ(cache.update(list), 1);
+    EXPECT_EQ(cache.find("k1")->foldedTitle, "супы");
+    EXPECT_EQ(cache.find("k1")->foldedPlain, "борщ со сметаной");
+
+    list.removeAt(2);
+    EXPECT_EQ(cache.update(list), 0);
+    EXPECT_EQ(cache.find("k3"), nullptr) << "a deleted item's texts are gone";
+    EXPECT_EQ(cache.size(), 2u);
+    list.prepend(item(4, "Новая"));
+    EXPECT_EQ(cache.update(list), 1);
+    ASSERT_EQ(cache.inListOrder().size(), 3u);
+    EXPECT_EQ(cache.inListOrder()[0]->foldedTitle, "новая");
+
+    ActivitySearchTextCache activities;
+    QList<Activity> source = {activity(1, "Пробежка", "ВДОЛЬ реки")};
+    EXPECT_EQ(activities.update(source), 1);
+    EXPECT_EQ(activities.find("a1")->foldedDescription, "вдоль реки");
+    source[0].description = "по ПАРКУ";
+    EXPECT_EQ(activities.update(source), 1);
+    EXPECT_EQ(activities.find("a1")->foldedDescription, "по парку");
+    EXPECT_EQ(activities.update({}), 0);
+    EXPECT_EQ(activities.size(), 0u);
+}
+
+// Whatever the texts kept, the results are those of reading every entry
+// afresh at each keystroke, as the search did before it kept them.
+TEST(AppSearchTextsTest, ResultsAreThoseOfReadingEveryEntryAfresh)
+{
+    Holders holders;
+    for (int i = 0; i < 60; ++i) {
+        holders.items.append(item(i, i % 4 == 0 ? QString() : QStringLiteral("Заметка %1").arg(i),
+                                  i % 5 == 0 ? QStringLiteral("Старый ТЕКСТ %1").arg(i)
+                                             : document(QStringLiteral("Купить **хлеб** %1 и ΣΟΦΙΑ").arg(i))));
+        holders.activities.append(activity(i, QStringLiteral("Пробежка %1").arg(i), i % 3 ? "Straße" : ""));
+    }
+    SearchResultsModel model(holders.activitiesSource(), holders.knowledgeSource());
+    const auto check = [&](const QString& query) {
+        SCOPED_TRACE(query.toStdString());
+        model.setContext(SearchContext::knowledge);
+        model.setQuery(query);
+        model.refresh();
+        EXPECT_EQ(ids(model.knowledgeItems()), ids(SearchFilter::filterKnowledge(holders.items, query)));
+        model.setContext(SearchContext::activities);
+        model.refresh();
+        EXPECT_EQ(ids(model.activities()), ids(SearchFilter::filterActivities(holders.activities, query)));
+    };
+    const QString typed = "хлеб 1";
+    for (qsizetype n = 0; n <= typed.size(); ++n) {
+        check(typed.left(n));
+    }
+    const QStringList queries = {"ТЕКСТ", "σοφια", "**", "blocks", "strasse", "STRAßE", " ", "заметка 4", "xyz"};
+    for (const QString& query : queries) {
+        check(query);
+    }
+    // Entries edited, deleted and added between keystrokes.
+    holders.items[11].content = document("хлеб съеден");
+    holders.items[12].title = "Хлеб";
+    holders.items.removeAt(13);
+    holders.items.insert(0, item(100, "", document("ХЛЕБ С маслом")));
+    holders.activities[1].title = "хлеб";
+    holders.activities.removeAt(2);
+    for (const QString& query : {QString("хлеб"), QString("хлеб 1"), QString("съеден"), QString("маслом")}) {
+        check(query);
+    }
+    holders.items.clear();
+    holders.activities.clear();
+    check("хлеб");
+}
+
+TEST(AppSearchTextsTest, TheOpeningReadsTheTextsInTheBackground)
+{
+    Holders holders;
+    for (int i = 0; i < 100; ++i) {
+        holders.items.append(item(i, QStringLiteral("Заметка %1").arg(i), document(QStringLiteral("текст %1").arg(i))));
+    }
+    std::vector<std::function<void()>> held;
+    SearchResultsModel model(holders.activitiesSource(), holders.knowledgeSource(), nullptr,
+                             [&held](std::function<void()> work) { held.push_back(std::move(work)); });
+    model.setContext(SearchContext::knowledge);
+    model.prepare();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(model.knowledgeTexts().size(), 0u) << "nothing is read on the opening's own thread";
+    held.front()(); // the background's turn
+    model.setQuery("текст 42");
+    EXPECT_EQ(ids(model.knowledgeItems()), QStringList{"k42"});
+    EXPECT_EQ(model.knowledgeTexts().size(), 100u);
+
+    model.prepare();
+    EXPECT_EQ(held.size(), 1u) << "nothing changed: nothing to read";
+    holders.items[7].content = document("новый текст");
+    model.prepare();
+    ASSERT_EQ(held.size(), 2u);
+    // A keystroke before the background began reads the entries itself;
+    // the background, when it comes, finds nothing left.
+    model.setQuery("новый");
+    EXPECT_EQ(ids(model.knowledgeItems()), QStringList{"k7"});
+    held.back()();
+    model.setQuery("новый т");
+    EXPECT_EQ(ids(model.knowledgeItems()), QStringList{"k7"});
+
+    // On a real thread, typed at once: the keystroke shares the reading.
+    SearchResultsModel pooled(holders.activitiesSource(), holders.knowledgeSource());
+    pooled.setContext(SearchContext::knowledge);
+    pooled.prepare();
+    pooled.setQuery("заметка 9");
+    EXPECT_EQ(ids(pooled.knowledgeItems()), QStringList({"k9", "k90", "k91", "k92", "k93", "k94", "k95", "k96", "k97", "k98", "k99"}));
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST(AppSearchModelTest, RowActionsAndSheetHeight)

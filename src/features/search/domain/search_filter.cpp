@@ -4,29 +4,6 @@
 
 namespace orvane {
 
-namespace {
-
-template <typename T, typename Matches>
-QList<T> filterList(const QList<T>& source, const QString& query, Matches matches)
-{
-    if (query.isEmpty()) {
-        return source.mid(0, SearchFilter::kInitialCount);
-    }
-    const QString folded = query.toCaseFolded();
-    QList<T> result;
-    for (const T& entry : source) {
-        if (matches(entry, folded)) {
-            result.append(entry);
-            if (result.size() == SearchFilter::kMaxMatches) {
-                break;
-            }
-        }
-    }
-    return result;
-}
-
-} // namespace
-
 bool SearchFilter::containsFolded(const QString& text, const QString& foldedQuery)
 {
     return text.toCaseFolded().contains(foldedQuery);
@@ -34,7 +11,8 @@ bool SearchFilter::containsFolded(const QString& text, const QString& foldedQuer
 
 QList<Activity> SearchFilter::filterActivities(const QList<Activity>& source, const QString& query)
 {
-    return filterList(source, query, [](const Activity& activity, const QString& folded) {
+    return filterWith(source, query, [&source](qsizetype i, const QString& folded) {
+        const Activity& activity = source[i];
         return containsFolded(activity.title, folded) || containsFolded(activity.description, folded);
     });
 }
@@ -43,7 +21,8 @@ QList<KnowledgeItem> SearchFilter::filterKnowledge(const QList<KnowledgeItem>& s
                                                    const QString& query,
                                                    const ContentText& contentText)
 {
-    return filterList(source, query, [&contentText](const KnowledgeItem& item, const QString& folded) {
+    return filterWith(source, query, [&source, &contentText](qsizetype i, const QString& folded) {
+        const KnowledgeItem& item = source[i];
         return containsFolded(item.title, folded) || containsFolded(contentText(item), folded);
     });
 }

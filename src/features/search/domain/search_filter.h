@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace orvane {
 
@@ -33,11 +34,55 @@ public:
                                                 const QString& query,
                                                 const ContentText& contentText = plainContentText);
 
+    // The same match over texts read ahead (SearchTextCache::inListOrder):
+    // `texts[i]` is what `source[i]` is matched by.
+    template <typename T, typename Texts>
+    static QList<T> filterByTexts(const QList<T>& source, const QString& query,
+                                  const std::vector<const Texts*>& texts);
+
     // The content's preview text; empty for content that cannot be read.
     static QString plainContentText(const KnowledgeItem& item);
 
     // Whether `text` contains `foldedQuery` when both are case folded.
     static bool containsFolded(const QString& text, const QString& foldedQuery);
+
+private:
+    // The first kInitialCount entries for an empty query, else the first
+    // kMaxMatches for which matches(index, folded query) holds.
+    template <typename T, typename Matches>
+    static QList<T> filterWith(const QList<T>& source, const QString& query, Matches matches);
 };
+
+template <typename T, typename Matches>
+QList<T> SearchFilter::filterWith(const QList<T>& source, const QString& query, Matches matches)
+{
+    if (query.isEmpty()) {
+        return source.mid(0, kInitialCount);
+    }
+    const QString folded = query.toCaseFolded();
+    QList<T> result;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (matches(i, folded)) {
+            result.append(source[i]);
+            if (result.size() == kMaxMatches) {
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+template <typename T, typename Texts>
+QList<T> SearchFilter::filterByTexts(const QList<T>& source, const QString& query,
+                                     const std::vector<const Texts*>& texts)
+{
+    // Texts of another list would match the wrong entries.
+    if (!query.isEmpty() && static_cast<qsizetype>(texts.size()) != source.size()) {
+        return {};
+    }
+    return filterWith(source, query, [&texts](qsizetype i, const QString& folded) {
+        return texts[static_cast<std::size_t>(i)]->matches(folded);
+    });
+}
 
 } // namespace orvane

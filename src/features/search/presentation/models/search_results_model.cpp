@@ -3,6 +3,7 @@
 #include "features/search/domain/search_filter.h"
 
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -43,6 +44,10 @@ QString statusColor(ActivityStatus status)
 // One line of text under the title.
 QString oneLine(QString text)
 {
+    // Most texts have no line break left: spare them the expression.
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        return text;
+    }
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
     return text.replace(lineBreak, QStringLiteral(" "));
 }
@@ -50,11 +55,15 @@ QString oneLine(QString text)
 } // namespace
 
 SearchResultsModel::SearchResultsModel(ActivitiesSource activities, KnowledgeSource knowledge,
-                                       QObject* parent)
+                                       QObject* parent, Background background)
     : QAbstractListModel(parent)
     , m_activitiesSource(std::move(activities))
     , m_knowledgeSource(std::move(knowledge))
+    , m_background(std::move(background))
 {
+    if (!m_background) {
+        m_background = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+    }
     refresh();
 }
 
@@ -156,25 +165,23 @@ void SearchResultsModel::refresh()
     beginResetModel();
     m_activities.clear();
     m_items.clear();
+    // An empty query shows the first entries: no texts are needed for it.
     if (m_context == SearchContext::activities) {
         if (m_activitiesSource) {
-            m_activities = SearchFilter::filterActivities(m_activitiesSource(), m_query);
+            const QList<Activity> source = m_activitiesSource();
+            if (!m_query.isEmpty()) {
+                takePending(m_activityTexts, m_pendingActivities);
+                m_activityTexts.update(source);
+            }
+            m_activities = SearchFilter::filterByTexts(source, m_query, m_activityTexts.inListOrder());
         }
     } else if (m_knowledgeSource) {
         const QList<KnowledgeItem> source = m_knowledgeSource();
-        m_items = SearchFilter::filterKnowledge(
-            source, m_query, [this](const KnowledgeItem& item) { return contentText(item); });
-        // Forget the texts of items that left the list.
-        if (m_contentTexts.size() > source.size()) {
-            QHash<QString, CachedText> kept;
-            for (const KnowledgeItem& item : source) {
-                auto it = m_contentTexts.constFind(item.id);
-                if (it != m_contentTexts.constEnd()) {
-                    kept.insert(item.id, *it);
-                }
-            }
-            m_contentTexts = std::move(kept);
+        if (!m_query.isEmpty()) {
+            takePending(m_knowledgeTexts, m_pendingKnowledge);
+            m_knowledgeTexts.update(source);
         }
+        m_items = SearchFilter::filterByTexts(source, m_query, m_knowledgeTexts.inListOrder());
     }
     endResetModel();
     if (count() != before) {
@@ -185,13 +192,40 @@ void SearchResultsModel::refresh()
 
 QString SearchResultsModel::contentText(const KnowledgeItem& item) const
 {
-    auto it = m_contentTexts.find(item.id);
-    if (it != m_contentTexts.end() && it->content == item.content) {
-        return it->text;
+    return m_knowledgeTexts.textsOf(item).plain;
+}
+
+void SearchResultsModel::prepare()
+{
+    if (m_context == SearchContext::activities) {
+        if (m_activitiesSource) {
+            prepare(m_activityTexts, m_pendingActivities, m_activitiesSource());
+        }
+    } else if (m_knowledgeSource) {
+        prepare(m_knowledgeTexts, m_pendingKnowledge, m_knowledgeSource());
     }
-    const QString text = SearchFilter::plainContentText(item);
-    m_contentTexts.insert(item.id, {item.content, text});
-    return text;
+}
+
+template <typename Entity, typename Texts>
+void SearchResultsModel::prepare(SearchTextCache<Entity, Texts>& cache, Pending<Entity, Texts>& pending,
+                                 const QList<Entity>& list)
+{
+    takePending(cache, pending);
+    QList<Entity> stale = cache.stale(list);
+    if (stale.isEmpty()) {
+        return;
+    }
+    pending = std::make_shared<SharedTextReading<Entity, Texts>>(std::move(stale));
+    m_background([reading = pending] { reading->take(); });
+}
+
+template <typename Entity, typename Texts>
+void SearchResultsModel::takePending(SearchTextCache<Entity, Texts>& cache, Pending<Entity, Texts>& pending)
+{
+    if (pending) {
+        cache.adopt(pending->finish());
+        pending.reset();
+    }
 }
 
 double SearchResultsModel::mobileSheetMaxHeight(double windowHeight, double keyboardInset)

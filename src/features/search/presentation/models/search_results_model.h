@@ -3,6 +3,7 @@
 #include "features/activities/domain/entities/activity.h"
 #include "features/knowledge_base/domain/entities/knowledge_item.h"
 #include "features/search/domain/search_context.h"
+#include "features/search/domain/search_texts.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -10,6 +11,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 
@@ -17,7 +21,10 @@ namespace orvane {
 // match the typed query. The source list is read from its holder whenever
 // the query or the kind changes (read, not followed: the list does not
 // change under the user while they type); a holder that has not loaded its
-// list gives an empty one.
+// list gives an empty one. What each entry is matched by (its texts case
+// folded, a knowledge item's content read as plain text) is kept per entry
+// and read again only when the entry changes; prepare() reads what is
+// missing in the background, so that the first keystroke does not.
 class SearchResultsModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(orvane::search::SearchContext context READ context WRITE setContext NOTIFY contextChanged)
@@ -59,9 +66,12 @@ public:
 
     using ActivitiesSource = std::function<QList<Activity>()>;
     using KnowledgeSource = std::function<QList<KnowledgeItem>()>;
+    // Runs a piece of work on another thread; by default the global thread
+    // pool.
+    using Background = std::function<void(std::function<void()>)>;
 
     SearchResultsModel(ActivitiesSource activities, KnowledgeSource knowledge,
-                       QObject* parent = nullptr);
+                       QObject* parent = nullptr, Background background = {});
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -75,6 +85,10 @@ public:
     Q_INVOKABLE void clear() { setQuery(QString()); }
     // Reads the source list again and filters it.
     Q_INVOKABLE void refresh();
+    // Reads in the background the search texts of the current kind's
+    // entries that have none or changed since; the next search with a query
+    // takes them, waiting for them if they are not done yet.
+    Q_INVOKABLE void prepare();
 
     int count() const;
     QString hintText() const;
@@ -88,6 +102,10 @@ public:
     // The plain text of an item's content, kept while the content is the
     // same so that typing does not read every document again.
     QString contentText(const KnowledgeItem& item) const;
+
+    // The texts kept, for their tests.
+    const KnowledgeSearchTextCache& knowledgeTexts() const { return m_knowledgeTexts; }
+    const ActivitySearchTextCache& activityTexts() const { return m_activityTexts; }
 
 signals:
     void contextChanged();
@@ -103,11 +121,19 @@ private:
     QList<Activity> m_activities;
     QList<KnowledgeItem> m_items;
 
-    struct CachedText {
-        QString content;
-        QString text;
-    };
-    mutable QHash<QString, CachedText> m_contentTexts;
+    template <typename Entity, typename Texts>
+    using Pending = std::shared_ptr<SharedTextReading<Entity, Texts>>;
+
+    template <typename Entity, typename Texts>
+    void prepare(SearchTextCache<Entity, Texts>& cache, Pending<Entity, Texts>& pending, const QList<Entity>& list);
+    template <typename Entity, typename Texts>
+    static void takePending(SearchTextCache<Entity, Texts>& cache, Pending<Entity, Texts>& pending);
+
+    Background m_background;
+    ActivitySearchTextCache m_activityTexts;
+    mutable KnowledgeSearchTextCache m_knowledgeTexts;
+    Pending<Activity, ActivitySearchTexts> m_pendingActivities;
+    Pending<KnowledgeItem, KnowledgeSearchTexts> m_pendingKnowledge;
 };
 
 } // namespace orvane

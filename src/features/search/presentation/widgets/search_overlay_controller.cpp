@@ -126,10 +126,13 @@ void SearchOverlayController::start(int context, bool wide)
         ? SearchContext::activities
         : SearchContext::knowledge;
     // Each opening starts from an empty query over the lists as they are
-    // now (the model reads them again only when something changed).
+    // now (the model reads them again only when something changed); the
+    // search texts of entries new or changed since the last opening are read
+    // while the user starts typing.
     m_model.setContext(kind);
     m_model.setQuery(QString());
     m_model.refresh();
+    m_model.prepare();
 }
 
 const Activity* SearchOverlayController::activityAt(int row) const

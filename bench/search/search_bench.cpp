@@ -1,0 +1,306 @@
+// The global search over a full home: 10,000 activities and 2,000 knowledge
+// items of about 20 blocks each (about 6,400 characters of stored content),
+// a query typed one letter at a time. Each keystroke is timed from the
+// query's change until the shown rows' titles and subtitles are read, as the
+// list reads them; every keystroke counts, the first one included.
+//
+// A case is one opening of the search: `start` as the shell calls it, then
+// the keystrokes. Argument 0 is the first opening of the program's run (no
+// search texts kept yet; the opening reads them in the background while the
+// user begins to type, and the first keystroke waits for whatever is left),
+// 1 a later opening with nothing changed, 2 a later opening after one item
+// was edited, 3 the first opening with the first letter typed at once, before
+// the background reading is done (the worst case). The knowledge cases' second argument is the number of items,
+// for the growth with the text searched.
+#include "features/knowledge_base/domain/blocks/block_serializer.h"
+#include "features/search/presentation/models/search_results_model.h"
+#include "program_process.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+constexpr int kActivities = 10'000;
+constexpr int kBlocksPerItem = 20;
+
+const QStringList& words()
+{
+    static const QStringList list = QStringLiteral(
+        "план неделя встреча книга отчёт проект задача идея список покупки звонок письмо дорога "
+        "утро вечер работа дом семья здоровье спорт бег чтение музыка фильм поездка отпуск билет "
+        "врач лекарство рецепт ужин обед завтрак рынок сад дача ремонт краска окно дверь кухня "
+        "урок курс лекция экзамен конспект статья заметка мысль вопрос ответ решение причина "
+        "итог цель шаг срок бюджет счёт оплата налог банк кредит вклад подарок праздник гости")
+                                         .split(QLatin1Char(' '));
+    return list;
+}
+
+// Sentences of common words; one item in a hundred also speaks of a
+// "квартальный отчёт", which the typed query looks for, so that after a few
+// letters it matches few items and every keystroke searches all the text.
+QString sentence(QRandomGenerator& random, bool rare)
+{
+    QStringList out;
+    const int length = 8 + static_cast<int>(random.bounded(8));
+    for (int i = 0; i < length; ++i) {
+        out.append(words().at(static_cast<qsizetype>(random.bounded(words().size()))));
+    }
+    if (rare) {
+        out.insert(length / 2, QStringLiteral("квартальный отчёт"));
+    }
+    out.first()[0] = out.first().at(0).toUpper();
+    return out.join(QLatin1Char(' ')) + QLatin1Char('.');
+}
+
+QString contentOf(int item, QRandomGenerator& random)
+{
+    int next = 0;
+    EditorDocument doc;
+    for (int b = 0; b < kBlocksPerItem; ++b) {
+        const QString id = QStringLiteral("0b6f1c2e-5d0a-4c3b-%1-%2").arg(item, 4, 10, QLatin1Char('0')).arg(++next, 12, 10, QLatin1Char('0'));
+        if (b % 10 == 9) {
+            doc.blocks.emplace_back(DividerBlock{id});
+            continue;
+        }
+        const bool rare = item % 100 == 7 && b == 12;
+        QString text = sentence(random, rare) + QLatin1Char(' ') + sentence(random, false) + QLatin1Char(' ')
+            + sentence(random, false);
+        if (b % 7 == 3) {
+            text = QStringLiteral("**") + text + QStringLiteral("**");
+        }
+        doc.blocks.emplace_back(TextBlock{id, text, static_cast<TextBlockType>(b % 8), b % 5 == 0});
+    }
+    return BlockSerializer::serialize(doc);
+}
+
+struct Home {
+    QList<Activity> activities;
+    QList<KnowledgeItem> items;
+    qsizetype contentChars = 0;
+};
+
+const Home& homeOf(int items)
+{
+    static std::map<int, Home> homes;
+    auto [it, added] = homes.try_emplace(items);
+    if (!added) {
+        return it->second;
+    }
+    QRandomGenerator random(2026);
+    Home& home = it->second;
+    const QDateTime base(QDate(2026, 12, 1), QTime(8, 0));
+    for (int i = 0; i < kActivities; ++i) {
+        home.activities.append(Activity{
+            .id = QStringLiteral("activity-%1").arg(i, 6, 10, QLatin1Char('0')),
+            .title = QStringLiteral("%1 %2").arg(sentence(random, false).section(QLatin1Char(' '), 0, 2)).arg(i),
+            .description = i % 3 == 0 ? sentence(random, i % 100 == 7) : QString(),
+            .createdAt = base.addSecs(-i),
+        });
+    }
+    for (int i = 0; i < items; ++i) {
+        KnowledgeItem item;
+        item.id = QStringLiteral("item-%1").arg(i, 5, 10, QLatin1Char('0'));
+        item.title = QStringLiteral("Заметка %1").arg(i);
+        item.content = contentOf(i, random);
+        item.createdAt = base.addSecs(-i);
+        home.contentChars += item.content.size();
+        home.items.append(item);
+    }
+    return home;
+}
+
+// What the window's search holds: the controller over the holders' lists.
+class Search {
+public:
+    explicit Search(const Home& home)
+        : m_home(home)
+        , m_model([this] { return m_home.activities; }, [this] { return m_items; })
+    {
+        m_items = home.items;
+    }
+
+    SearchResultsModel& model() { return m_model; }
+    void editOneItem()
+    {
+        m_items[m_items.size() / 2].content += QStringLiteral(" ");
+    }
+
+    // The rows the list shows after a keystroke.
+    void readRows()
+    {
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            const QModelIndex index = m_model.index(row);
+            benchmark::DoNotOptimize(index.data(SearchResultsModel::TitleRole));
+            benchmark::DoNotOptimize(index.data(SearchResultsModel::SubtitleRole));
+        }
+    }
+
+private:
+    const Home& m_home;
+    QList<KnowledgeItem> m_items;
+    SearchResultsModel m_model;
+};
+
+const QString kTyped = QStringLiteral("квартальный отчёт");
+
+struct Typed {
+    std::vector<double> keystrokes; // ms each
+    std::vector<double> cpu;        // ms of this thread's CPU time each
+    double preparing = 0;           // ms until the background reading was done
+};
+
+double threadCpuMs()
+{
+#if defined(Q_OS_UNIX)
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+#else
+    return 0;
+#endif
+}
+
+// Times each keystroke of the typed query in one opening of the search.
+Typed typeQuery(Search& search, search::SearchContext kind, bool waitForPreparing)
+{
+    Typed typed;
+    // As the controller's start: an empty query over the lists, then the
+    // texts read in the background while the user begins to type.
+    search.model().setContext(kind);
+    search.model().setQuery(QString());
+    search.model().refresh();
+    QElapsedTimer preparing;
+    preparing.start();
+    search.model().prepare();
+    if (waitForPreparing) {
+        QThreadPool::globalInstance()->waitForDone();
+        typed.preparing = static_cast<double>(preparing.nsecsElapsed()) / 1e6;
+    }
+    for (qsizetype n = 1; n <= kTyped.size(); ++n) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuMs();
+        search.model().setQuery(kTyped.left(n));
+        search.readRows();
+        typed.keystrokes.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        typed.cpu.push_back(threadCpuMs() - cpu);
+    }
+    return typed;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Iteration time: the slowest keystroke of the query. Counters (ms): the
+// first keystroke, the slowest, and the whole query's mean, medians over
+// the iterations, in wall time and in the thread's CPU time (a busy machine
+// stretches the first); the first opening's background reading; the rows
+// found at the end.
+void run(benchmark::State& state, search::SearchContext kind, int items)
+{
+    const Home& home = homeOf(items);
+    const auto opening = state.range(0);
+    std::vector<double> first;
+    std::vector<double> slowest;
+    std::vector<double> mean;
+    std::vector<double> preparing;
+    std::vector<double> firstCpu;
+    std::vector<double> slowestCpu;
+    int found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Search search(home);
+        if (opening > 0) {
+            typeQuery(search, kind, true); // an earlier opening
+            if (opening == 2) {
+                search.editOneItem();
+            }
+        }
+        state.ResumeTiming();
+        // The first opening's background reading goes on while the dialog
+        // opens and the user begins to type: its own time is counted apart.
+        const Typed typed = typeQuery(search, kind, opening == 0);
+        const std::vector<double>& times = typed.keystrokes;
+        preparing.push_back(typed.preparing);
+        QThreadPool::globalInstance()->waitForDone();
+        state.SetIterationTime(*std::max_element(times.begin(), times.end()) / 1e3);
+        first.push_back(times.front());
+        slowest.push_back(*std::max_element(times.begin(), times.end()));
+        firstCpu.push_back(typed.cpu.front());
+        slowestCpu.push_back(*std::max_element(typed.cpu.begin(), typed.cpu.end()));
+        double sum = 0;
+        for (const double t : times) {
+            sum += t;
+        }
+        mean.push_back(sum / static_cast<double>(times.size()));
+        found = search.model().rowCount();
+    }
+    state.counters["first_ms"] = median(first);
+    state.counters["slowest_ms"] = median(slowest);
+    state.counters["mean_ms"] = median(mean);
+    state.counters["first_cpu_ms"] = median(firstCpu);
+    state.counters["slowest_cpu_ms"] = median(slowestCpu);
+    state.counters["found"] = found;
+    if (opening == 0) {
+        state.counters["background_ms"] = median(preparing);
+    }
+    if (kind == search::SearchContext::knowledge) {
+        state.counters["content_kchars"] = static_cast<double>(home.contentChars) / 1e3 / items;
+    }
+}
+
+void BM_TypedQueryOverKnowledge(benchmark::State& state)
+{
+    run(state, search::SearchContext::knowledge, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_TypedQueryOverKnowledge)
+    ->ArgsProduct({{0, 1, 2, 3}, {2000}})
+    ->Args({1, 500})
+    ->Args({1, 1000})
+    ->Args({1, 4000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+
+void BM_TypedQueryOverActivities(benchmark::State& state)
+{
+    run(state, search::SearchContext::activities, 0);
+}
+BENCHMARK(BM_TypedQueryOverActivities)->Arg(0)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// What the first opening reads in the background: every item's texts.
+void BM_ReadEveryItemsTexts(benchmark::State& state)
+{
+    const Home& home = homeOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        KnowledgeSearchTextCache cache;
+        benchmark::DoNotOptimize(cache.update(home.items));
+        state.PauseTiming();
+        cache = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadEveryItemsTexts)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+} // namespace orvane
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return orvane::bench::runBenchmarks(argc, argv);
+}

@@ -1,0 +1,84 @@
+#include "features/search/domain/search_texts.h"
+
+#include "features/search/domain/search_filter.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
+#include <cstring>
+
+namespace orvane {
+
+bool containsText(QStringView text, QStringView needle)
+{
+    const qsizetype size = text.size();
+    const qsizetype length = needle.size();
+    if (length == 0) {
+        return true;
+    }
+    if (length > size) {
+        return false;
+    }
+    if (length == 1) {
+        return text.contains(needle.front());
+    }
+    const char16_t* units = text.utf16();
+    const char16_t* wanted = needle.utf16();
+    const char16_t first = wanted[0];
+    const char16_t last = wanted[length - 1];
+    const auto matchesAt = [&](qsizetype at) {
+        return std::memcmp(units + at + 1, wanted + 1, static_cast<std::size_t>(length - 2) * sizeof(char16_t)) == 0;
+    };
+    qsizetype at = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i firsts = _mm_set1_epi16(static_cast<short>(first));
+    const __m128i lasts = _mm_set1_epi16(static_cast<short>(last));
+    for (; at + length - 1 + 8 <= size; at += 8) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at + length - 1));
+        // Two mask bits per place where both the first and the last unit stand.
+        auto places = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(heads, firsts), _mm_cmpeq_epi16(tails, lasts))));
+        while (places != 0) {
+            const int bit = std::countr_zero(places);
+            if (matchesAt(at + bit / 2)) {
+                return true;
+            }
+            places &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; at + length <= size; ++at) {
+        if (units[at] == first && units[at + length - 1] == last && matchesAt(at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ActivitySearchTexts ActivitySearchTexts::of(const Activity& activity)
+{
+    return {
+        .title = activity.title,
+        .description = activity.description,
+        .foldedTitle = activity.title.toCaseFolded(),
+        .foldedDescription = activity.description.toCaseFolded(),
+    };
+}
+
+KnowledgeSearchTexts KnowledgeSearchTexts::of(const KnowledgeItem& item)
+{
+    QString plain = SearchFilter::plainContentText(item);
+    QString folded = plain.toCaseFolded();
+    return {
+        .title = item.title,
+        .content = item.content,
+        .plain = std::move(plain),
+        .foldedTitle = item.title.toCaseFolded(),
+        .foldedPlain = std::move(folded),
+    };
+}
+
+} // namespace orvane
