@@ -27,13 +27,12 @@
 #include "core/services/connectivity_fake.h"
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/secure_storage.h"
-#include "core/utils/allocator_tuning.h"
-#include "core/utils/local_time_zone.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "features/knowledge_base/presentation/graph/knowledge_graph_canvas.h"
 #include "features/knowledge_base/presentation/graph/knowledge_graph_model.h"
 #include "features/knowledge_base/presentation/pages/knowledge_base_page_state.h"
 #include "lodex/lodex.h"
+#include "program_process.h"
 #include "support/quick_test_support.h"
 
 #include <QGuiApplication>
@@ -324,7 +323,7 @@ public:
     explicit Program(const QString& folder)
     {
         m_storage->setValue(SecureStorage::kGuestMode, QStringLiteral("true"));
-        m_store.setInlineWriteLimit(lodex::LodexImpl::kDefaultInlineWriteLimit);
+        bench::setUpAsTheProgramsEngine(m_store);
         m_store.init(folder);
         DependencyOptions options;
         options.makeSecureStorage = [storage = m_storage] { return storage; };
@@ -432,11 +431,5 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     orvane::test::useSoftwareRendererWhenOffscreen();
-    // As the program runs.
-    orvane::LocalTimeZone::pin();
-    orvane::keepFreedMemoryForReuse();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv);
 }
