@@ -5,12 +5,14 @@
 // list reads them; every keystroke counts, the first one included.
 //
 // A case is one opening of the search: `start` as the shell calls it, then
-// the keystrokes. Argument 0 is the first opening of the program's run (no
-// search texts kept yet; the opening reads them in the background while the
-// user begins to type, and the first keystroke waits for whatever is left),
-// 1 a later opening with nothing changed, 2 a later opening after one item
-// was edited, 3 the first opening with the first letter typed at once, before
-// the background reading is done (the worst case). The knowledge cases' second argument is the number of items,
+// the keystrokes. The window's search reads the texts ahead in the
+// background whenever a holder's list changes. Argument 0 is the first
+// opening of the program's run, a while after the lists were loaded (that
+// reading done; its own time is the counter background_ms), 1 a later
+// opening with nothing changed, 2 an opening right after one item was
+// edited, 3 the first opening right after the lists were loaded, the
+// first letter typed before the reading is done (it reads the entries the
+// background has not begun: the worst case). The knowledge cases' second argument is the number of items,
 // for the growth with the text searched.
 #include "features/knowledge_base/domain/blocks/block_serializer.h"
 #include "features/search/presentation/models/search_results_model.h"
@@ -120,20 +122,32 @@ const Home& homeOf(int items)
     return home;
 }
 
-// What the window's search holds: the controller over the holders' lists.
+// What the window's search holds: the results over the holders' lists.
 class Search {
 public:
     explicit Search(const Home& home)
         : m_home(home)
-        , m_model([this] { return m_home.activities; }, [this] { return m_items; })
+        , m_model([this] { return m_home.activities; }, [this] { return m_items; }, nullptr,
+                  [this](std::function<void()> work) { m_pool.start(std::move(work)); })
     {
         m_items = home.items;
     }
 
     SearchResultsModel& model() { return m_model; }
+    // The program reads ahead at idle priority, which a busy machine may
+    // starve for seconds; here at the normal one, waited for where a case
+    // lets it finish.
+    void waitForBackground() { m_pool.waitForDone(); }
+    // As the controller does when a holder's lists arrive or change.
+    void listsChanged()
+    {
+        m_model.prepare(search::SearchContext::activities);
+        m_model.prepare(search::SearchContext::knowledge);
+    }
     void editOneItem()
     {
         m_items[m_items.size() / 2].content += QStringLiteral(" ");
+        listsChanged();
     }
 
     // The rows the list shows after a keystroke.
@@ -147,6 +161,7 @@ public:
     }
 
 private:
+    QThreadPool m_pool;
     const Home& m_home;
     QList<KnowledgeItem> m_items;
     SearchResultsModel m_model;
@@ -157,7 +172,6 @@ const QString kTyped = QStringLiteral("квартальный отчёт");
 struct Typed {
     std::vector<double> keystrokes; // ms each
     std::vector<double> cpu;        // ms of this thread's CPU time each
-    double preparing = 0;           // ms until the background reading was done
 };
 
 double threadCpuMs()
@@ -172,21 +186,15 @@ double threadCpuMs()
 }
 
 // Times each keystroke of the typed query in one opening of the search.
-Typed typeQuery(Search& search, search::SearchContext kind, bool waitForPreparing)
+Typed typeQuery(Search& search, search::SearchContext kind)
 {
     Typed typed;
-    // As the controller's start: an empty query over the lists, then the
-    // texts read in the background while the user begins to type.
+    // As the controller's start: an empty query over the lists, and their
+    // texts brought up to date in the background if they are not yet.
     search.model().setContext(kind);
     search.model().setQuery(QString());
     search.model().refresh();
-    QElapsedTimer preparing;
-    preparing.start();
     search.model().prepare();
-    if (waitForPreparing) {
-        QThreadPool::globalInstance()->waitForDone();
-        typed.preparing = static_cast<double>(preparing.nsecsElapsed()) / 1e6;
-    }
     for (qsizetype n = 1; n <= kTyped.size(); ++n) {
         QElapsedTimer clock;
         clock.start();
@@ -224,19 +232,22 @@ void run(benchmark::State& state, search::SearchContext kind, int items)
     for (auto _ : state) {
         state.PauseTiming();
         Search search(home);
-        if (opening > 0) {
-            typeQuery(search, kind, true); // an earlier opening
+        QElapsedTimer reading;
+        reading.start();
+        search.listsChanged();
+        if (opening == 0) {
+            search.waitForBackground();
+            preparing.push_back(static_cast<double>(reading.nsecsElapsed()) / 1e6);
+        } else if (opening == 1 || opening == 2) {
+            typeQuery(search, kind); // an earlier opening
+            search.waitForBackground();
             if (opening == 2) {
                 search.editOneItem();
             }
         }
         state.ResumeTiming();
-        // The first opening's background reading goes on while the dialog
-        // opens and the user begins to type: its own time is counted apart.
-        const Typed typed = typeQuery(search, kind, opening == 0);
+        const Typed typed = typeQuery(search, kind);
         const std::vector<double>& times = typed.keystrokes;
-        preparing.push_back(typed.preparing);
-        QThreadPool::globalInstance()->waitForDone();
         state.SetIterationTime(*std::max_element(times.begin(), times.end()) / 1e3);
         first.push_back(times.front());
         slowest.push_back(*std::max_element(times.begin(), times.end()));
@@ -282,15 +293,17 @@ void BM_TypedQueryOverActivities(benchmark::State& state)
 }
 BENCHMARK(BM_TypedQueryOverActivities)->Arg(0)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
-// What the first opening reads in the background: every item's texts.
+// What the background reads after the lists are loaded: every item's
+// texts, on one thread.
 void BM_ReadEveryItemsTexts(benchmark::State& state)
 {
     const Home& home = homeOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        KnowledgeSearchTextCache cache;
-        benchmark::DoNotOptimize(cache.update(home.items));
+        KnowledgeSearchTextReading reading(home.items, nullptr);
+        auto snapshot = reading.finish();
+        benchmark::DoNotOptimize(snapshot);
         state.PauseTiming();
-        cache = {};
+        snapshot.reset();
         state.ResumeTiming();
     }
 }

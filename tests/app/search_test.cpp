@@ -319,6 +319,11 @@ TEST(AppSearchTextsTest, ContainsTextAgreesWithQStringsOwnSearch)
         const bool expected = text.contains(needle);
         found += expected ? 1 : 0;
         ASSERT_EQ(containsText(text, needle), expected) << text.toStdString() << " / " << needle.toStdString();
+        // The marks never pass over a text that holds the needle.
+        if (expected) {
+            ASSERT_TRUE(TextMarks::of(text).hasAll(TextMarks::bitsOf(needle)))
+                << text.toStdString() << " / " << needle.toStdString();
+        }
     }
     EXPECT_GT(found, 1000);
     EXPECT_LT(found, 3000);
@@ -333,7 +338,30 @@ TEST(AppSearchTextsTest, ContainsTextAgreesWithQStringsOwnSearch)
     }
     EXPECT_TRUE(containsText(QStringLiteral("abc"), QString()));
     EXPECT_FALSE(containsText(QString(), QStringLiteral("a")));
+    // Marks pass over most texts that lack the query.
+    const TextMarks marks = TextMarks::of(QStringLiteral("план неделя встреча книга отчёт проект задача"));
+    int passed = 0;
+    for (const char* query : {"кв", "ква", "щу", "zz", "ъ", "юг", "фото", "xy", "пр", "ча"}) {
+        passed += marks.hasAll(TextMarks::bitsOf(QString::fromUtf8(query))) ? 1 : 0;
+    }
+    EXPECT_EQ(passed, 2) << "only the two held: пр, ча";
 }
+
+// One reading after another as the list changes, each from the snapshot
+// before it, as the search makes them.
+template <typename Entity, typename Texts>
+struct Readings {
+    std::shared_ptr<const SearchTextSnapshot<Entity, Texts>> last;
+
+    // How many entries the reading of `list` read rather than kept.
+    qsizetype of(const QList<Entity>& list)
+    {
+        SearchTextReading<Entity, Texts> reading(list, last);
+        last = reading.finish();
+        EXPECT_TRUE(last->isOf(list));
+        return reading.readCount();
+    }
+};
 
 TEST(AppSearchTextsTest, KeptPerItemAndReadAgainOnlyWhenItChanges)
 {
@@ -342,16 +370,17 @@ TEST(AppSearchTextsTest, KeptPerItemAndReadAgainOnlyWhenItChanges)
         item(2, "Планы", document("Неделя")),
         item(3, "ΣΟΦΙΑ", "старый текст"),
     };
-    KnowledgeSearchTextCache cache;
-    EXPECT_EQ(cache.update(list), 3);
-    ASSERT_NE(cache.find("k1"), nullptr);
-    EXPECT_EQ(cache.find("k1")->plain, "Борщ со СМЕТАНОЙ");
-    EXPECT_EQ(cache.find("k1")->foldedPlain, "борщ со сметаной");
-    EXPECT_EQ(cache.find("k3")->foldedTitle, "σοφια");
-    ASSERT_EQ(cache.inListOrder().size(), 3u);
-    EXPECT_EQ(cache.inListOrder()[1], cache.find("k2"));
+    Readings<KnowledgeItem, KnowledgeSearchTexts> readings;
+    EXPECT_EQ(readings.of(list), 3);
+    const auto* texts = readings.last->find("k1");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->plain, "Борщ со СМЕТАНОЙ");
+    EXPECT_EQ(texts->foldedPlain, "борщ со сметаной");
+    EXPECT_EQ(readings.last->find("k3")->foldedTitle, "σοφια");
+    ASSERT_EQ(readings.last->texts().size(), 3u);
+    EXPECT_EQ(&readings.last->texts()[1], readings.last->find("k2"));
 
-    EXPECT_EQ(cache.update(list), 0) << "the same list";
+    EXPECT_EQ(readings.of(list), 0) << "the same list";
     QList<KnowledgeItem> reloaded;
     for (const KnowledgeItem& entry : list) {
         KnowledgeItem copy = entry;
@@ -359,34 +388,58 @@ TEST(AppSearchTextsTest, KeptPerItemAndReadAgainOnlyWhenItChanges)
         copy.isFavorite = true;
         reloaded.append(copy);
     }
-    EXPECT_EQ(cache.update(reloaded), 0) << "an equal text is not read again";
+    EXPECT_EQ(readings.of(reloaded), 0) << "an equal text is not read again";
 
     list[1].content = document("Отпуск в МАЕ");
-    EXPECT_EQ(cache.update(list), 1);
-    EXPECT_EQ(cache.find("k2")->foldedPlain, "отпуск в мае") << "the changed item's folded text is renewed";
+    EXPECT_EQ(readings.of(list), 1);
+    EXPECT_EQ(readings.last->find("k2")->foldedPlain, "отпуск в мае") << "the changed item's folded text is renewed";
     list[0].title = "Супы";
-    EXPECT_EQ(cache.update(list), 1);
-    EXPECT_EQ(cache.find("k1")->foldedTitle, "супы");
-    EXPECT_EQ(cache.find("k1")->foldedPlain, "борщ со сметаной");
+    EXPECT_EQ(readings.of(list), 1);
+    EXPECT_EQ(readings.last->find("k1")->foldedTitle, "супы");
+    EXPECT_EQ(readings.last->find("k1")->foldedPlain, "борщ со сметаной");
 
     list.removeAt(2);
-    EXPECT_EQ(cache.update(list), 0);
-    EXPECT_EQ(cache.find("k3"), nullptr) << "a deleted item's texts are gone";
-    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(readings.of(list), 0);
+    EXPECT_EQ(readings.last->find("k3"), nullptr) << "a deleted item's texts are gone";
+    EXPECT_EQ(readings.last->texts().size(), 2u);
     list.prepend(item(4, "Новая"));
-    EXPECT_EQ(cache.update(list), 1);
-    ASSERT_EQ(cache.inListOrder().size(), 3u);
-    EXPECT_EQ(cache.inListOrder()[0]->foldedTitle, "новая");
+    EXPECT_EQ(readings.of(list), 1);
+    ASSERT_EQ(readings.last->texts().size(), 3u);
+    EXPECT_EQ(readings.last->texts()[0].foldedTitle, "новая");
+    EXPECT_EQ(readings.of({}), 0);
+    EXPECT_TRUE(readings.last->texts().empty());
 
-    ActivitySearchTextCache activities;
+    Readings<Activity, ActivitySearchTexts> activities;
     QList<Activity> source = {activity(1, "Пробежка", "ВДОЛЬ реки")};
-    EXPECT_EQ(activities.update(source), 1);
-    EXPECT_EQ(activities.find("a1")->foldedDescription, "вдоль реки");
+    EXPECT_EQ(activities.of(source), 1);
+    EXPECT_EQ(activities.last->find("a1")->foldedDescription, "вдоль реки");
     source[0].description = "по ПАРКУ";
-    EXPECT_EQ(activities.update(source), 1);
-    EXPECT_EQ(activities.find("a1")->foldedDescription, "по парку");
-    EXPECT_EQ(activities.update({}), 0);
-    EXPECT_EQ(activities.size(), 0u);
+    EXPECT_EQ(activities.of(source), 1);
+    EXPECT_EQ(activities.last->find("a1")->foldedDescription, "по парку");
+}
+
+// A reading shared by threads, or given up halfway, gives every entry's
+// texts once, in the list's order.
+TEST(AppSearchTextsTest, AReadingSharedOrGivenUp)
+{
+    QList<Activity> list;
+    for (int i = 0; i < 1000; ++i) {
+        list.append(activity(i, QStringLiteral("Дело %1").arg(i)));
+    }
+    ActivitySearchTextReading shared(list, nullptr);
+    QThreadPool pool;
+    pool.start([&shared] { shared.take(); });
+    const auto snapshot = shared.finish();
+    pool.waitForDone();
+    EXPECT_EQ(shared.readCount(), 1000);
+    ASSERT_EQ(snapshot->texts().size(), 1000u);
+    EXPECT_EQ(snapshot->texts()[999].foldedTitle, "дело 999");
+
+    ActivitySearchTextReading givenUp(list, nullptr);
+    givenUp.giveUp();
+    givenUp.take();
+    EXPECT_EQ(givenUp.readCount(), 0);
+    EXPECT_FALSE(givenUp.isDone());
 }
 
 // Whatever the texts kept, the results are those of reading every entry
@@ -434,7 +487,7 @@ TEST(AppSearchTextsTest, ResultsAreThoseOfReadingEveryEntryAfresh)
     check("хлеб");
 }
 
-TEST(AppSearchTextsTest, TheOpeningReadsTheTextsInTheBackground)
+TEST(AppSearchTextsTest, TheTextsAreReadAheadInTheBackground)
 {
     Holders holders;
     for (int i = 0; i < 100; ++i) {
@@ -446,17 +499,19 @@ TEST(AppSearchTextsTest, TheOpeningReadsTheTextsInTheBackground)
     model.setContext(SearchContext::knowledge);
     model.prepare();
     ASSERT_EQ(held.size(), 1u);
-    EXPECT_EQ(model.knowledgeTexts().size(), 0u) << "nothing is read on the opening's own thread";
+    EXPECT_EQ(model.knowledgeTexts(), nullptr) << "nothing is read on the caller's thread";
     held.front()(); // the background's turn
     model.setQuery("текст 42");
     EXPECT_EQ(ids(model.knowledgeItems()), QStringList{"k42"});
-    EXPECT_EQ(model.knowledgeTexts().size(), 100u);
+    ASSERT_NE(model.knowledgeTexts(), nullptr);
+    EXPECT_TRUE(model.knowledgeTexts()->isOf(holders.items)) << "the background's snapshot is taken as it is";
 
     model.prepare();
     EXPECT_EQ(held.size(), 1u) << "nothing changed: nothing to read";
     holders.items[7].content = document("новый текст");
     model.prepare();
-    ASSERT_EQ(held.size(), 2u);
+    model.prepare();
+    ASSERT_EQ(held.size(), 2u) << "one reading per list";
     // A keystroke before the background began reads the entries itself;
     // the background, when it comes, finds nothing left.
     model.setQuery("новый");
@@ -464,14 +519,26 @@ TEST(AppSearchTextsTest, TheOpeningReadsTheTextsInTheBackground)
     held.back()();
     model.setQuery("новый т");
     EXPECT_EQ(ids(model.knowledgeItems()), QStringList{"k7"});
+    EXPECT_EQ(model.index(0).data(SearchResultsModel::SubtitleRole), "новый текст");
 
-    // On a real thread, typed at once: the keystroke shares the reading.
+    // A list that changes again while its reading is under way: the reading
+    // of the newer one replaces it.
+    holders.items[8].title = "Другая";
+    model.prepare();
+    holders.items[9].title = "Третья";
+    model.prepare();
+    ASSERT_EQ(held.size(), 4u);
+    held[2]();
+    model.setQuery("третья");
+    EXPECT_EQ(ids(model.knowledgeItems()), QStringList{"k9"});
+
+    // On its own idle thread, typed at once: the keystroke shares the reading.
     SearchResultsModel pooled(holders.activitiesSource(), holders.knowledgeSource());
     pooled.setContext(SearchContext::knowledge);
     pooled.prepare();
     pooled.setQuery("заметка 9");
-    EXPECT_EQ(ids(pooled.knowledgeItems()), QStringList({"k9", "k90", "k91", "k92", "k93", "k94", "k95", "k96", "k97", "k98", "k99"}));
-    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(ids(pooled.knowledgeItems()),
+              QStringList({"k90", "k91", "k92", "k93", "k94", "k95", "k96", "k97", "k98", "k99"}));
 }
 
 TEST(AppSearchModelTest, RowActionsAndSheetHeight)

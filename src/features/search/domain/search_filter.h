@@ -3,6 +3,8 @@
 #include "features/activities/domain/entities/activity.h"
 #include "features/knowledge_base/domain/entities/knowledge_item.h"
 
+#include "features/search/domain/search_texts.h"
+
 #include <QList>
 #include <QString>
 
@@ -34,11 +36,10 @@ public:
                                                 const QString& query,
                                                 const ContentText& contentText = plainContentText);
 
-    // The same match over texts read ahead (SearchTextCache::inListOrder):
+    // The same match over texts read ahead (SearchTextSnapshot::texts):
     // `texts[i]` is what `source[i]` is matched by.
     template <typename T, typename Texts>
-    static QList<T> filterByTexts(const QList<T>& source, const QString& query,
-                                  const std::vector<const Texts*>& texts);
+    static QList<T> filterByTexts(const QList<T>& source, const QString& query, const std::vector<Texts>& texts);
 
     // The content's preview text; empty for content that cannot be read.
     static QString plainContentText(const KnowledgeItem& item);
@@ -73,15 +74,15 @@ QList<T> SearchFilter::filterWith(const QList<T>& source, const QString& query, 
 }
 
 template <typename T, typename Texts>
-QList<T> SearchFilter::filterByTexts(const QList<T>& source, const QString& query,
-                                     const std::vector<const Texts*>& texts)
+QList<T> SearchFilter::filterByTexts(const QList<T>& source, const QString& query, const std::vector<Texts>& texts)
 {
     // Texts of another list would match the wrong entries.
     if (!query.isEmpty() && static_cast<qsizetype>(texts.size()) != source.size()) {
         return {};
     }
-    return filterWith(source, query, [&texts](qsizetype i, const QString& folded) {
-        return texts[static_cast<std::size_t>(i)]->matches(folded);
+    const FoldedQuery folded(query);
+    return filterWith(source, query, [&texts, &folded](qsizetype i, const QString&) {
+        return texts[static_cast<std::size_t>(i)].matches(folded);
     });
 }
 

@@ -6,10 +6,51 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 namespace orvane {
+
+namespace {
+
+// The bit of one unit (second = kAlone) or of a pair of neighbouring units.
+constexpr std::uint32_t kAlone = 0x10000;
+
+std::uint16_t markBit(char16_t first, std::uint32_t second)
+{
+    const std::uint64_t key = (std::uint64_t{first} << 17) | second;
+    return static_cast<std::uint16_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - 13));
+}
+static_assert(TextMarks::kBits == 1 << 13);
+
+} // namespace
+
+TextMarks TextMarks::of(QStringView text)
+{
+    TextMarks marks;
+    const auto set = [&marks](std::uint16_t bit) { marks.m_words[bit / 64] |= std::uint64_t{1} << (bit % 64); };
+    const char16_t* units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        set(markBit(units[i], kAlone));
+        if (i + 1 < text.size()) {
+            set(markBit(units[i], units[i + 1]));
+        }
+    }
+    return marks;
+}
+
+std::vector<std::uint16_t> TextMarks::bitsOf(QStringView query)
+{
+    std::vector<std::uint16_t> bits;
+    const char16_t* units = query.utf16();
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        bits.push_back(i + 1 < query.size() ? markBit(units[i], units[i + 1]) : markBit(units[i], kAlone));
+    }
+    std::sort(bits.begin(), bits.end());
+    bits.erase(std::unique(bits.begin(), bits.end()), bits.end());
+    return bits;
+}
 
 bool containsText(QStringView text, QStringView needle)
 {
@@ -72,12 +113,14 @@ KnowledgeSearchTexts KnowledgeSearchTexts::of(const KnowledgeItem& item)
 {
     QString plain = SearchFilter::plainContentText(item);
     QString folded = plain.toCaseFolded();
+    TextMarks marks = TextMarks::of(folded);
     return {
         .title = item.title,
         .content = item.content,
         .plain = std::move(plain),
         .foldedTitle = item.title.toCaseFolded(),
         .foldedPlain = std::move(folded),
+        .plainMarks = marks,
     };
 }
 

@@ -3,17 +3,19 @@
 #include "features/activities/domain/entities/activity.h"
 #include "features/knowledge_base/domain/entities/knowledge_item.h"
 
-#include <QHashFunctions>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,36 @@ inline bool sameText(const QString& a, const QString& b)
 // item's whole text (QString's own search takes a hash step per unit).
 bool containsText(QStringView text, QStringView needle);
 
+// Which code units and pairs of neighbouring units a text holds, each as one
+// bit of a fixed set (several may share a bit): a text that lacks a bit of a
+// query cannot contain it, so that a keystroke passes over most texts that
+// do not match without going through them.
+class TextMarks {
+public:
+    static constexpr int kBits = 8192;
+
+    static TextMarks of(QStringView text);
+    // The bits a text containing `query` has, each once.
+    static std::vector<std::uint16_t> bitsOf(QStringView query);
+    bool hasAll(const std::vector<std::uint16_t>& bits) const
+    {
+        return std::all_of(bits.begin(), bits.end(), [this](std::uint16_t bit) {
+            return (m_words[bit / 64] >> (bit % 64) & 1u) != 0;
+        });
+    }
+
+private:
+    std::array<std::uint64_t, kBits / 64> m_words{};
+};
+
+// A query as the search texts are matched by: case folded, with its marks.
+struct FoldedQuery {
+    explicit FoldedQuery(const QString& query) : text(query.toCaseFolded()), bits(TextMarks::bitsOf(text)) { }
+
+    QString text;
+    std::vector<std::uint16_t> bits;
+};
+
 // What the global search matches an activity against: its title and
 // description, case folded once.
 struct ActivitySearchTexts {
@@ -45,9 +77,9 @@ struct ActivitySearchTexts {
     {
         return sameText(title, activity.title) && sameText(description, activity.description);
     }
-    bool matches(const QString& foldedQuery) const
+    bool matches(const FoldedQuery& query) const
     {
-        return containsText(foldedTitle, foldedQuery) || containsText(foldedDescription, foldedQuery);
+        return containsText(foldedTitle, query.text) || containsText(foldedDescription, query.text);
     }
 };
 
@@ -59,178 +91,157 @@ struct KnowledgeSearchTexts {
     QString plain;   // the content's plain text, which the result row shows
     QString foldedTitle;
     QString foldedPlain;
+    TextMarks plainMarks; // of foldedPlain
 
     static KnowledgeSearchTexts of(const KnowledgeItem& item);
     bool readFrom(const KnowledgeItem& item) const
     {
         return sameText(title, item.title) && sameText(content, item.content);
     }
-    bool matches(const QString& foldedQuery) const
+    bool matches(const FoldedQuery& query) const
     {
-        return containsText(foldedTitle, foldedQuery) || containsText(foldedPlain, foldedQuery);
+        return containsText(foldedTitle, query.text)
+            || (plainMarks.hasAll(query.bits) && containsText(foldedPlain, query.text));
     }
 };
 
-// The search texts of every entry of a list, kept by id and read again only
-// for an entry whose text changed: a keystroke then only compares folded
-// texts instead of reading and folding every document again.
+// The search texts of every entry of one list, in its order, with each
+// entry's place by id. Made once by a SearchTextReading, then only read,
+// from any thread.
 template <typename Entity, typename Texts>
-class SearchTextCache {
+class SearchTextSnapshot {
 public:
-    // Brings the texts in line with `list`: an entry that is new or whose
-    // text changed is read again, one no longer in the list is forgotten.
-    // Gives how many were read.
-    int update(const QList<Entity>& list)
+    SearchTextSnapshot(QList<Entity> list, std::vector<Texts> texts)
+        : m_list(std::move(list)), m_texts(std::move(texts))
     {
-        // The same list data as the last time: nothing can have changed
-        // (any change to a list this cache shares detaches it).
-        if (!m_order.empty() && list.constData() == m_list.constData() && list.size() == m_list.size()) {
-            return 0;
+        m_places.reserve(m_list.size());
+        for (qsizetype i = 0; i < m_list.size(); ++i) {
+            m_places.insert(m_list[i].id, i);
         }
-        int read = 0;
-        ++m_generation;
-        m_order.clear();
-        m_order.reserve(static_cast<std::size_t>(list.size()));
-        for (const Entity& entity : list) {
-            auto [it, added] = m_texts.try_emplace(entity.id);
-            if (added || !it->second.texts.readFrom(entity)) {
-                it->second.texts = Texts::of(entity);
-                ++read;
-            }
-            it->second.seen = m_generation;
-            m_order.push_back(&it->second.texts);
-        }
-        if (m_texts.size() > m_order.size()) {
-            std::erase_if(m_texts, [this](const auto& entry) { return entry.second.seen != m_generation; });
-        }
-        m_list = list;
-        return read;
     }
 
-    // After update: the texts of the list's entries, in its order.
-    const std::vector<const Texts*>& inListOrder() const { return m_order; }
-
-    // The entries of `list` that update would read.
-    QList<Entity> stale(const QList<Entity>& list) const
+    // Whether this holds the texts of that very list: the same shared data
+    // (a changed list has detached from the one this keeps).
+    bool isOf(const QList<Entity>& list) const
     {
-        QList<Entity> out;
-        for (const Entity& entity : list) {
-            const auto it = m_texts.find(entity.id);
-            if (it == m_texts.end() || !it->second.texts.readFrom(entity)) {
-                out.append(entity);
-            }
-        }
-        return out;
+        return list.constData() == m_list.constData() && list.size() == m_list.size();
     }
-
-    // Texts read elsewhere (on another thread) from entries `stale` gave;
-    // the next update keeps each one still matching its entry.
-    void adopt(std::vector<std::pair<QString, Texts>> read)
-    {
-        for (auto& [id, texts] : read) {
-            m_texts[id].texts = std::move(texts);
-        }
-        m_list = {};
-    }
-
-    // The texts of one entry, read now when it has none or changed.
-    const Texts& textsOf(const Entity& entity)
-    {
-        auto [it, added] = m_texts.try_emplace(entity.id);
-        if (added || !it->second.texts.readFrom(entity)) {
-            it->second.texts = Texts::of(entity);
-            // Kept until the next update, which forgets it when the list
-            // does not have it.
-            it->second.seen = m_generation;
-        }
-        return it->second.texts;
-    }
-
+    const QList<Entity>& list() const { return m_list; }
+    // texts()[i] are the texts of list()[i].
+    const std::vector<Texts>& texts() const { return m_texts; }
     const Texts* find(const QString& id) const
     {
-        const auto it = m_texts.find(id);
-        return it == m_texts.end() ? nullptr : &it->second.texts;
+        const auto place = m_places.constFind(id);
+        return place == m_places.constEnd() ? nullptr : &m_texts[static_cast<std::size_t>(*place)];
     }
-    std::size_t size() const { return m_texts.size(); }
 
 private:
-    struct Hash {
-        std::size_t operator()(const QString& key) const { return qHash(key); }
-    };
-    struct Entry {
-        Texts texts;
-        unsigned seen = 0;
-    };
-
-    // Node-based, so that m_order's pointers outlive later insertions.
-    std::unordered_map<QString, Entry, Hash> m_texts;
-    std::vector<const Texts*> m_order;
-    QList<Entity> m_list;
-    unsigned m_generation = 0;
+    const QList<Entity> m_list;
+    const std::vector<Texts> m_texts;
+    QHash<QString, qsizetype> m_places;
 };
 
-// The search texts of a list's entries, read by whoever takes part: a
-// background thread started on it, and the thread that needs them, which
-// reads the entries nobody has begun instead of waiting for them and then
-// waits only for those in hand elsewhere.
+// Makes the snapshot of a list's texts from the one before: an entry whose
+// title and text are those the earlier snapshot read keeps its texts, any
+// other is read. Whoever takes part reads: a background thread started on
+// it, and the thread that needs the result, which reads the entries nobody
+// has begun instead of waiting for them and then waits only for those in
+// hand elsewhere.
 template <typename Entity, typename Texts>
-class SharedTextReading {
+class SearchTextReading {
 public:
-    explicit SharedTextReading(QList<Entity> entries)
-        : m_entries(std::move(entries)), m_texts(static_cast<std::size_t>(m_entries.size()))
+    using Snapshot = SearchTextSnapshot<Entity, Texts>;
+
+    SearchTextReading(QList<Entity> list, std::shared_ptr<const Snapshot> before)
+        : m_list(std::move(list)), m_before(std::move(before)), m_texts(static_cast<std::size_t>(m_list.size()))
     {
     }
 
-    // Reads entries, a few at a time, until none is left untaken.
+    bool isOf(const QList<Entity>& list) const
+    {
+        return list.constData() == m_list.constData() && list.size() == m_list.size();
+    }
+
+    // Reads entries, a few at a time, until none is left untaken or the
+    // reading is given up; whoever reads the last makes the snapshot.
     void take()
     {
-        const qsizetype count = m_entries.size();
+        const qsizetype count = m_list.size();
         for (;;) {
+            if (m_givenUp.load(std::memory_order_relaxed)) {
+                return;
+            }
             const qsizetype first = m_next.fetch_add(kShare);
             if (first >= count) {
-                return;
+                break;
             }
             const qsizetype end = std::min(first + kShare, count);
             for (qsizetype i = first; i < end; ++i) {
-                m_texts[static_cast<std::size_t>(i)] = Texts::of(m_entries[i]);
+                const Entity& entity = m_list[i];
+                const Texts* kept = m_before ? m_before->find(entity.id) : nullptr;
+                if (kept != nullptr && kept->readFrom(entity)) {
+                    m_texts[static_cast<std::size_t>(i)] = *kept;
+                } else {
+                    m_texts[static_cast<std::size_t>(i)] = Texts::of(entity);
+                    m_read.fetch_add(1, std::memory_order_relaxed);
+                }
             }
             if (m_done.fetch_add(end - first) + (end - first) == count) {
-                const std::lock_guard lock(m_mutex);
-                m_finished.notify_all();
+                makeSnapshot();
             }
+        }
+        if (count == 0 && !m_made.exchange(true)) {
+            makeSnapshot();
         }
     }
 
-    // Takes part, waits for the rest, and gives each entry's id with its
-    // texts. Once only.
-    std::vector<std::pair<QString, Texts>> finish()
+    // Takes part, waits for the rest, and gives the snapshot.
+    std::shared_ptr<const Snapshot> finish()
     {
         take();
-        {
-            std::unique_lock lock(m_mutex);
-            m_finished.wait(lock, [this] { return m_done.load() == m_entries.size(); });
-        }
-        std::vector<std::pair<QString, Texts>> read;
-        read.reserve(m_texts.size());
-        for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            read.emplace_back(m_entries[i].id, std::move(m_texts[static_cast<std::size_t>(i)]));
-        }
-        return read;
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_snapshot != nullptr; });
+        return m_snapshot;
     }
+
+    // Whether the snapshot is made: finish() then waits for nothing.
+    bool isDone() const { return m_ready.load(); }
+    // The threads still reading stop after the entries in hand.
+    void giveUp() { m_givenUp.store(true); }
+    // How many entries were read rather than kept.
+    qsizetype readCount() const { return m_read.load(); }
 
 private:
     static constexpr qsizetype kShare = 16;
 
+    void makeSnapshot()
+    {
+        auto snapshot = std::make_shared<const Snapshot>(m_list, std::move(m_texts));
+        m_before.reset();
+        const std::lock_guard lock(m_mutex);
+        m_snapshot = std::move(snapshot);
+        m_ready.store(true);
+        m_finished.notify_all();
+    }
+
     // Copies sharing their text with the holder's list; only read here.
-    const QList<Entity> m_entries;
+    const QList<Entity> m_list;
+    std::shared_ptr<const Snapshot> m_before;
     std::vector<Texts> m_texts;
     std::atomic<qsizetype> m_next{0};
     std::atomic<qsizetype> m_done{0};
+    std::atomic<qsizetype> m_read{0};
+    std::atomic<bool> m_givenUp{false};
+    std::atomic<bool> m_made{false};
+    std::atomic<bool> m_ready{false};
     std::mutex m_mutex;
     std::condition_variable m_finished;
+    std::shared_ptr<const Snapshot> m_snapshot;
 };
 
-using ActivitySearchTextCache = SearchTextCache<Activity, ActivitySearchTexts>;
-using KnowledgeSearchTextCache = SearchTextCache<KnowledgeItem, KnowledgeSearchTexts>;
+using ActivitySearchTextSnapshot = SearchTextSnapshot<Activity, ActivitySearchTexts>;
+using KnowledgeSearchTextSnapshot = SearchTextSnapshot<KnowledgeItem, KnowledgeSearchTexts>;
+using ActivitySearchTextReading = SearchTextReading<Activity, ActivitySearchTexts>;
+using KnowledgeSearchTextReading = SearchTextReading<KnowledgeItem, KnowledgeSearchTexts>;
 
 } // namespace orvane

@@ -3,7 +3,7 @@
 #include "features/search/domain/search_filter.h"
 
 #include <QRegularExpression>
-#include <QThreadPool>
+#include <QThread>
 
 #include <algorithm>
 
@@ -62,9 +62,23 @@ SearchResultsModel::SearchResultsModel(ActivitiesSource activities, KnowledgeSou
     , m_background(std::move(background))
 {
     if (!m_background) {
-        m_background = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+        m_pool = std::make_unique<QThreadPool>();
+        m_pool->setMaxThreadCount(1);
+        m_pool->setThreadPriority(QThread::IdlePriority);
+        m_background = [pool = m_pool.get()](std::function<void()> work) { pool->start(std::move(work)); };
     }
     refresh();
+}
+
+SearchResultsModel::~SearchResultsModel()
+{
+    // The pool then waits only for the entries in hand.
+    if (m_activityTexts.reading) {
+        m_activityTexts.reading->giveUp();
+    }
+    if (m_knowledgeTexts.reading) {
+        m_knowledgeTexts.reading->giveUp();
+    }
 }
 
 int SearchResultsModel::rowCount(const QModelIndex& parent) const
@@ -113,7 +127,7 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
     case TitleRole:
         return item.title.isEmpty() ? QStringLiteral("Без названия") : item.title;
     case SubtitleRole:
-        return oneLine(contentText(item));
+        return oneLine(m_subtitles.value(row));
     case BadgeIconRole:
         return QStringLiteral("article");
     case IsFavoriteRole:
@@ -165,23 +179,23 @@ void SearchResultsModel::refresh()
     beginResetModel();
     m_activities.clear();
     m_items.clear();
+    m_subtitles.clear();
     // An empty query shows the first entries: no texts are needed for it.
+    const std::vector<ActivitySearchTexts> noActivityTexts;
+    const std::vector<KnowledgeSearchTexts> noKnowledgeTexts;
     if (m_context == SearchContext::activities) {
         if (m_activitiesSource) {
             const QList<Activity> source = m_activitiesSource();
-            if (!m_query.isEmpty()) {
-                takePending(m_activityTexts, m_pendingActivities);
-                m_activityTexts.update(source);
-            }
-            m_activities = SearchFilter::filterByTexts(source, m_query, m_activityTexts.inListOrder());
+            m_activities = SearchFilter::filterByTexts(
+                source, m_query, m_query.isEmpty() ? noActivityTexts : textsOf(m_activityTexts, source).texts());
         }
     } else if (m_knowledgeSource) {
         const QList<KnowledgeItem> source = m_knowledgeSource();
-        if (!m_query.isEmpty()) {
-            takePending(m_knowledgeTexts, m_pendingKnowledge);
-            m_knowledgeTexts.update(source);
+        m_items = SearchFilter::filterByTexts(
+            source, m_query, m_query.isEmpty() ? noKnowledgeTexts : textsOf(m_knowledgeTexts, source).texts());
+        for (const KnowledgeItem& item : std::as_const(m_items)) {
+            m_subtitles.append(contentText(item));
         }
-        m_items = SearchFilter::filterByTexts(source, m_query, m_knowledgeTexts.inListOrder());
     }
     endResetModel();
     if (count() != before) {
@@ -192,40 +206,65 @@ void SearchResultsModel::refresh()
 
 QString SearchResultsModel::contentText(const KnowledgeItem& item) const
 {
-    return m_knowledgeTexts.textsOf(item).plain;
+    if (const auto& snapshot = m_knowledgeTexts.snapshot) {
+        if (const KnowledgeSearchTexts* texts = snapshot->find(item.id); texts != nullptr && texts->readFrom(item)) {
+            return texts->plain;
+        }
+    }
+    return SearchFilter::plainContentText(item);
 }
 
 void SearchResultsModel::prepare()
 {
-    if (m_context == SearchContext::activities) {
+    prepare(m_context);
+}
+
+void SearchResultsModel::prepare(SearchContext kind)
+{
+    if (kind == SearchContext::activities) {
         if (m_activitiesSource) {
-            prepare(m_activityTexts, m_pendingActivities, m_activitiesSource());
+            prepare(m_activityTexts, m_activitiesSource());
         }
     } else if (m_knowledgeSource) {
-        prepare(m_knowledgeTexts, m_pendingKnowledge, m_knowledgeSource());
+        prepare(m_knowledgeTexts, m_knowledgeSource());
     }
 }
 
 template <typename Entity, typename Texts>
-void SearchResultsModel::prepare(SearchTextCache<Entity, Texts>& cache, Pending<Entity, Texts>& pending,
-                                 const QList<Entity>& list)
+void SearchResultsModel::prepare(Kept<Entity, Texts>& kept, const QList<Entity>& list)
 {
-    takePending(cache, pending);
-    QList<Entity> stale = cache.stale(list);
-    if (stale.isEmpty()) {
+    // A reading done in the background becomes the snapshot the next one
+    // keeps its texts from.
+    if (kept.reading && kept.reading->isDone()) {
+        kept.snapshot = kept.reading->finish();
+        kept.reading.reset();
+    }
+    if ((kept.snapshot && kept.snapshot->isOf(list)) || (kept.reading && kept.reading->isOf(list))) {
         return;
     }
-    pending = std::make_shared<SharedTextReading<Entity, Texts>>(std::move(stale));
-    m_background([reading = pending] { reading->take(); });
+    if (kept.reading) {
+        kept.reading->giveUp();
+    }
+    kept.reading = std::make_shared<SearchTextReading<Entity, Texts>>(list, kept.snapshot);
+    m_background([reading = kept.reading] { reading->take(); });
 }
 
 template <typename Entity, typename Texts>
-void SearchResultsModel::takePending(SearchTextCache<Entity, Texts>& cache, Pending<Entity, Texts>& pending)
+const SearchTextSnapshot<Entity, Texts>& SearchResultsModel::textsOf(Kept<Entity, Texts>& kept,
+                                                                     const QList<Entity>& list)
 {
-    if (pending) {
-        cache.adopt(pending->finish());
-        pending.reset();
+    if (kept.snapshot && kept.snapshot->isOf(list)) {
+        return *kept.snapshot;
     }
+    if (!kept.reading || !kept.reading->isOf(list)) {
+        if (kept.reading) {
+            kept.reading->giveUp();
+        }
+        kept.reading = std::make_shared<SearchTextReading<Entity, Texts>>(list, kept.snapshot);
+    }
+    kept.snapshot = kept.reading->finish();
+    kept.reading.reset();
+    return *kept.snapshot;
 }
 
 double SearchResultsModel::mobileSheetMaxHeight(double windowHeight, double keyboardInset)

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -66,12 +68,14 @@ public:
 
     using ActivitiesSource = std::function<QList<Activity>()>;
     using KnowledgeSource = std::function<QList<KnowledgeItem>()>;
-    // Runs a piece of work on another thread; by default the global thread
-    // pool.
+    // Runs a piece of work on another thread; by default a thread of the
+    // model's own at idle priority, so that reading ahead never holds up
+    // what the user waits for.
     using Background = std::function<void(std::function<void()>)>;
 
     SearchResultsModel(ActivitiesSource activities, KnowledgeSource knowledge,
                        QObject* parent = nullptr, Background background = {});
+    ~SearchResultsModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -86,9 +90,11 @@ public:
     // Reads the source list again and filters it.
     Q_INVOKABLE void refresh();
     // Reads in the background the search texts of the current kind's
-    // entries that have none or changed since; the next search with a query
-    // takes them, waiting for them if they are not done yet.
+    // entries (or of the given kind's) that have none or changed since; the
+    // next search with a query takes them, reading itself what the
+    // background has not begun and waiting for the rest.
     Q_INVOKABLE void prepare();
+    void prepare(search::SearchContext kind);
 
     int count() const;
     QString hintText() const;
@@ -103,9 +109,9 @@ public:
     // same so that typing does not read every document again.
     QString contentText(const KnowledgeItem& item) const;
 
-    // The texts kept, for their tests.
-    const KnowledgeSearchTextCache& knowledgeTexts() const { return m_knowledgeTexts; }
-    const ActivitySearchTextCache& activityTexts() const { return m_activityTexts; }
+    // The texts kept, for their tests; null before the first search.
+    const KnowledgeSearchTextSnapshot* knowledgeTexts() const { return m_knowledgeTexts.snapshot.get(); }
+    const ActivitySearchTextSnapshot* activityTexts() const { return m_activityTexts.snapshot.get(); }
 
 signals:
     void contextChanged();
@@ -121,19 +127,27 @@ private:
     QList<Activity> m_activities;
     QList<KnowledgeItem> m_items;
 
+    // The latest snapshot of a kind's texts, and the reading of a newer
+    // list, if one is under way.
     template <typename Entity, typename Texts>
-    using Pending = std::shared_ptr<SharedTextReading<Entity, Texts>>;
+    struct Kept {
+        std::shared_ptr<const SearchTextSnapshot<Entity, Texts>> snapshot;
+        std::shared_ptr<SearchTextReading<Entity, Texts>> reading;
+    };
+    template <typename Entity, typename Texts>
+    void prepare(Kept<Entity, Texts>& kept, const QList<Entity>& list);
+    // The texts of `list`, read now as far as nobody has.
+    template <typename Entity, typename Texts>
+    static const SearchTextSnapshot<Entity, Texts>& textsOf(Kept<Entity, Texts>& kept, const QList<Entity>& list);
 
-    template <typename Entity, typename Texts>
-    void prepare(SearchTextCache<Entity, Texts>& cache, Pending<Entity, Texts>& pending, const QList<Entity>& list);
-    template <typename Entity, typename Texts>
-    static void takePending(SearchTextCache<Entity, Texts>& cache, Pending<Entity, Texts>& pending);
-
+    // Given up in the destructor, then waited for here: the pool waits for
+    // the entries in hand.
+    std::unique_ptr<QThreadPool> m_pool;
     Background m_background;
-    ActivitySearchTextCache m_activityTexts;
-    mutable KnowledgeSearchTextCache m_knowledgeTexts;
-    Pending<Activity, ActivitySearchTexts> m_pendingActivities;
-    Pending<KnowledgeItem, KnowledgeSearchTexts> m_pendingKnowledge;
+    Kept<Activity, ActivitySearchTexts> m_activityTexts;
+    Kept<KnowledgeItem, KnowledgeSearchTexts> m_knowledgeTexts;
+    // The plain text of each knowledge row.
+    QStringList m_subtitles;
 };
 
 } // namespace orvane

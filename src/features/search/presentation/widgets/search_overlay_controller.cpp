@@ -1,11 +1,14 @@
 #include "features/search/presentation/widgets/search_overlay_controller.h"
 
+#include "core/bloc/state_holder.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QRectF>
+
+#include <utility>
 
 namespace orvane {
 
@@ -68,6 +71,7 @@ void SearchOverlayController::setActivitiesBloc(QObject* bloc)
         return;
     }
     m_activitiesBloc = bloc;
+    follow(bloc, m_activitiesFollowed, SearchContext::activities);
     emit activitiesBlocChanged();
 }
 
@@ -77,7 +81,40 @@ void SearchOverlayController::setKnowledgeBloc(QObject* bloc)
         return;
     }
     m_knowledgeBloc = bloc;
+    follow(bloc, m_knowledgeFollowed, SearchContext::knowledge);
     emit knowledgeBlocChanged();
+}
+
+void SearchOverlayController::follow(QObject* bloc, QMetaObject::Connection& followed, SearchContext kind)
+{
+    disconnect(followed);
+    followed = {};
+    if (auto* holder = qobject_cast<StateHolder*>(bloc)) {
+        followed = connect(holder, &StateHolder::stateChanged, this, [this, kind] { prepareLater(kind); });
+    }
+    prepareLater(kind);
+}
+
+void SearchOverlayController::prepareLater(SearchContext kind)
+{
+    // The lists a holder emits in one turn of the event loop are read once,
+    // after it.
+    const bool scheduled = m_toPrepare != 0;
+    m_toPrepare |= 1u << static_cast<unsigned>(kind);
+    if (scheduled) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const unsigned kinds = std::exchange(m_toPrepare, 0u);
+            for (const SearchContext kind : {SearchContext::activities, SearchContext::knowledge}) {
+                if ((kinds & (1u << static_cast<unsigned>(kind))) != 0) {
+                    m_model.prepare(kind);
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QAbstractItemModel* SearchOverlayController::results()
@@ -127,8 +164,8 @@ void SearchOverlayController::start(int context, bool wide)
         : SearchContext::knowledge;
     // Each opening starts from an empty query over the lists as they are
     // now (the model reads them again only when something changed); the
-    // search texts of entries new or changed since the last opening are read
-    // while the user starts typing.
+    // search texts, read ahead whenever a holder's list changed, are
+    // brought up to date if that is not done yet.
     m_model.setContext(kind);
     m_model.setQuery(QString());
     m_model.refresh();

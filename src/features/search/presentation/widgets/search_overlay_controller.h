@@ -18,6 +18,8 @@ class KnowledgeBloc;
 // One opening of the global search at a time: the result list over the
 // lists the activities and knowledge holders hold, the query, and what each
 // row action asks of the shell. The view (SearchOverlay.qml) lays it out.
+// Whenever a holder's list changes, the texts a search matches are read
+// ahead in the background, so that the first keystroke finds them.
 //
 // A row action first asks the view to close the search (closeRequested),
 // then tells what to show; the shell acts on the second signal.
@@ -121,11 +123,17 @@ private:
     QList<Activity> sourceActivities() const;
     QList<KnowledgeItem> sourceKnowledgeItems() const;
     const Activity* activityAt(int row) const;
+    void follow(QObject* bloc, QMetaObject::Connection& followed, search::SearchContext kind);
+    void prepareLater(search::SearchContext kind);
     // Closes the search, then hands the row's activity to `tell`.
     void closeThenTell(int row, void (SearchOverlayController::*tell)(const QVariant&, const QString&));
 
     QPointer<QObject> m_activitiesBloc;
     QPointer<QObject> m_knowledgeBloc;
+    QMetaObject::Connection m_activitiesFollowed;
+    QMetaObject::Connection m_knowledgeFollowed;
+    // The kinds whose reading ahead is due, a bit per search::SearchContext.
+    unsigned m_toPrepare = 0;
     bool m_wide = false;
     SearchResultsModel m_model;
     // Destroyed before the model it shows.
