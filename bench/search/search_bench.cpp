@@ -15,6 +15,7 @@
 // background has not begun: the worst case). The knowledge cases' second argument is the number of items,
 // for the growth with the text searched.
 #include "features/knowledge_base/domain/blocks/block_serializer.h"
+#include "features/search/domain/search_filter.h"
 #include "features/search/presentation/models/search_results_model.h"
 #include "program_process.h"
 
@@ -22,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QThreadPool>
 
@@ -292,6 +294,79 @@ void BM_TypedQueryOverActivities(benchmark::State& state)
     run(state, search::SearchContext::activities, 0);
 }
 BENCHMARK(BM_TypedQueryOverActivities)->Arg(0)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// The search as it was before its texts were kept: each note's plain text
+// kept by id while its content is the same, and every text case folded
+// again at each keystroke (SearchFilter's own filters). Argument 0 is the
+// first opening (no plain text kept yet), 1 a later one.
+void BM_TypedQueryAsBefore(benchmark::State& state, search::SearchContext kind)
+{
+    const Home& home = homeOf(2000);
+    struct Kept {
+        QString content;
+        QString plain;
+    };
+    std::vector<double> first;
+    std::vector<double> slowest;
+    std::vector<double> firstCpu;
+    std::vector<double> slowestCpu;
+    for (auto _ : state) {
+        QHash<QString, Kept> kept;
+        const auto plainOf = [&kept](const KnowledgeItem& item) {
+            auto it = kept.find(item.id);
+            if (it == kept.end() || it->content != item.content) {
+                it = kept.insert(item.id, {item.content, SearchFilter::plainContentText(item)});
+            }
+            return it->plain;
+        };
+        const auto type = [&] {
+            std::vector<double> times;
+            std::vector<double> cpu;
+            for (qsizetype n = 1; n <= kTyped.size(); ++n) {
+                QElapsedTimer clock;
+                clock.start();
+                const double cpuStart = threadCpuMs();
+                if (kind == search::SearchContext::knowledge) {
+                    for (const KnowledgeItem& item : SearchFilter::filterKnowledge(home.items, kTyped.left(n), plainOf)) {
+                        benchmark::DoNotOptimize(item.title);
+                        benchmark::DoNotOptimize(plainOf(item));
+                    }
+                } else {
+                    benchmark::DoNotOptimize(SearchFilter::filterActivities(home.activities, kTyped.left(n)));
+                }
+                times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                cpu.push_back(threadCpuMs() - cpuStart);
+            }
+            return std::pair{times, cpu};
+        };
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            type();
+            state.ResumeTiming();
+        }
+        const auto [times, cpu] = type();
+        state.SetIterationTime(*std::max_element(times.begin(), times.end()) / 1e3);
+        first.push_back(times.front());
+        slowest.push_back(*std::max_element(times.begin(), times.end()));
+        firstCpu.push_back(cpu.front());
+        slowestCpu.push_back(*std::max_element(cpu.begin(), cpu.end()));
+    }
+    state.counters["first_ms"] = median(first);
+    state.counters["slowest_ms"] = median(slowest);
+    state.counters["first_cpu_ms"] = median(firstCpu);
+    state.counters["slowest_cpu_ms"] = median(slowestCpu);
+}
+BENCHMARK_CAPTURE(BM_TypedQueryAsBefore, knowledge, search::SearchContext::knowledge)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_TypedQueryAsBefore, activities, search::SearchContext::activities)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // What the background reads after the lists are loaded: every item's
 // texts, on one thread.
