@@ -21,6 +21,10 @@ using namespace lodex::test;
 
 using LodexCrash = StoreTest;
 
+// Only a bound for a child that never answers: a sanitised child starting on
+// a loaded machine took over 20 s.
+constexpr int kChildCap = 120000;
+
 TEST_F(LodexCrash, KilledWriterLosesNoReportedBatchAndHalfAppliesNone)
 {
     std::mt19937 random(12345);
@@ -30,17 +34,17 @@ TEST_F(LodexCrash, KilledWriterLosesNoReportedBatchAndHalfAppliesNone)
         QProcess writer;
         writer.start(orvane::test::testPath(LODEX_TEST_HELPER),
                      {QStringLiteral("writer"), m_dir.path(), QStringLiteral("crash"), QString::number(run)});
-        ASSERT_TRUE(writer.waitForStarted(10000));
+        ASSERT_TRUE(writer.waitForStarted(kChildCap));
         // The store's own notices (a torn tail left by the last kill) come
         // first: the kill waits for the first reported batch itself.
         QByteArray output;
         while (!output.contains("done ")) {
-            ASSERT_TRUE(writer.waitForReadyRead(20000)) << "the writer reports its first batch";
+            ASSERT_TRUE(writer.waitForReadyRead(kChildCap)) << "the writer reports its first batch";
             output += writer.readAllStandardOutput();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50 + random() % 400));
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
-        ASSERT_TRUE(writer.waitForFinished(10000));
+        ASSERT_TRUE(writer.waitForFinished(kChildCap));
         output += writer.readAllStandardOutput();
         int last = -1;
         for (const auto& line : output.split('\n')) {
@@ -84,15 +88,15 @@ TEST_F(LodexCrash, KilledReplacementLeavesBothBoxesAllOldOrAllNew)
         QProcess child;
         child.start(orvane::test::testPath(LODEX_TEST_HELPER),
                     {QStringLiteral("replace"), m_dir.path(), QStringLiteral("first"), QStringLiteral("second")});
-        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForStarted(kChildCap));
         QByteArray output;
         while (!output.contains("open ")) {
-            ASSERT_TRUE(child.waitForReadyRead(20000)) << "the child opens its boxes";
+            ASSERT_TRUE(child.waitForReadyRead(kChildCap)) << "the child opens its boxes";
             output += child.readAllStandardOutput();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 300));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_TRUE(child.waitForFinished(kChildCap));
         output += child.readAllStandardOutput();
         for (const auto& line : output.split('\n')) {
             if (line.startsWith("replaced ")) {

@@ -355,6 +355,9 @@ TEST_F(BlockEditorView, DraggingARowMovesItAndDroppingOnAnEdgeMakesColumns)
     EXPECT_EQ(controller->draggedIndex(), 0);
     EXPECT_FALSE(controller->hasSelection()); // a press on a handle draws no marquee
     // For people to look at: the drag card and the drop zone under it.
+    // The card reaches a drop target through an event of its own: the
+    // release drops only once the zone holds the drag.
+    ASSERT_EVENTUALLY(zone3->property("hovered").toBool());
     window->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/block-editor-mid-drag.png"));
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, zone3->mapToScene(QPointF(300, zone3->height() / 2)).toPoint());
     ASSERT_EVENTUALLY_EQ(stored(), QStringList({ "B", "C", "A", "D" }));
@@ -365,6 +368,7 @@ TEST_F(BlockEditorView, DraggingARowMovesItAndDroppingOnAnEdgeMakesColumns)
     dragHandle(3, QPoint(0, 0));
     ASSERT_EVENTUALLY(edge->isVisible());
     mouseMoveTo(QPoint(0, 0), centerOf(edge));
+    ASSERT_EVENTUALLY(edge->property("containsDrag").toBool());
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centerOf(edge));
     ASSERT_EVENTUALLY_EQ(stored(), QStringList({ "[B | D]", "C", "A" }));
 }
