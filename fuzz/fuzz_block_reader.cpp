@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     int next = 0;
-    const orvane::IdGenerator ids = [&next] { return QString::number(++next); };
+    const orvane::BlockIdSource ids = [&next] { return QString::number(++next); };
     const QString content = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     const orvane::BlockReading first = orvane::BlockSerializer::read(content, ids);

@@ -13,7 +13,7 @@ namespace {
 EditorDocument noteOf(int blockCount)
 {
     int next = 0;
-    const IdGenerator ids = [&next] { return QStringLiteral("0b6f1c2e-5d0a-4c3b-9e1f-%1").arg(++next, 12, 10, QLatin1Char('0')); };
+    const BlockIdSource ids = [&next] { return QStringLiteral("0b6f1c2e-5d0a-4c3b-9e1f-%1").arg(++next, 12, 10, QLatin1Char('0')); };
     const QString sentence = QStringLiteral("Заметка о планах на неделю: купить книги, позвонить маме и дописать отчёт. ");
     EditorDocument doc;
     for (int i = 0; i < blockCount; ++i) {
@@ -57,8 +57,10 @@ void serialize(benchmark::State& state)
 void deserialize(benchmark::State& state)
 {
     const QString text = BlockSerializer::serialize(noteOf(static_cast<int>(state.range(0))));
+    int next = 0;
+    const BlockIdSource ids = [&next] { return QString::number(++next); };
     for (auto _ : state) {
-        const EditorDocument doc = BlockSerializer::deserialize(text);
+        const EditorDocument doc = BlockSerializer::deserialize(text, ids);
         benchmark::DoNotOptimize(doc);
     }
     state.SetComplexityN(state.range(0));

@@ -18,6 +18,22 @@ TEST_F(EditorHistoryTest, OpeningEmptyContentGivesOneParagraphAndReportsNothing)
     EXPECT_EQ(editor->currentBlockIndex(), 0);
 }
 
+// Without an injected source the editor takes the program's one id source:
+// blocks stored without ids get a new random UUID on every opening.
+TEST_F(EditorHistoryTest, BlocksWithoutIdsGetNewUuidsFromTheProgramsIdSource)
+{
+    const QString stored = R"({"blocks":[{"type":"text","text":"a"}]})";
+    const auto firstIdOf = [this, &stored] {
+        KnowledgeBlockEditorState opened(stored, [](const QString&) {}, timers.create());
+        return opened.document().blocks.at(0).id();
+    };
+    const QString id = firstIdOf();
+    EXPECT_NE(id, firstIdOf());
+    EXPECT_EQ(id.size(), 36);
+    EXPECT_EQ(id, id.toLower());
+    EXPECT_EQ(id.at(14), QLatin1Char('4'));
+}
+
 TEST_F(EditorHistoryTest, TrailingParagraphIsAddedOnLoadAndReportedWithTheFirstChange)
 {
     open({para("a", "x"), TableBlock{"t", {{"1"}}}});
@@ -26,7 +42,7 @@ TEST_F(EditorHistoryTest, TrailingParagraphIsAddedOnLoadAndReportedWithTheFirstC
     EXPECT_EQ(editor->history().undoStack().front(), serialized());
     editor->updateText(0, "xy");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(describe(BlockSerializer::deserialize(reports[0])), (QStringList{"xy", "table", ""}));
+    EXPECT_EQ(describe(BlockSerializer::deserialize(reports[0], ids.generator())), (QStringList{"xy", "table", ""}));
 }
 
 TEST_F(EditorHistoryTest, NewContentReplacesTheDocumentButKeepsTheHistory)

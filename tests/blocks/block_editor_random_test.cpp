@@ -90,7 +90,7 @@ TEST_F(EditorRandomTest, OperationsKeepTheDocumentWellFormedAndUndoable)
         for (int step = 0; step < 120; ++step) {
             randomOperation();
             const QString now = serialized();
-            ASSERT_EQ(BlockSerializer::serialize(BlockSerializer::deserialize(now)), now);
+            ASSERT_EQ(BlockSerializer::serialize(BlockSerializer::deserialize(now, ids.generator())), now);
             QSet<QString> ids;
             for (const EditorBlock& block : editor->document().blocks) {
                 ASSERT_FALSE(ids.contains(block.id())) << now.toStdString();

@@ -140,7 +140,7 @@ TEST(BlockRoundTripTest, RandomDocumentsReadBackEqual)
         SCOPED_TRACE(seed);
         const EditorDocument written = RandomDocuments(seed).document();
         const QString stored = BlockSerializer::serialize(written);
-        const BlockReading reading = BlockSerializer::read(stored);
+        const BlockReading reading = BlockSerializer::read(stored, test::CountingIds().generator());
         ASSERT_EQ(reading.how, ContentReading::blockDocument) << stored.toStdString();
         EXPECT_EQ(reading.document, written) << stored.toStdString();
         EXPECT_EQ(BlockSerializer::serialize(reading.document), stored);

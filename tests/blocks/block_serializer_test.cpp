@@ -60,8 +60,8 @@ TEST(BlockSerializerTest, GoldenStringPerBlockKind)
         SCOPED_TRACE(tc.what);
         const QString json = BlockSerializer::serialize(EditorDocument{1, {tc.block}});
         EXPECT_EQ(json, documentOf(tc.json));
-        EXPECT_EQ(BlockSerializer::read(json).how, ContentReading::blockDocument);
-        EXPECT_EQ(BlockSerializer::deserialize(json).blocks.front(), tc.block);
+        EXPECT_EQ(BlockSerializer::read(json, CountingIds().generator()).how, ContentReading::blockDocument);
+        EXPECT_EQ(BlockSerializer::deserialize(json, CountingIds().generator()).blocks.front(), tc.block);
     }
 }
 
@@ -131,7 +131,7 @@ TEST(BlockSerializerTest, ReadingDefaults)
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.what);
-        EXPECT_EQ(BlockSerializer::read(tc.stored).how, ContentReading::blockDocument);
+        EXPECT_EQ(BlockSerializer::read(tc.stored, CountingIds().generator()).how, ContentReading::blockDocument);
         EXPECT_EQ(rewritten(tc.stored), tc.written);
     }
 }
@@ -139,7 +139,8 @@ TEST(BlockSerializerTest, ReadingDefaults)
 TEST(BlockSerializerTest, CheckedIsKeptInMemoryForEveryType)
 {
     const EditorDocument doc = BlockSerializer::deserialize(
-        R"({"blocks":[{"type":"text","id":"q","text":"цитата","blockType":"quote","checked":true}]})");
+        R"({"blocks":[{"type":"text","id":"q","text":"цитата","blockType":"quote","checked":true}]})",
+        CountingIds().generator());
     const auto* quote = doc.blocks.at(0).as<TextBlock>();
     ASSERT_NE(quote, nullptr);
     EXPECT_TRUE(quote->checked);
@@ -153,12 +154,9 @@ TEST(BlockSerializerTest, CheckedIsKeptInMemoryForEveryType)
 TEST(BlockSerializerTest, BlocksWithoutIdsGetNewOnesOnEveryRead)
 {
     const QString stored = R"({"blocks":[{"type":"text","text":"a"}]})";
-    EXPECT_NE(BlockSerializer::deserialize(stored).blocks.at(0).id(),
-              BlockSerializer::deserialize(stored).blocks.at(0).id());
-    const QString id = BlockSerializer::deserialize(stored).blocks.at(0).id();
-    EXPECT_EQ(id.size(), 36);
-    EXPECT_EQ(id, id.toLower());
-    EXPECT_EQ(id.at(14), QLatin1Char('4'));
+    const CountingIds ids;
+    EXPECT_EQ(BlockSerializer::deserialize(stored, ids.generator()).blocks.at(0).id(), QString("id1"));
+    EXPECT_EQ(BlockSerializer::deserialize(stored, ids.generator()).blocks.at(0).id(), QString("id2"));
 }
 
 // Well-formed JSON that is not a block document never throws: it opens as
@@ -248,7 +246,7 @@ TEST(BlockSerializerTest, OlderContent)
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.what);
-        BlockReading reading = BlockSerializer::read(tc.content);
+        BlockReading reading = BlockSerializer::read(tc.content, CountingIds().generator());
         EXPECT_EQ(reading.how, tc.how);
         EXPECT_TRUE(reading.isFaithful());
         EXPECT_EQ(reading.document.version, 1);
@@ -275,7 +273,7 @@ TEST(BlockSerializerTest, NestingAtTheBoundIsReadWhole)
 {
     const QString content = documentOf(QString::fromStdString(
         nestedContainers(BlockSerializer::kMaxContainerDepth, R"({"type":"text","id":"deep","text":"дно","blockType":"paragraph"})")));
-    const BlockReading reading = BlockSerializer::read(content);
+    const BlockReading reading = BlockSerializer::read(content, CountingIds().generator());
     EXPECT_EQ(reading.how, ContentReading::blockDocument);
     EXPECT_EQ(containerDepth(reading.document.blocks.at(0)), BlockSerializer::kMaxContainerDepth);
     EXPECT_EQ(BlockSerializer::serialize(reading.document), content);
@@ -285,7 +283,7 @@ TEST(BlockSerializerTest, NestingBeyondTheBoundIsLeftOut)
 {
     const QString inner = QString::fromStdString(nestedContainers(BlockSerializer::kMaxContainerDepth + 8, "")) ;
     const QString content = documentOf(inner + R"(,{"type":"text","id":"top","text":"верх","blockType":"paragraph"})");
-    const BlockReading reading = BlockSerializer::read(content);
+    const BlockReading reading = BlockSerializer::read(content, CountingIds().generator());
     EXPECT_EQ(reading.how, ContentReading::tooDeep);
     EXPECT_FALSE(reading.isFaithful());
     ASSERT_EQ(reading.document.blocks.size(), 2u);
@@ -306,25 +304,25 @@ TEST(BlockSerializerTest, HugeNestingNeitherCrashesNorThrows)
     const QString containers = documentOf(QString::fromStdString(nestedContainers(20000, "")));
     BlockReading reading;
     for (const QString& content : {inCells, keyAfter, containers}) {
-        reading = BlockSerializer::read(content);
+        reading = BlockSerializer::read(content, CountingIds().generator());
         EXPECT_EQ(reading.how, ContentReading::olderText);
         ASSERT_EQ(reading.document.blocks.size(), 1u);
         EXPECT_EQ(reading.document.blocks[0].as<TextBlock>()->text, content);
     }
 
     const QString unclosed = "{\"blocks\":" + QString(kLevels, QLatin1Char('['));
-    EXPECT_EQ(BlockSerializer::read(unclosed).how, ContentReading::olderText);
+    EXPECT_EQ(BlockSerializer::read(unclosed, CountingIds().generator()).how, ContentReading::olderText);
 
     // Older text: a table whose cell is too deep to keep stays as text.
     const QByteArray deepCell = "{\"cells\":[[" + QByteArray(20, '[') + QByteArray(20, ']') + "]]}";
     const QString marker = "[[orvane_table:" + QString::fromLatin1(deepCell.toBase64()) + "]]";
-    reading = BlockSerializer::read(marker);
+    reading = BlockSerializer::read(marker, CountingIds().generator());
     EXPECT_EQ(reading.how, ContentReading::olderText);
     ASSERT_EQ(reading.document.blocks.size(), 1u);
     EXPECT_EQ(reading.document.blocks[0].as<TextBlock>()->text, marker);
 
     const QString legacy = "[[orvane_table:" + QString::fromLatin1(QByteArray("{\"cells\":" + QByteArray(kLevels, '[')).toBase64()) + "]]";
-    EXPECT_NO_FATAL_FAILURE(BlockSerializer::read(legacy));
+    EXPECT_NO_FATAL_FAILURE(BlockSerializer::read(legacy, CountingIds().generator()));
 }
 
 TEST(BlockSerializerTest, NumbersAtTheEdges)
@@ -336,7 +334,7 @@ TEST(BlockSerializerTest, NumbersAtTheEdges)
     EXPECT_EQ(rewritten(R"({"version":-9223372036854775808,"blocks":[{"type":"divider","id":"d"}]})"),
               R"({"version":-9223372036854775808,"blocks":[{"type":"divider","id":"d"}]})");
     // A number beyond the double range is not taken as JSON at all.
-    EXPECT_EQ(BlockSerializer::read(R"({"blocks":[{"type":"column_container","columns":[{"widthRatio":1e400}]}]})").how,
+    EXPECT_EQ(BlockSerializer::read(R"({"blocks":[{"type":"column_container","columns":[{"widthRatio":1e400}]}]})", CountingIds().generator()).how,
               ContentReading::olderText);
     EXPECT_EQ(BlockSerializer::serialize(EditorDocument{
                   1, {ColumnContainerBlock{"c", {{"", {}, std::numeric_limits<double>::quiet_NaN()}}}}}),

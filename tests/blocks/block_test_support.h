@@ -13,7 +13,7 @@ namespace orvane::test {
 // documents can name them.
 class CountingIds {
 public:
-    IdGenerator generator() const
+    BlockIdSource generator() const
     {
         return [next = m_next] { return QStringLiteral("id%1").arg(++*next); };
     }

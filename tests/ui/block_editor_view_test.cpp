@@ -478,7 +478,7 @@ TEST_F(BlockEditorView, DraggingABlockInsideAColumnShowsTheCardAndDropsNowhere)
 
 TEST_F(BlockEditorView, EveryKindInAColumnIsShownAsAtTopLevel)
 {
-    const IdGenerator newId = ids.generator();
+    const BlockIdSource newId = ids.generator();
     std::vector<EditorBlock> kinds = { para("t", "Заметка", TextBlockType::heading2),
                                        TextBlock{ "todo", "Дело", TextBlockType::checkbox, false },
                                        CalloutBlock{ "cl", CalloutVariant::warning, "Внимание" },

@@ -11,7 +11,7 @@ std::optional<QString> KnowledgeContentUtils::getContentPreview(const QString& c
 {
     // The preview needs no block ids; random ones would cost a system call
     // per block on every card build.
-    static const IdGenerator noIds = [] { return QString(); };
+    static const BlockIdSource noIds = [] { return QString(); };
     const BlockReading reading = BlockSerializer::read(content, noIds);
     switch (reading.how) {
     case ContentReading::olderText:

@@ -6,14 +6,9 @@
 
 namespace orvane {
 
-// Where new block and record ids come from. Injected so that tests get
-// repeatable ids and so the program can hand in its shared id source.
-using IdGenerator = std::function<QString()>;
-
-// A random UUID version 4, lower case, without braces.
-QString newRandomUuid();
-
-// The generator used when none is given: newRandomUuid.
-const IdGenerator& randomUuidGenerator();
+// Where the reader and the editor take the ids of new blocks from. Injected
+// so that tests get repeatable ids; the program hands in
+// IdGenerator::newUuid (core/utils/id_generator.h), the one id source.
+using BlockIdSource = std::function<QString()>;
 
 } // namespace orvane

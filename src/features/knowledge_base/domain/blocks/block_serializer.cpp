@@ -428,7 +428,7 @@ std::vector<std::vector<QString>> tableCells(const Json& rows, bool& leftOut)
 
 class DocumentReader {
 public:
-    explicit DocumentReader(const IdGenerator& newId) : m_newId(newId) { }
+    explicit DocumentReader(const BlockIdSource& newId) : m_newId(newId) { }
 
     bool leftOutDeepValues() const { return m_leftOut; }
 
@@ -586,7 +586,7 @@ private:
         return b;
     }
 
-    const IdGenerator& m_newId;
+    const BlockIdSource& m_newId;
     bool m_leftOut = false;
 };
 
@@ -653,7 +653,7 @@ MarkerOutcome decodeMarker(const QString& payload, std::vector<std::vector<QStri
     return MarkerOutcome::table;
 }
 
-EditorDocument migrateLegacy(const QString& content, const IdGenerator& newId)
+EditorDocument migrateLegacy(const QString& content, const BlockIdSource& newId)
 {
     EditorDocument doc;
     qsizetype position = 0;
@@ -713,12 +713,12 @@ QString BlockSerializer::serialize(const EditorDocument& document)
     return fromUtf8(out.take());
 }
 
-EditorDocument BlockSerializer::deserialize(const QString& content, const IdGenerator& newId)
+EditorDocument BlockSerializer::deserialize(const QString& content, const BlockIdSource& newId)
 {
     return read(content, newId).document;
 }
 
-BlockReading BlockSerializer::read(const QString& content, const IdGenerator& newId)
+BlockReading BlockSerializer::read(const QString& content, const BlockIdSource& newId)
 {
     if (content.isEmpty()) {
         return {EditorDocument{1, {emptyParagraph(newId)}}, ContentReading::blockDocument};

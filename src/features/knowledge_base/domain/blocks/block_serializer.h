@@ -39,8 +39,8 @@ public:
 
     static QString serialize(const EditorDocument& document);
 
-    static EditorDocument deserialize(const QString& content, const IdGenerator& newId = randomUuidGenerator());
-    static BlockReading read(const QString& content, const IdGenerator& newId = randomUuidGenerator());
+    static EditorDocument deserialize(const QString& content, const BlockIdSource& newId);
+    static BlockReading read(const QString& content, const BlockIdSource& newId);
 };
 
 } // namespace orvane

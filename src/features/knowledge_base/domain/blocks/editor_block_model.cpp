@@ -19,17 +19,17 @@ int TableBlock::columnCount() const
     return cells.empty() ? 0 : static_cast<int>(cells.front().size());
 }
 
-TableBlock TableBlock::empty(const IdGenerator& newId)
+TableBlock TableBlock::empty(const BlockIdSource& newId)
 {
     return TableBlock{newId(), {{QString(), QString()}, {QString(), QString()}}};
 }
 
-GalleryBlock GalleryBlock::empty(const IdGenerator& newId)
+GalleryBlock GalleryBlock::empty(const BlockIdSource& newId)
 {
     return GalleryBlock{newId(), {}};
 }
 
-KanbanBlock KanbanBlock::empty(const IdGenerator& newId)
+KanbanBlock KanbanBlock::empty(const BlockIdSource& newId)
 {
     KanbanBlock board;
     board.id = newId();
@@ -40,7 +40,7 @@ KanbanBlock KanbanBlock::empty(const IdGenerator& newId)
 }
 
 ColumnContainerBlock ColumnContainerBlock::fromTwoBlocks(const EditorBlock& first, const EditorBlock& second,
-                                                         const IdGenerator& newId)
+                                                         const BlockIdSource& newId)
 {
     ColumnContainerBlock container;
     container.id = newId();
@@ -64,7 +64,7 @@ EditorDocument EditorDocument::copyWith(std::vector<EditorBlock> newBlocks) cons
     return EditorDocument{version, std::move(newBlocks)};
 }
 
-EditorBlock blockForInsert(InsertBlockType type, const IdGenerator& newId)
+EditorBlock blockForInsert(InsertBlockType type, const BlockIdSource& newId)
 {
     switch (type) {
     case InsertBlockType::table:
@@ -89,7 +89,7 @@ EditorBlock blockForInsert(InsertBlockType type, const IdGenerator& newId)
     return DividerBlock{newId()};
 }
 
-TextBlock emptyParagraph(const IdGenerator& newId)
+TextBlock emptyParagraph(const BlockIdSource& newId)
 {
     return TextBlock{newId(), {}, TextBlockType::paragraph, false};
 }

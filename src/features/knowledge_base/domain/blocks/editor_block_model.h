@@ -58,7 +58,7 @@ struct TableBlock {
     int columnCount() const;
 
     // Two rows of two empty cells.
-    static TableBlock empty(const IdGenerator& newId);
+    static TableBlock empty(const BlockIdSource& newId);
 
     friend bool operator==(const TableBlock&, const TableBlock&) = default;
 };
@@ -82,7 +82,7 @@ struct GalleryBlock {
     QString id{};
     std::vector<GalleryItem> items{};
 
-    static GalleryBlock empty(const IdGenerator& newId);
+    static GalleryBlock empty(const BlockIdSource& newId);
 
     friend bool operator==(const GalleryBlock&, const GalleryBlock&) = default;
 };
@@ -109,7 +109,7 @@ struct KanbanBlock {
     std::vector<KanbanColumn> columns{};
 
     // An untitled board with the three usual columns and no cards.
-    static KanbanBlock empty(const IdGenerator& newId);
+    static KanbanBlock empty(const BlockIdSource& newId);
 
     friend bool operator==(const KanbanBlock&, const KanbanBlock&) = default;
 };
@@ -143,7 +143,7 @@ struct ColumnContainerBlock {
     // Two columns of ratio 1.0 with new ids, the first holding `first`, the
     // second `second`.
     static ColumnContainerBlock fromTwoBlocks(const EditorBlock& first, const EditorBlock& second,
-                                              const IdGenerator& newId);
+                                              const BlockIdSource& newId);
 
     friend bool operator==(const ColumnContainerBlock& a, const ColumnContainerBlock& b);
 };
@@ -212,10 +212,10 @@ struct EditorDocument {
 };
 
 // The block an insert command creates, with a new id.
-EditorBlock blockForInsert(InsertBlockType type, const IdGenerator& newId);
+EditorBlock blockForInsert(InsertBlockType type, const BlockIdSource& newId);
 
 // An empty paragraph with a new id.
-TextBlock emptyParagraph(const IdGenerator& newId);
+TextBlock emptyParagraph(const BlockIdSource& newId);
 
 // The number of column containers on the deepest path through the block: 0
 // for any other kind, 1 for a container of plain blocks.

@@ -8,7 +8,7 @@
 namespace orvane {
 namespace {
 
-void renewDuplicates(std::vector<EditorBlock>& blocks, QSet<QString>& seen, const IdGenerator& newId)
+void renewDuplicates(std::vector<EditorBlock>& blocks, QSet<QString>& seen, const BlockIdSource& newId)
 {
     for (EditorBlock& block : blocks) {
         if (seen.contains(block.id())) {
@@ -26,7 +26,7 @@ void renewDuplicates(std::vector<EditorBlock>& blocks, QSet<QString>& seen, cons
 } // namespace
 
 KnowledgeBlockEditorState::KnowledgeBlockEditorState(const QString& content, ChangeHandler onChanged,
-                                                     std::unique_ptr<UiTimer> snapshotTimer, IdGenerator newId)
+                                                     std::unique_ptr<UiTimer> snapshotTimer, BlockIdSource newId)
     : m_onChanged(std::move(onChanged)),
       m_newId(std::move(newId)),
       m_history(std::move(snapshotTimer), [this] { return BlockSerializer::serialize(m_document); })

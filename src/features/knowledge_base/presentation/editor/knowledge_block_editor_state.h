@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/animations/ui_timer.h"
+#include "core/utils/id_generator.h"
 #include "features/knowledge_base/domain/blocks/block_serializer.h"
 #include "features/knowledge_base/domain/blocks/editor_block_model.h"
 #include "features/knowledge_base/presentation/editor/block_selection.h"
@@ -50,7 +51,7 @@ public:
     using ChangeHandler = std::function<void(const QString& content)>;
 
     KnowledgeBlockEditorState(const QString& content, ChangeHandler onChanged, std::unique_ptr<UiTimer> snapshotTimer,
-                              IdGenerator newId = randomUuidGenerator());
+                              BlockIdSource newId = &IdGenerator::newUuid);
 
     KnowledgeBlockEditorState(const KnowledgeBlockEditorState&) = delete;
     KnowledgeBlockEditorState& operator=(const KnowledgeBlockEditorState&) = delete;
@@ -147,7 +148,7 @@ private:
     EditOutcome restore(const std::optional<QString>& snapshot);
 
     ChangeHandler m_onChanged;
-    IdGenerator m_newId;
+    BlockIdSource m_newId;
     EditorDocument m_document;
     QString m_contentInput;
     QString m_lastReport;

@@ -1,7 +1,7 @@
 #include "knowledge_editor_page_controller.h"
 
 #include "app/shell/page_navigator.h"
-#include "new_knowledge_item_id.h"
+#include "core/utils/id_generator.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/utils/validators.h"
 #include "core/widgets/overlay_host.h"
@@ -82,7 +82,7 @@ KnowledgeEditorPageController::KnowledgeEditorPageController(const Clock& clock,
     : BackGuard(parent)
     , m_clock(clock)
     , m_autosave(timers.create())
-    , m_id(newKnowledgeItemId(clock))
+    , m_id(IdGenerator(clock).newMillisecondId())
     , m_createdAt(clock.now())
 {
 }
