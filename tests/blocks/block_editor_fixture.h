@@ -61,6 +61,8 @@ inline QString describe(const EditorBlock& block)
                 return "gallery";
             } else if constexpr (std::is_same_v<Kind, KanbanBlock>) {
                 return "kanban";
+            } else if constexpr (std::is_same_v<Kind, UnknownBlock>) {
+                return "unknown:" + b.type;
             } else {
                 return "?";
             }
@@ -83,7 +85,8 @@ protected:
     {
         reports.clear();
         editor = std::make_unique<KnowledgeBlockEditorState>(
-            content, [this](const QString& text) { reports.push_back(text); }, timers.create(), ids.generator());
+            content, [this](const QString& text) { reports.push_back(text); }, timers.create(), ids.generator(),
+            clock);
     }
     void open(std::vector<EditorBlock> blocks) { open(contentOf(std::move(blocks))); }
 

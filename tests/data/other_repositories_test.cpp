@@ -1,7 +1,9 @@
 #include "record_bytes.h"
 #include "store_fixture.h"
+#include "ui/support/fake_timers.h"
 
 #include "features/knowledge_base/data/repositories/knowledge_repository_impl.h"
+#include "features/knowledge_base/presentation/editor/knowledge_block_editor_state.h"
 #include "features/settings/data/migration/settings_migration.h"
 #include "features/settings/data/repositories/settings_repository_impl.h"
 #include "features/tags/data/repositories/tags_repository_impl.h"
@@ -11,6 +13,7 @@ namespace orvane {
 namespace {
 
 using test::await;
+using test::FakeTimerFactory;
 using test::settle;
 using test::settleUntil;
 
@@ -78,6 +81,45 @@ TEST_F(DataKnowledgeRepository, OrderUpdateDeleteAndReorder)
     ASSERT_TRUE(await(repo.deleteItem("a")).isSuccess());
     EXPECT_TRUE(box.get("a")->isDeleted);
     EXPECT_EQ(ids(), (QStringList{"b", "c"}));
+}
+
+// A note written by a later version holds a block kind this one does not
+// know: opened in the editor, edited elsewhere and stored again, that block
+// is stored exactly as it was, also after the box is opened anew.
+TEST_F(DataKnowledgeRepository, ABlockOfAnUnknownKindIsStoredBackUnchangedAfterAnEdit)
+{
+    const QString mermaid = R"({"type":"mermaid","id":"m","source":"graph TD; A-->B","scale":1.25})";
+    const QString content = QStringLiteral(R"({"version":1,"blocks":[%1,)"
+                                           R"({"type":"text","id":"t","text":"до","blockType":"paragraph"}]})")
+                                .arg(mermaid);
+    {
+        auto box = open<KnowledgeItemModel>(BoxNames::kKnowledge);
+        KnowledgeRepositoryImpl repo(box, m_clock);
+        KnowledgeItem note = item("n");
+        note.content = content;
+        ASSERT_TRUE(await(repo.addItem(note)).isSuccess());
+        const QList<KnowledgeItem> items = await(repo.getItems()).value();
+        ASSERT_EQ(items.size(), 1);
+
+        QString reported;
+        FakeTimerFactory timers{m_clock};
+        KnowledgeBlockEditorState editor(items.first().content, [&reported](const QString& c) { reported = c; },
+                                         timers.create());
+        ASSERT_NE(editor.document().blocks.at(0).as<UnknownBlock>(), nullptr);
+        editor.updateText(1, "после");
+        KnowledgeItem edited = items.first();
+        edited.content = reported;
+        ASSERT_TRUE(await(repo.updateItem(edited)).isSuccess());
+    }
+    makeEngine();
+    auto box = open<KnowledgeItemModel>(BoxNames::kKnowledge);
+    KnowledgeRepositoryImpl repo(box, m_clock);
+    const QList<KnowledgeItem> items = await(repo.getItems()).value();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().content,
+              QStringLiteral(R"({"version":1,"blocks":[%1,)"
+                             R"({"type":"text","id":"t","text":"после","blockType":"paragraph"}]})")
+                  .arg(mermaid));
 }
 
 class DataTagsRepository : public test::StoreTest { };

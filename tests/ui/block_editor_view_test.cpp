@@ -51,6 +51,12 @@ Window {
     width: 1000
     height: 700
     visible: true
+    color: Theme.theme.scaffoldBackground
+
+    function useTheme(dark) {
+        Theme.mode = dark ? Theme.Dark : Theme.Light
+        Theme.finishAnimation()
+    }
 
     KnowledgeBlockEditor {
         objectName: "editor"
@@ -500,7 +506,10 @@ TEST_F(BlockEditorView, EveryKindInAColumnIsShownAsAtTopLevel)
     std::vector<EditorBlock> blocks = kinds;
     blocks.push_back(ColumnContainerBlock{ "c", { LayoutColumn("k1", nested), LayoutColumn("k2", {}) } });
     open(blocks, 1400);
+    // Every kind's real view is in the window, the column's too.
+    window->setHeight(3200);
     const int container = static_cast<int>(kinds.size());
+    ASSERT_EVENTUALLY(window->contentItem()->height() == 3200 && row(container) != nullptr);
     window->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/block-editor-columns.png"));
 
     for (int i = 0; i < container; ++i) {
@@ -580,6 +589,395 @@ TEST_F(BlockEditorView, MarkersHintsAndANarrowWindowWithoutHandles)
     type("<b>");
     EXPECT_EQ(field(1)->property("textFormat").toInt(), 0); // TextEdit.PlainText
     EXPECT_EQ(stored(), QStringList({ "checkbox:", "quote:x<b>" }));
+}
+
+// ---- The views of the other kinds, at top level and inside a column ----
+
+// Each case runs with its block at the top of the document and again as the
+// first block of a column layout, where the view's own close button does
+// nothing.
+class BlockKindViews : public BlockEditorView, public ::testing::WithParamInterface<bool> {
+protected:
+    bool nested() const { return GetParam(); }
+    std::vector<EditorBlock> documentWith(const EditorBlock& block) const
+    {
+        if (nested()) {
+            return { ColumnContainerBlock{ "c", { LayoutColumn("k1", { block }), LayoutColumn("k2", { para("y", "Y") }) } },
+                     para("p", "") };
+        }
+        return { block, para("p", "") };
+    }
+    void openWith(const EditorBlock& block) { open(documentWith(block)); }
+    QQuickItem* host() const
+    {
+        return nested() ? test::findItem(row(0), QStringLiteral("nestedRow_0_0")) : row(0);
+    }
+    QQuickItem* inView(const char* name) const { return test::findItem(host(), QString::fromLatin1(name)); }
+    // The block as last stored, and as the editor holds it.
+    static EditorBlock blockOf(const EditorDocument& document, bool nested)
+    {
+        const EditorBlock& first = document.blocks.at(0);
+        return nested ? first.as<ColumnContainerBlock>()->columns.at(0).blocks.at(0) : first;
+    }
+    EditorBlock storedBlock() const
+    {
+        return blockOf(BlockSerializer::read(window->property("stored").toString(), ids.generator()).document, nested());
+    }
+    EditorBlock shownBlock() const { return blockOf(controller->state().document(), nested()); }
+    std::size_t undoSteps() const { return controller->state().history().undoStack().size(); }
+    void click(QQuickItem* item) { QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(item)); }
+    void undoKey() { nativeKey(Qt::Key_Z, Qt::ControlModifier, kZScanCode, QStringLiteral("z")); }
+    // The close button: deletes at top level, does nothing in a column.
+    void expectCloseButtonRule()
+    {
+        const int before = reports();
+        click(inView("closeButton"));
+        if (nested()) {
+            EXPECT_EQ(reports(), before);
+            EXPECT_EQ(shown().size(), 2);
+        } else {
+            EXPECT_EQ(reports(), before + 1);
+            EXPECT_EQ(shown(), QStringList({ "" }));
+        }
+    }
+};
+
+TEST_P(BlockKindViews, TypingInACalloutKeepsTheCaretWhenTheTextIsReplacedFromOutside)
+{
+    openWith(CalloutBlock{ "cl", CalloutVariant::warning, "Hello" });
+    QQuickItem* frame = inView("calloutFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(inView("calloutEmoji")->property("text").toString(), QString::fromUtf8("⚠️"));
+    QQuickItem* edit = inView("calloutField");
+    edit->forceActiveFocus();
+    edit->setProperty("cursorPosition", 5);
+    const std::size_t stepsBefore = undoSteps();
+    type("ab");
+    EXPECT_EQ(storedBlock(), EditorBlock(CalloutBlock{ "cl", CalloutVariant::warning, "Helloab" }));
+    EXPECT_EQ(edit->property("cursorPosition").toInt(), 7);
+    EXPECT_EQ(undoSteps(), stepsBefore); // the burst is one step, after the pause
+    timers.advance(1000);
+    EXPECT_EQ(undoSteps(), stepsBefore + 1);
+
+    // A longer text from outside keeps the caret where it was; a shorter one
+    // than the caret drops the selection without failing. Neither is an edit.
+    const int reportsBefore = reports();
+    window->setProperty("content", test::contentOf(documentWith(CalloutBlock{ "cl", CalloutVariant::warning, "Helloab, world" })));
+    EXPECT_EQ(edit->property("text").toString(), QString("Helloab, world"));
+    EXPECT_EQ(edit->property("cursorPosition").toInt(), 7);
+    window->setProperty("content", test::contentOf(documentWith(CalloutBlock{ "cl", CalloutVariant::warning, "Hi" })));
+    EXPECT_EQ(edit->property("text").toString(), QString("Hi"));
+    EXPECT_EQ(edit->property("selectionStart").toInt(), edit->property("selectionEnd").toInt());
+    EXPECT_EQ(reports(), reportsBefore);
+    // Undo is the editor's, never the field's own.
+    type("!");
+    EXPECT_EQ(edit->property("text").toString(), QString("Hi!"));
+    timers.advance(1000);
+    undoKey();
+    EXPECT_EQ(edit->property("text").toString(), QString("Hi"));
+    EXPECT_TRUE(edit->hasActiveFocus());
+    EXPECT_EQ(shownBlock(), EditorBlock(CalloutBlock{ "cl", CalloutVariant::warning, "Hi" }));
+    expectCloseButtonRule();
+}
+
+TEST_P(BlockKindViews, TypingInACodeBlockAndItsHeader)
+{
+    openWith(CodeBlock{ "cd", "", "" });
+    EXPECT_EQ(inView("codeLanguage")->property("text").toString(), QString("code"));
+    QQuickItem* edit = inView("codeField");
+    EXPECT_TRUE(inView("fieldHint")->isVisible());
+    // Two empty lines at least.
+    EXPECT_GE(inView("codeFrame")->height(), 44 + 8 + 2 * 14 * 1.6 + 14 - 1);
+    edit->forceActiveFocus();
+    type("int x;");
+    key(Qt::Key_Return); // a line feed inside the block, not a new block
+    type("x++;");
+    EXPECT_EQ(storedBlock(), EditorBlock(CodeBlock{ "cd", "int x;\nx++;", "" }));
+    EXPECT_EQ(shown().size(), 2);
+    const int caretBefore = edit->property("cursorPosition").toInt();
+    window->setProperty("content", test::contentOf(documentWith(CodeBlock{ "cd", "int x;\nx++;\nreturn x;", "cpp" })));
+    EXPECT_EQ(edit->property("cursorPosition").toInt(), caretBefore);
+    EXPECT_EQ(inView("codeLanguage")->property("text").toString(), QString("cpp"));
+    expectCloseButtonRule();
+}
+
+TEST_P(BlockKindViews, ATableGrowsAndAnUndoOfACellKeepsTheFocus)
+{
+    openWith(TableBlock{ "t", { { "a", "b" }, { "c", "d" } } });
+    const std::size_t stepsBefore = undoSteps();
+    click(inView("addRowStrip"));
+    EXPECT_EQ(storedBlock(), EditorBlock(TableBlock{ "t", { { "a", "b" }, { "c", "d" }, { "", "" } } }));
+    click(inView("addColumnStrip"));
+    EXPECT_EQ(storedBlock(), EditorBlock(TableBlock{ "t", { { "a", "b", "" }, { "c", "d", "" }, { "", "", "" } } }));
+    ASSERT_NE(inView("cell_2_2"), nullptr);
+    timers.advance(1000);
+    EXPECT_EQ(undoSteps(), stepsBefore + 1); // the table's edits wait for the pause too
+
+    QQuickItem* cell = test::findItem(inView("cell_0_0"), QStringLiteral("cellField"));
+    cell->forceActiveFocus();
+    cell->setProperty("cursorPosition", 1);
+    type("xy");
+    EXPECT_EQ(storedBlock(), EditorBlock(TableBlock{ "t", { { "axy", "b", "" }, { "c", "d", "" }, { "", "", "" } } }));
+    timers.advance(1000);
+    EXPECT_EQ(undoSteps(), stepsBefore + 2);
+    undoKey();
+    EXPECT_EQ(shownBlock(), EditorBlock(TableBlock{ "t", { { "a", "b", "" }, { "c", "d", "" }, { "", "", "" } } }));
+    // The same shape: the cell is updated in place and keeps the focus.
+    EXPECT_EQ(test::findItem(inView("cell_0_0"), QStringLiteral("cellField")), cell);
+    EXPECT_EQ(cell->property("text").toString(), QString("a"));
+    EXPECT_TRUE(cell->hasActiveFocus());
+    // Undoing the growth rebuilds the cells.
+    undoKey();
+    EXPECT_EQ(shownBlock(), EditorBlock(TableBlock{ "t", { { "a", "b" }, { "c", "d" } } }));
+    EXPECT_EQ(inView("cell_0_2"), nullptr);
+    expectCloseButtonRule();
+}
+
+TEST_P(BlockKindViews, ARaggedTableShowsMissingCellsEmptyAndFillsARowOnlyWhenEdited)
+{
+    openWith(TableBlock{ "t", { { "a", "b", "c" }, { "d" }, { "e", "f", "g", "h" } } });
+    EXPECT_EQ(test::findItem(inView("cell_1_2"), "cellField")->property("text").toString(), QString());
+    EXPECT_EQ(inView("cell_2_3"), nullptr); // beyond the width: no field
+    EXPECT_EQ(reports(), 0);
+    QQuickItem* cell = test::findItem(inView("cell_1_2"), QStringLiteral("cellField"));
+    cell->forceActiveFocus();
+    type("z");
+    EXPECT_EQ(storedBlock(), EditorBlock(TableBlock{ "t", { { "a", "b", "c" }, { "d", "", "z" }, { "e", "f", "g", "h" } } }));
+}
+
+TEST_P(BlockKindViews, AKanbanCardDraggedIntoAnotherColumnAndANewCardTyped)
+{
+    openWith(KanbanBlock{ "kb", "Доска",
+                          { KanbanColumn{ "todo", "К выполнению", { { "c1", "One", "" }, { "c2", "Two", "" } } },
+                            KanbanColumn{ "doing", "В процессе", { { "c3", "Three", "" } } },
+                            KanbanColumn{ "done", "Готово", {} } } });
+    QQuickItem* card = inView("kanbanCard_c1");
+    QQuickItem* target = inView("kanbanColumn_doing");
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(target, nullptr);
+    const QPoint from = centerOf(card);
+    const QPoint to = target->mapToScene(QPointF(target->width() / 2, target->height() - 20)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    mouseMoveTo(from, to, 16);
+    QQuickItem* image = inView("kanbanDragImage");
+    ASSERT_EVENTUALLY(image->isVisible());
+    EXPECT_DOUBLE_EQ(card->opacity(), 0.3);
+    EXPECT_FALSE(controller->hasSelection()); // no marquee while a card is dragged
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to);
+    ASSERT_EVENTUALLY(!image->isVisible());
+    const EditorBlock boardBlock = storedBlock();
+    const auto* board = boardBlock.as<KanbanBlock>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->columns.size(), 3u);
+    EXPECT_EQ(board->columns.at(0).cards, (std::vector<KanbanCard>{ { "c2", "Two", "" } }));
+    EXPECT_EQ(board->columns.at(1).cards, (std::vector<KanbanCard>{ { "c3", "Three", "" }, { "c1", "One", "" } }));
+
+    // A new card shows at once as a focused field.
+    clock.set(QDateTime::fromMSecsSinceEpoch(1780000000000));
+    click(test::findItem(inView("kanbanColumn_doing"), QStringLiteral("addCardFooter")));
+    QQuickItem* added = inView("kanbanCard_1780000000000");
+    ASSERT_NE(added, nullptr);
+    QQuickItem* addedField = test::findItem(added, QStringLiteral("cardField"));
+    ASSERT_EVENTUALLY(addedField->hasActiveFocus());
+    type("New");
+    const EditorBlock typedBlock = storedBlock();
+    const auto* typed = typedBlock.as<KanbanBlock>();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->columns.at(1).cards,
+              (std::vector<KanbanCard>{ { "c3", "Three", "" }, { "c1", "One", "" }, { "1780000000000", "New", "" } }));
+    EXPECT_TRUE(typed->columns.at(2).cards.empty());
+    expectCloseButtonRule();
+}
+
+TEST_P(BlockKindViews, AGalleryCardIsAddedEditedAndDeletedInItsDialog)
+{
+    openWith(GalleryBlock{ "g", {} });
+    ASSERT_TRUE(inView("galleryPlaceholder")->isVisible());
+    clock.set(QDateTime::fromMSecsSinceEpoch(1780000000000));
+    const auto dialog = [this] { return test::findItem(window->contentItem(), QStringLiteral("galleryCardDialog"), true); };
+    const auto inDialog = [&dialog](const char* name) { return test::findItem(dialog(), QString::fromLatin1(name)); };
+
+    click(inView("galleryPlaceholder"));
+    ASSERT_EVENTUALLY(dialog() != nullptr);
+    ASSERT_EVENTUALLY(inDialog("cardTitleInput")->hasActiveFocus());
+    EXPECT_EQ(inDialog("dialogHeading")->property("text").toString(), QString("Новая карточка"));
+    type("  ");
+    click(inDialog("saveButton")); // a blank title: nothing happens
+    EXPECT_NE(dialog(), nullptr);
+    EXPECT_EQ(reports(), 0);
+    type("Card ");
+    click(inDialog("swatch_1"));
+    const std::size_t stepsBefore = undoSteps();
+    click(inDialog("saveButton"));
+    ASSERT_EVENTUALLY(dialog() == nullptr);
+    EXPECT_EQ(storedBlock(), EditorBlock(GalleryBlock{ "g", { { "1780000000000", "Card", "", 0xFF2563EB } } }));
+    EXPECT_EQ(undoSteps(), stepsBefore + 1); // at once
+
+    // Editing keeps the id and the place; the no-colour swatch clears the colour.
+    click(inView("galleryCard_0"));
+    ASSERT_EVENTUALLY(dialog() != nullptr);
+    EXPECT_EQ(inDialog("dialogHeading")->property("text").toString(), QString("Редактировать"));
+    EXPECT_EQ(inDialog("cardTitleInput")->property("text").toString(), QString("Card"));
+    inDialog("cardDescriptionInput")->forceActiveFocus();
+    type(" about ");
+    click(inDialog("swatchNone"));
+    click(inDialog("saveButton"));
+    ASSERT_EVENTUALLY(dialog() == nullptr);
+    EXPECT_EQ(storedBlock(), EditorBlock(GalleryBlock{ "g", { { "1780000000000", "Card", "about", std::nullopt } } }));
+    EXPECT_EQ(test::findItem(inView("galleryCard_0"), "cardDescription")->property("text").toString(), QString("about"));
+
+    // A tap outside keeps what was typed.
+    click(inView("galleryAddCell"));
+    ASSERT_EVENTUALLY(dialog() != nullptr);
+    ASSERT_EVENTUALLY(inDialog("cardTitleInput")->hasActiveFocus());
+    type("Second");
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EVENTUALLY(dialog() == nullptr);
+    const EditorBlock twoBlock = storedBlock();
+    const auto* two = twoBlock.as<GalleryBlock>();
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(two->items.size(), 2u);
+    EXPECT_EQ(two->items.at(1).title, QString("Second"));
+    EXPECT_EQ(two->items.at(1).id, QString("1780000000001"));
+
+    click(inView("galleryCard_0"));
+    ASSERT_EVENTUALLY(dialog() != nullptr);
+    click(inDialog("deleteButton"));
+    ASSERT_EVENTUALLY(dialog() == nullptr);
+    const EditorBlock leftBlock = storedBlock();
+    const auto* left = leftBlock.as<GalleryBlock>();
+    ASSERT_NE(left, nullptr);
+    ASSERT_EQ(left->items.size(), 1u);
+    EXPECT_EQ(left->items.at(0).title, QString("Second"));
+    expectCloseButtonRule();
+}
+
+TEST_P(BlockKindViews, ADividersCloseButtonFollowsTheRule)
+{
+    openWith(DividerBlock{ "dv" });
+    EXPECT_TRUE(inView("dividerLine")->isVisible());
+    expectCloseButtonRule();
+}
+
+// For people to look at: one note holding every kind at top level and
+// inside a two-column layout, light and dark.
+TEST_F(BlockEditorView, PicturesOfEveryKindAtTopLevelAndInColumns)
+{
+    const auto kinds = [](const QString& prefix) {
+        return std::vector<EditorBlock>{
+            para(prefix + "h", "Заголовок", TextBlockType::heading2),
+            CalloutBlock{ prefix + "ci", CalloutVariant::info, "Выноска с информацией" },
+            CalloutBlock{ prefix + "cw", CalloutVariant::warning, "" },
+            CodeBlock{ prefix + "cd", "int main() {\n    return 0;\n}", "cpp" },
+            TableBlock{ prefix + "t", { { "Задача", "Срок" }, { "Отчёт", "пятница" } } },
+            DividerBlock{ prefix + "dv" },
+            GalleryBlock{ prefix + "g",
+                          { { prefix + "g1", "Первая карточка", "с описанием в две строки, которое не помещается", 0xFF7C3AED },
+                            { prefix + "g2", "Вторая", "", std::nullopt } } },
+            KanbanBlock{ prefix + "kb", "Доска",
+                         { KanbanColumn{ prefix + "k1", "К выполнению", { { prefix + "kc1", "Купить книги", "" } } },
+                           KanbanColumn{ prefix + "k2", "Готово", { { prefix + "kc2", "", "" } } } } },
+        };
+    };
+    std::vector<EditorBlock> blocks = kinds("top_");
+    blocks.push_back(UnknownBlock{ "u", "mermaid", R"({"type":"mermaid","id":"u","source":"graph TD; A-->B"})" });
+    std::vector<EditorBlock> left = kinds("l_");
+    std::vector<EditorBlock> right = { GalleryBlock{ "r_g", {} }, CodeBlock{ "r_cd", "", "" },
+                                       TableBlock{ "r_t", { { "a", "b", "c" }, { "d" } } } };
+    blocks.push_back(ColumnContainerBlock{ "c", { LayoutColumn("k1", left, 1.2), LayoutColumn("k2", right, 0.8) } });
+    open(blocks, 1200);
+    // The window as tall as the note, so that every row is in the picture.
+    QQuickItem* flick = test::findItem(window->contentItem(), QStringLiteral("editorFlick"));
+    window->setHeight(3000);
+    ASSERT_EVENTUALLY(window->contentItem()->height() == 3000 && row(static_cast<int>(blocks.size())) != nullptr);
+    const int height = static_cast<int>(flick->property("contentHeight").toDouble()) + 60;
+    window->setHeight(height);
+    ASSERT_EVENTUALLY(window->contentItem()->height() == height);
+    const QString dir = orvane::test::testPath(ORVANE_SHOTS_DIR "/ui-gallery");
+    QDir().mkpath(dir);
+    for (const bool dark : { false, true }) {
+        QMetaObject::invokeMethod(window.get(), "useTheme", Q_ARG(QVariant, dark));
+        QCoreApplication::processEvents();
+        const QImage picture = window->grabWindow();
+        ASSERT_FALSE(picture.isNull());
+        picture.save(dir + (dark ? "/block-kinds-dark.png" : "/block-kinds-light.png"));
+    }
+    QMetaObject::invokeMethod(window.get(), "useTheme", Q_ARG(QVariant, false));
+    EXPECT_EQ(reports(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TopLevelAndInAColumn, BlockKindViews, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("InAColumn") : std::string("TopLevel");
+                         });
+
+TEST_F(BlockEditorView, DraggingAColumnDividerShiftsWidthBetweenItsNeighbours)
+{
+    open({ ColumnContainerBlock{ "c", { LayoutColumn("k1", { para("x", "X") }), LayoutColumn("k2", { para("y", "Y") }),
+                                        LayoutColumn("k3", { para("z", "Z") }) } },
+           para("p", "") },
+         1400);
+    QQuickItem* divider = test::findItem(row(0), QStringLiteral("columnDivider_0"));
+    ASSERT_NE(divider, nullptr);
+    EXPECT_EQ(test::findItem(row(0), QStringLiteral("columnDivider_2")), nullptr);
+    const QPoint from = centerOf(divider);
+    const std::size_t stepsBefore = controller->state().history().undoStack().size();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    mouseMoveTo(from, from + QPoint(50, 0), 5);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, from + QPoint(50, 0));
+    const EditorDocument document = BlockSerializer::read(window->property("stored").toString(), ids.generator()).document;
+    const auto* container = document.blocks.at(0).as<ColumnContainerBlock>();
+    ASSERT_NE(container, nullptr);
+    EXPECT_NEAR(container->columns.at(0).widthRatio, 1.1, 1e-9);
+    EXPECT_NEAR(container->columns.at(1).widthRatio, 0.9, 1e-9);
+    EXPECT_DOUBLE_EQ(container->columns.at(2).widthRatio, 1.0);
+    // Each drag update is an undo step of its own, taken at once.
+    EXPECT_EQ(controller->state().history().undoStack().size(), stepsBefore + 5);
+    EXPECT_FALSE(controller->hasSelection());
+    QQuickItem* first = test::findItem(row(0), QStringLiteral("column_0"));
+    QQuickItem* second = test::findItem(row(0), QStringLiteral("column_1"));
+    EXPECT_NEAR(first->width() / second->width(), 1.1 / 0.9, 1e-6);
+}
+
+TEST_F(BlockEditorView, TwoColumnsInANarrowViewKeepTheirRoomAndScrollSideways)
+{
+    open({ ColumnContainerBlock{ "c", { LayoutColumn("k1", { para("x", "X") }, 0.0), LayoutColumn("k2", { para("y", "Y") }, -1.0) } },
+           para("p", "") },
+         740);
+    QQuickItem* scroller = test::findItem(row(0), QStringLiteral("columnsScroller"));
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_DOUBLE_EQ(scroller->property("contentWidth").toDouble(), 816);
+    EXPECT_TRUE(scroller->property("interactive").toBool());
+    // Ratios of 0 and -1 lay out as the least ratio each: two equal columns.
+    EXPECT_DOUBLE_EQ(test::findItem(row(0), QStringLiteral("column_0"))->width(), 400);
+    EXPECT_DOUBLE_EQ(test::findItem(row(0), QStringLiteral("column_1"))->width(), 400);
+    EXPECT_EQ(reports(), 0); // the stored ratios stay
+}
+
+// A block kind of a later version shows as a read-only card and is written
+// back unchanged when the blocks around it are edited.
+TEST_F(BlockEditorView, ABlockOfAnUnknownKindIsShownReadOnlyAndKeptAsStored)
+{
+    const QString mermaid = R"({"type":"mermaid","id":"m","source":"graph TD; A-->B"})";
+    const QString stored = QStringLiteral(R"({"version":1,"blocks":[%1,{"type":"text","id":"a","text":"one","blockType":"paragraph"}]})")
+                               .arg(mermaid);
+    QQmlComponent component(&engine);
+    component.setData(kEditorQml, QUrl(QStringLiteral("qrc:/block_editor_host.qml")));
+    window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties({ { QStringLiteral("content"), stored } })));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    controller = window->findChild<KnowledgeBlockEditorController*>();
+    ASSERT_NE(controller, nullptr);
+    QQuickItem* card = test::findItem(row(0), QStringLiteral("unknownView"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_TRUE(test::findItem(card, QStringLiteral("unknownTitle"))->property("text").toString().contains("mermaid"));
+    EXPECT_EQ(test::findItem(card, QStringLiteral("unknownContent"))->property("text").toString(), mermaid);
+    focus(1, 3);
+    type("!");
+    EXPECT_EQ(window->property("stored").toString(),
+              QStringLiteral(R"({"version":1,"blocks":[%1,{"type":"text","id":"a","text":"one!","blockType":"paragraph"}]})")
+                  .arg(mermaid));
 }
 
 constexpr const char* kPageQml = R"(

@@ -140,7 +140,22 @@ set(_orvane_ui_qml_files
   knowledge/BlockDragHandle.qml
   knowledge/BlockDropZone.qml
   knowledge/BlockEdgeTarget.qml
-  knowledge/OtherBlockView.qml
+  knowledge/BlockKindView.qml
+  knowledge/BlockTextField.qml
+  knowledge/BlockDialogField.qml
+  knowledge/BlockDialogButton.qml
+  knowledge/CalloutBlockView.qml
+  knowledge/CodeBlockView.qml
+  knowledge/TableBlockView.qml
+  knowledge/DividerBlockView.qml
+  knowledge/GalleryBlockView.qml
+  knowledge/GalleryCardDialog.qml
+  knowledge/KanbanBlockView.qml
+  knowledge/KanbanColumnView.qml
+  knowledge/KanbanCardSlot.qml
+  knowledge/KanbanCardTile.qml
+  knowledge/KanbanColumnDialog.qml
+  knowledge/UnknownBlockView.qml
   knowledge/SelectionRectanglePainter.qml
   knowledge/SlashCommandMenu.qml
   knowledge/StyledTextBlock.qml

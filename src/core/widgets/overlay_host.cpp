@@ -110,12 +110,13 @@ OverlayEntry* OverlayHost::openVariant(OverlayEntry::Options options, const QVar
 }
 
 OverlayEntry* OverlayHost::openDialog(const QVariant& content, const QVariantMap& properties, const QColor& barrierColor,
-    bool barrierDismissible, double verticalAlignment)
+    bool barrierDismissible, double verticalAlignment, bool contentHandlesDismiss)
 {
     OverlayEntry::Options options;
     options.kind = OverlayEntry::Dialog;
     options.barrierColor = barrierColor;
     options.barrierDismissible = barrierDismissible;
+    options.contentHandlesDismiss = contentHandlesDismiss;
     options.verticalAlignment = std::isfinite(verticalAlignment) ? std::clamp(verticalAlignment, -1.0, 1.0) : 0.0;
     return openVariant(std::move(options), content, properties);
 }

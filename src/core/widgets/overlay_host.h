@@ -43,9 +43,11 @@ public:
     OverlayEntry* open(OverlayEntry::Options options, QQmlComponent* component, const QVariantMap& properties = {});
 
     // For QML: content is a url or a Component.
+    // With `contentHandlesDismiss` a tap on the barrier or Escape asks the
+    // content (OverlayEntry::dismissRequested) instead of closing.
     Q_INVOKABLE orvane::OverlayEntry* openDialog(const QVariant& content, const QVariantMap& properties = {},
         const QColor& barrierColor = QColor::fromRgbF(0, 0, 0, 0.54f), bool barrierDismissible = true,
-        double verticalAlignment = 0);
+        double verticalAlignment = 0, bool contentHandlesDismiss = false);
     Q_INVOKABLE orvane::OverlayEntry* openPremiumDialog(const QVariant& content, const QVariantMap& properties = {});
     Q_INVOKABLE orvane::OverlayEntry* openSheet(const QVariant& content, const QVariantMap& properties = {},
         double maxHeightFraction = 9.0 / 16.0, double topRadius = 20, const QColor& color = Qt::transparent);

@@ -14,6 +14,7 @@ Item {
     required property int textType
     required property bool checked
     required property var columns
+    required property var block
     required property bool showsHint
     required property bool handleVisible
     required property bool selected
@@ -123,6 +124,8 @@ Item {
                 visible: !row.isColumns
                 width: body.width
                 kind: row.isColumns ? "" : row.kind
+                block: row.block
+                rowIndex: row.index
                 controller: row.controller
                 text: row.text
                 textType: row.textType

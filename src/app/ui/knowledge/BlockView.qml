@@ -8,6 +8,12 @@ Item {
     id: root
 
     property string kind: "text"
+    // The block's fields for the views of the other kinds, and where it is
+    // (see BlockKindView).
+    property var block: ({})
+    property int rowIndex: -1
+    property int columnIndex: -1
+    property int position: -1
     property string text
     property int textType: KnowledgeBlockEditorController.Paragraph
     property bool checked: false
@@ -21,6 +27,8 @@ Item {
 
     readonly property bool isText: root.kind === "text"
     readonly property StyledTextBlock textView: root.isText ? textBlock : null
+    // The view of a kind other than text, once made.
+    readonly property BlockKindView kindView: kindLoader.item as BlockKindView
     readonly property bool fieldFocused: root.isText && textBlock.fieldFocused
     readonly property bool menuOpen: slashMenu.visible
     // A command was chosen that left the text as it was: the menu stays
@@ -35,7 +43,7 @@ Item {
     onTextChanged: root.menuDismissed = false
 
     objectName: "blockView"
-    height: root.isText ? textBlock.height : other.height
+    height: root.isText ? textBlock.height : (root.kindView !== null ? root.kindView.height : 0)
 
     StyledTextBlock {
         id: textBlock
@@ -55,12 +63,68 @@ Item {
         onCaretMoved: offset => root.caretMoved(offset)
     }
 
-    OtherBlockView {
-        id: other
+    // A container inside a column shows nothing of its own.
+    Loader {
+        id: kindLoader
 
-        visible: !root.isText
         width: root.width
-        kind: root.isText ? "" : root.kind
+        active: !root.isText && root.kind !== "columns" && root.kind !== ""
+        sourceComponent: {
+            switch (root.kind) {
+            case "callout":
+                return calloutView;
+            case "code":
+                return codeView;
+            case "table":
+                return tableView;
+            case "divider":
+                return dividerView;
+            case "gallery":
+                return galleryView;
+            case "kanban":
+                return kanbanView;
+            default:
+                return unknownView;
+            }
+        }
+        onLoaded: {
+            const view = kindLoader.item as BlockKindView;
+            view.width = Qt.binding(() => kindLoader.width);
+            view.block = Qt.binding(() => root.block);
+            view.controller = Qt.binding(() => root.controller);
+            view.rowIndex = Qt.binding(() => root.rowIndex);
+            view.columnIndex = Qt.binding(() => root.columnIndex);
+            view.position = Qt.binding(() => root.position);
+        }
+    }
+
+    Component {
+        id: calloutView
+        CalloutBlockView {}
+    }
+    Component {
+        id: codeView
+        CodeBlockView {}
+    }
+    Component {
+        id: tableView
+        TableBlockView {}
+    }
+    Component {
+        id: dividerView
+        DividerBlockView {}
+    }
+    Component {
+        id: galleryView
+        GalleryBlockView {}
+    }
+    Component {
+        id: kanbanView
+        KanbanBlockView {}
+    }
+    Component {
+        id: unknownView
+        UnknownBlockView {}
     }
 
     // The slash menu while the text starts with "/", over what follows.

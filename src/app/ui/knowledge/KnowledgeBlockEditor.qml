@@ -116,7 +116,7 @@ Item {
         anchors.fill: parent
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        interactive: controller.draggedIndex < 0
+        interactive: controller.draggedIndex < 0 && !controller.viewDragging
         cacheBuffer: 320
         bottomMargin: root.bottomInset
         model: controller.blocks
@@ -199,7 +199,7 @@ Item {
                 }
             }
             onPointChanged: {
-                if (marquee.active && controller.draggedIndex < 0 && !dragCard.Drag.active)
+                if (marquee.active && controller.draggedIndex < 0 && !dragCard.Drag.active && !controller.viewDragging)
                     controller.selectionMoved(marquee.point.position.x, marquee.point.position.y, root.rowBoxes());
             }
         }

@@ -7,10 +7,12 @@ import Orvane
 Item {
     id: row
 
-    property string kind: "text"
-    property string text
-    property int textType: KnowledgeBlockEditorController.Paragraph
-    property bool checked: false
+    // The block's fields (BlockListModel::dataOf) and where it is.
+    property var block: ({})
+    property int rowIndex: -1
+    property int columnIndex: -1
+    property int position: -1
+    readonly property string kind: row.block.kind || "text"
     property bool narrow: false
     property bool wide: false
     property var keyHandler: null
@@ -60,9 +62,13 @@ Item {
         x: row.wide ? row.handleWidth : 0
         width: row.width - view.x
         kind: row.kind
-        text: row.text
-        textType: row.textType
-        checked: row.checked
+        block: row.block
+        rowIndex: row.rowIndex
+        columnIndex: row.columnIndex
+        position: row.position
+        text: row.block.text || ""
+        textType: row.block.textType || 0
+        checked: row.block.checked || false
         narrow: row.narrow
         keyHandler: row.keyHandler
         shortcutClaim: row.shortcutClaim

@@ -41,6 +41,12 @@ public:
     void open() { m_out += '{'; m_first = true; }
     void close() { m_out += '}'; m_first = false; }
     void openArray() { m_out += '['; m_first = true; }
+    // A value written elsewhere, as it stands.
+    void raw(const QString& json)
+    {
+        m_out += json.toUtf8().toStdString();
+        m_first = false;
+    }
     void closeArray() { m_out += ']'; m_first = false; }
 
     // Starts an element of an array.
@@ -205,6 +211,7 @@ struct BlockWriter {
         out.closeArray();
     }
     void operator()(const DividerBlock& b) const { head("divider", b.id); }
+    void operator()(const UnknownBlock&) const { } // written whole by writeBlock
     void operator()(const GalleryBlock& b) const
     {
         head("gallery", b.id);
@@ -274,6 +281,10 @@ struct BlockWriter {
 
 void writeBlock(JsonWriter& out, const EditorBlock& block)
 {
+    if (const auto* unknown = block.as<UnknownBlock>()) {
+        out.raw(unknown->stored);
+        return;
+    }
     out.open();
     std::visit(BlockWriter{out}, block);
     out.close();
@@ -472,6 +483,16 @@ private:
             throw WrongShape{};
         }
         const std::string& type = typeValue->get_ref<const std::string&>();
+        if (!isKnownType(type)) {
+            // Kept whole, so that a later version's block survives an edit
+            // of its neighbours here.
+            const Json* storedId = member(object, "id");
+            QString id = storedId != nullptr && storedId->is_string()
+                             ? fromUtf8(storedId->get_ref<const std::string&>())
+                             : m_newId();
+            return UnknownBlock{std::move(id), fromUtf8(type),
+                                fromUtf8(object.dump(-1, ' ', false, Json::error_handler_t::replace))};
+        }
         QString id = idOrNew(object);
 
         if (type == "text") {
@@ -519,7 +540,14 @@ private:
             }
             return container(object, std::move(id), depth + 1);
         }
-        return TextBlock{std::move(id), {}, TextBlockType::paragraph, false};
+        return std::nullopt;
+    }
+
+    static bool isKnownType(const std::string& type)
+    {
+        static constexpr std::string_view kKnown[] = {"text",   "callout", "code",   "table",
+                                                      "divider", "gallery", "kanban", "column_container"};
+        return std::find(std::begin(kKnown), std::end(kKnown), type) != std::end(kKnown);
     }
 
     GalleryBlock gallery(const Json& object, QString id)

@@ -114,6 +114,17 @@ struct KanbanBlock {
     friend bool operator==(const KanbanBlock&, const KanbanBlock&) = default;
 };
 
+// A block of a kind this version does not know, kept as it was stored: its
+// whole JSON object is written back unchanged. The id is the stored one when
+// it is text, else a new one that lives in memory only.
+struct UnknownBlock {
+    QString id{};
+    QString type{};
+    QString stored{}; // compact JSON of the block's object
+
+    friend bool operator==(const UnknownBlock&, const UnknownBlock&) = default;
+};
+
 struct EditorBlock;
 
 // A column of a ColumnContainerBlock. Its blocks are of any kind, so its
@@ -152,7 +163,7 @@ struct ColumnContainerBlock {
 // std::get_if reach the kind.
 struct EditorBlock
     : std::variant<TextBlock, CalloutBlock, CodeBlock, TableBlock, DividerBlock, GalleryBlock, KanbanBlock,
-                   ColumnContainerBlock> {
+                   ColumnContainerBlock, UnknownBlock> {
     using variant::variant;
 
     const QString& id() const;

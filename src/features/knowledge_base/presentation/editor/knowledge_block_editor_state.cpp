@@ -8,6 +8,34 @@
 namespace orvane {
 namespace {
 
+// Cards and columns are edited by id, so ids repeated inside one board or
+// gallery (older versions made them from the clock alone) are renewed too.
+template <typename Items>
+void renewRepeated(Items& items, QSet<QString>& seen, const BlockIdSource& newId)
+{
+    for (auto& item : items) {
+        if (seen.contains(item.id)) {
+            item.id = newId();
+        }
+        seen.insert(item.id);
+    }
+}
+
+void renewInside(EditorBlock& block, const BlockIdSource& newId)
+{
+    if (auto* gallery = block.as<GalleryBlock>()) {
+        QSet<QString> seen;
+        renewRepeated(gallery->items, seen, newId);
+    } else if (auto* board = block.as<KanbanBlock>()) {
+        QSet<QString> columns;
+        renewRepeated(board->columns, columns, newId);
+        QSet<QString> cards;
+        for (KanbanColumn& column : board->columns) {
+            renewRepeated(column.cards, cards, newId);
+        }
+    }
+}
+
 void renewDuplicates(std::vector<EditorBlock>& blocks, QSet<QString>& seen, const BlockIdSource& newId)
 {
     for (EditorBlock& block : blocks) {
@@ -15,6 +43,7 @@ void renewDuplicates(std::vector<EditorBlock>& blocks, QSet<QString>& seen, cons
             block.setId(newId());
         }
         seen.insert(block.id());
+        renewInside(block, newId);
         if (auto* container = block.as<ColumnContainerBlock>()) {
             for (LayoutColumn& column : container->columns) {
                 renewDuplicates(column.blocks, seen, newId);
@@ -26,9 +55,11 @@ void renewDuplicates(std::vector<EditorBlock>& blocks, QSet<QString>& seen, cons
 } // namespace
 
 KnowledgeBlockEditorState::KnowledgeBlockEditorState(const QString& content, ChangeHandler onChanged,
-                                                     std::unique_ptr<UiTimer> snapshotTimer, BlockIdSource newId)
+                                                     std::unique_ptr<UiTimer> snapshotTimer, BlockIdSource newId,
+                                                     const Clock& clock)
     : m_onChanged(std::move(onChanged)),
       m_newId(std::move(newId)),
+      m_itemIds(clock),
       m_history(std::move(snapshotTimer), [this] { return BlockSerializer::serialize(m_document); })
 {
     load(content);
@@ -258,12 +289,13 @@ namespace {
 
 // The column list of block `index`, when it is a container with a block at
 // `position` of column `column`.
-std::vector<EditorBlock>* nestedColumn(std::vector<EditorBlock>& blocks, int index, int column, int position)
+template <typename Blocks>
+Blocks* nestedColumn(Blocks& blocks, int index, int column, int position)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= blocks.size()) {
         return nullptr;
     }
-    auto* container = blocks[static_cast<std::size_t>(index)].as<ColumnContainerBlock>();
+    auto* container = blocks[static_cast<std::size_t>(index)].template as<ColumnContainerBlock>();
     if (container == nullptr || column < 0 || static_cast<std::size_t>(column) >= container->columns.size()) {
         return nullptr;
     }
@@ -295,6 +327,28 @@ EditOutcome KnowledgeBlockEditorState::deleteNestedBlock(int containerIndex, int
     }
     nested->erase(nested->begin() + position);
     return emitChange(SnapshotTiming::immediate);
+}
+
+const EditorBlock* KnowledgeBlockEditorState::blockAt(const BlockAddress& at) const
+{
+    if (!at.nested()) {
+        return inDocument(at.row) ? &m_document.blocks[static_cast<std::size_t>(at.row)] : nullptr;
+    }
+    const auto* nested = nestedColumn(m_document.blocks, at.row, *at.column, at.position);
+    return nested != nullptr ? &(*nested)[static_cast<std::size_t>(at.position)] : nullptr;
+}
+
+EditOutcome KnowledgeBlockEditorState::replaceBlock(const BlockAddress& at, EditorBlock block, bool debounced)
+{
+    if (at.nested()) {
+        return updateNestedBlock(at.row, *at.column, at.position, std::move(block), debounced);
+    }
+    return updateBlock(at.row, std::move(block), debounced);
+}
+
+EditOutcome KnowledgeBlockEditorState::closeBlock(const BlockAddress& at)
+{
+    return at.nested() ? EditOutcome{} : deleteBlock(at.row);
 }
 
 // ---- Structure ----

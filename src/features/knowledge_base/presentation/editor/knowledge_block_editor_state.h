@@ -39,6 +39,16 @@ struct EditOutcome {
     std::optional<QString> scrollTo{};
 };
 
+// A block of the document: the top-level block at `row`, or, with a column,
+// the block at `position` of that column of the container at `row`.
+struct BlockAddress {
+    int row = -1;
+    std::optional<int> column{};
+    int position = -1;
+
+    bool nested() const { return column.has_value(); }
+};
+
 // What an editor-wide key does.
 enum class EditorKeyAction { none, undo, redo, clearSelection };
 
@@ -50,8 +60,10 @@ class KnowledgeBlockEditorState {
 public:
     using ChangeHandler = std::function<void(const QString& content)>;
 
+    // `clock` times the ids of new kanban columns and cards and gallery cards.
     KnowledgeBlockEditorState(const QString& content, ChangeHandler onChanged, std::unique_ptr<UiTimer> snapshotTimer,
-                              BlockIdSource newId = &IdGenerator::newUuid);
+                              BlockIdSource newId = &IdGenerator::newUuid,
+                              const Clock& clock = SystemClock::instance());
 
     KnowledgeBlockEditorState(const KnowledgeBlockEditorState&) = delete;
     KnowledgeBlockEditorState& operator=(const KnowledgeBlockEditorState&) = delete;
@@ -95,6 +107,16 @@ public:
     // `containerIndex`.
     EditOutcome updateNestedBlock(int containerIndex, int column, int position, EditorBlock block, bool debounced);
     EditOutcome deleteNestedBlock(int containerIndex, int column, int position);
+    // The block at `at`, or null.
+    const EditorBlock* blockAt(const BlockAddress& at) const;
+    // The block at `at` replaced (same id); nothing when there is none.
+    EditOutcome replaceBlock(const BlockAddress& at, EditorBlock block, bool debounced);
+    // A view's own close button: deletes a top-level block; inside a column
+    // it does nothing (blocks there go through their row's menu).
+    EditOutcome closeBlock(const BlockAddress& at);
+    // The id of a new kanban column or card or gallery card: the clock's
+    // milliseconds, never the same twice.
+    QString newItemId() { return m_itemIds.newMillisecondId(); }
 
     // ---- Structure ----
     EditOutcome deleteBlock(int index);
@@ -149,6 +171,7 @@ private:
 
     ChangeHandler m_onChanged;
     BlockIdSource m_newId;
+    IdGenerator m_itemIds;
     EditorDocument m_document;
     QString m_contentInput;
     QString m_lastReport;

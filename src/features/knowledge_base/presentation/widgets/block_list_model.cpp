@@ -1,22 +1,86 @@
 #include "block_list_model.h"
 
+#include <QColor>
 #include <QSet>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
 namespace orvane {
 namespace {
 
-QVariantMap nestedRow(const EditorBlock& block)
+QString colorName(const std::optional<quint32>& color)
 {
-    QVariantMap row{ { QStringLiteral("blockId"), block.id() }, { QStringLiteral("kind"), BlockListModel::kindOf(block) } };
-    if (const auto* text = block.as<TextBlock>()) {
-        row.insert(QStringLiteral("text"), text->text);
-        row.insert(QStringLiteral("textType"), static_cast<int>(text->type));
-        row.insert(QStringLiteral("checked"), text->checked);
-    }
-    return row;
+    return color ? QColor::fromRgba(*color).name(QColor::HexArgb) : QString();
 }
+
+// What a kind's view shows of its block besides the id and the kind.
+struct BlockFields {
+    QVariantMap& out;
+
+    void operator()(const TextBlock& b) const
+    {
+        out.insert(QStringLiteral("text"), b.text);
+        out.insert(QStringLiteral("textType"), static_cast<int>(b.type));
+        out.insert(QStringLiteral("checked"), b.checked);
+    }
+    void operator()(const CalloutBlock& b) const
+    {
+        const std::string_view variant = calloutVariantName(b.variant);
+        out.insert(QStringLiteral("variant"),
+                   QString::fromLatin1(variant.data(), static_cast<qsizetype>(variant.size())));
+        out.insert(QStringLiteral("text"), b.text);
+    }
+    void operator()(const CodeBlock& b) const
+    {
+        out.insert(QStringLiteral("code"), b.code);
+        out.insert(QStringLiteral("language"), b.language);
+    }
+    void operator()(const TableBlock& b) const
+    {
+        QVariantList rows;
+        for (const auto& row : b.cells) {
+            rows.append(QVariant(QStringList(row.begin(), row.end())));
+        }
+        out.insert(QStringLiteral("cells"), rows);
+        out.insert(QStringLiteral("columnCount"), b.columnCount());
+    }
+    void operator()(const DividerBlock&) const { }
+    void operator()(const GalleryBlock& b) const
+    {
+        QVariantList items;
+        for (const GalleryItem& item : b.items) {
+            items.append(QVariantMap{{QStringLiteral("id"), item.id},
+                                     {QStringLiteral("title"), item.title},
+                                     {QStringLiteral("description"), item.description},
+                                     {QStringLiteral("color"), colorName(item.color)}});
+        }
+        out.insert(QStringLiteral("items"), items);
+    }
+    void operator()(const KanbanBlock& b) const
+    {
+        QVariantList columns;
+        for (const KanbanColumn& column : b.columns) {
+            QVariantList cards;
+            for (const KanbanCard& card : column.cards) {
+                cards.append(QVariantMap{{QStringLiteral("id"), card.id},
+                                         {QStringLiteral("title"), card.title},
+                                         {QStringLiteral("description"), card.description}});
+            }
+            columns.append(QVariantMap{{QStringLiteral("id"), column.id},
+                                       {QStringLiteral("title"), column.title},
+                                       {QStringLiteral("cards"), cards}});
+        }
+        out.insert(QStringLiteral("title"), b.title);
+        out.insert(QStringLiteral("columns"), columns);
+    }
+    void operator()(const ColumnContainerBlock&) const { }
+    void operator()(const UnknownBlock& b) const
+    {
+        out.insert(QStringLiteral("type"), b.type);
+        out.insert(QStringLiteral("stored"), b.stored);
+    }
+};
 
 QVariantList columnsOf(const EditorBlock& block)
 {
@@ -25,7 +89,7 @@ QVariantList columnsOf(const EditorBlock& block)
         for (const LayoutColumn& column : container->columns) {
             QVariantList rows;
             for (const EditorBlock& nested : column.blocks) {
-                rows.append(nestedRow(nested));
+                rows.append(BlockListModel::dataOf(nested));
             }
             columns.append(QVariantMap{ { QStringLiteral("blocks"), rows },
                                         { QStringLiteral("widthRatio"), column.widthRatio } });
@@ -46,9 +110,17 @@ int BlockListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_blocks.size());
 }
 
+QVariantMap BlockListModel::dataOf(const EditorBlock& block)
+{
+    QVariantMap data{ { QStringLiteral("blockId"), block.id() }, { QStringLiteral("kind"), kindOf(block) } };
+    std::visit(BlockFields{ data }, static_cast<const EditorBlock::variant&>(block));
+    return data;
+}
+
 QString BlockListModel::kindOf(const EditorBlock& block)
 {
-    static const char* const kNames[] = { "text", "callout", "code", "table", "divider", "gallery", "kanban", "columns" };
+    static const char* const kNames[] = { "text",    "callout", "code",    "table",  "divider",
+                                          "gallery", "kanban",  "columns", "unknown" };
     static_assert(std::size(kNames) == std::variant_size_v<EditorBlock::variant>);
     return QString::fromLatin1(kNames[block.index()]);
 }
@@ -74,6 +146,8 @@ QVariant BlockListModel::data(const QModelIndex& index, int role) const
         return text != nullptr && text->checked;
     case ColumnsRole:
         return columnsOf(block);
+    case BlockRole:
+        return dataOf(block);
     case ShowsHintRole:
         return m_rowState.showsHint(row);
     case HandleVisibleRole:
@@ -100,6 +174,7 @@ QHash<int, QByteArray> BlockListModel::roleNames() const
         { TextTypeRole, "textType" },
         { CheckedRole, "checked" },
         { ColumnsRole, "columns" },
+        { BlockRole, "block" },
         { ShowsHintRole, "showsHint" },
         { HandleVisibleRole, "handleVisible" },
         { SelectedRole, "selected" },
@@ -152,7 +227,7 @@ void BlockListModel::sync(const std::vector<EditorBlock>& blocks)
         if (!(m_blocks[i] == blocks[i])) {
             m_blocks[i] = blocks[i];
             const QModelIndex changed = index(row);
-            emit dataChanged(changed, changed, { KindRole, TextRole, TextTypeRole, CheckedRole, ColumnsRole });
+            emit dataChanged(changed, changed, { KindRole, TextRole, TextTypeRole, CheckedRole, ColumnsRole, BlockRole });
         }
     }
 }

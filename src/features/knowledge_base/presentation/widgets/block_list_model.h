@@ -3,6 +3,7 @@
 #include "features/knowledge_base/domain/blocks/editor_block_model.h"
 
 #include <QAbstractListModel>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -28,6 +29,7 @@ public:
         TextTypeRole,
         CheckedRole,
         ColumnsRole,
+        BlockRole, // the block's fields for its kind's view (dataOf)
         ShowsHintRole,
         HandleVisibleRole,
         SelectedRole,
@@ -62,6 +64,10 @@ public:
     const std::vector<EditorBlock>& blocks() const { return m_blocks; }
     int indexOf(const QString& blockId) const;
 
+    // A block as its view reads it: blockId, kind and the kind's own fields
+    // (text, variant, code, cells, items, columns ... as stored; colours as
+    // "#aarrggbb", empty for none).
+    static QVariantMap dataOf(const EditorBlock& block);
     // The stable name of a block's kind that the views switch on.
     static QString kindOf(const EditorBlock& block);
 

@@ -1,11 +1,15 @@
 #include "knowledge_block_editor_controller.h"
 
 #include "core/animations/ui_timer.h"
+#include "features/knowledge_base/presentation/editor/block_kind_edits.h"
 #include "features/knowledge_base/presentation/editor/editor_keys.h"
 #include "features/knowledge_base/presentation/editor/slash_commands.h"
 
+#include <QColor>
 #include <QRectF>
 #include <QVariantMap>
+
+#include <cmath>
 
 namespace orvane {
 namespace {
@@ -51,7 +55,8 @@ KnowledgeBlockEditorState& KnowledgeBlockEditorController::state()
 {
     if (!m_state) {
         m_state = std::make_unique<KnowledgeBlockEditorState>(
-            m_content, [this](const QString& content) { emit edited(content); }, UiEnvironment::timers().create());
+            m_content, [this](const QString& content) { emit edited(content); }, UiEnvironment::timers().create(),
+            &IdGenerator::newUuid, UiEnvironment::clock());
         m_blocks->sync(m_state->document().blocks);
     }
     return *m_state;
@@ -362,6 +367,233 @@ void KnowledgeBlockEditorController::setNestedChecked(int containerIndex, int co
 void KnowledgeBlockEditorController::deleteNestedBlock(int containerIndex, int column, int position)
 {
     apply(state().deleteNestedBlock(containerIndex, column, position));
+}
+
+// ---- The views of the other kinds ----
+
+BlockAddress KnowledgeBlockEditorController::addressOf(int row, int column, int position)
+{
+    return column < 0 ? BlockAddress{row, std::nullopt, -1} : BlockAddress{row, column, position};
+}
+
+template <typename Kind>
+const Kind* KnowledgeBlockEditorController::kindAt(int row, int column, int position)
+{
+    const EditorBlock* block = state().blockAt(addressOf(row, column, position));
+    return block != nullptr ? block->as<Kind>() : nullptr;
+}
+
+template <typename Kind>
+void KnowledgeBlockEditorController::replace(int row, int column, int position, const std::optional<Kind>& changed,
+                                             bool debounced)
+{
+    const Kind* now = kindAt<Kind>(row, column, position);
+    // An equal block is what the view took from the editor, not an edit.
+    if (now == nullptr || !changed || *changed == *now) {
+        return;
+    }
+    apply(m_state->replaceBlock(addressOf(row, column, position), *changed, debounced));
+}
+
+void KnowledgeBlockEditorController::closeBlock(int row, int column, int position)
+{
+    apply(state().closeBlock(addressOf(row, column, position)));
+}
+
+void KnowledgeBlockEditorController::editCalloutText(int row, int column, int position, const QString& text)
+{
+    if (const auto* callout = kindAt<CalloutBlock>(row, column, position)) {
+        CalloutBlock changed = *callout;
+        changed.text = text;
+        replace<CalloutBlock>(row, column, position, changed, true);
+    }
+}
+
+void KnowledgeBlockEditorController::editCode(int row, int column, int position, const QString& code)
+{
+    if (const auto* block = kindAt<CodeBlock>(row, column, position)) {
+        CodeBlock changed = *block;
+        changed.code = code;
+        replace<CodeBlock>(row, column, position, changed, true);
+    }
+}
+
+void KnowledgeBlockEditorController::editTableCell(int row, int column, int position, int cellRow, int cellColumn,
+                                                   const QString& text)
+{
+    const auto* table = kindAt<TableBlock>(row, column, position);
+    // A field that shows its cell's text unchanged (a missing cell of a
+    // short row shows empty) has nothing to store.
+    if (table != nullptr && tableCellText(*table, cellRow, cellColumn) != text) {
+        replace(row, column, position, setTableCell(*table, cellRow, cellColumn, text), true);
+    }
+}
+
+void KnowledgeBlockEditorController::addTableRow(int row, int column, int position)
+{
+    if (const auto* table = kindAt<TableBlock>(row, column, position)) {
+        replace(row, column, position, std::optional(orvane::addTableRow(*table)), true);
+    }
+}
+
+void KnowledgeBlockEditorController::addTableColumn(int row, int column, int position)
+{
+    if (const auto* table = kindAt<TableBlock>(row, column, position)) {
+        replace(row, column, position, std::optional(orvane::addTableColumn(*table)), true);
+    }
+}
+
+void KnowledgeBlockEditorController::moveColumnDivider(int row, int divider, qreal movement)
+{
+    if (const auto* container = kindAt<ColumnContainerBlock>(row, -1, -1)) {
+        replace(row, -1, -1, dragColumnDivider(*container, divider, movement), false);
+    }
+}
+
+QVariantMap KnowledgeBlockEditorController::columnLayout(const QVariantList& ratios, qreal width) const
+{
+    std::vector<double> stored;
+    stored.reserve(static_cast<std::size_t>(ratios.size()));
+    for (const QVariant& ratio : ratios) {
+        bool ok = false;
+        const double value = ratio.toDouble(&ok);
+        stored.push_back(ok ? value : std::nan(""));
+    }
+    const ColumnLayout layout = layOutColumns(stored, width);
+    QVariantList widths;
+    QVariantList lefts;
+    for (std::size_t i = 0; i < layout.widths.size(); ++i) {
+        widths.append(layout.widths[i]);
+        lefts.append(layout.lefts[i]);
+    }
+    return {{QStringLiteral("contentWidth"), layout.contentWidth},
+            {QStringLiteral("widths"), widths},
+            {QStringLiteral("lefts"), lefts}};
+}
+
+void KnowledgeBlockEditorController::renameKanbanBoard(int row, int column, int position, const QString& title)
+{
+    if (const auto* board = kindAt<KanbanBlock>(row, column, position)) {
+        replace(row, column, position, std::optional(orvane::renameKanbanBoard(*board, title)), true);
+    }
+}
+
+void KnowledgeBlockEditorController::renameKanbanColumn(int row, int column, int position, const QString& columnId,
+                                                        const QString& title)
+{
+    if (const auto* board = kindAt<KanbanBlock>(row, column, position)) {
+        replace(row, column, position, orvane::renameKanbanColumn(*board, columnId, title), true);
+    }
+}
+
+QString KnowledgeBlockEditorController::addKanbanCard(int row, int column, int position, const QString& columnId)
+{
+    const auto* board = kindAt<KanbanBlock>(row, column, position);
+    if (board == nullptr) {
+        return {};
+    }
+    const QString cardId = m_state->newItemId();
+    const auto changed = orvane::addKanbanCard(*board, columnId, cardId);
+    if (!changed) {
+        return {};
+    }
+    replace(row, column, position, changed, true);
+    return cardId;
+}
+
+void KnowledgeBlockEditorController::renameKanbanCard(int row, int column, int position, const QString& cardId,
+                                                      const QString& title)
+{
+    if (const auto* board = kindAt<KanbanBlock>(row, column, position)) {
+        replace(row, column, position, orvane::renameKanbanCard(*board, cardId, title), true);
+    }
+}
+
+bool KnowledgeBlockEditorController::addKanbanColumn(int row, int column, int position, const QString& title)
+{
+    if (title.trimmed().isEmpty()) {
+        return false;
+    }
+    if (const auto* board = kindAt<KanbanBlock>(row, column, position)) {
+        replace(row, column, position, orvane::addKanbanColumn(*board, title, m_state->newItemId()), true);
+    }
+    return true;
+}
+
+void KnowledgeBlockEditorController::moveKanbanCard(int row, int column, int position, const QString& cardId,
+                                                    const QString& toColumnId, int toIndex)
+{
+    const auto* board = kindAt<KanbanBlock>(row, column, position);
+    if (board == nullptr) {
+        return;
+    }
+    const auto changed = orvane::moveKanbanCard(*board, cardId, toColumnId, toIndex);
+    if (changed) {
+        // A drop that leaves the order as it was is still reported.
+        apply(m_state->replaceBlock(addressOf(row, column, position), *changed, true));
+    }
+}
+
+int KnowledgeBlockEditorController::kanbanInsertIndex(const QVariantList& middles, qreal dragTop) const
+{
+    std::vector<std::optional<double>> tiles;
+    tiles.reserve(static_cast<std::size_t>(middles.size()));
+    for (const QVariant& middle : middles) {
+        bool ok = false;
+        const double value = middle.toDouble(&ok);
+        tiles.push_back(middle.isValid() && !middle.isNull() && ok ? std::optional(value) : std::nullopt);
+    }
+    return orvane::kanbanInsertIndex(tiles, dragTop);
+}
+
+bool KnowledgeBlockEditorController::saveGalleryCard(int row, int column, int position, const QString& cardId,
+                                                     const QString& title, const QString& description,
+                                                     const QString& color)
+{
+    if (!galleryTitleAccepted(title)) {
+        return false;
+    }
+    const auto* gallery = kindAt<GalleryBlock>(row, column, position);
+    if (gallery == nullptr) {
+        return true;
+    }
+    GalleryCardDraft draft{title, description, std::nullopt};
+    if (const QColor parsed = QColor::fromString(color); !color.isEmpty() && parsed.isValid()) {
+        draft.color = parsed.rgba();
+    }
+    const std::optional<QString> existing = cardId.isEmpty() ? std::nullopt : std::optional(cardId);
+    const QString newId = existing ? QString() : m_state->newItemId();
+    replace(row, column, position, orvane::saveGalleryCard(*gallery, existing, draft, newId), false);
+    return true;
+}
+
+void KnowledgeBlockEditorController::deleteGalleryCard(int row, int column, int position, const QString& cardId)
+{
+    if (const auto* gallery = kindAt<GalleryBlock>(row, column, position)) {
+        replace(row, column, position, orvane::deleteGalleryCard(*gallery, cardId), false);
+    }
+}
+
+void KnowledgeBlockEditorController::setViewDragging(bool dragging)
+{
+    if (dragging == m_viewDragging) {
+        return;
+    }
+    m_viewDragging = dragging;
+    if (dragging && m_state) {
+        m_state->clearSelection();
+        refreshRows();
+    }
+    emit viewDraggingChanged();
+}
+
+QStringList KnowledgeBlockEditorController::galleryColors() const
+{
+    QStringList colors;
+    for (const quint32 argb : kGalleryCardColors) {
+        colors << QColor::fromRgba(argb).name(QColor::HexArgb);
+    }
+    return colors;
 }
 
 // ---- Page actions ----

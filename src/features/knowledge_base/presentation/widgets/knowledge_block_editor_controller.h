@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QQmlParserStatus>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,6 +36,11 @@ class KnowledgeBlockEditorController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool marqueeShown READ marqueeShown NOTIFY selectionChanged)
     Q_PROPERTY(QPointF marqueeStart READ marqueeStart NOTIFY selectionChanged)
     Q_PROPERTY(QPointF marqueeEnd READ marqueeEnd NOTIFY selectionChanged)
+    // A view drags something of its own (a kanban card, a column divider):
+    // the marquee stays off meanwhile, and a selection is cleared.
+    Q_PROPERTY(bool viewDragging READ viewDragging WRITE setViewDragging NOTIFY viewDraggingChanged)
+    // The gallery dialog's card colours in its order, as "#aarrggbb".
+    Q_PROPERTY(QStringList galleryColors READ galleryColors CONSTANT)
 
 public:
     // The text types and insert kinds by the values QML passes.
@@ -116,6 +122,46 @@ public:
     Q_INVOKABLE void setNestedChecked(int containerIndex, int column, int position, bool checked);
     Q_INVOKABLE void deleteNestedBlock(int containerIndex, int column, int position);
 
+    // ---- The views of the other kinds ----
+    // Each names its block by `row` and, inside a column, by `column` and
+    // `position`; `column` is -1 for a top-level block. An edit of a block
+    // that is not there (or no longer of that kind) changes nothing.
+    // The view's own close button; does nothing inside a column.
+    Q_INVOKABLE void closeBlock(int row, int column, int position);
+    Q_INVOKABLE void editCalloutText(int row, int column, int position, const QString& text);
+    Q_INVOKABLE void editCode(int row, int column, int position, const QString& code);
+    Q_INVOKABLE void editTableCell(int row, int column, int position, int cellRow, int cellColumn,
+                                   const QString& text);
+    Q_INVOKABLE void addTableRow(int row, int column, int position);
+    Q_INVOKABLE void addTableColumn(int row, int column, int position);
+    // Divider `divider` of the top-level container at `row` moved by
+    // `movement` pixels.
+    Q_INVOKABLE void moveColumnDivider(int row, int divider, qreal movement);
+    // The columns' layout in `width`: contentWidth, widths and lefts.
+    Q_INVOKABLE QVariantMap columnLayout(const QVariantList& ratios, qreal width) const;
+    Q_INVOKABLE void renameKanbanBoard(int row, int column, int position, const QString& title);
+    Q_INVOKABLE void renameKanbanColumn(int row, int column, int position, const QString& columnId,
+                                        const QString& title);
+    // Returns the new card's id, empty when the column is gone.
+    Q_INVOKABLE QString addKanbanCard(int row, int column, int position, const QString& columnId);
+    Q_INVOKABLE void renameKanbanCard(int row, int column, int position, const QString& cardId,
+                                      const QString& title);
+    // Returns whether the dialog closes: false for a blank title.
+    Q_INVOKABLE bool addKanbanColumn(int row, int column, int position, const QString& title);
+    Q_INVOKABLE void moveKanbanCard(int row, int column, int position, const QString& cardId,
+                                    const QString& toColumnId, int toIndex);
+    // `middles` holds each tile's vertical middle, or null for a tile not
+    // shown.
+    Q_INVOKABLE int kanbanInsertIndex(const QVariantList& middles, qreal dragTop) const;
+    // `cardId` empty: a new card. `color` is "#aarrggbb" or empty for none.
+    // Returns whether the dialog closes: false for a blank title.
+    Q_INVOKABLE bool saveGalleryCard(int row, int column, int position, const QString& cardId, const QString& title,
+                                     const QString& description, const QString& color);
+    Q_INVOKABLE void deleteGalleryCard(int row, int column, int position, const QString& cardId);
+    QStringList galleryColors() const;
+    bool viewDragging() const { return m_viewDragging; }
+    void setViewDragging(bool dragging);
+
     // ---- Page actions ----
     Q_INVOKABLE void insertBlockAtEnd(int insertType);
     Q_INVOKABLE void changeCurrentBlockType(int type);
@@ -148,6 +194,7 @@ signals:
     void scrollRequested(const QString& blockId);
     void rowStateChanged();
     void selectionChanged();
+    void viewDraggingChanged();
 
 private:
     // The top-level text block at `index`, or null.
@@ -156,6 +203,14 @@ private:
     // `containerIndex`, or null.
     const TextBlock* nestedText(int containerIndex, int column, int position);
     void updateNested(int containerIndex, int column, int position, const TextBlock::Changes& changes);
+    static BlockAddress addressOf(int row, int column, int position);
+    // The block of kind `Kind` at the address, or null.
+    template <typename Kind>
+    const Kind* kindAt(int row, int column, int position);
+    // Stores `changed` in place of the block at the address unless it equals
+    // it or is none.
+    template <typename Kind>
+    void replace(int row, int column, int position, const std::optional<Kind>& changed, bool debounced);
     // Shows the document and the rows' state after any change, then passes on
     // the outcome's focus and scroll.
     void apply(const EditOutcome& outcome);
@@ -163,6 +218,7 @@ private:
 
     QString m_content;
     bool m_wide = false;
+    bool m_viewDragging = false;
     std::unique_ptr<KnowledgeBlockEditorState> m_state;
     BlockListModel* m_blocks;
 };

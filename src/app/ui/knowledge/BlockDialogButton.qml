@@ -1,0 +1,38 @@
+import QtQuick
+import Orvane
+
+// A text button of the block dialogs; `raised` fills it with the primary
+// colour.
+Rectangle {
+    id: root
+
+    property string label
+    property bool raised: false
+    property color textColor: root.raised ? "white" : Theme.theme.primaryColor
+
+    signal clicked()
+
+    width: caption.implicitWidth + 32
+    height: 40
+    radius: 20
+    color: root.raised ? (area.pressed ? Qt.darker(Theme.theme.primaryColor, 1.15) : Theme.theme.primaryColor)
+                       : (area.pressed ? Theme.colors.border : "transparent")
+
+    Text {
+        id: caption
+
+        anchors.centerIn: parent
+        text: root.label
+        textFormat: Text.PlainText
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        color: root.textColor
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        onClicked: root.clicked()
+    }
+}

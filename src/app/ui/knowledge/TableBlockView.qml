@@ -1,0 +1,209 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane
+
+// A table, light on dark in every theme: a grid of always-editable cells as
+// wide as its first row, a strip under it that adds a row and one beside it
+// that adds a column, and a close button. A row shorter than the first shows
+// its missing cells empty; cells of a longer row beyond the width have no
+// field. When the shape changes every cell is made anew; an edit of the text
+// alone updates the cells in place, so focus and caret stay.
+BlockKindView {
+    id: root
+
+    readonly property var cells: root.block.cells || []
+    readonly property int columnCount: root.block.columnCount || 0
+    readonly property int rowCount: root.cells.length
+    // Rebuilt as a new list when the shape changes, so every cell is made anew.
+    property var rowSlots: []
+    property int builtRows: -1
+    property int builtColumns: -1
+    readonly property real stripSize: 32
+    readonly property real areaWidth: Math.min(root.width - (Theme.theme.isDark ? 0 : 24), 800)
+    readonly property real cellWidth: root.columnCount > 0
+        ? Math.max(120, (root.areaWidth - 8 - root.stripSize) / root.columnCount) : 120
+
+    function rebuildWhenReshaped() {
+        if (root.rowCount === root.builtRows && root.columnCount === root.builtColumns)
+            return;
+        root.builtRows = root.rowCount;
+        root.builtColumns = root.columnCount;
+        root.rowSlots = new Array(root.rowCount);
+    }
+    function cellText(row, column) {
+        const cells = root.cells[row];
+        return cells !== undefined && column < cells.length ? cells[column] : "";
+    }
+    // The field of a cell, or null.
+    function cellField(row, column) {
+        const line = rows.itemAt(row);
+        if (line === null)
+            return null;
+        const cell = (line as Row).children[column];
+        return cell !== undefined ? cell.field : null;
+    }
+
+    onRowCountChanged: root.rebuildWhenReshaped()
+    onColumnCountChanged: root.rebuildWhenReshaped()
+    Component.onCompleted: root.rebuildWhenReshaped()
+
+    objectName: "tableView"
+    height: panel.height + 12
+
+    TapHandler {}
+
+    // The table is light on dark in every theme: on a light page it has a
+    // dark panel of its own, so its strips and lines stay visible.
+    Rectangle {
+        id: panel
+
+        objectName: "tablePanel"
+        width: root.width
+        height: area.y + area.height + 12
+        radius: 10
+        color: Theme.theme.isDark ? "transparent" : "#26262E"
+
+        Item {
+            id: closeButton
+
+            objectName: "closeButton"
+            x: panel.width - width - 4
+            y: 4
+            width: 28
+            height: 28
+
+            IconGlyph {
+                anchors.centerIn: parent
+                name: "close"
+                size: 16
+                color: Qt.rgba(1, 1, 1, 0.4)
+            }
+
+            TapHandler {
+                onTapped: root.close()
+            }
+        }
+
+        Flickable {
+            id: area
+
+            objectName: "tableArea"
+            x: Theme.theme.isDark ? 0 : 12
+            y: closeButton.y + closeButton.height
+            width: Math.min(panel.width - 2 * area.x, 800)
+            height: content.height
+            contentWidth: content.width
+            contentHeight: content.height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: content.width > area.width
+            clip: true
+
+            Row {
+                id: content
+
+                spacing: 8
+
+                Column {
+                    spacing: 8
+
+                    Column {
+                        id: grid
+
+                        objectName: "tableGrid"
+                        // Neighbouring cells share their 1-pixel line.
+                        spacing: -1
+
+                        Repeater {
+                            id: rows
+
+                            model: root.rowSlots
+
+                            delegate: Row {
+                                id: line
+
+                                required property int index
+
+                                spacing: -1
+
+                                Repeater {
+                                    model: root.columnCount
+
+                                    delegate: Rectangle {
+                                        id: cell
+
+                                        required property int index
+                                        readonly property alias field: field
+
+                                        objectName: "cell_" + line.index + "_" + cell.index
+                                        width: root.cellWidth
+                                        height: Math.max(44, field.height + 20)
+                                        color: Qt.rgba(0, 0, 0, 0.3)
+                                        border.width: 1
+                                        border.color: Qt.rgba(1, 1, 1, 0.25)
+
+                                        BlockTextField {
+                                            id: field
+
+                                            objectName: "cellField"
+                                            x: 12
+                                            y: 10
+                                            width: cell.width - 24
+                                            value: root.cellText(line.index, cell.index)
+                                            controller: root.controller
+                                            font.pixelSize: 15
+                                            font.letterSpacing: 0.2
+                                            color: "white"
+                                            onEdited: text => root.controller.editTableCell(
+                                                          root.rowIndex, root.columnIndex, root.position,
+                                                          line.index, cell.index, text)
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "addRowStrip"
+                        width: Math.max(120, grid.width)
+                        height: root.stripSize
+                        radius: 6
+                        color: Qt.rgba(1, 1, 1, 0.15)
+
+                        IconGlyph {
+                            anchors.centerIn: parent
+                            name: "add"
+                            size: 18
+                            color: Qt.rgba(1, 1, 1, 0.6)
+                        }
+
+                        TapHandler {
+                            onTapped: root.controller.addTableRow(root.rowIndex, root.columnIndex, root.position)
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "addColumnStrip"
+                    width: root.stripSize
+                    height: Math.max(44, grid.height)
+                    radius: 6
+                    color: Qt.rgba(1, 1, 1, 0.15)
+
+                    IconGlyph {
+                        anchors.centerIn: parent
+                        name: "add"
+                        size: 18
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                    }
+
+                    TapHandler {
+                        onTapped: root.controller.addTableColumn(root.rowIndex, root.columnIndex, root.position)
+                    }
+                }
+            }
+        }
+    }
+}
