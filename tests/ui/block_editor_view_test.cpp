@@ -911,6 +911,49 @@ INSTANTIATE_TEST_SUITE_P(TopLevelAndInAColumn, BlockKindViews, ::testing::Bool()
                              return info.param ? std::string("InAColumn") : std::string("TopLevel");
                          });
 
+TEST_F(BlockEditorView, AKanbanColumnIsNamedInItsDialogAndRenamedInPlace)
+{
+    open({ KanbanBlock{ "kb", "", { KanbanColumn{ "todo", "Todo", {} } } }, para("p", "") });
+    clock.set(QDateTime::fromMSecsSinceEpoch(1780000000000));
+    const auto dialog = [this] { return test::findItem(window->contentItem(), QStringLiteral("kanbanColumnDialog"), true); };
+    const auto columns = [this] {
+        const EditorDocument document = BlockSerializer::read(window->property("stored").toString(), ids.generator()).document;
+        return document.blocks.at(0).as<KanbanBlock>()->columns;
+    };
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(row(0), QStringLiteral("addColumnButton"))));
+    ASSERT_EVENTUALLY(dialog() != nullptr);
+    ASSERT_EVENTUALLY(test::findItem(dialog(), QStringLiteral("columnNameInput"))->hasActiveFocus());
+    type("   ");
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(dialog(), QStringLiteral("addButton"))));
+    EXPECT_NE(dialog(), nullptr); // blanks add nothing
+    EXPECT_EQ(reports(), 0);
+    type("Later ");
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(dialog(), QStringLiteral("addButton"))));
+    ASSERT_EVENTUALLY(dialog() == nullptr);
+    ASSERT_EQ(columns().size(), 2u);
+    EXPECT_EQ(columns().at(1), (KanbanColumn{ "1780000000000", "Later", {} }));
+
+    // A name typed and the dialog closed by Escape is added, not lost.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(test::findItem(row(0), QStringLiteral("addColumnButton"))));
+    ASSERT_EVENTUALLY(dialog() != nullptr);
+    ASSERT_EVENTUALLY(test::findItem(dialog(), QStringLiteral("columnNameInput"))->hasActiveFocus());
+    type("Done");
+    window->property("overlays").value<OverlayHost*>()->dismissTop();
+    ASSERT_EVENTUALLY(dialog() == nullptr);
+    ASSERT_EQ(columns().size(), 3u);
+    EXPECT_EQ(columns().at(2).title, QString("Done"));
+
+    // The column's title field renames it with every key; emptied, it shows its hint.
+    QQuickItem* title = test::findItem(test::findItem(row(0), QStringLiteral("kanbanColumn_todo")), QStringLiteral("columnTitle"));
+    title->forceActiveFocus();
+    title->setProperty("cursorPosition", 4);
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Backspace);
+    }
+    EXPECT_EQ(columns().at(0).title, QString());
+    EXPECT_TRUE(test::findItem(title, QStringLiteral("fieldHint"))->isVisible());
+}
+
 TEST_F(BlockEditorView, DraggingAColumnDividerShiftsWidthBetweenItsNeighbours)
 {
     open({ ColumnContainerBlock{ "c", { LayoutColumn("k1", { para("x", "X") }), LayoutColumn("k2", { para("y", "Y") }),

@@ -171,28 +171,35 @@ KanbanBlock renameKanbanBoard(const KanbanBlock& board, const QString& title)
     return changed;
 }
 
-std::optional<KanbanBlock> renameKanbanColumn(const KanbanBlock& board, const QString& columnId,
-                                              const QString& title)
+namespace {
+
+// The board with the column of `columnId` changed by `change`; none when the
+// column is gone.
+template <typename Change>
+std::optional<KanbanBlock> withColumn(const KanbanBlock& board, const QString& columnId, Change change)
 {
     const auto column = findKanbanColumn(board, columnId);
     if (!column) {
         return std::nullopt;
     }
     KanbanBlock changed = board;
-    changed.columns[static_cast<std::size_t>(*column)].title = title;
+    change(changed.columns[static_cast<std::size_t>(*column)]);
     return changed;
+}
+
+} // namespace
+
+std::optional<KanbanBlock> renameKanbanColumn(const KanbanBlock& board, const QString& columnId,
+                                              const QString& title)
+{
+    return withColumn(board, columnId, [&title](KanbanColumn& column) { column.title = title; });
 }
 
 std::optional<KanbanBlock> addKanbanCard(const KanbanBlock& board, const QString& columnId,
                                          const QString& newCardId)
 {
-    const auto column = findKanbanColumn(board, columnId);
-    if (!column) {
-        return std::nullopt;
-    }
-    KanbanBlock changed = board;
-    changed.columns[static_cast<std::size_t>(*column)].cards.push_back(KanbanCard{newCardId, {}, {}});
-    return changed;
+    return withColumn(board, columnId,
+                      [&newCardId](KanbanColumn& column) { column.cards.push_back(KanbanCard{newCardId, {}, {}}); });
 }
 
 std::optional<KanbanBlock> renameKanbanCard(const KanbanBlock& board, const QString& cardId, const QString& title)
