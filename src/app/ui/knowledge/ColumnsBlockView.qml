@@ -72,6 +72,7 @@ Item {
                         text: nested.modelData.text || ""
                         textType: nested.modelData.textType || 0
                         checked: nested.modelData.checked || false
+                        wrapsAnywhere: nested.modelData.wrapsAnywhere || false
                         narrow: root.narrow
                         wide: root.wide
                         controller: root.controller

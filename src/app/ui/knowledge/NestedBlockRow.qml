@@ -11,6 +11,7 @@ Item {
     property string text
     property int textType: KnowledgeBlockEditorController.Paragraph
     property bool checked: false
+    property bool wrapsAnywhere: false
     property bool narrow: false
     property bool wide: false
     property var keyHandler: null
@@ -63,6 +64,7 @@ Item {
         text: row.text
         textType: row.textType
         checked: row.checked
+        wrapsAnywhere: row.wrapsAnywhere
         narrow: row.narrow
         keyHandler: row.keyHandler
         shortcutClaim: row.shortcutClaim

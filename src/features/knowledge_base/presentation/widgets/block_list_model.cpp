@@ -14,6 +14,7 @@ QVariantMap nestedRow(const EditorBlock& block)
         row.insert(QStringLiteral("text"), text->text);
         row.insert(QStringLiteral("textType"), static_cast<int>(text->type));
         row.insert(QStringLiteral("checked"), text->checked);
+        row.insert(QStringLiteral("wrapsAnywhere"), BlockListModel::wrapsAnywhere(text->text));
     }
     return row;
 }
@@ -39,6 +40,18 @@ QVariantList columnsOf(const EditorBlock& block)
 BlockListModel::BlockListModel(RowState rowState, QObject* parent)
     : QAbstractListModel(parent), m_rowState(std::move(rowState))
 {
+}
+
+bool BlockListModel::wrapsAnywhere(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run >= kLongestWord) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int BlockListModel::rowCount(const QModelIndex& parent) const
@@ -72,6 +85,8 @@ QVariant BlockListModel::data(const QModelIndex& index, int role) const
         return static_cast<int>(text != nullptr ? text->type : TextBlockType::paragraph);
     case CheckedRole:
         return text != nullptr && text->checked;
+    case WrapsAnywhereRole:
+        return text != nullptr && wrapsAnywhere(text->text);
     case ColumnsRole:
         return columnsOf(block);
     case ShowsHintRole:
@@ -106,6 +121,7 @@ QHash<int, QByteArray> BlockListModel::roleNames() const
         { DraggingRole, "dragging" },
         { EdgeTargetsRole, "edgeTargets" },
         { DropTargetRole, "dropTarget" },
+        { WrapsAnywhereRole, "wrapsAnywhere" },
     };
 }
 
@@ -152,7 +168,7 @@ void BlockListModel::sync(const std::vector<EditorBlock>& blocks)
         if (!(m_blocks[i] == blocks[i])) {
             m_blocks[i] = blocks[i];
             const QModelIndex changed = index(row);
-            emit dataChanged(changed, changed, { KindRole, TextRole, TextTypeRole, CheckedRole, ColumnsRole });
+            emit dataChanged(changed, changed, { KindRole, TextRole, TextTypeRole, CheckedRole, ColumnsRole, WrapsAnywhereRole });
         }
     }
 }
