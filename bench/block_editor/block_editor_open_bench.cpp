@@ -1,5 +1,6 @@
 // Opening a long note in the block editor: from creating the window with a
-// document of 50 to 500 blocks until its first frame is drawn. Run offscreen
+// document of 50 to 500 blocks, or of one paragraph of a megabyte without a
+// space (argument 0), until its first frame is drawn. Run offscreen
 // (QT_QPA_PLATFORM=offscreen) on a release build.
 #include "app/ui/qml_module.h"
 #include "program_process.h"
@@ -61,6 +62,14 @@ QString noteOf(int blockCount)
     return QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(blocks.join(QLatin1Char(',')));
 }
 
+// One paragraph of a megabyte without a space, as pasted from a file.
+QString unbrokenNote()
+{
+    return QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"0b6f1c2e-5d0a-4c3b-9e1f-000000000000",)"
+                          R"("text":"%1","blockType":"paragraph"}]})")
+        .arg(QString(1024 * 1024, QLatin1Char('x')));
+}
+
 bool showsItem(const QQuickItem* item, const QString& name)
 {
     if (item->objectName() == name) {
@@ -72,7 +81,8 @@ bool showsItem(const QQuickItem* item, const QString& name)
 
 void openUntilFirstFrame(benchmark::State& state)
 {
-    const QString content = noteOf(static_cast<int>(state.range(0)));
+    // 0 blocks: the megabyte without a space.
+    const QString content = state.range(0) == 0 ? unbrokenNote() : noteOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QQmlEngine engine;
         prepareEngine(engine);
@@ -97,7 +107,7 @@ void openUntilFirstFrame(benchmark::State& state)
         }
     }
 }
-BENCHMARK(openUntilFirstFrame)->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(openUntilFirstFrame)->Arg(50)->Arg(500)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace orvane

@@ -296,6 +296,42 @@ TEST_F(DetailOverStore, AnUntouchedFormLetsTheWindowClose)
     EXPECT_TRUE(readBack().exceptions.isEmpty());
 }
 
+// On a full disk "Готово", a click outside and Escape each show why nothing
+// was stored, and the dialog stays with what was typed; once there is room
+// again, "Готово" stores it.
+TEST_F(DetailOverStore, AFailedWriteIsShownAndTheDialogKeepsWhatWasTyped)
+{
+    openWindow(1000, 760);
+    showDetail();
+    ASSERT_EVENTUALLY(form() != nullptr);
+    ASSERT_EVENTUALLY(settled(find(QStringLiteral("activityDetailDialog"))));
+    typeTitle();
+    ASSERT_EVENTUALLY(overlaysSettled());
+    m_program.files().appendHalfBeforeFailing = true;
+    m_program.files().failAppendsToBox = 1000;
+    const QString failure = QStringLiteral("Не удалось добавить активность");
+    SnackbarQueue* messages = context->overlayHost()->snackbars();
+    click(find(QStringLiteral("doneButton")));
+    ASSERT_EVENTUALLY(messages->isVisible() && messages->message() == failure);
+    const int queued = messages->pending();
+    clickOutside(window.get());
+    ASSERT_EVENTUALLY(messages->pending() == queued + 1);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_EVENTUALLY(messages->pending() == queued + 2);
+    waitUntilIdle([] { return true; });
+    render();
+    EXPECT_FALSE(closed);
+    ASSERT_NE(find(QStringLiteral("activityDetailDialog")), nullptr);
+    EXPECT_EQ(form()->title(), QStringLiteral("Пробежка <b>утром</b>"));
+
+    m_program.files().failAppendsToBox = 0;
+    click(find(QStringLiteral("doneButton")));
+    waitForClose();
+    const Stored stored = readBack();
+    ASSERT_EQ(stored.activities.size(), 1);
+    EXPECT_EQ(stored.activities.first().title, QStringLiteral("Пробежка <b>утром</b>"));
+}
+
 // An occurrence moved and resized on its day opens with that day's times;
 // saved unchanged, the series keeps its own.
 TEST_F(DetailOverStore, AnOccurrenceOpensWithItsOwnTimes)

@@ -465,6 +465,27 @@ TEST_F(LodexEngine, CompactionOfAFileCutShortUnderneathFailsAndLeavesNoCopy)
     EXPECT_FALSE(QFileInfo::exists(file("box.lodexc")));
 }
 
+// A box file cut short by something else while the box is open: a later
+// write would land behind a hole and be dropped with it at the next opening,
+// so it is refused, and the opening reads what the file holds.
+TEST_F(LodexEngine, WritesToAFileCutShortUnderneathAreRefusedNotLost)
+{
+    auto box = open();
+    await(box.putAll({{"a", 1}, {"b", 2}}));
+    const auto whole = sizeOf("box.lodex");
+    QFile f(file("box.lodex"));
+    ASSERT_TRUE(f.resize(whole / 2)); // the second frame is gone
+    const QString refused = failureOf(box.put("c", 3));
+    EXPECT_TRUE(refused.contains(QStringLiteral("cut short while open"))) << refused;
+    EXPECT_FALSE(box.containsKey("c")) << "undone in memory";
+    EXPECT_FALSE(failureOf(box.put("d", 4)).isEmpty()) << "and every later write";
+    EXPECT_EQ(sizeOf("box.lodex"), whole / 2) << "nothing written past the end";
+    ConsoleCapture console;
+    auto again = reopen();
+    EXPECT_EQ(console.take(), QString()) << "what is left is sound";
+    EXPECT_EQ(again.keys(), std::vector<Key>{"a"});
+}
+
 // A compaction that fills the disk is logged, leaves no copy behind, and
 // runs again at the next threshold once there is room.
 TEST_F(LodexEngine, CompactionOnAFullDiskRunsAgainOnceThereIsRoom)

@@ -12,6 +12,7 @@
 #include "core/services/connectivity_fake.h"
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/secure_storage.h"
+#include "lodex/faulty_file_system.h"
 #include "lodex/lodex.h"
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
@@ -71,7 +72,7 @@ protected:
 
     void openRegistry()
     {
-        m_store.emplace();
+        m_store.emplace(m_files);
         m_store->init(m_dir.path());
         DependencyOptions options;
         options.makeSecureStorage = [storage = m_storage] { return storage; };
@@ -167,6 +168,8 @@ protected:
     QTemporaryDir m_dataDir;
     std::shared_ptr<MemorySecureStorage> m_storage = std::make_shared<MemorySecureStorage>();
     Installation m_installation;
+    // Writes pass through until a test makes the disk full.
+    std::shared_ptr<lodex::test::FaultyFileSystem> m_files = std::make_shared<lodex::test::FaultyFileSystem>();
     std::optional<lodex::LodexImpl> m_store;
     std::unique_ptr<ServiceLocator> m_locator;
     std::optional<WarningCounter> m_warnings;

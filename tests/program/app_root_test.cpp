@@ -2,6 +2,7 @@
 // main page, which follows the stored settings; the theme follows the theme
 // holder; the search opens over the holders' lists.
 #include "app/main/app_root.h"
+#include "app/navigation/navigation_enums.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"
@@ -12,8 +13,13 @@
 #include "core/services/sync_service.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
+#include "core/widgets/snackbar_queue.h"
+#include "features/activities/domain/repositories/activities_repository.h"
+#include "features/activities/presentation/section/ui/activities_desktop_layout_state.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
+#include "features/knowledge_base/presentation/widgets/knowledge_editor_page_controller.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "program/app_root_fixture.h"
 
@@ -367,6 +373,98 @@ TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
         });
     }, 5000));
     EXPECT_TRUE(routerSettles(1));
+}
+
+// On a full disk the knowledge editor's back button shows why nothing was
+// stored and the page stays with what was typed; with room again it saves
+// and closes.
+TEST_F(ProgramAppRoot, AFailedWriteKeepsTheKnowledgeEditorOpenWithWhatWasTyped)
+{
+    QQuickWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    KnowledgeBloc& bloc = m_locator->ref<KnowledgeBloc>();
+    const KnowledgeItem item = knowledgeItem(QStringLiteral("k-full"), QStringLiteral("Черновик"));
+    bloc.add(AddKnowledgeItemEvent{item});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, item.id, item.title); }, 5000));
+    m_root->router()->pushLocation(QStringLiteral("/knowledge/k-full"), QVariantMap{{"item", QVariant::fromValue(item)}});
+    ASSERT_TRUE(routerSettles(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "blockRow_0") != nullptr; }, 2000));
+    QMetaObject::invokeMethod(shown(window, "blockRow_0"), "focusText", Q_ARG(QVariant, 0));
+    QQuickItem* field = test::findItem(shown(window, "blockRow_0"), QStringLiteral("blockField"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000));
+    for (const char c : {'o', 'k'}) {
+        QTest::keyClick(window, c);
+    }
+    m_files->appendHalfBeforeFailing = true;
+    m_files->failAppendsToBox = 1000;
+    SnackbarQueue* messages = m_root->context()->overlayHost()->snackbars();
+    QQuickItem* back = shown(window, "editorBackButton");
+    ASSERT_NE(back, nullptr);
+    const QPoint backAt = back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, {}, backAt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages->isVisible(); }, 5000));
+    EXPECT_EQ(messages->message(), QStringLiteral("Не удалось обновить запись"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.runningHandlers() == 0; }, 5000));
+    EXPECT_TRUE(routerSettles(2)) << "the editor stays";
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("ok"));
+
+    // Again with room, through the page's own back action: the message's
+    // bar may still be sliding in over the window.
+    m_files->failAppendsToBox = 0;
+    auto* page = window->findChild<KnowledgeEditorPageController*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->goBack());
+    EXPECT_TRUE(routerSettles(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc.state());
+        return loaded != nullptr && std::any_of(loaded->items.begin(), loaded->items.end(), [](const KnowledgeItem& i) {
+            return i.id == "k-full" && i.content.contains(QStringLiteral("\"text\":\"ok\""));
+        });
+    }, 5000));
+}
+
+// A list row's change that cannot be stored (a full disk) is told by the
+// window, and the row shows what is stored.
+TEST_F(ProgramAppRoot, AFailedWriteOfAListRowIsToldByTheWindow)
+{
+    ActivitiesBloc& bloc = m_locator->ref<ActivitiesBloc>();
+    Activity today;
+    today.id = QStringLiteral("a-today");
+    today.title = QStringLiteral("Run");
+    today.type = ActivityType::task;
+    today.dueDate = QDate::currentDate().startOfDay();
+    today.createdAt = QDateTime::currentDateTime();
+    QQuickWindow* window = startShell(1000);
+    ASSERT_NE(window, nullptr);
+    bloc.add(AddActivityEvent{today});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.isLoaded() && bloc.runningHandlers() == 0; }, 5000));
+    auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
+    ASSERT_NE(layout, nullptr);
+    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::list));
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* row = shown(window, "desktopListRow_a-today");
+        button = row ? test::findItem(row, QStringLiteral("progressButton")) : nullptr;
+        return button != nullptr && button->isVisible() && button->width() > 0;
+    }, 5000));
+    QQuickItem* content = shown(window, "desktopLayoutContent");
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !content->property("entering").toBool(); }, 5000));
+
+    m_files->appendHalfBeforeFailing = true;
+    m_files->failAppendsToBox = 1000;
+    SnackbarQueue* messages = m_root->context()->overlayHost()->snackbars();
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages->isVisible(); }, 5000));
+    EXPECT_EQ(messages->message(), QStringLiteral("Не удалось обновить активность"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.runningHandlers() == 0; }, 5000));
+    m_files->failAppendsToBox = 0;
+    auto reading = m_locator->ref<ActivitiesRepository>().getActivities();
+    const auto stored = QCoro::waitFor(reading);
+    ASSERT_TRUE(stored.isSuccess());
+    ASSERT_EQ(stored.value().size(), 1);
+    EXPECT_EQ(stored.value().first().status, ActivityStatus::notStarted) << "nothing was stored";
 }
 
 // The desktop "+" opens the detail dialog of a new activity; a title typed

@@ -17,6 +17,7 @@
 #include "features/activities/domain/repositories/activities_repository.h"
 #include "features/knowledge_base/domain/repositories/knowledge_repository.h"
 #include "features/settings/domain/repositories/settings_repository.h"
+#include "features/settings/presentation/bloc/settings_bloc.h"
 #include "features/settings/presentation/widgets/dialogs/backup_dialog.h"
 #include "program/app_root_fixture.h"
 #include "server/test_sync_server.h"
@@ -217,6 +218,41 @@ TEST_F(ProgramSettingsScreens, ASwitchSendsOneUpdate)
     ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsDialog")) == nullptr);
     openSettings();
     EXPECT_EQ(item(QStringLiteral("notificationTools")), nullptr);
+}
+
+// On a full disk a switch's change is not kept: the window says so and the
+// row shows what is stored; with room again the same tap is stored.
+TEST_F(ProgramSettingsScreens, AFailedWriteIsToldAndTheRowShowsWhatIsStored)
+{
+    startAs(true, 1000);
+    openSettings();
+    SettingsBloc& bloc = m_locator->ref<SettingsBloc>();
+    QQuickItem* subtitle = inside(QStringLiteral("editorToolbarRow"), QStringLiteral("rowSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    const QString shown = subtitle->property("text").toString();
+    auto stored = [this] {
+        auto reading = m_locator->ref<SettingsRepository>().getSettings();
+        const auto result = QCoro::waitFor(reading);
+        EXPECT_TRUE(result.isSuccess());
+        return result.isSuccess() && result.value().showEditorToolbar;
+    };
+    ASSERT_TRUE(stored());
+
+    m_files->appendHalfBeforeFailing = true;
+    m_files->failAppendsToBox = 1000;
+    click(inside(QStringLiteral("editorToolbarRow"), QStringLiteral("settingsSwitch")));
+    ASSERT_EVENTUALLY(snackbars().isVisible() && snackbars().message() == SettingsBloc::kNotStoredMessage);
+    ASSERT_EVENTUALLY(bloc.runningHandlers() == 0);
+    EXPECT_TRUE(bloc.isLoaded()) << "the shell stays";
+    EXPECT_NE(item(QStringLiteral("settingsDialog")), nullptr);
+    EXPECT_TRUE(stored());
+    ASSERT_EVENTUALLY(subtitle->property("text").toString() == shown);
+    EXPECT_TRUE(inside(QStringLiteral("editorToolbarRow"), QStringLiteral("settingsSwitch"))->property("checked").toBool());
+
+    m_files->failAppendsToBox = 0;
+    click(inside(QStringLiteral("editorToolbarRow"), QStringLiteral("settingsSwitch")));
+    ASSERT_EVENTUALLY(bloc.runningHandlers() == 0 && !stored());
+    ASSERT_EVENTUALLY(subtitle->property("text").toString() == "Скрыта");
 }
 
 TEST_F(ProgramSettingsScreens, ThePanelSheetSwapsItsLowerGroupAtOnce)

@@ -60,16 +60,29 @@ TEST_F(ServicesSettingsBloc, LoadsThenFollowsTheStoredRecordAndDropsEarlyUpdates
     bloc.add(UpdateSettingsEvent{scaled(1.25)});
     EXPECT_EQ(bloc.state(), SettingsState(SettingsLoaded{scaled(1.25)}));
 
+    // A failed write keeps the stored record (an error state would take the
+    // shell off the screen), says so once in Russian and logs the detail.
+    QStringList told;
+    QObject::connect(&bloc, &StateHolder::writeFailed, [&told](const QString& message) { told.append(message); });
+    int changes = 0;
+    QObject::connect(&bloc, &StateHolder::stateChanged, [&changes] { ++changes; });
     repository.failUpdate = DatabaseFailure("boom");
     bloc.add(UpdateSettingsEvent{scaled(1.1)});
-    EXPECT_EQ(bloc.state(), SettingsState(SettingsError{"Unexpected error"}));
-    bloc.add(UpdateSettingsEvent{scaled(1.2)}); // dropped while in error
-    repository.changes.add(scaled(1.3));       // the next stored change recovers
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsLoaded{scaled(1.25)}));
+    EXPECT_EQ(told, QStringList{SettingsBloc::kNotStoredMessage});
+    EXPECT_EQ(changes, 1) << "the views read the stored record again";
+    EXPECT_TRUE(log.contains("Failed to update settings: Unexpected error"));
+    repository.failUpdate.reset();
+    bloc.add(UpdateSettingsEvent{scaled(1.2)}); // taken again at once
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsLoaded{scaled(1.2)}));
+    repository.changes.add(scaled(1.3));
     EXPECT_EQ(bloc.state(), SettingsState(SettingsLoaded{scaled(1.3)}));
 
     repository.failUpdate = CacheFailure("Failed to update settings: locked");
     bloc.add(UpdateSettingsEvent{scaled(1.4)});
-    EXPECT_EQ(bloc.state(), SettingsState(SettingsError{"Failed to update settings: locked"}));
+    EXPECT_EQ(bloc.state(), SettingsState(SettingsLoaded{scaled(1.3)}));
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_TRUE(log.contains("Failed to update settings: Failed to update settings: locked"));
 
     bloc.close();
     EXPECT_FALSE(repository.changes.hasListeners());

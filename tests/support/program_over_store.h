@@ -19,6 +19,7 @@
 #include "features/activities/data/repositories/activities_repository_impl.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "lodex/faulty_file_system.h"
 #include "lodex/lodex.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ public:
         if (!m_dir.isValid() || !m_dataDir.isValid()) {
             return false;
         }
-        m_store.emplace();
+        m_store.emplace(m_files);
         m_store->init(m_dir.path());
         DependencyOptions options;
         options.makeSecureStorage = [] { return std::make_shared<MemorySecureStorage>(); };
@@ -87,6 +88,8 @@ public:
                                  .registry = m_locator.get(), .clock = &m_clock};
     }
 
+    // Writes pass through until a test makes the disk full.
+    lodex::test::FaultyFileSystem& files() const { return *m_files; }
     ActivitiesBloc& activities() const { return *m_providers->activitiesBloc(); }
     KnowledgeBloc& knowledge() const { return *m_providers->knowledgeBloc(); }
     Router& router() const { return *m_router; }
@@ -137,6 +140,7 @@ private:
     const Clock& m_clock;
     QTemporaryDir m_dir;
     QTemporaryDir m_dataDir;
+    std::shared_ptr<lodex::test::FaultyFileSystem> m_files = std::make_shared<lodex::test::FaultyFileSystem>();
     std::optional<lodex::LodexImpl> m_store;
     std::unique_ptr<ServiceLocator> m_locator;
     std::unique_ptr<BlocProviders> m_providers;

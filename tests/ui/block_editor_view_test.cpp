@@ -8,6 +8,7 @@
 #include "core/animations/ui_timer.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
+#include "block_list_model.h"
 #include "knowledge_block_editor_controller.h"
 #include "knowledge_editor_page_controller.h"
 
@@ -25,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextOption>
 
 #include <gtest/gtest.h>
 
@@ -1120,6 +1122,57 @@ TEST_F(BlockEditorPageView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATit
     EXPECT_EQ(saved[1].title, QString("Итог"));
     EXPECT_EQ(describe(BlockSerializer::read(saved[1].content, ids.generator()).document),
               QStringList({ "Hello", "World!" }));
+}
+
+// A long run without a space in the title and in a block: that block wraps
+// anywhere over many lines while a paragraph of words keeps wrapping at
+// them, the app bar shows the title's start, and the block is still edited
+// and saved whole. (The megabyte of the report is timed in bench/.)
+TEST_F(BlockEditorPageView, ALongRunWithoutSpacesWrapsAnywhereAndStaysEditable)
+{
+    std::vector<KnowledgeItem> saved;
+    const QString run(5000, QLatin1Char('x'));
+    const QString words = QStringLiteral("Заметка о планах на неделю: купить книги и дописать отчёт.");
+    const std::unique_ptr<KnowledgeEditorCallbacks> callbacks =
+        callbacksSavingTo(itemWith(QStringLiteral("k3"), run, { para("a", run), para("b", words) }), saved);
+    openPage(callbacks.get());
+    ASSERT_EVENTUALLY(field(1) != nullptr && field(1)->property("text").toString() == words);
+    EXPECT_EQ(field(0)->property("wrapMode").toInt(), static_cast<int>(QTextOption::WrapAnywhere));
+    EXPECT_EQ(field(1)->property("wrapMode").toInt(), static_cast<int>(QTextOption::WrapAtWordBoundaryOrAnywhere));
+    EXPECT_GT(field(0)->property("lineCount").toInt(), 10);
+    EXPECT_LE(field(0)->width(), row(0)->width());
+    auto* page = window->findChild<KnowledgeEditorPageController*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->appBarTitle(), run.left(KnowledgeEditorPageController::kAppBarTitleLength));
+    EXPECT_EQ(page->title(), run);
+
+    focus(0, static_cast<int>(run.size()));
+    type("!");
+    page->setTitle(QStringLiteral("Длинная")); // a title that long is refused
+    EXPECT_TRUE(page->save());
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(describe(BlockSerializer::read(saved[0].content, ids.generator()).document),
+              QStringList({ run + QLatin1Char('!'), words }));
+    // Spaces put back into it: word wrapping again.
+    controller->textEdited(0, QStringLiteral("x ").repeated(600));
+    ASSERT_EVENTUALLY(field(0)->property("wrapMode").toInt() == static_cast<int>(QTextOption::WrapAtWordBoundaryOrAnywhere));
+}
+
+// Wrapping anywhere starts at a run of a thousand characters without a space.
+TEST(BlockListModelWrap, ARunOfAThousandWithoutASpaceWrapsAnywhere)
+{
+    const qsizetype limit = BlockListModel::kLongestWord;
+    const std::pair<QString, bool> cases[] = {
+        { QString(), false },
+        { QString(limit - 1, QLatin1Char('x')), false },
+        { QString(limit, QLatin1Char('x')), true },
+        { QString(limit - 1, QLatin1Char('x')) + QLatin1Char(' ') + QString(limit - 1, QLatin1Char('x')), false },
+        { QStringLiteral("слово ").repeated(1000), false },
+        { QStringLiteral("a\n") + QString(limit, QChar(0x4E2D)), true },
+    };
+    for (const auto& [text, anywhere] : cases) {
+        EXPECT_EQ(BlockListModel::wrapsAnywhere(text), anywhere) << text.size();
+    }
 }
 
 // The item reaches the page after its editor was made (the route hands it

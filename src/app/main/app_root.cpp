@@ -17,6 +17,11 @@
 #include "core/network/http_client.h"
 #include "core/utils/clock.h"
 #include "core/services/sync_service.h"
+#include "core/utils/snackbar_utils.h"
+#include "core/widgets/overlay_host.h"
+#include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "features/settings/presentation/bloc/settings_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 #include "features/settings/presentation/pages/sync_notices.h"
 #include "features/tags/presentation/pages/tag_editor_sheet_state.h"
@@ -121,6 +126,19 @@ bool AppRoot::start()
     m_shellRequests->setTagEditorHandler([context] { showTagEditor(*context); });
     if (m_registry.isRegistered<SyncService>()) {
         m_syncNotices = std::make_unique<SyncNotices>(m_registry.get<SyncService>(), *m_context);
+    }
+    // A write made for an event fails after its screen has moved on (a list
+    // row, a timeline block, a setting): the window tells of it.
+    const std::initializer_list<StateHolder*> writers{m_providers->activitiesBloc(), m_providers->knowledgeBloc(),
+                                                      m_providers->settingsBloc()};
+    for (StateHolder* holder : writers) {
+        if (holder) {
+            QObject::connect(holder, &StateHolder::writeFailed, context, [context](const QString& message) {
+                if (OverlayHost* host = context->overlayHost()) {
+                    SnackbarUtils::showError(*host, message);
+                }
+            });
+        }
     }
     if (window && qGuiApp) {
         m_lifecycle->watch(*qGuiApp, *window);

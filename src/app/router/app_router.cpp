@@ -55,6 +55,7 @@ bool acceptsKnowledgeExtra(const QVariant& extra)
         {QStringLiteral("item"), &holds<KnowledgeItem>},
         {QStringLiteral("onSave"), &holds<KnowledgeSaveCallback>},
         {QStringLiteral("onDelete"), &holds<KnowledgeDeleteCallback>},
+        {QStringLiteral("onStore"), &holds<KnowledgeStoreCallback>},
     });
 }
 
@@ -121,8 +122,26 @@ KnowledgeEditorArgs AppRouter::knowledgeEditorArgs(const QVariant& extra)
     if (auto onDelete = keyValue<KnowledgeDeleteCallback>(map, QStringLiteral("onDelete")); onDelete) {
         args.onDelete = *onDelete;
     }
+    if (auto onStore = keyValue<KnowledgeStoreCallback>(map, QStringLiteral("onStore")); onStore) {
+        args.onStore = *onStore;
+    }
     return args;
 }
+
+namespace {
+
+// Takes its arguments by value: the callback that started it may be gone
+// before the write is.
+QCoro::Task<std::optional<QString>> storeThrough(QPointer<KnowledgeBloc> knowledge, KnowledgeItem item)
+{
+    if (!knowledge) {
+        co_return std::nullopt;
+    }
+    auto storing = knowledge->store(std::move(item), false);
+    co_return co_await storing;
+}
+
+} // namespace
 
 KnowledgeEditorActions KnowledgeEditorActions::through(QPointer<KnowledgeBloc> knowledge)
 {
@@ -137,6 +156,7 @@ KnowledgeEditorActions KnowledgeEditorActions::through(QPointer<KnowledgeBloc> k
                 knowledge->add(DeleteKnowledgeItemEvent{id});
             }
         },
+        [knowledge](const KnowledgeItem& item) { return storeThrough(knowledge, item); },
     };
 }
 
@@ -148,6 +168,9 @@ QVariantMap KnowledgeEditorActions::extraFor(const KnowledgeItem& item) const
     }
     if (onDelete) {
         extra.insert(QStringLiteral("onDelete"), QVariant::fromValue(onDelete));
+    }
+    if (onStore) {
+        extra.insert(QStringLiteral("onStore"), QVariant::fromValue(onStore));
     }
     return extra;
 }

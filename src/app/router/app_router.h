@@ -36,14 +36,19 @@ using SignInStateSource = std::function<QCoro::Task<SignInState>()>;
 // and "onDelete" (the latter takes the item's id).
 using KnowledgeSaveCallback = std::function<void(const KnowledgeItem&)>;
 using KnowledgeDeleteCallback = std::function<void(const QString& id)>;
+// Under "onStore": the save as a write the editor waits for, with the
+// failure's message; when given it is used instead of "onSave", so the
+// editor stays open on a failed write.
+using KnowledgeStoreCallback = std::function<QCoro::Task<std::optional<QString>>(const KnowledgeItem&)>;
 
 // A pusher's pair of knowledge editor callbacks.
 struct KnowledgeEditorActions {
     KnowledgeSaveCallback onSave;
     KnowledgeDeleteCallback onDelete;
+    KnowledgeStoreCallback onStore{};
 
-    // Saves as an update and deletes through `knowledge`; both do nothing
-    // once the holder is gone.
+    // Saves as an update (also as a write to wait for) and deletes through
+    // `knowledge`; each does nothing once the holder is gone.
     static KnowledgeEditorActions through(QPointer<KnowledgeBloc> knowledge);
     // The extra of a push of "/knowledge/<id>" for `item`: empty callbacks
     // are left out, so the route falls back to its own save and offers no
@@ -67,6 +72,7 @@ struct KnowledgeEditorArgs {
     };
     std::optional<KnowledgeItem> item;
     KnowledgeSaveCallback onSave; // set when save is `given`
+    KnowledgeStoreCallback onStore; // the pusher's waited-for save, if it gave one
     Save save = Save::add;
     // None when the pusher gave none: the page then offers no deletion.
     KnowledgeDeleteCallback onDelete;

@@ -45,6 +45,20 @@ void KnowledgeEditorCallbacks::save(const KnowledgeItem& item) const
     }
 }
 
+QCoro::Task<std::optional<QString>> KnowledgeEditorCallbacks::store(KnowledgeItem item) const
+{
+    if (m_args.onStore) {
+        auto storing = m_args.onStore(item);
+        co_return co_await storing;
+    }
+    if (m_args.save == KnowledgeEditorArgs::Save::given || !m_knowledgeBloc) {
+        save(item);
+        co_return std::nullopt;
+    }
+    auto storing = m_knowledgeBloc->store(std::move(item), m_args.save == KnowledgeEditorArgs::Save::add);
+    co_return co_await storing;
+}
+
 void KnowledgeEditorCallbacks::save(const QVariant& item) const
 {
     if (item.metaType() == QMetaType::fromType<KnowledgeItem>()) {

@@ -2,6 +2,7 @@
 
 #include "app/router/app_router.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
@@ -38,6 +39,9 @@ public:
 
     void save(const KnowledgeItem& item) const;
     Q_INVOKABLE void save(const QVariant& item) const;
+    // The save as a write to wait for: the failure's message, or none once
+    // it is stored (a pusher's plain "onSave" is sent and counts as stored).
+    QCoro::Task<std::optional<QString>> store(KnowledgeItem item) const;
     Q_INVOKABLE void remove(const QString& id) const;
 
 private:

@@ -32,6 +32,9 @@ signals:
     void stateChanged();
     void closedChanged();
     void runningHandlersChanged();
+    // A write made for an event failed, and nobody awaits the event: the
+    // shell shows the message, since the screen that sent it may be gone.
+    void writeFailed(const QString& message);
 
 protected:
     explicit StateHolder(QObject* parent = nullptr);

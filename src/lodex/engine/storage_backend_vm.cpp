@@ -310,6 +310,17 @@ QCoro::Task<std::vector<std::int64_t>> StorageBackendVm::writeFrames(QByteArray 
             if (!io->writer) {
                 throw LodexError(QStringLiteral("Box has already been closed."));
             }
+            // Cut short by something else while open: the batch would land
+            // past the end, behind a hole the next opening takes for an
+            // unfinished write, and be lost with everything after it.
+            if (const std::int64_t actual = io->writer->size(); actual < io->writeOffset) {
+                io->brokenReason = QStringLiteral("Writes to \"%1\" are refused: the file was cut short while open "
+                                                  "(%2 bytes, %3 written); it is read again when it is next opened.")
+                                       .arg(path)
+                                       .arg(actual)
+                                       .arg(io->writeOffset);
+                throw IoError(io->brokenReason);
+            }
             try {
                 io->writer->append(bytes.constData(), bytes.size());
             } catch (const std::exception& e) {

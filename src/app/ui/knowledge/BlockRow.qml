@@ -21,6 +21,7 @@ Item {
     required property bool dragging
     required property bool edgeTargets
     required property bool dropTarget
+    required property bool wrapsAnywhere
 
     property KnowledgeBlockEditorController controller
     property bool narrow: false
@@ -130,6 +131,7 @@ Item {
                 text: row.text
                 textType: row.textType
                 checked: row.checked
+                wrapsAnywhere: row.wrapsAnywhere
                 showHint: row.showsHint
                 narrow: row.narrow
                 keyHandler: event => {

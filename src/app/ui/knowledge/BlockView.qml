@@ -17,6 +17,7 @@ Item {
     property string text
     property int textType: KnowledgeBlockEditorController.Paragraph
     property bool checked: false
+    property bool wrapsAnywhere: false
     property bool showHint: false
     property bool narrow: false
     // Gives the slash menu its commands.
@@ -54,6 +55,7 @@ Item {
         text: root.isText ? root.text : ""
         textType: root.textType
         checked: root.checked
+        wrapsAnywhere: root.wrapsAnywhere
         showHint: root.showHint
         narrow: root.narrow
         keyHandler: root.keyHandler

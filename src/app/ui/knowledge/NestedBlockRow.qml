@@ -69,6 +69,7 @@ Item {
         text: row.block.text || ""
         textType: row.block.textType || 0
         checked: row.block.checked || false
+        wrapsAnywhere: row.block.wrapsAnywhere || false
         narrow: row.narrow
         keyHandler: row.keyHandler
         shortcutClaim: row.shortcutClaim

@@ -12,6 +12,8 @@ Item {
     property string text
     property int textType: KnowledgeBlockEditorController.Paragraph
     property bool checked: false
+    // Set for text with a very long run without spaces (see BlockListModel).
+    property bool wrapsAnywhere: false
     property bool showHint: false
     // Text is larger in a narrow window.
     property bool narrow: false
@@ -177,7 +179,7 @@ Item {
         x: root.markerWidth
         width: root.width - root.markerWidth
         textFormat: TextEdit.PlainText
-        wrapMode: TextEdit.Wrap
+        wrapMode: root.wrapsAnywhere ? TextEdit.WrapAnywhere : TextEdit.Wrap
         selectByMouse: true
         persistentSelection: false
         font.pixelSize: root.fontSize

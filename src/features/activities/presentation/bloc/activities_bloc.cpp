@@ -1,5 +1,7 @@
 #include "features/activities/presentation/bloc/activities_bloc.h"
 
+#include <QPointer>
+
 namespace orvane {
 
 namespace {
@@ -16,6 +18,19 @@ QList<ActivityException> exceptionsOf(const ActivitiesState& state)
 }
 
 } // namespace
+
+template <typename E>
+void ActivitiesBloc::onWrite()
+{
+    on<E>([this](E e) -> QCoro::Task<> {
+        auto task = perform(std::move(e));
+        const auto r = co_await task;
+        if (r.isFailure()) {
+            emitFailure(r.failure());
+            emit writeFailed(r.failure().message());
+        }
+    });
+}
 
 ActivitiesBloc::ActivitiesBloc(ActivityUseCases useCases, QObject* parent)
     : Bloc<ActivitiesState>(ActivitiesInitial{}, parent), m_useCases(useCases)
@@ -65,41 +80,12 @@ ActivitiesBloc::ActivitiesBloc(ActivityUseCases useCases, QObject* parent)
         }
         co_return;
     });
-    on<AddActivityEvent>([this](AddActivityEvent e) -> QCoro::Task<> {
-        auto task = m_useCases.addActivity.call({e.activity});
-        const auto r = co_await task;
-        if (r.isFailure()) {
-            emitFailure(r.failure());
-        }
-    });
-    on<UpdateActivityEvent>([this](UpdateActivityEvent e) -> QCoro::Task<> {
-        auto task = m_useCases.updateActivity.call({e.activity});
-        const auto r = co_await task;
-        if (r.isFailure()) {
-            emitFailure(r.failure());
-        }
-    });
-    on<DeleteActivityEvent>([this](DeleteActivityEvent e) -> QCoro::Task<> {
-        auto task = m_useCases.deleteActivity.call({e.activityId});
-        const auto r = co_await task;
-        if (r.isFailure()) {
-            emitFailure(r.failure());
-        }
-    });
-    on<SaveActivityExceptionEvent>([this](SaveActivityExceptionEvent e) -> QCoro::Task<> {
-        auto task = m_useCases.saveException.call({e.exception});
-        const auto r = co_await task;
-        if (r.isFailure()) {
-            emitFailure(r.failure());
-        }
-    });
-    on<DeleteActivityExceptionEvent>([this](DeleteActivityExceptionEvent e) -> QCoro::Task<> {
-        auto task = m_useCases.deleteException.call({e.exceptionId});
-        const auto r = co_await task;
-        if (r.isFailure()) {
-            emitFailure(r.failure());
-        }
-    });
+    onWrite<AddActivityEvent>();
+    onWrite<UpdateActivityEvent>();
+    onWrite<DeleteActivityEvent>();
+    onWrite<SaveActivityExceptionEvent>();
+    onWrite<DeleteActivityExceptionEvent>();
+    onWrite<BatchUpdateActivitiesEvent>();
     on<ReorderActivitiesEvent>([this](ReorderActivitiesEvent e) -> QCoro::Task<> {
         if (!isLoaded()) {
             co_return;
@@ -108,19 +94,7 @@ ActivitiesBloc::ActivitiesBloc(ActivityUseCases useCases, QObject* parent)
         const auto r = co_await task;
         if (r.isFailure()) {
             emitFailure(r.failure());
-        }
-    });
-    on<BatchUpdateActivitiesEvent>([this](BatchUpdateActivitiesEvent e) -> QCoro::Task<> {
-        if (!isLoaded()) {
-            co_return; // tested once, when the handler starts
-        }
-        for (const auto& activity : e.activities) {
-            auto task = m_useCases.updateActivity.call({activity});
-            const auto r = co_await task;
-            if (r.isFailure()) {
-                emitFailure(r.failure());
-                co_return;
-            }
+            emit writeFailed(r.failure().message());
         }
     });
     on<ActivitiesSyncDataAppliedEvent>([this](ActivitiesSyncDataAppliedEvent) -> QCoro::Task<> {
@@ -130,6 +104,77 @@ ActivitiesBloc::ActivitiesBloc(ActivityUseCases useCases, QObject* parent)
             emitList(r.value());
         }
     });
+}
+
+QCoro::Task<std::optional<QString>> ActivitiesBloc::write(ActivitiesCommands commands)
+{
+    handlerStarted();
+    QPointer<StateHolder> self(this);
+    std::optional<QString> failure;
+    for (auto& command : commands) {
+        auto task = std::visit([this](auto& e) { return perform(std::move(e)); }, command);
+        const auto r = co_await task;
+        if (!self) {
+            co_return r.isFailure() ? std::optional<QString>(r.failure().message()) : std::nullopt;
+        }
+        if (r.isFailure()) {
+            emitFailure(r.failure());
+            failure = r.failure().message();
+            break;
+        }
+    }
+    handlerFinished();
+    co_return failure;
+}
+
+QCoro::Task<Result<void>> ActivitiesBloc::perform(AddActivityEvent e)
+{
+    auto task = m_useCases.addActivity.call({e.activity});
+    auto r = co_await task;
+    co_return r;
+}
+
+QCoro::Task<Result<void>> ActivitiesBloc::perform(UpdateActivityEvent e)
+{
+    auto task = m_useCases.updateActivity.call({e.activity});
+    auto r = co_await task;
+    co_return r;
+}
+
+QCoro::Task<Result<void>> ActivitiesBloc::perform(DeleteActivityEvent e)
+{
+    auto task = m_useCases.deleteActivity.call({e.activityId});
+    auto r = co_await task;
+    co_return r;
+}
+
+QCoro::Task<Result<void>> ActivitiesBloc::perform(SaveActivityExceptionEvent e)
+{
+    auto task = m_useCases.saveException.call({e.exception});
+    auto r = co_await task;
+    co_return r;
+}
+
+QCoro::Task<Result<void>> ActivitiesBloc::perform(DeleteActivityExceptionEvent e)
+{
+    auto task = m_useCases.deleteException.call({e.exceptionId});
+    auto r = co_await task;
+    co_return r;
+}
+
+QCoro::Task<Result<void>> ActivitiesBloc::perform(BatchUpdateActivitiesEvent e)
+{
+    if (!isLoaded()) {
+        co_return Result<void>(); // tested once, when the write starts
+    }
+    for (const auto& activity : e.activities) {
+        auto task = m_useCases.updateActivity.call({activity});
+        auto r = co_await task;
+        if (r.isFailure()) {
+            co_return r;
+        }
+    }
+    co_return Result<void>();
 }
 
 void ActivitiesBloc::emitFailure(const Failure& failure)

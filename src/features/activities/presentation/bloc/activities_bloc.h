@@ -67,6 +67,13 @@ struct ActivityExceptionsUpdatedEvent {
     QList<ActivityException> exceptions;
 };
 
+// The events an editor sends to the activities holder, as values, so the
+// rules that pick them can be tested without a holder.
+using ActivitiesCommand = std::variant<AddActivityEvent, UpdateActivityEvent, DeleteActivityEvent,
+                                       BatchUpdateActivitiesEvent, SaveActivityExceptionEvent,
+                                       DeleteActivityExceptionEvent>;
+using ActivitiesCommands = QList<ActivitiesCommand>;
+
 struct ActivityUseCases {
     GetActivities& getActivities;
     AddActivity& addActivity;
@@ -90,6 +97,12 @@ public:
 
     bool isLoaded() const { return std::holds_alternative<ActivitiesLoaded>(state()); }
 
+    // The commands' writes, one after the other, for a screen that stays
+    // open until they are stored: the first failure's message ends them
+    // (the state turns to the error as for an event, but writeFailed is not
+    // emitted: the caller shows it). Counted among the running handlers.
+    QCoro::Task<std::optional<QString>> write(ActivitiesCommands commands);
+
 protected:
     void onClose() override
     {
@@ -98,6 +111,16 @@ protected:
     }
 
 private:
+    // The write behind each command's event.
+    QCoro::Task<Result<void>> perform(AddActivityEvent e);
+    QCoro::Task<Result<void>> perform(UpdateActivityEvent e);
+    QCoro::Task<Result<void>> perform(DeleteActivityEvent e);
+    QCoro::Task<Result<void>> perform(BatchUpdateActivitiesEvent e);
+    QCoro::Task<Result<void>> perform(SaveActivityExceptionEvent e);
+    QCoro::Task<Result<void>> perform(DeleteActivityExceptionEvent e);
+    // An event's handler: its write, a failure shown as the error state and told.
+    template <typename E>
+    void onWrite();
     void emitFailure(const Failure& failure);
     void emitList(const QList<Activity>& activities);
 

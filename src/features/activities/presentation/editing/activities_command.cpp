@@ -22,7 +22,18 @@ ActivitiesHolderPort ActivitiesHolderPort::of(ActivitiesBloc& bloc)
             std::visit([&bloc](const auto& event) { bloc.add(event); }, command);
         },
         [&bloc] { return snapshotOf(bloc.state()); },
+        [&bloc](ActivitiesCommands commands) { return bloc.write(std::move(commands)); },
     };
+}
+
+QCoro::Task<std::optional<QString>> ActivitiesHolderPort::writeAll(ActivitiesCommands commands) const
+{
+    if (write) {
+        auto writing = write(std::move(commands));
+        co_return co_await writing;
+    }
+    sendAll(commands);
+    co_return std::nullopt;
 }
 
 } // namespace orvane

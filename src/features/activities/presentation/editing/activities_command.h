@@ -2,17 +2,13 @@
 
 #include "features/activities/presentation/bloc/activities_bloc.h"
 
+#include <QCoroTask>
+
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace orvane {
-
-// The events an editor sends to the activities holder, as values, so the
-// rules that pick them can be tested without a holder.
-using ActivitiesCommand = std::variant<AddActivityEvent, UpdateActivityEvent, DeleteActivityEvent,
-                                       BatchUpdateActivitiesEvent, SaveActivityExceptionEvent,
-                                       DeleteActivityExceptionEvent>;
-using ActivitiesCommands = QList<ActivitiesCommand>;
 
 // What the series rules read of the holder: its lists when loaded, the kept
 // exceptions after an error, else nothing.
@@ -25,6 +21,9 @@ struct ActivitiesSnapshot {
 struct ActivitiesHolderPort {
     std::function<void(const ActivitiesCommand&)> send;
     std::function<ActivitiesSnapshot()> snapshot;
+    // The commands stored one after the other, with the first failure's
+    // message; without it, writeAll sends them and reports none.
+    std::function<QCoro::Task<std::optional<QString>>(ActivitiesCommands)> write{};
 
     void sendAll(const ActivitiesCommands& commands) const
     {
@@ -32,6 +31,9 @@ struct ActivitiesHolderPort {
             send(command);
         }
     }
+
+    // For a screen that must know whether its edit was stored.
+    QCoro::Task<std::optional<QString>> writeAll(ActivitiesCommands commands) const;
 
     // The port of a real holder; the holder must outlive the port.
     static ActivitiesHolderPort of(ActivitiesBloc& bloc);

@@ -67,9 +67,21 @@ SeriesTarget SaveDeleteMixin::target() const
     return {m_page.activity.value_or(Activity{}), occurrenceDay(), m_holder.snapshot()};
 }
 
-void SaveDeleteMixin::send(const ActivitiesCommands& commands)
+QCoro::Task<SaveDeleteMixin::Outcome> SaveDeleteMixin::commit(ActivitiesCommands commands)
 {
-    m_holder.sendAll(commands);
+    if (!m_awaitWrites) {
+        m_holder.sendAll(commands);
+        co_return Outcome::sent;
+    }
+    auto writing = m_holder.writeAll(std::move(commands));
+    const std::optional<QString> failure = co_await writing;
+    if (failure) {
+        if (m_host.isMounted()) {
+            m_host.showFormError(*failure);
+        }
+        co_return Outcome::failed;
+    }
+    co_return Outcome::sent;
 }
 
 void SaveDeleteMixin::close()
@@ -108,15 +120,16 @@ QCoro::Task<SaveDeleteMixin::Outcome> SaveDeleteMixin::save(ActivityFormValues f
         co_return Outcome::cancelled;
     }
     if (!m_page.activity) {
-        send({AddActivityEvent{newActivity(form, times, m_newId(), m_clock.now())}});
-        co_return Outcome::sent;
+        auto committing = commit({AddActivityEvent{newActivity(form, times, m_newId(), m_clock.now())}});
+        co_return co_await committing;
     }
     const Activity& activity = *m_page.activity;
     // One split off a series no longer recurs: no series question, no
     // exception of the series for it.
     if (!ActivityOccurrence::isInSeries(activity) || ActivityOccurrence::isDetached(activity)) {
-        send(m_planner.save(target(), SeriesScope::wholeSeries, {wholeFormChanges(form, times, m_clock.now()), {}}));
-        co_return Outcome::sent;
+        auto committing =
+            commit(m_planner.save(target(), SeriesScope::wholeSeries, {wholeFormChanges(form, times, m_clock.now()), {}}));
+        co_return co_await committing;
     }
 
     const OccurrenceChange change = changedGroups(effectiveValues(activity), form, times);
@@ -131,16 +144,16 @@ QCoro::Task<SaveDeleteMixin::Outcome> SaveDeleteMixin::save(ActivityFormValues f
             const QDateTime now = m_clock.now();
             ActivityChanges changes = seriesChanges(form, times, change, activity, now);
             changes.status.reset();
-            send(m_planner.completeOnDay(target(), changes, DayMath::dayOf(now)));
-            co_return Outcome::sent;
+            auto committing = commit(m_planner.completeOnDay(target(), changes, DayMath::dayOf(now)));
+            co_return co_await committing;
         }
         // stopSeries: the completed status goes on like any other edit.
     }
 
     if (!change.any()) {
-        send(m_planner.save(target(), SeriesScope::wholeSeries,
-                            {seriesChanges(form, times, change, activity, m_clock.now()), {}}));
-        co_return Outcome::sent;
+        auto committing = commit(m_planner.save(target(), SeriesScope::wholeSeries,
+                                                {seriesChanges(form, times, change, activity, m_clock.now()), {}}));
+        co_return co_await committing;
     }
     if (!m_host.isMounted()) {
         co_return Outcome::cancelled;
@@ -150,16 +163,14 @@ QCoro::Task<SaveDeleteMixin::Outcome> SaveDeleteMixin::save(ActivityFormValues f
     if (!m_host.isMounted() || !choice) {
         co_return Outcome::cancelled;
     }
-    if (*choice == SeriesEditChoice::thisOnly) {
-        saveOccurrenceOverride(form, times, change);
-    } else {
-        applyChangesToSeriesAndFutureInstances(form, times, change);
-    }
-    co_return Outcome::sent;
+    auto committing = commit(*choice == SeriesEditChoice::thisOnly
+                                 ? occurrenceOverride(form, times, change)
+                                 : changesToSeriesAndFutureInstances(form, times, change));
+    co_return co_await committing;
 }
 
-void SaveDeleteMixin::saveOccurrenceOverride(const ActivityFormValues&, const AnchoredTimes& times,
-                                             const OccurrenceChange& change)
+ActivitiesCommands SaveDeleteMixin::occurrenceOverride(const ActivityFormValues&, const AnchoredTimes& times,
+                                                      const OccurrenceChange& change)
 {
     const QDate day = occurrenceDay();
     OccurrenceChange onOccurrence = change;
@@ -169,15 +180,15 @@ void SaveDeleteMixin::saveOccurrenceOverride(const ActivityFormValues&, const An
         const AnchoredTimes moved = onDay(times, day);
         onOccurrence.times = OccurrenceChange::Times{moved.start, moved.end};
     }
-    send(m_planner.save(target(), SeriesScope::thisOnly, {{}, onOccurrence}));
+    return m_planner.save(target(), SeriesScope::thisOnly, {{}, onOccurrence});
 }
 
-void SaveDeleteMixin::applyChangesToSeriesAndFutureInstances(const ActivityFormValues& form,
-                                                             const AnchoredTimes& times,
-                                                             const OccurrenceChange& change)
+ActivitiesCommands SaveDeleteMixin::changesToSeriesAndFutureInstances(const ActivityFormValues& form,
+                                                                      const AnchoredTimes& times,
+                                                                      const OccurrenceChange& change)
 {
     const ActivityChanges changes = seriesChanges(form, times, change, *m_page.activity, m_clock.now());
-    send(m_planner.save(target(), SeriesScope::thisAndFollowing, {changes, {}}));
+    return m_planner.save(target(), SeriesScope::thisAndFollowing, {changes, {}});
 }
 
 QCoro::Task<bool> SaveDeleteMixin::saveAndClose(ActivityFormValues form, bool askCompletion)
@@ -208,6 +219,8 @@ QCoro::Task<> SaveDeleteMixin::autoSave(ActivityFormValues form)
     if (!m_host.isMounted() || form.title.trimmed().isEmpty() || validate(form)) {
         co_return;
     }
+    // The page is going: nothing could stay open to show a failure here.
+    m_awaitWrites = false;
     auto saving = save(std::move(form), false);
     co_await saving;
 }
@@ -250,8 +263,11 @@ QCoro::Task<> SaveDeleteMixin::deleteSimpleActivity()
     if (!confirmed || !m_host.isMounted()) {
         co_return;
     }
-    send(m_planner.remove(target(), SeriesScope::wholeSeries));
-    close();
+    auto committing = commit(m_planner.remove(target(), SeriesScope::wholeSeries));
+    const Outcome outcome = co_await committing;
+    if (outcome == Outcome::sent) {
+        close();
+    }
 }
 
 QCoro::Task<> SaveDeleteMixin::deleteRecurringActivity()
@@ -266,8 +282,11 @@ QCoro::Task<> SaveDeleteMixin::deleteRecurringActivity()
     }
     const auto scope =
         *choice == RecurringDeleteChoice::thisOnly ? SeriesScope::thisOnly : SeriesScope::thisAndFollowing;
-    send(m_planner.remove(target(), scope));
-    close();
+    auto committing = commit(m_planner.remove(target(), scope));
+    const Outcome outcome = co_await committing;
+    if (outcome == Outcome::sent) {
+        close();
+    }
 }
 
 } // namespace orvane

@@ -34,8 +34,10 @@ public:
 
 // Saving, auto-saving and deleting from the activity detail page. The page
 // hands over its form and shows the questions; every change goes to the
-// activities holder as events chosen by the series planner, without waiting
-// for their outcome.
+// activities holder as commands chosen by the series planner. A save or
+// delete made while the page is there waits for its writes: a failure is
+// shown and the page stays open with the form. The pop handler's save of a
+// page already going does not wait (the holder tells of a failure then).
 class SaveDeleteMixin {
 public:
     enum class RecurringCompleteChoice { todayOnly, stopSeries };
@@ -89,23 +91,25 @@ public:
     QDate occurrenceDay() const;
 
 private:
-    enum class Outcome { sent, cancelled };
+    enum class Outcome { sent, cancelled, failed };
 
     QCoro::Task<Outcome> save(ActivityFormValues form, bool askCompletion);
     // Validates first; closes the page only when something was sent.
     QCoro::Task<bool> saveAndClose(ActivityFormValues form, bool askCompletion);
     QCoro::Task<std::optional<RecurringCompleteChoice>> showRecurringCompleteDialog();
     QCoro::Task<std::optional<SeriesEditChoice>> showSeriesEditDialog();
-    void applyChangesToSeriesAndFutureInstances(const ActivityFormValues& form,
-                                                const ActivityFormMapping::AnchoredTimes& times,
-                                                const OccurrenceChange& change);
-    void saveOccurrenceOverride(const ActivityFormValues& form, const ActivityFormMapping::AnchoredTimes& times,
-                                const OccurrenceChange& change);
+    ActivitiesCommands changesToSeriesAndFutureInstances(const ActivityFormValues& form,
+                                                         const ActivityFormMapping::AnchoredTimes& times,
+                                                         const OccurrenceChange& change);
+    ActivitiesCommands occurrenceOverride(const ActivityFormValues& form,
+                                          const ActivityFormMapping::AnchoredTimes& times,
+                                          const OccurrenceChange& change);
     QCoro::Task<> deleteSimpleActivity();
     QCoro::Task<> deleteRecurringActivity();
 
     SeriesTarget target() const;
-    void send(const ActivitiesCommands& commands);
+    // Sends the commands, or with m_awaitWrites stores them and shows a failure.
+    QCoro::Task<Outcome> commit(ActivitiesCommands commands);
 
     DetailPageInput m_page;
     DetailPageHost& m_host;
@@ -115,6 +119,7 @@ private:
     IdSource m_newId;
     SeriesPlanner m_planner;
     bool m_skipAutoSave = false;
+    bool m_awaitWrites = true;
 };
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 
+#include <QPointer>
+
 namespace orvane {
 
 KnowledgeBloc::KnowledgeBloc(AddKnowledgeItem& add, UpdateKnowledgeItem& update, DeleteKnowledgeItem& remove,
@@ -69,7 +71,33 @@ void KnowledgeBloc::emitResult(const Result<void>& result)
 {
     if (result.isFailure()) {
         emitState(KnowledgeError{result.failure().message()});
+        emit writeFailed(result.failure().message());
     }
+}
+
+QCoro::Task<std::optional<QString>> KnowledgeBloc::store(KnowledgeItem item, bool add)
+{
+    handlerStarted();
+    QPointer<StateHolder> self(this);
+    Result<void> result;
+    if (add) {
+        auto adding = m_add.call({std::move(item)});
+        result = co_await adding;
+    } else {
+        auto updating = m_update.call({std::move(item)});
+        result = co_await updating;
+    }
+    std::optional<QString> failure;
+    if (result.isFailure()) {
+        failure = result.failure().message();
+    }
+    if (self) {
+        if (failure) {
+            emitState(KnowledgeError{*failure});
+        }
+        handlerFinished();
+    }
+    co_return failure;
 }
 
 } // namespace orvane

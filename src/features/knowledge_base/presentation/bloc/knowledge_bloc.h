@@ -57,6 +57,12 @@ public:
 
     bool isLoaded() const { return std::holds_alternative<KnowledgeLoaded>(state()); }
 
+    // The item added or stored in place of its old one, for a screen that
+    // stays open until it is stored: the failure's message or none (the
+    // state turns to the error as for an event; writeFailed is left to the
+    // caller). Counted among the running handlers.
+    QCoro::Task<std::optional<QString>> store(KnowledgeItem item, bool add);
+
 protected:
     void onClose() override { m_subscription.cancel(); }
 

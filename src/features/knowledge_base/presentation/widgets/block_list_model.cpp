@@ -23,6 +23,7 @@ struct BlockFields {
         out.insert(QStringLiteral("text"), b.text);
         out.insert(QStringLiteral("textType"), static_cast<int>(b.type));
         out.insert(QStringLiteral("checked"), b.checked);
+        out.insert(QStringLiteral("wrapsAnywhere"), BlockListModel::wrapsAnywhere(b.text));
     }
     void operator()(const CalloutBlock& b) const
     {
@@ -105,6 +106,18 @@ BlockListModel::BlockListModel(RowState rowState, QObject* parent)
 {
 }
 
+bool BlockListModel::wrapsAnywhere(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run >= kLongestWord) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int BlockListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_blocks.size());
@@ -144,6 +157,8 @@ QVariant BlockListModel::data(const QModelIndex& index, int role) const
         return static_cast<int>(text != nullptr ? text->type : TextBlockType::paragraph);
     case CheckedRole:
         return text != nullptr && text->checked;
+    case WrapsAnywhereRole:
+        return text != nullptr && wrapsAnywhere(text->text);
     case ColumnsRole:
         return columnsOf(block);
     case BlockRole:
@@ -181,6 +196,7 @@ QHash<int, QByteArray> BlockListModel::roleNames() const
         { DraggingRole, "dragging" },
         { EdgeTargetsRole, "edgeTargets" },
         { DropTargetRole, "dropTarget" },
+        { WrapsAnywhereRole, "wrapsAnywhere" },
     };
 }
 
@@ -227,7 +243,7 @@ void BlockListModel::sync(const std::vector<EditorBlock>& blocks)
         if (!(m_blocks[i] == blocks[i])) {
             m_blocks[i] = blocks[i];
             const QModelIndex changed = index(row);
-            emit dataChanged(changed, changed, { KindRole, TextRole, TextTypeRole, CheckedRole, ColumnsRole, BlockRole });
+            emit dataChanged(changed, changed, { KindRole, TextRole, TextTypeRole, CheckedRole, ColumnsRole, BlockRole, WrapsAnywhereRole });
         }
     }
 }

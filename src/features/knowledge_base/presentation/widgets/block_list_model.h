@@ -36,7 +36,14 @@ public:
         DraggingRole,
         EdgeTargetsRole,
         DropTargetRole, // the drop zone right above the row
+        WrapsAnywhereRole,
     };
+
+    // Text with a run this long between spaces wraps anywhere: breaking it
+    // at word boundaries, the layout looks for a boundary again on every
+    // line, and a megabyte without one took it minutes.
+    static constexpr qsizetype kLongestWord = 1000;
+    static bool wrapsAnywhere(QStringView text);
 
     // The editor's answers for row `index`.
     struct RowState {

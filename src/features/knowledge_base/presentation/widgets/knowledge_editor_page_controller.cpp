@@ -10,6 +10,8 @@
 #include "knowledge_block_editor_controller.h"
 #include "knowledge_details_panel.h"
 
+#include <algorithm>
+
 namespace orvane {
 namespace {
 
@@ -272,7 +274,12 @@ QString KnowledgeEditorPageController::appBarTitle() const
 {
     const QString trimmed = m_title.trimmed();
     if (!trimmed.isEmpty()) {
-        return trimmed;
+        // The bar shows one elided line: laying out a megabyte for it froze the page.
+        qsizetype length = std::min(trimmed.size(), kAppBarTitleLength);
+        if (length < trimmed.size() && trimmed.at(length - 1).isHighSurrogate()) {
+            --length;
+        }
+        return trimmed.left(length);
     }
     return m_item ? kExistingPlaceholder : kNewPlaceholder;
 }
@@ -373,14 +380,26 @@ KnowledgeItem KnowledgeEditorPageController::itemToSave(const QDateTime& now) co
     return item;
 }
 
-void KnowledgeEditorPageController::performSave(bool popAfter)
+QCoro::Task<> KnowledgeEditorPageController::performSave(bool popAfter)
 {
     const QDateTime now = m_clock.now();
     m_lastSavedAt = now;
     KnowledgeItem item = itemToSave(now);
     m_lastSaved = item;
+    std::optional<QString> failure;
     if (m_callbacks) {
-        m_callbacks->save(item);
+        QPointer<KnowledgeEditorPageController> self(this);
+        auto storing = m_callbacks->store(std::move(item));
+        failure = co_await storing;
+        if (!self) {
+            co_return;
+        }
+    }
+    if (failure) {
+        // Not stored: the next save must not take the stored copy for its own.
+        m_lastSaved.reset();
+        showMessage(*failure);
+        co_return;
     }
     if (popAfter && m_entry) {
         m_entry->close();

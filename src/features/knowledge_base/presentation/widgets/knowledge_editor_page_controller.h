@@ -73,6 +73,8 @@ class KnowledgeEditorPageController : public orvane::BackGuard {
 
 public:
     static constexpr int kAutosaveMs = 1500;
+    // More than the app bar's one line can show.
+    static constexpr qsizetype kAppBarTitleLength = 300;
     static inline const QString kNewTitle = QStringLiteral("Без названия");
     static inline const QString kNewPlaceholder = QStringLiteral("Новая запись");
     static inline const QString kExistingPlaceholder = QStringLiteral("Запись");
@@ -194,7 +196,9 @@ private:
     // The title's message when it may not be saved, else none.
     std::optional<QString> titleProblem() const;
     bool trySave(bool popAfter);
-    void performSave(bool popAfter);
+    // Closes the page after the write only when it was stored; a failure
+    // is shown and the page stays with what was typed.
+    QCoro::Task<> performSave(bool popAfter);
     // The page is going whichever way: a pending autosave is written.
     void flush();
     void applyIncomingUpdate(const KnowledgeState& state);

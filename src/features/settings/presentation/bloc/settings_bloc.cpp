@@ -32,7 +32,12 @@ SettingsBloc::SettingsBloc(GetSettings& getSettings, UpdateSettings& updateSetti
         if (result.isSuccess()) {
             emitState(SettingsLoaded{result.value()});
         } else {
-            emitState(SettingsError{messageOf(result.failure())});
+            // The stored record stays the state: an error state would take
+            // the shell off the screen. The views read it again and the
+            // window says the change was not kept.
+            m_log.error(QStringLiteral("Failed to update settings: ") + messageOf(result.failure()));
+            notifyStateChanged();
+            emit writeFailed(kNotStoredMessage);
         }
     });
 }

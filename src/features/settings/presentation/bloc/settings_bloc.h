@@ -40,6 +40,8 @@ public:
     SettingsBloc(GetSettings& getSettings, UpdateSettings& updateSettings, WatchSettings& watchSettings,
                  const Clock& clock, QObject* parent = nullptr);
 
+    static inline const QString kNotStoredMessage = QStringLiteral("Не удалось сохранить настройки");
+
     bool isLoaded() const { return std::holds_alternative<SettingsLoaded>(state()); }
 
 private:
