@@ -9,15 +9,37 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <new>
 #include <exception>
 #include <iterator>
 #include <thread>
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 namespace lodex {
 
 namespace {
+
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The page faults of the calling thread so far; 0 where unknown.
+std::int64_t threadFaults()
+{
+#if defined(__linux__)
+    rusage usage{};
+    if (::getrusage(RUSAGE_THREAD, &usage) == 0) {
+        return usage.ru_minflt + usage.ru_majflt;
+    }
+#endif
+    return 0;
+}
 
 // Below this many frames a thread of its own costs more than it saves.
 constexpr std::size_t kFramesPerThread = 4096;
@@ -190,6 +212,9 @@ struct Chunk {
     // Where the run stopped early, at a frame that failed to decode.
     std::size_t stoppedAt = 0;
     std::exception_ptr error;
+    // Filled only for a profile.
+    std::int64_t ns = 0;
+    std::int64_t faults = 0;
 };
 
 class Decoder {
@@ -379,7 +404,7 @@ std::vector<Span> walkSound(const std::uint8_t* data, std::size_t size, std::vec
 
 // Checks and decodes the frames at `spans` on up to `threads` threads.
 DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry, int threads,
-                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans);
+                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans, DecodeProfile* profile);
 
 } // namespace
 
@@ -434,8 +459,9 @@ bool FrameHelper::unfinishedWriteAt(const std::uint8_t* data, std::size_t size, 
 }
 
 DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                        int threads, const DecodedFrameVisitor& visit)
+                                        int threads, const DecodedFrameVisitor& visit, DecodeProfile* profile)
 {
+    const std::int64_t start = profile ? nowNs() : 0;
     // Where the frames lie follows from the length fields alone; the
     // checksums are checked by the threads, each over its own frames. A walk
     // that cannot reach the end finds the sound frames one by one instead.
@@ -444,7 +470,10 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
     if (walkLengths(data, size, spans) != size) {
         spans = walkSound(data, size, damaged);
     }
-    DecodedFrames out = decodeSpans(data, size, registry, threads, visit, spans);
+    if (profile) {
+        profile->walkNs = nowNs() - start;
+    }
+    DecodedFrames out = decodeSpans(data, size, registry, threads, visit, spans, profile);
     if (!out.damaged.empty()) {
         // Frames whose checksums failed where the walk went on behind them.
         // When the next sound frame lies where the walk went on, only they
@@ -457,7 +486,7 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
             same = found[i].offset == out.damaged[i].offset && found[i].length == out.damaged[i].length;
         }
         if (!same) {
-            out = decodeSpans(data, size, registry, threads, visit, sound);
+            out = decodeSpans(data, size, registry, threads, visit, sound, profile);
         }
         damaged = std::move(found);
     }
@@ -468,7 +497,7 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
 namespace {
 
 DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry, int threads,
-                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans)
+                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans, DecodeProfile* profile)
 {
     const auto count = std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
                                                                      spans.size()));
@@ -479,13 +508,33 @@ DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const Type
         chunks[c].room = c == 0 ? spans.size() : chunks[c].end - chunks[c].begin;
     }
     const Decoder decoder(data, size, registry, spans, visit);
+    const std::int64_t decodeStart = profile ? nowNs() : 0;
     {
+        const auto runProfiled = [&decoder, profile](Chunk& chunk) {
+            const std::int64_t faults = profile ? threadFaults() : 0;
+            const std::int64_t start = profile ? nowNs() : 0;
+            decoder.run(chunk);
+            if (profile) {
+                chunk.ns = nowNs() - start;
+                chunk.faults = threadFaults() - faults;
+            }
+        };
         std::vector<std::jthread> workers;
         workers.reserve(count - 1);
         for (std::size_t c = 1; c < count; ++c) {
-            workers.emplace_back([&decoder, &chunk = chunks[c]] { decoder.run(chunk); });
+            workers.emplace_back([&runProfiled, &chunk = chunks[c]] { runProfiled(chunk); });
         }
-        decoder.run(chunks[0]);
+        runProfiled(chunks[0]);
+    }
+    const std::int64_t mergeStart = profile ? nowNs() : 0;
+    if (profile) {
+        profile->decodeNs = mergeStart - decodeStart;
+        profile->threadNs.clear();
+        profile->threadFaults.clear();
+        for (const Chunk& chunk : chunks) {
+            profile->threadNs.push_back(chunk.ns);
+            profile->threadFaults.push_back(chunk.faults);
+        }
     }
 
     // One pass in file order throws the first error; frames whose checksum
@@ -574,19 +623,22 @@ DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const Type
     }
     mapFrames.erase(mapFrames.begin() + static_cast<std::ptrdiff_t>(kept), mapFrames.end());
     out.liveInFileOrder = std::move(mapFrames);
+    if (profile) {
+        profile->mergeNs = nowNs() - mergeStart;
+    }
     return out;
 }
 
 } // namespace
 
 DecodedFrames FrameHelper::decodeImage(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                       const DecodedFrameVisitor& visit)
+                                       const DecodedFrameVisitor& visit, DecodeProfile* profile)
 {
     // The frame count guessed from the size (records of a few hundred
     // bytes); a box too small for a second thread is decoded on this one.
     const auto byCount = static_cast<int>(std::min<std::size_t>(size / 256 / kFramesPerThread, kMaxThreads));
     const int threads = std::max(1, std::min(byCount, usableProcessors()));
-    return decodeFrames(data, size, registry, threads, visit);
+    return decodeFrames(data, size, registry, threads, visit, profile);
 }
 
 } // namespace lodex
