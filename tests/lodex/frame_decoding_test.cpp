@@ -118,6 +118,23 @@ std::size_t firstValueFrameFrom(const Image& image, std::size_t frame)
     return frame;
 }
 
+std::size_t halfOf(const Image& image)
+{
+    return static_cast<std::size_t>(image.bytes.size()) / 2;
+}
+
+// The first frame that starts at or after `offset`.
+std::size_t frameIndexFrom(const Image& image, std::size_t offset)
+{
+    return static_cast<std::size_t>(std::lower_bound(image.offsets.begin(), image.offsets.end(), offset) -
+                                    image.offsets.begin());
+}
+
+std::size_t firstFrameFrom(const Image& image, std::size_t offset)
+{
+    return image.offsets[frameIndexFrom(image, offset)];
+}
+
 struct KeyLess {
     bool operator()(const Key& a, const Key& b) const { return Key::compare(a, b) < 0; }
 };
@@ -236,6 +253,12 @@ TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
              i.bytes[static_cast<qsizetype>(i.offsets[60] + 6)] ^= 0x01;
              makeUndecodable(i, firstValueFrameFrom(i, 140));
          }},
+        // Two threads each find their own frames from half the image on: the
+        // first frame there is where the second thread starts.
+        {"bad checksum in the first frame of the second half",
+         [](Image& i) { i.bytes[static_cast<qsizetype>(firstFrameFrom(i, halfOf(i)) + 6)] ^= 0x01; }},
+        {"undecodable first frame of the second half",
+         [](Image& i) { makeUndecodable(i, firstValueFrameFrom(i, frameIndexFrom(i, halfOf(i)))); }},
         {"two undecodable frames in different runs",
          [](Image& i) {
              makeUndecodable(i, firstValueFrameFrom(i, 30));
