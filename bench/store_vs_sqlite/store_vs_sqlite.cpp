@@ -174,6 +174,20 @@ double pageFaults()
     return 0;
 }
 
+// The process's processor time so far, every thread's, in milliseconds: a
+// figure that other work on the same cores does not stretch.
+double cpuMs()
+{
+#if defined(__linux__)
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) == 0) {
+        const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
+    }
+#endif
+    return 0;
+}
+
 // Medians and ranges of one quantity for the store and SQLite OFF.
 void reportPair(const char* name, const std::vector<double>& store, const std::vector<double>& off,
                 const char* unit)
@@ -357,11 +371,11 @@ constexpr int kPhaseReopens = 9;
 
 // One side's figures over the reopens of one heap state.
 struct Side {
-    std::vector<double> ms, faults;
+    std::vector<double> ms, faults, cpu;
 };
 
 // The reopen alone, kPhaseReopens times each side in turn, from a settled
-// heap and then from a warm one; then each side's phases from a settled heap:
+// heap and then from a warm one; then each side's phases, from either heap:
 // the store's reading of the file, finding its frames, decoding on its
 // threads and merging their lists (the same decoding as an opening, without
 // binding the records to a box), and the rest of its opening (the index, the
@@ -407,20 +421,24 @@ QCoro::Task<void> runReopen(QString folder)
                 settleHeap();
             }
             double faults = pageFaults();
+            double cpu = cpuMs();
             t.start();
             auto box = co_await engine.openBox<BenchRecord>(boxName);
             const auto n = box.length();
             store.ms.push_back(msSince(t));
+            store.cpu.push_back(cpuMs() - cpu);
             store.faults.push_back((pageFaults() - faults) / kRecords);
             co_await box.close();
             if (!warm) {
                 settleHeap();
             }
             faults = pageFaults();
+            cpu = cpuMs();
             t.start();
             Sqlite db(sqlitePath, "OFF");
             const auto records = db.loadAll(engine);
             off.ms.push_back(msSince(t));
+            off.cpu.push_back(cpuMs() - cpu);
             off.faults.push_back((pageFaults() - faults) / kRecords);
             if (static_cast<std::int64_t>(records.size()) != n) {
                 std::fprintf(stderr, "loaded %lld and %zu records\n", static_cast<long long>(n), records.size());
@@ -429,77 +447,89 @@ QCoro::Task<void> runReopen(QString folder)
         }
         std::printf("%s heap: store/SQLite OFF %.2f\n", warm ? "warm" : "settled", median(store.ms) / median(off.ms));
         reportPair("reopen and load", store.ms, off.ms, "ms");
+        reportPair("  processor time, all threads", store.cpu, off.cpu, "ms");
         reportPair("page faults per record", store.faults, off.faults, "");
     }
 
-    // The phases, from a settled heap.
-    Side read, walk, decode, merge, whole, rest, steps, loads;
-    std::vector<std::vector<double>> threadMs, threadFaults;
+    // The phases, from a settled heap and then from a warm one.
     const QString boxFile = folder + QLatin1Char('/') + boxName + QStringLiteral(".lodex");
     const auto fs = defaultFileSystem();
-    for (int i = 0; i < kPhaseReopens; ++i) {
-        settleHeap();
-        double faults = pageFaults();
-        t.start();
-        {
-            const auto image = fs->readImage(boxFile);
-            read.ms.push_back(msSince(t));
-            read.faults.push_back((pageFaults() - faults) / kRecords);
-            DecodeProfile profile;
-            faults = pageFaults();
-            const auto decoded = FrameHelper::decodeImage(image->data(), image->size(), engine, {}, &profile);
-            whole.ms.push_back(msSince(t));
-            whole.faults.push_back((pageFaults() - faults) / kRecords);
-            walk.ms.push_back(static_cast<double>(profile.walkNs) / 1e6);
-            decode.ms.push_back(static_cast<double>(profile.decodeNs) / 1e6);
-            merge.ms.push_back(static_cast<double>(profile.mergeNs) / 1e6);
-            threadMs.resize(profile.threadNs.size());
-            threadFaults.resize(profile.threadNs.size());
-            for (std::size_t k = 0; k < profile.threadNs.size(); ++k) {
-                threadMs[k].push_back(static_cast<double>(profile.threadNs[k]) / 1e6);
-                threadFaults[k].push_back(static_cast<double>(profile.threadFaults[k]) / kRecords);
+    for (const bool warm : {false, true}) {
+        const auto settle = [warm] {
+            if (!warm) {
+                settleHeap();
             }
+        };
+        Side read, walk, decode, merge, whole, open, steps, loads;
+        std::vector<std::vector<double>> threadMs, threadFaults;
+        for (int i = 0; i < kPhaseReopens; ++i) {
+            settle();
+            double faults = pageFaults();
+            t.start();
+            {
+                const auto image = fs->readImage(boxFile);
+                read.ms.push_back(msSince(t));
+                read.faults.push_back((pageFaults() - faults) / kRecords);
+                DecodeProfile profile;
+                faults = pageFaults();
+                const auto decoded = FrameHelper::decodeImage(image->data(), image->size(), engine, {}, &profile);
+                whole.ms.push_back(msSince(t));
+                whole.faults.push_back((pageFaults() - faults) / kRecords);
+                walk.ms.push_back(static_cast<double>(profile.walkNs) / 1e6);
+                decode.ms.push_back(static_cast<double>(profile.decodeNs) / 1e6);
+                merge.ms.push_back(static_cast<double>(profile.mergeNs) / 1e6);
+                threadMs.resize(profile.threadNs.size());
+                threadFaults.resize(profile.threadNs.size());
+                for (std::size_t k = 0; k < profile.threadNs.size(); ++k) {
+                    threadMs[k].push_back(static_cast<double>(profile.threadNs[k]) / 1e6);
+                    threadFaults[k].push_back(static_cast<double>(profile.threadFaults[k]) / kRecords);
+                }
+            }
+            settle();
+            faults = pageFaults();
+            t.start();
+            auto box = co_await engine.openBox<BenchRecord>(boxName);
+            open.ms.push_back(msSince(t));
+            open.faults.push_back((pageFaults() - faults) / kRecords);
+            co_await box.close();
+            settle();
+            faults = pageFaults();
+            t.start();
+            Sqlite db(sqlitePath, "OFF");
+            db.stepAll();
+            steps.ms.push_back(msSince(t));
+            steps.faults.push_back((pageFaults() - faults) / kRecords);
+            settle();
+            faults = pageFaults();
+            t.start();
+            const auto records = db.loadAll(engine);
+            loads.ms.push_back(msSince(t));
+            loads.faults.push_back((pageFaults() - faults) / kRecords);
         }
-        settleHeap();
-        t.start();
-        auto box = co_await engine.openBox<BenchRecord>(boxName);
-        rest.ms.push_back(msSince(t) - whole.ms.back());
-        co_await box.close();
-        settleHeap();
-        faults = pageFaults();
-        t.start();
-        Sqlite db(sqlitePath, "OFF");
-        db.stepAll();
-        steps.ms.push_back(msSince(t));
-        steps.faults.push_back((pageFaults() - faults) / kRecords);
-        settleHeap();
-        faults = pageFaults();
-        t.start();
-        const auto records = db.loadAll(engine);
-        loads.ms.push_back(msSince(t));
-        loads.faults.push_back((pageFaults() - faults) / kRecords);
+        const auto show = [](const char* name, const std::vector<double>& v, const char* unit) {
+            const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+            std::printf("  %-48s %9.2f [%.2f-%.2f] %s\n", name, median(v), *lo, *hi, unit);
+        };
+        std::printf("phases, %s heap\n", warm ? "warm" : "settled");
+        show("store: read the file (mapped)", read.ms, "ms");
+        show("store: find the frames, before the threads", walk.ms, "ms");
+        show("store: decode on the threads (wall)", decode.ms, "ms");
+        for (std::size_t k = 0; k < threadMs.size(); ++k) {
+            std::printf("  store:   thread %zu %9.2f ms, %.3f page faults per record\n", k, median(threadMs[k]),
+                        median(threadFaults[k]));
+        }
+        show("store: merge the threads' lists", merge.ms, "ms");
+        show("store: all of the decoding", whole.ms, "ms");
+        show("store:   its page faults per record", whole.faults, "");
+        show("store: a whole opening", open.ms, "ms");
+        show("store:   its page faults per record", open.faults, "");
+        std::printf("  %-48s %9.2f ms\n", "store: the rest of an opening (medians' difference)",
+                    median(open.ms) - median(whole.ms));
+        show("SQLite OFF: step through the rows", steps.ms, "ms");
+        show("SQLite OFF:   its page faults per record", steps.faults, "");
+        show("SQLite OFF: step and decode", loads.ms, "ms");
+        show("SQLite OFF:   its page faults per record", loads.faults, "");
     }
-    const auto show = [](const char* name, const std::vector<double>& v, const char* unit) {
-        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-        std::printf("  %-44s %9.2f [%.2f-%.2f] %s\n", name, median(v), *lo, *hi, unit);
-    };
-    std::printf("phases, settled heap\n");
-    show("store: read the file (mapped)", read.ms, "ms");
-    show("store:   its page faults per record", read.faults, "");
-    show("store: find the frames", walk.ms, "ms");
-    show("store: decode on the threads (wall)", decode.ms, "ms");
-    for (std::size_t k = 0; k < threadMs.size(); ++k) {
-        std::printf("  store:   thread %zu %9.2f ms, %.3f page faults per record\n", k, median(threadMs[k]),
-                    median(threadFaults[k]));
-    }
-    show("store: merge the threads' lists", merge.ms, "ms");
-    show("store: all of the decoding", whole.ms, "ms");
-    show("store:   its page faults per record", whole.faults, "");
-    show("store: rest of an opening (index, map, binding)", rest.ms, "ms");
-    show("SQLite OFF: step through the rows", steps.ms, "ms");
-    show("SQLite OFF:   its page faults per record", steps.faults, "");
-    show("SQLite OFF: step and decode", loads.ms, "ms");
-    show("SQLite OFF:   its page faults per record", loads.faults, "");
     std::fflush(stdout);
     co_await engine.close();
 }
