@@ -176,7 +176,7 @@ DecodedFrames decodeInOnePass(const QByteArray& bytes, const TypeRegistryImpl& r
         if (!frame->deleted) {
             out.frames.live.emplace_back(key, frame);
             out.frames.tags.push_back(KeySlotTable::tagOf(key));
-            out.liveInFileOrder.push_back(LiveFrame{key, KeySlotTable::tagOf(key), frame->offset, frame->length});
+            out.liveInFileOrder.push_back(LiveFrame{key, frame->offset, frame->length, KeySlotTable::tagOf(key)});
         }
     }
     std::sort(out.liveInFileOrder.begin(), out.liveInFileOrder.end(),
@@ -286,12 +286,25 @@ TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
                 EXPECT_EQ(got.damaged[d].offset, expected.damaged[d].offset) << "damage " << d;
                 EXPECT_EQ(got.damaged[d].length, expected.damaged[d].length) << "damage " << d;
             }
+            // The live frames lie in file order; their key order is a list
+            // of places in it.
             ASSERT_EQ(got.frames.live.size(), expected.frames.live.size());
-            ASSERT_EQ(got.frames.tags, expected.frames.tags);
+            ASSERT_EQ(got.frames.tags.size(), got.frames.live.size());
+            ASSERT_EQ(got.frames.keyOrder.size(), got.frames.live.size());
+            std::vector<std::uint32_t> places = got.frames.keyOrder;
+            std::sort(places.begin(), places.end());
+            for (std::size_t f = 0; f < places.size(); ++f) {
+                ASSERT_EQ(places[f], f) << "the key order is not a list of places";
+                if (f > 0) {
+                    EXPECT_LT(got.frames.live[f - 1].second->offset, got.frames.live[f].second->offset);
+                }
+            }
             for (std::size_t f = 0; f < got.frames.live.size(); ++f) {
-                SCOPED_TRACE(testing::Message() << "live frame " << f);
-                EXPECT_EQ(got.frames.live[f].first, got.frames.live[f].second->key);
-                expectSameFrame(*got.frames.live[f].second, *expected.frames.live[f].second);
+                SCOPED_TRACE(testing::Message() << "live frame " << f << " in key order");
+                const auto place = got.frames.keyOrder[f];
+                EXPECT_EQ(got.frames.live[place].first, got.frames.live[place].second->key);
+                EXPECT_EQ(got.frames.tags[place], expected.frames.tags[f]);
+                expectSameFrame(*got.frames.live[place].second, *expected.frames.live[f].second);
             }
             EXPECT_EQ(supersededOffsets(got.frames), supersededOffsets(expected.frames));
             ASSERT_EQ(got.liveInFileOrder.size(), expected.liveInFileOrder.size());

@@ -177,7 +177,7 @@ void Keystore::replaySorted(LoadedFrames frames)
         const auto keep = next->deleted ? nullptr : next->value.lodexObject();
         detach(old, keep.get());
     }
-    m_index.assignSorted(std::move(frames.live), frames.tags);
+    m_index.assign(std::move(frames.live), frames.tags, std::move(frames.keyOrder));
 }
 
 std::function<void(const Frame&)> Keystore::decodedFrameBinder() const

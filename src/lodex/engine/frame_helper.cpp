@@ -196,7 +196,8 @@ private:
 // frames it finds itself from `first` on. Besides the frames, the thread
 // works out, while each frame is still in its cache, what the index and the
 // I/O thread's map will take of it: its key's tag and a copy of the key for
-// each, so the thread that builds them reads no key again.
+// each, so the thread that builds them reads no key again. The lists are
+// the ones handed over: the merge only drops the frames that are not live.
 struct Chunk {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -204,10 +205,11 @@ struct Chunk {
     // the merged ones, so they make room for every frame: the others' are
     // then appended to them instead of all being copied into new lists.
     std::size_t room = 0;
-    std::vector<std::shared_ptr<Frame>> frames;
+    // Each frame with its own copy of its key, in file order: the live
+    // ones become the index's entries where they lie.
+    std::vector<std::pair<Key, std::shared_ptr<Frame>>> entries;
     std::vector<SortEntry> order;
     std::vector<std::uint32_t> tags;
-    std::vector<Key> indexKeys;      // empty for a deletion
     std::vector<LiveFrame> mapFrames; // key empty for a deletion
     // The frames whose checksum failed, passed over.
     std::vector<Span> bad;
@@ -232,7 +234,9 @@ public:
     {
     }
 
-    bool less(const std::vector<std::shared_ptr<Frame>>& frames, const SortEntry& a, const SortEntry& b) const
+    using Entries = std::vector<std::pair<Key, std::shared_ptr<Frame>>>;
+
+    bool less(const Entries& entries, const SortEntry& a, const SortEntry& b) const
     {
         if (a.isString != b.isString) {
             return !a.isString;
@@ -244,7 +248,7 @@ public:
             return a.low < b.low;
         }
         if (a.isString) {
-            const int c = Key::compare(frames[a.index]->key, frames[b.index]->key);
+            const int c = Key::compare(entries[a.index].first, entries[b.index].first);
             if (c != 0) {
                 return c < 0;
             }
@@ -252,10 +256,10 @@ public:
         return a.index < b.index;
     }
 
-    static bool sameKey(const std::vector<std::shared_ptr<Frame>>& frames, const SortEntry& a, const SortEntry& b)
+    static bool sameKey(const Entries& entries, const SortEntry& a, const SortEntry& b)
     {
         return a.isString == b.isString && a.high == b.high && a.low == b.low &&
-               (!a.isString || frames[a.index]->key == frames[b.index]->key);
+               (!a.isString || entries[a.index].first == entries[b.index].first);
     }
 
     // Checks and decodes the chunk's frames of `spans`, then sorts them;
@@ -315,9 +319,8 @@ private:
             : m_decoder(decoder), m_chunk(chunk), m_reader(decoder.m_data, decoder.m_size, &decoder.m_registry),
               m_allocator(&m_blocks)
         {
-            chunk.frames.reserve(chunk.room);
+            chunk.entries.reserve(chunk.room);
             chunk.tags.reserve(chunk.room);
-            chunk.indexKeys.reserve(chunk.room);
             chunk.mapFrames.reserve(chunk.room);
         }
 
@@ -334,20 +337,19 @@ private:
                 if (m_decoder.m_visit) {
                     m_decoder.m_visit(*frame);
                 }
-                chunk.frames.push_back(std::move(frame));
+                Key key = frame->key;
+                chunk.entries.emplace_back(std::move(key), std::move(frame));
             } catch (...) {
                 chunk.error = std::current_exception();
                 return false;
             }
-            const Frame& f = *chunk.frames.back();
+            const Frame& f = *chunk.entries.back().second;
             const std::uint32_t tag = KeySlotTable::tagOf(f.key);
             chunk.tags.push_back(tag);
             if (f.deleted) {
-                chunk.indexKeys.emplace_back();
                 chunk.mapFrames.emplace_back();
             } else {
-                chunk.indexKeys.push_back(f.key);
-                chunk.mapFrames.push_back(LiveFrame{f.key, tag, f.offset, f.length});
+                chunk.mapFrames.push_back(LiveFrame{f.key, f.offset, f.length, tag});
             }
             return true;
         }
@@ -363,12 +365,12 @@ private:
 
     void sort(Chunk& chunk) const
     {
-        chunk.order.reserve(std::max(chunk.room, chunk.frames.size()));
-        for (std::size_t i = 0; i < chunk.frames.size(); ++i) {
-            chunk.order.push_back(sortEntryOf(*chunk.frames[i], static_cast<std::uint32_t>(i)));
+        chunk.order.reserve(std::max(chunk.room, chunk.entries.size()));
+        for (std::size_t i = 0; i < chunk.entries.size(); ++i) {
+            chunk.order.push_back(sortEntryOf(*chunk.entries[i].second, static_cast<std::uint32_t>(i)));
         }
         std::sort(chunk.order.begin(), chunk.order.end(),
-                  [&](const SortEntry& a, const SortEntry& b) { return less(chunk.frames, a, b); });
+                  [&](const SortEntry& a, const SortEntry& b) { return less(chunk.entries, a, b); });
     }
 
     const std::uint8_t* m_data;
@@ -711,9 +713,8 @@ DecodedFrames mergeChunks(std::vector<Chunk>& chunks, const Decoder& decoder, De
     // Merge the chunks' sorted runs into one order over all their frames,
     // in the first chunk's lists.
     Chunk& first = chunks[0];
-    std::vector<std::shared_ptr<Frame>> all = std::move(first.frames);
+    Decoder::Entries all = std::move(first.entries);
     std::vector<std::uint32_t> tags = std::move(first.tags);
-    std::vector<Key> indexKeys = std::move(first.indexKeys);
     std::vector<LiveFrame> mapFrames = std::move(first.mapFrames);
     std::vector<SortEntry> order = std::move(first.order);
     std::vector<std::size_t> runEnds{order.size()};
@@ -724,9 +725,8 @@ DecodedFrames mergeChunks(std::vector<Chunk>& chunks, const Decoder& decoder, De
             e.index += base;
             order.push_back(e);
         }
-        moveAppend(all, chunk.frames);
+        moveAppend(all, chunk.entries);
         moveAppend(tags, chunk.tags);
-        moveAppend(indexKeys, chunk.indexKeys);
         moveAppend(mapFrames, chunk.mapFrames);
         runEnds.push_back(order.size());
     }
@@ -740,9 +740,10 @@ DecodedFrames mergeChunks(std::vector<Chunk>& chunks, const Decoder& decoder, De
     // Each key's frames now lie side by side in file order: the last one is
     // the live one unless it is a deletion, and each value frame before it
     // was superseded by the frame behind it.
-    std::vector<char> live(total, 0);
-    out.frames.live.reserve(total);
-    out.frames.tags.reserve(total);
+    constexpr std::uint32_t kNotLive = 0xFFFFFFFFU;
+    std::vector<std::uint32_t> placeOf(total, kNotLive);
+    std::vector<std::uint32_t> keyOrder; // file-order indexes first, places once the lists are packed
+    keyOrder.reserve(total);
     for (std::size_t run = 0; run < order.size();) {
         std::size_t end = run + 1;
         while (end < order.size() && Decoder::sameKey(all, order[run], order[end])) {
@@ -750,29 +751,42 @@ DecodedFrames mergeChunks(std::vector<Chunk>& chunks, const Decoder& decoder, De
         }
         for (std::size_t i = run; i + 1 < end; ++i) {
             if (!order[i].deleted) {
-                out.frames.superseded.emplace_back(std::move(all[order[i].index]), all[order[i + 1].index]);
+                out.frames.superseded.emplace_back(std::move(all[order[i].index].second),
+                                                   all[order[i + 1].index].second);
             }
         }
         const auto last = order[end - 1].index;
         if (!order[end - 1].deleted) {
-            live[last] = 1;
-            out.frames.live.emplace_back(std::move(indexKeys[last]), std::move(all[last]));
-            out.frames.tags.push_back(tags[last]);
+            placeOf[last] = 0;
+            keyOrder.push_back(last);
         }
         run = end;
     }
-    // The map's frames are the live ones of the file-order list, taken
-    // where they lie.
-    std::size_t kept = 0;
+    order = {};
+    // The live frames stay where they lie in file order, in the lists the
+    // threads made: the index's entries and tags, and the map's frames.
+    std::uint32_t kept = 0;
     for (std::size_t i = 0; i < total; ++i) {
-        if (live[i]) {
-            if (kept != i) {
-                mapFrames[kept] = std::move(mapFrames[i]);
-            }
-            ++kept;
+        if (placeOf[i] == kNotLive) {
+            continue;
         }
+        placeOf[i] = kept;
+        if (kept != i) {
+            all[kept] = std::move(all[i]);
+            tags[kept] = tags[i];
+            mapFrames[kept] = std::move(mapFrames[i]);
+        }
+        ++kept;
     }
-    mapFrames.erase(mapFrames.begin() + static_cast<std::ptrdiff_t>(kept), mapFrames.end());
+    all.erase(all.begin() + kept, all.end());
+    tags.erase(tags.begin() + kept, tags.end());
+    mapFrames.erase(mapFrames.begin() + kept, mapFrames.end());
+    for (auto& place : keyOrder) {
+        place = placeOf[place];
+    }
+    out.frames.live = std::move(all);
+    out.frames.tags = std::move(tags);
+    out.frames.keyOrder = std::move(keyOrder);
     out.liveInFileOrder = std::move(mapFrames);
     if (profile) {
         profile->mergeNs = nowNs() - mergeStart;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lodex/box/loaded_frames.h"
+#include "lodex/engine/disk_map.h"
 #include "lodex/format/frame.h"
 
 #include <cstdint>
@@ -11,14 +12,6 @@
 namespace lodex {
 
 class TypeRegistryImpl;
-
-// Where the live frame of a key lies in a box file.
-struct LiveFrame {
-    Key key;
-    std::uint32_t tag = 0; // KeySlotTable::tagOf(key)
-    std::int64_t offset = 0;
-    std::int64_t length = 0;
-};
 
 // A stretch of a box file that holds no sound frame.
 struct DamagedRange {
