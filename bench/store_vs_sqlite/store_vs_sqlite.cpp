@@ -218,17 +218,22 @@ constexpr int kSingles = 10000;
 constexpr int kRuns = 3;
 constexpr int kReopens = 5;
 
-QCoro::Task<void> run(QString folder)
+// The engine over `folder` as the program's, and the records' keys.
+void setUp(LodexImpl& engine, const QString& folder, Data& data)
 {
-    LodexImpl engine;
     orvane::bench::setUpAsTheProgramsEngine(engine);
     engine.init(folder);
     engine.registerAdapter(std::make_shared<BenchRecordAdapter>());
-
-    Data data;
     for (int i = 0; i < kRecords; ++i) {
         data.keys.push_back(uuidKey());
     }
+}
+
+QCoro::Task<void> run(QString folder)
+{
+    LodexImpl engine;
+    Data data;
+    setUp(engine, folder, data);
     // Both sides encode inside the timed part: the store in its put, SQLite
     // here, into its blob.
     auto encode = [&](const std::shared_ptr<BenchRecord>& r) {
@@ -384,13 +389,8 @@ struct Side {
 QCoro::Task<void> runReopen(QString folder)
 {
     LodexImpl engine;
-    engine.setInlineWriteLimit(LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
-    engine.init(folder);
-    engine.registerAdapter(std::make_shared<BenchRecordAdapter>());
     Data data;
-    for (int i = 0; i < kRecords; ++i) {
-        data.keys.push_back(uuidKey());
-    }
+    setUp(engine, folder, data);
     const QString boxName = QStringLiteral("reopen");
     const QString sqlitePath = folder + QStringLiteral("/reopen-OFF.sqlite");
     {
