@@ -4,13 +4,17 @@
 // with its range and the ratios store/SQLite. Both sides encode their records
 // inside the timed part, every overwrite round writes distinct records, and
 // the reopen is repeated, taking the sides in turn. Every timed part starts
-// from a settled heap.
+// from a settled heap. With --reopen only the reopen is timed, more often,
+// from a settled heap and then from a warm one (the memory the last reopen
+// freed kept for the next), with each side's phases and page faults.
 #include "bench_record.h"
 #include "program_process.h"
 
 #include "core/utils/process_setup.h"
+#include "lodex/engine/frame_helper.h"
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
+#include "lodex/io/file_system.h"
 #include "lodex/lodex.h"
 
 #include <QCoreApplication>
@@ -27,6 +31,9 @@
 #endif
 #include <cstdio>
 #include <cstring>
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 using namespace lodex;
 using namespace lodex::bench;
@@ -71,6 +78,20 @@ public:
         sqlite3_bind_blob(m_put, 2, value.constData(), static_cast<int>(value.size()), SQLITE_STATIC);
         check(sqlite3_step(m_put), m_db);
         sqlite3_reset(m_put);
+    }
+    // Steps through every row, reading its key and blob without decoding:
+    // SQLite's own part of a load.
+    std::int64_t stepAll()
+    {
+        sqlite3_stmt* all = nullptr;
+        check(sqlite3_prepare_v2(m_db, "SELECT key, value FROM records", -1, &all, nullptr), m_db);
+        std::int64_t bytes = 0;
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            bytes += static_cast<std::int64_t>(std::strlen(reinterpret_cast<const char*>(sqlite3_column_text(all, 0))));
+            bytes += sqlite3_column_bytes(all, 1);
+        }
+        sqlite3_finalize(all);
+        return bytes;
     }
     // Loads every record into memory, decoded like the store does. The
     // records are handed back so that freeing them stays outside the clock,
@@ -141,6 +162,42 @@ double msSince(const QElapsedTimer& t)
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
+// The process's page faults so far.
+double pageFaults()
+{
+#if defined(__linux__)
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) == 0) {
+        return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+    }
+#endif
+    return 0;
+}
+
+// The process's processor time so far, every thread's, in milliseconds: a
+// figure that other work on the same cores does not stretch.
+double cpuMs()
+{
+#if defined(__linux__)
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) == 0) {
+        const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
+    }
+#endif
+    return 0;
+}
+
+// Medians and ranges of one quantity for the store and SQLite OFF.
+void reportPair(const char* name, const std::vector<double>& store, const std::vector<double>& off,
+                const char* unit)
+{
+    const auto [slo, shi] = std::minmax_element(store.begin(), store.end());
+    const auto [olo, ohi] = std::minmax_element(off.begin(), off.end());
+    std::printf("  %-44s store %9.2f [%.2f-%.2f]  OFF %9.2f [%.2f-%.2f] %s\n", name, median(store), *slo, *shi,
+                median(off), *olo, *ohi, unit);
+}
+
 using Batch = std::vector<std::pair<Key, std::shared_ptr<BenchRecord>>>;
 
 // Records for the keys [0, count), distinct for every `round`.
@@ -161,17 +218,22 @@ constexpr int kSingles = 10000;
 constexpr int kRuns = 3;
 constexpr int kReopens = 5;
 
-QCoro::Task<void> run(QString folder)
+// The engine over `folder` as the program's, and the records' keys.
+void setUp(LodexImpl& engine, const QString& folder, Data& data)
 {
-    LodexImpl engine;
     orvane::bench::setUpAsTheProgramsEngine(engine);
     engine.init(folder);
     engine.registerAdapter(std::make_shared<BenchRecordAdapter>());
-
-    Data data;
     for (int i = 0; i < kRecords; ++i) {
         data.keys.push_back(uuidKey());
     }
+}
+
+QCoro::Task<void> run(QString folder)
+{
+    LodexImpl engine;
+    Data data;
+    setUp(engine, folder, data);
     // Both sides encode inside the timed part: the store in its put, SQLite
     // here, into its blob.
     auto encode = [&](const std::shared_ptr<BenchRecord>& r) {
@@ -192,6 +254,8 @@ QCoro::Task<void> run(QString folder)
     Figure batched{"batches of 1,000 (100,000)", {}, {}, {}};
     Figure reopen{"reopen and load every record (100,000)", {}, {}, {}};
     Figure overwrite{"overwrite every key 3x in batches, compact", {}, {}, {}};
+    // Page faults per record of every reopen, not medians of runs.
+    Figure reopenFaults{"", {}, {}, {}};
     QElapsedTimer t;
     for (int runIndex = 0; runIndex < kRuns; ++runIndex) {
         const QString tag = QString::number(runIndex);
@@ -247,17 +311,22 @@ QCoro::Task<void> run(QString folder)
         std::vector<double> store, normal, off;
         for (int i = 0; i < kReopens; ++i) {
             settleHeap();
+            double faults = pageFaults();
             t.start();
             auto box = co_await engine.openBox<BenchRecord>(boxName);
             const auto n = box.length();
             store.push_back(msSince(t));
+            reopenFaults.store.push_back((pageFaults() - faults) / kRecords);
             co_await box.close();
             for (const char* sync : {"NORMAL", "OFF"}) {
                 settleHeap();
+                faults = pageFaults();
                 t.start();
                 Sqlite db(sqliteFile("batched", sync), sync);
                 const auto records = db.loadAll(engine);
-                (std::strcmp(sync, "OFF") == 0 ? off : normal).push_back(msSince(t));
+                const bool isOff = std::strcmp(sync, "OFF") == 0;
+                (isOff ? off : normal).push_back(msSince(t));
+                (isOff ? reopenFaults.off : reopenFaults.normal).push_back((pageFaults() - faults) / kRecords);
                 if (static_cast<std::int64_t>(records.size()) != n) {
                     std::fprintf(stderr, "loaded %lld and %zu records\n", static_cast<long long>(n), records.size());
                     std::exit(1);
@@ -298,12 +367,180 @@ QCoro::Task<void> run(QString folder)
     for (const auto* f : {&singles, &batched, &reopen, &overwrite}) {
         report(*f);
     }
+    std::printf("reopen, page faults per record (every reopen): store %.3f  NORMAL %.3f  OFF %.3f\n",
+                median(reopenFaults.store), median(reopenFaults.normal), median(reopenFaults.off));
     co_await engine.close();
 }
 
-QCoro::Task<void> runAndQuit(QString folder)
+constexpr int kPhaseReopens = 9;
+
+// One side's figures over the reopens of one heap state.
+struct Side {
+    std::vector<double> ms, faults, cpu;
+};
+
+// The reopen alone, kPhaseReopens times each side in turn, from a settled
+// heap and then from a warm one; then each side's phases, from either heap:
+// the store's reading of the file, finding its frames, decoding on its
+// threads and merging their lists (the same decoding as an opening, without
+// binding the records to a box), and the rest of its opening (the index, the
+// I/O thread's map, binding); SQLite's stepping through its rows without
+// decoding, and the decoding.
+QCoro::Task<void> runReopen(QString folder)
 {
-    co_await run(folder);
+    LodexImpl engine;
+    Data data;
+    setUp(engine, folder, data);
+    const QString boxName = QStringLiteral("reopen");
+    const QString sqlitePath = folder + QStringLiteral("/reopen-OFF.sqlite");
+    {
+        const auto batches = batchesOf(data, kRecords, kBatch, 0);
+        auto box = co_await engine.openBox<BenchRecord>(boxName);
+        for (const auto& batch : batches) {
+            co_await box.putAll(batch);
+        }
+        co_await box.close();
+        Sqlite db(sqlitePath, "OFF");
+        for (const auto& batch : batches) {
+            db.exec("BEGIN");
+            for (const auto& [key, record] : batch) {
+                BinaryWriterImpl w(&engine);
+                w.write(Value::object(record));
+                db.put(key.toString().toUtf8(), w.toBytes());
+            }
+            db.exec("COMMIT");
+        }
+    }
+    std::printf("%d records; %d reopens of each side in turn per heap state; medians [range]\n", kRecords,
+                kPhaseReopens);
+    QElapsedTimer t;
+    for (const bool warm : {false, true}) {
+        Side store, off;
+        for (int i = 0; i < kPhaseReopens; ++i) {
+            if (!warm) {
+                settleHeap();
+            }
+            double faults = pageFaults();
+            double cpu = cpuMs();
+            t.start();
+            auto box = co_await engine.openBox<BenchRecord>(boxName);
+            const auto n = box.length();
+            store.ms.push_back(msSince(t));
+            store.cpu.push_back(cpuMs() - cpu);
+            store.faults.push_back((pageFaults() - faults) / kRecords);
+            co_await box.close();
+            if (!warm) {
+                settleHeap();
+            }
+            faults = pageFaults();
+            cpu = cpuMs();
+            t.start();
+            Sqlite db(sqlitePath, "OFF");
+            const auto records = db.loadAll(engine);
+            off.ms.push_back(msSince(t));
+            off.cpu.push_back(cpuMs() - cpu);
+            off.faults.push_back((pageFaults() - faults) / kRecords);
+            if (static_cast<std::int64_t>(records.size()) != n) {
+                std::fprintf(stderr, "loaded %lld and %zu records\n", static_cast<long long>(n), records.size());
+                std::exit(1);
+            }
+        }
+        std::printf("%s heap: store/SQLite OFF %.2f\n", warm ? "warm" : "settled", median(store.ms) / median(off.ms));
+        reportPair("reopen and load", store.ms, off.ms, "ms");
+        reportPair("  processor time, all threads", store.cpu, off.cpu, "ms");
+        reportPair("page faults per record", store.faults, off.faults, "");
+    }
+
+    // The phases, from a settled heap and then from a warm one.
+    const QString boxFile = folder + QLatin1Char('/') + boxName + QStringLiteral(".lodex");
+    const auto fs = defaultFileSystem();
+    for (const bool warm : {false, true}) {
+        const auto settle = [warm] {
+            if (!warm) {
+                settleHeap();
+            }
+        };
+        Side read, walk, decode, merge, whole, open, steps, loads;
+        std::vector<std::vector<double>> threadMs, threadFaults;
+        for (int i = 0; i < kPhaseReopens; ++i) {
+            settle();
+            double faults = pageFaults();
+            t.start();
+            {
+                const auto image = fs->readImage(boxFile);
+                read.ms.push_back(msSince(t));
+                read.faults.push_back((pageFaults() - faults) / kRecords);
+                DecodeProfile profile;
+                faults = pageFaults();
+                const auto decoded = FrameHelper::decodeImage(image->data(), image->size(), engine, {}, &profile);
+                whole.ms.push_back(msSince(t));
+                whole.faults.push_back((pageFaults() - faults) / kRecords);
+                walk.ms.push_back(static_cast<double>(profile.walkNs) / 1e6);
+                decode.ms.push_back(static_cast<double>(profile.decodeNs) / 1e6);
+                merge.ms.push_back(static_cast<double>(profile.mergeNs) / 1e6);
+                threadMs.resize(profile.threadNs.size());
+                threadFaults.resize(profile.threadNs.size());
+                for (std::size_t k = 0; k < profile.threadNs.size(); ++k) {
+                    threadMs[k].push_back(static_cast<double>(profile.threadNs[k]) / 1e6);
+                    threadFaults[k].push_back(static_cast<double>(profile.threadFaults[k]) / kRecords);
+                }
+            }
+            settle();
+            faults = pageFaults();
+            t.start();
+            auto box = co_await engine.openBox<BenchRecord>(boxName);
+            open.ms.push_back(msSince(t));
+            open.faults.push_back((pageFaults() - faults) / kRecords);
+            co_await box.close();
+            settle();
+            faults = pageFaults();
+            t.start();
+            Sqlite db(sqlitePath, "OFF");
+            db.stepAll();
+            steps.ms.push_back(msSince(t));
+            steps.faults.push_back((pageFaults() - faults) / kRecords);
+            settle();
+            faults = pageFaults();
+            t.start();
+            const auto records = db.loadAll(engine);
+            loads.ms.push_back(msSince(t));
+            loads.faults.push_back((pageFaults() - faults) / kRecords);
+        }
+        const auto show = [](const char* name, const std::vector<double>& v, const char* unit) {
+            const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+            std::printf("  %-48s %9.2f [%.2f-%.2f] %s\n", name, median(v), *lo, *hi, unit);
+        };
+        std::printf("phases, %s heap\n", warm ? "warm" : "settled");
+        show("store: read the file (mapped)", read.ms, "ms");
+        show("store: find the frames, before the threads", walk.ms, "ms");
+        show("store: decode on the threads (wall)", decode.ms, "ms");
+        for (std::size_t k = 0; k < threadMs.size(); ++k) {
+            std::printf("  store:   thread %zu %9.2f ms, %.3f page faults per record\n", k, median(threadMs[k]),
+                        median(threadFaults[k]));
+        }
+        show("store: merge the threads' lists", merge.ms, "ms");
+        show("store: all of the decoding", whole.ms, "ms");
+        show("store:   its page faults per record", whole.faults, "");
+        show("store: a whole opening", open.ms, "ms");
+        show("store:   its page faults per record", open.faults, "");
+        std::printf("  %-48s %9.2f ms\n", "store: the rest of an opening (medians' difference)",
+                    median(open.ms) - median(whole.ms));
+        show("SQLite OFF: step through the rows", steps.ms, "ms");
+        show("SQLite OFF:   its page faults per record", steps.faults, "");
+        show("SQLite OFF: step and decode", loads.ms, "ms");
+        show("SQLite OFF:   its page faults per record", loads.faults, "");
+    }
+    std::fflush(stdout);
+    co_await engine.close();
+}
+
+QCoro::Task<void> runAndQuit(QString folder, bool reopenOnly)
+{
+    if (reopenOnly) {
+        co_await runReopen(folder);
+    } else {
+        co_await run(folder);
+    }
     QCoreApplication::quit();
 }
 
@@ -313,7 +550,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     orvane::setUpProcess();
+    const bool reopenOnly = argc > 1 && std::strcmp(argv[1], "--reopen") == 0;
     QTemporaryDir dir;
-    QTimer::singleShot(0, [&] { runAndQuit(dir.path()); });
+    QTimer::singleShot(0, [&] { runAndQuit(dir.path(), reopenOnly); });
     return app.exec();
 }

@@ -12,10 +12,9 @@ LodexObject::~LodexObject()
     }
 }
 
-void LodexObject::bind(const std::shared_ptr<ListBox>& box, const Key& key)
+void LodexObject::bind(const ListBox* box, const Key& key)
 {
-    m_box = box;
-    m_boxId = box.get();
+    m_boxId = box;
     m_key = key;
 }
 
@@ -25,7 +24,6 @@ void LodexObject::detach()
         list->invalidate();
     }
     m_lists.clear();
-    m_box.reset();
     m_boxId = nullptr;
     m_key.reset();
 }

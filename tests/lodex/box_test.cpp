@@ -5,7 +5,9 @@
 #include "lodex/engine/disk_map.h"
 #include "lodex/format/binary_writer_impl.h"
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <random>
 
 using namespace lodex;
@@ -467,33 +469,48 @@ TEST(LodexKeyIndex, KeepsOrderThroughInsertsAndDeletes)
     EXPECT_EQ(index.get(Key(0)), nullptr);
 }
 
+// Filled in key order, or in any order with the places in key order beside
+// the entries (as a box file's frames come, in file order).
 TEST(LodexKeyIndex, FilledFromSortedEntriesWorksLikeOneFilledByInserts)
 {
-    KeyIndex<int> index;
-    index.insert(Key(-1), -1); // replaced by the fill
-    std::map<Key, int> reference;
-    std::vector<std::pair<Key, int>> sorted;
-    for (int k = 0; k < 2000; k += 2) {
-        sorted.emplace_back(Key(k), k);
-        reference[Key(k)] = k;
-    }
-    index.assignSorted(std::move(sorted));
-    EXPECT_EQ(index.length(), reference.size());
-    for (int k = -1; k < 2000; ++k) {
-        const int* v = index.get(Key(k));
-        ASSERT_EQ(v != nullptr, reference.count(Key(k)) == 1) << k;
-    }
-    std::mt19937 random(11);
-    for (int i = 0; i < 3000; ++i) {
-        const Key k(static_cast<int>(random() % 2000));
-        if (random() % 2 == 0) {
-            EXPECT_EQ(index.remove(k).has_value(), reference.erase(k) == 1);
-        } else {
-            index.insert(k, i);
-            reference[k] = i;
+    for (const bool shuffled : {false, true}) {
+        SCOPED_TRACE(shuffled ? "entries in any order" : "entries in key order");
+        KeyIndex<int> index;
+        index.insert(Key(-1), -1); // replaced by the fill
+        std::map<Key, int> reference;
+        std::vector<std::pair<Key, int>> entries;
+        for (int k = 0; k < 2000; k += 2) {
+            entries.emplace_back(Key(k), k);
+            reference[Key(k)] = k;
         }
+        if (shuffled) {
+            std::shuffle(entries.begin(), entries.end(), std::mt19937(5));
+            std::vector<std::uint32_t> order(entries.size());
+            std::iota(order.begin(), order.end(), std::uint32_t{0});
+            std::sort(order.begin(), order.end(),
+                      [&](std::uint32_t a, std::uint32_t b) { return entries[a].first < entries[b].first; });
+            index.assign(std::move(entries), {}, std::move(order));
+        } else {
+            index.assignSorted(std::move(entries));
+        }
+        EXPECT_EQ(index.length(), reference.size());
+        for (int k = -1; k < 2000; ++k) {
+            const int* v = index.get(Key(k));
+            ASSERT_EQ(v != nullptr, reference.count(Key(k)) == 1) << k;
+        }
+        expectSameInOrder(index, reference);
+        std::mt19937 random(11);
+        for (int i = 0; i < 3000; ++i) {
+            const Key k(static_cast<int>(random() % 2000));
+            if (random() % 2 == 0) {
+                EXPECT_EQ(index.remove(k).has_value(), reference.erase(k) == 1);
+            } else {
+                index.insert(k, i);
+                reference[k] = i;
+            }
+        }
+        expectSameInOrder(index, reference);
     }
-    expectSameInOrder(index, reference);
 }
 
 namespace {

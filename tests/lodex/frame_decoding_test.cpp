@@ -118,6 +118,23 @@ std::size_t firstValueFrameFrom(const Image& image, std::size_t frame)
     return frame;
 }
 
+std::size_t halfOf(const Image& image)
+{
+    return static_cast<std::size_t>(image.bytes.size()) / 2;
+}
+
+// The first frame that starts at or after `offset`.
+std::size_t frameIndexFrom(const Image& image, std::size_t offset)
+{
+    return static_cast<std::size_t>(std::lower_bound(image.offsets.begin(), image.offsets.end(), offset) -
+                                    image.offsets.begin());
+}
+
+std::size_t firstFrameFrom(const Image& image, std::size_t offset)
+{
+    return image.offsets[frameIndexFrom(image, offset)];
+}
+
 struct KeyLess {
     bool operator()(const Key& a, const Key& b) const { return Key::compare(a, b) < 0; }
 };
@@ -159,7 +176,7 @@ DecodedFrames decodeInOnePass(const QByteArray& bytes, const TypeRegistryImpl& r
         if (!frame->deleted) {
             out.frames.live.emplace_back(key, frame);
             out.frames.tags.push_back(KeySlotTable::tagOf(key));
-            out.liveInFileOrder.push_back(LiveFrame{key, KeySlotTable::tagOf(key), frame->offset, frame->length});
+            out.liveInFileOrder.push_back(LiveFrame{key, frame->offset, frame->length, KeySlotTable::tagOf(key)});
         }
     }
     std::sort(out.liveInFileOrder.begin(), out.liveInFileOrder.end(),
@@ -236,6 +253,12 @@ TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
              i.bytes[static_cast<qsizetype>(i.offsets[60] + 6)] ^= 0x01;
              makeUndecodable(i, firstValueFrameFrom(i, 140));
          }},
+        // Two threads each find their own frames from half the image on: the
+        // first frame there is where the second thread starts.
+        {"bad checksum in the first frame of the second half",
+         [](Image& i) { i.bytes[static_cast<qsizetype>(firstFrameFrom(i, halfOf(i)) + 6)] ^= 0x01; }},
+        {"undecodable first frame of the second half",
+         [](Image& i) { makeUndecodable(i, firstValueFrameFrom(i, frameIndexFrom(i, halfOf(i)))); }},
         {"two undecodable frames in different runs",
          [](Image& i) {
              makeUndecodable(i, firstValueFrameFrom(i, 30));
@@ -263,12 +286,25 @@ TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
                 EXPECT_EQ(got.damaged[d].offset, expected.damaged[d].offset) << "damage " << d;
                 EXPECT_EQ(got.damaged[d].length, expected.damaged[d].length) << "damage " << d;
             }
+            // The live frames lie in file order; their key order is a list
+            // of places in it.
             ASSERT_EQ(got.frames.live.size(), expected.frames.live.size());
-            ASSERT_EQ(got.frames.tags, expected.frames.tags);
+            ASSERT_EQ(got.frames.tags.size(), got.frames.live.size());
+            ASSERT_EQ(got.frames.keyOrder.size(), got.frames.live.size());
+            std::vector<std::uint32_t> places = got.frames.keyOrder;
+            std::sort(places.begin(), places.end());
+            for (std::size_t f = 0; f < places.size(); ++f) {
+                ASSERT_EQ(places[f], f) << "the key order is not a list of places";
+                if (f > 0) {
+                    EXPECT_LT(got.frames.live[f - 1].second->offset, got.frames.live[f].second->offset);
+                }
+            }
             for (std::size_t f = 0; f < got.frames.live.size(); ++f) {
-                SCOPED_TRACE(testing::Message() << "live frame " << f);
-                EXPECT_EQ(got.frames.live[f].first, got.frames.live[f].second->key);
-                expectSameFrame(*got.frames.live[f].second, *expected.frames.live[f].second);
+                SCOPED_TRACE(testing::Message() << "live frame " << f << " in key order");
+                const auto place = got.frames.keyOrder[f];
+                EXPECT_EQ(got.frames.live[place].first, got.frames.live[place].second->key);
+                EXPECT_EQ(got.frames.tags[place], expected.frames.tags[f]);
+                expectSameFrame(*got.frames.live[place].second, *expected.frames.live[f].second);
             }
             EXPECT_EQ(supersededOffsets(got.frames), supersededOffsets(expected.frames));
             ASSERT_EQ(got.liveInFileOrder.size(), expected.liveInFileOrder.size());

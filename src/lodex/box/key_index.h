@@ -105,17 +105,26 @@ public:
     // so no key is read.
     void assignSorted(std::vector<std::pair<Key, V>> sorted, const std::vector<std::uint32_t>& tags = {})
     {
+        std::vector<std::uint32_t> order(sorted.size());
+        std::iota(order.begin(), order.end(), std::uint32_t{0});
+        assign(std::move(sorted), tags, std::move(order));
+    }
+
+    // The same for entries in any order, `order` holding their places in
+    // ascending key order: the entries stay where they are.
+    void assign(std::vector<std::pair<Key, V>> entries, const std::vector<std::uint32_t>& tags,
+                std::vector<std::uint32_t> order)
+    {
         clear();
-        m_table.reset(sorted.size());
-        m_entries = std::move(sorted);
+        m_table.reset(entries.size());
+        m_entries = std::move(entries);
         // A list with much room to spare (a file of many superseded frames)
         // is not kept at that size.
         if (m_entries.capacity() > m_entries.size() + m_entries.size() / 4 + 64) {
             m_entries.shrink_to_fit();
         }
         m_live.assign(m_entries.size(), 1);
-        m_order.resize(m_entries.size());
-        std::iota(m_order.begin(), m_order.end(), std::uint32_t{0});
+        m_order = std::move(order);
         const bool tagged = tags.size() == m_entries.size();
         for (std::uint32_t index = 0; index < m_entries.size(); ++index) {
             m_table.insertNew(tagged ? tags[index] : KeySlotTable::tagOf(m_entries[index].first), index);

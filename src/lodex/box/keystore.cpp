@@ -131,7 +131,7 @@ std::shared_ptr<LodexObject> Keystore::bindObject(const Frame& frame, const std:
     if (object->key() && *object->key() != frame.key) {
         throw LodexError(twoKeysError(*object->key(), frame.key));
     }
-    object->bind(box, frame.key);
+    object->bind(box.get(), frame.key);
     return object;
 }
 
@@ -177,7 +177,7 @@ void Keystore::replaySorted(LoadedFrames frames)
         const auto keep = next->deleted ? nullptr : next->value.lodexObject();
         detach(old, keep.get());
     }
-    m_index.assignSorted(std::move(frames.live), frames.tags);
+    m_index.assign(std::move(frames.live), frames.tags, std::move(frames.keyOrder));
 }
 
 std::function<void(const Frame&)> Keystore::decodedFrameBinder() const
@@ -279,7 +279,7 @@ void Keystore::cancelTransaction()
                 detach(*current, frame->value.lodexObject().get());
             }
             if (auto object = frame->value.lodexObject()) {
-                object->bind(m_box.lock(), key);
+                object->bind(m_box.lock().get(), key);
             }
             emitEvent(key, frame->value, false);
         } else if (auto removed = m_index.remove(key)) {

@@ -45,7 +45,7 @@ public:
     // Bulk load at opening into an empty index, of frames whose objects
     // `decodedFrameBinder` bound: taken as inserts without events in file order would take them
     // (superseded frames counted and detached), with the index built once
-    // from the sorted live frames instead of frame by frame.
+    // from the live frames and their key order instead of frame by frame.
     void replaySorted(LoadedFrames frames);
     // Binds the object of a frame just decoded for this box, as an insert
     // would; throws what an insert would throw. Safe to call on several

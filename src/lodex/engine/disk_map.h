@@ -7,6 +7,16 @@
 
 namespace lodex {
 
+// Where a key's frame lies in a box file.
+struct LiveFrame {
+    Key key;
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+    std::uint32_t tag = 0; // KeySlotTable::tagOf(key)
+    // In the I/O thread's map: whether it is still its key's last frame.
+    bool live = true;
+};
+
 // Where the frames of a box file lie, on the box's I/O thread: every frame
 // appended since the last compaction in file order, each marked live while
 // it is its key's last frame. Compaction reads the live frames in file order
@@ -31,14 +41,31 @@ public:
         } else {
             m_table.insertNew(tag, index);
         }
-        m_frames.push_back(FrameSpan{key, offset, length, tag, true});
+        m_frames.push_back(LiveFrame{key, offset, length, tag, true});
     }
 
     // put for a key the map does not hold, whose tag is known.
     void putNew(Key key, std::uint32_t tag, std::int64_t offset, std::int64_t length)
     {
         m_table.insertNew(tag, static_cast<std::uint32_t>(m_frames.size()));
-        m_frames.push_back(FrameSpan{std::move(key), offset, length, tag, true});
+        m_frames.push_back(LiveFrame{std::move(key), offset, length, tag, true});
+    }
+
+    // Replaces the content by the live frames of distinct keys in file
+    // order: the list itself becomes the map's, no frame is copied.
+    void assignLive(std::vector<LiveFrame> frames)
+    {
+        m_frames = std::move(frames);
+        // A list with much room to spare (a file of many superseded frames)
+        // is not kept at that size.
+        if (m_frames.capacity() > m_frames.size() + m_frames.size() / 4 + 64) {
+            m_frames.shrink_to_fit();
+        }
+        m_table.reset(m_frames.size());
+        for (std::size_t i = 0; i < m_frames.size(); ++i) {
+            m_frames[i].live = true;
+            m_table.insertNew(m_frames[i].tag, static_cast<std::uint32_t>(i));
+        }
     }
 
     // A deletion frame: the key has no live frame any more.
@@ -73,7 +100,7 @@ public:
     std::vector<Run> liveRuns() const
     {
         std::vector<Run> runs;
-        for (const FrameSpan& f : m_frames) {
+        for (const LiveFrame& f : m_frames) {
             if (!f.live) {
                 continue;
             }
@@ -96,7 +123,7 @@ public:
         std::uint32_t kept = 0;
         std::int64_t offset = 0;
         for (std::size_t i = 0; i < m_frames.size(); ++i) {
-            FrameSpan& f = m_frames[i];
+            LiveFrame& f = m_frames[i];
             if (!f.live) {
                 continue;
             }
@@ -119,20 +146,12 @@ public:
     }
 
 private:
-    struct FrameSpan {
-        Key key;
-        std::int64_t offset;
-        std::int64_t length;
-        std::uint32_t tag;
-        bool live; // still its key's last frame
-    };
-
     std::size_t find(const Key& key, std::uint32_t tag) const
     {
         return m_table.find(tag, [&](std::uint32_t index) { return m_frames[index].key == key; });
     }
 
-    std::vector<FrameSpan> m_frames;
+    std::vector<LiveFrame> m_frames;
     KeySlotTable m_table;
 };
 

@@ -9,15 +9,38 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <new>
+#include <optional>
 #include <exception>
 #include <iterator>
 #include <thread>
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 namespace lodex {
 
 namespace {
+
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The page faults of the calling thread so far; 0 where unknown.
+std::int64_t threadFaults()
+{
+#if defined(__linux__)
+    rusage usage{};
+    if (::getrusage(RUSAGE_THREAD, &usage) == 0) {
+        return usage.ru_minflt + usage.ru_majflt;
+    }
+#endif
+    return 0;
+}
 
 // Below this many frames a thread of its own costs more than it saves.
 constexpr std::size_t kFramesPerThread = 4096;
@@ -169,10 +192,12 @@ private:
     FrameBlocks* m_blocks;
 };
 
-// One thread's run of frames [begin, end). Besides the frames, the thread
+// One thread's run of frames: [begin, end) of a list of spans, or the
+// frames it finds itself from `first` on. Besides the frames, the thread
 // works out, while each frame is still in its cache, what the index and the
 // I/O thread's map will take of it: its key's tag and a copy of the key for
-// each, so the thread that builds them reads no key again.
+// each, so the thread that builds them reads no key again. The lists are
+// the ones handed over: the merge only drops the frames that are not live.
 struct Chunk {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -180,27 +205,38 @@ struct Chunk {
     // the merged ones, so they make room for every frame: the others' are
     // then appended to them instead of all being copied into new lists.
     std::size_t room = 0;
-    std::vector<std::shared_ptr<Frame>> frames;
+    // Each frame with its own copy of its key, in file order: the live
+    // ones become the index's entries where they lie.
+    std::vector<std::pair<Key, std::shared_ptr<Frame>>> entries;
     std::vector<SortEntry> order;
     std::vector<std::uint32_t> tags;
-    std::vector<Key> indexKeys;      // empty for a deletion
     std::vector<LiveFrame> mapFrames; // key empty for a deletion
     // The frames whose checksum failed, passed over.
-    std::vector<std::size_t> bad;
-    // Where the run stopped early, at a frame that failed to decode.
-    std::size_t stoppedAt = 0;
+    std::vector<Span> bad;
+    // The first frame that failed to decode ends the decoding.
     std::exception_ptr error;
+    // For a run that finds its own frames: where its first frame starts,
+    // where the frame after its last one starts, and whether a length field
+    // that cannot be stopped it.
+    std::size_t first = 0;
+    std::size_t reached = 0;
+    bool walkStopped = false;
+    // Filled only for a profile.
+    std::int64_t ns = 0;
+    std::int64_t faults = 0;
 };
 
 class Decoder {
 public:
     Decoder(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-            const std::vector<Span>& spans, const DecodedFrameVisitor& visit)
-        : m_data(data), m_size(size), m_registry(registry), m_spans(spans), m_visit(visit)
+            const DecodedFrameVisitor& visit)
+        : m_data(data), m_size(size), m_registry(registry), m_visit(visit)
     {
     }
 
-    bool less(const std::vector<std::shared_ptr<Frame>>& frames, const SortEntry& a, const SortEntry& b) const
+    using Entries = std::vector<std::pair<Key, std::shared_ptr<Frame>>>;
+
+    bool less(const Entries& entries, const SortEntry& a, const SortEntry& b) const
     {
         if (a.isString != b.isString) {
             return !a.isString;
@@ -212,7 +248,7 @@ public:
             return a.low < b.low;
         }
         if (a.isString) {
-            const int c = Key::compare(frames[a.index]->key, frames[b.index]->key);
+            const int c = Key::compare(entries[a.index].first, entries[b.index].first);
             if (c != 0) {
                 return c < 0;
             }
@@ -220,66 +256,126 @@ public:
         return a.index < b.index;
     }
 
-    static bool sameKey(const std::vector<std::shared_ptr<Frame>>& frames, const SortEntry& a, const SortEntry& b)
+    static bool sameKey(const Entries& entries, const SortEntry& a, const SortEntry& b)
     {
         return a.isString == b.isString && a.high == b.high && a.low == b.low &&
-               (!a.isString || frames[a.index]->key == frames[b.index]->key);
+               (!a.isString || entries[a.index].first == entries[b.index].first);
     }
 
-    // Checks and decodes the chunk's frames, then sorts them; `order`
-    // indexes the chunk's frames, which stay in file order.
-    void run(Chunk& chunk) const
+    // Checks and decodes the chunk's frames of `spans`, then sorts them;
+    // `order` indexes the chunk's frames, which stay in file order.
+    void run(Chunk& chunk, const std::vector<Span>& spans) const
     {
-        chunk.stoppedAt = chunk.end;
-        chunk.frames.reserve(chunk.room);
-        chunk.tags.reserve(chunk.room);
-        chunk.indexKeys.reserve(chunk.room);
-        chunk.mapFrames.reserve(chunk.room);
-        BinaryReaderImpl reader(m_data, m_size, &m_registry);
-        LocalTimeMemo localTimes;
-        FrameBlocks blocks;
-        const BlockAllocator<Frame> allocator(&blocks);
+        Thread thread(*this, chunk);
         for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
-            const Span& span = m_spans[i];
-            if (!BinaryReaderImpl::checksumMatches(m_data, span.offset, span.length)) {
-                chunk.bad.push_back(i);
-                continue;
-            }
-            try {
-                auto frame = std::allocate_shared<Frame>(allocator, reader.readCheckedFrame(span.offset, span.length));
-                if (m_visit) {
-                    m_visit(*frame);
-                }
-                chunk.frames.push_back(std::move(frame));
-            } catch (...) {
-                chunk.stoppedAt = i;
-                chunk.error = std::current_exception();
+            if (!thread.decode(spans[i])) {
                 break;
             }
-            const Frame& f = *chunk.frames.back();
+        }
+        sort(chunk);
+    }
+
+    // The same for the frames that follow one another from `from` up to the
+    // first one that starts at or after `until`, found from their length
+    // fields as they are decoded: the thread is the first to touch its part
+    // of the image. After a frame that fails to decode the run only goes on
+    // finding frames, so that its end can be checked against the next run's
+    // start.
+    void walkAndRun(Chunk& chunk, std::size_t from, std::size_t until) const
+    {
+        Thread thread(*this, chunk);
+        chunk.first = from;
+        std::size_t offset = from;
+        // Each step reads one length field a few hundred bytes on: fetching
+        // the lines ahead keeps the walk from waiting on memory at every
+        // frame.
+        std::size_t fetched = offset;
+        bool decoding = true;
+        while (offset < m_size && offset < until) {
+            for (; fetched < std::min(m_size, offset + kFetchAhead); fetched += 64) {
+                __builtin_prefetch(m_data + fetched);
+            }
+            const auto length = BinaryReaderImpl::frameSpanAt(m_data, m_size, offset);
+            if (length == 0) {
+                chunk.walkStopped = true;
+                break;
+            }
+            if (decoding) {
+                decoding = thread.decode(Span{offset, length});
+            }
+            offset += length;
+        }
+        chunk.reached = offset;
+        sort(chunk);
+    }
+
+    static constexpr std::size_t kFetchAhead = 2048;
+
+private:
+    // What one thread decodes with.
+    class Thread {
+    public:
+        Thread(const Decoder& decoder, Chunk& chunk)
+            : m_decoder(decoder), m_chunk(chunk), m_reader(decoder.m_data, decoder.m_size, &decoder.m_registry),
+              m_allocator(&m_blocks)
+        {
+            chunk.entries.reserve(chunk.room);
+            chunk.tags.reserve(chunk.room);
+            chunk.mapFrames.reserve(chunk.room);
+        }
+
+        // False once a frame failed to decode.
+        bool decode(const Span& span)
+        {
+            Chunk& chunk = m_chunk;
+            if (!BinaryReaderImpl::checksumMatches(m_decoder.m_data, span.offset, span.length)) {
+                chunk.bad.push_back(span);
+                return true;
+            }
+            try {
+                auto frame = std::allocate_shared<Frame>(m_allocator, m_reader.readCheckedFrame(span.offset, span.length));
+                if (m_decoder.m_visit) {
+                    m_decoder.m_visit(*frame);
+                }
+                Key key = frame->key;
+                chunk.entries.emplace_back(std::move(key), std::move(frame));
+            } catch (...) {
+                chunk.error = std::current_exception();
+                return false;
+            }
+            const Frame& f = *chunk.entries.back().second;
             const std::uint32_t tag = KeySlotTable::tagOf(f.key);
             chunk.tags.push_back(tag);
             if (f.deleted) {
-                chunk.indexKeys.emplace_back();
                 chunk.mapFrames.emplace_back();
             } else {
-                chunk.indexKeys.push_back(f.key);
-                chunk.mapFrames.push_back(LiveFrame{f.key, tag, f.offset, f.length});
+                chunk.mapFrames.push_back(LiveFrame{f.key, f.offset, f.length, tag});
             }
+            return true;
         }
-        chunk.order.reserve(chunk.room);
-        for (std::size_t i = 0; i < chunk.frames.size(); ++i) {
-            chunk.order.push_back(sortEntryOf(*chunk.frames[i], static_cast<std::uint32_t>(i)));
+
+    private:
+        const Decoder& m_decoder;
+        Chunk& m_chunk;
+        BinaryReaderImpl m_reader;
+        LocalTimeMemo m_localTimes;
+        FrameBlocks m_blocks;
+        const BlockAllocator<Frame> m_allocator;
+    };
+
+    void sort(Chunk& chunk) const
+    {
+        chunk.order.reserve(std::max(chunk.room, chunk.entries.size()));
+        for (std::size_t i = 0; i < chunk.entries.size(); ++i) {
+            chunk.order.push_back(sortEntryOf(*chunk.entries[i].second, static_cast<std::uint32_t>(i)));
         }
         std::sort(chunk.order.begin(), chunk.order.end(),
-                  [&](const SortEntry& a, const SortEntry& b) { return less(chunk.frames, a, b); });
+                  [&](const SortEntry& a, const SortEntry& b) { return less(chunk.entries, a, b); });
     }
 
-private:
     const std::uint8_t* m_data;
     std::size_t m_size;
     const TypeRegistryImpl& m_registry;
-    const std::vector<Span>& m_spans;
     const DecodedFrameVisitor& m_visit;
 };
 
@@ -325,7 +421,7 @@ std::size_t walkLengths(const std::uint8_t* data, std::size_t size, std::vector<
     std::size_t offset = 0;
     // Each step reads one length field a few hundred bytes on: fetching the
     // lines ahead keeps the walk from waiting on memory at every frame.
-    constexpr std::size_t kAhead = 2048;
+    constexpr std::size_t kAhead = Decoder::kFetchAhead;
     std::size_t fetched = 0;
     while (offset < size) {
         for (; fetched < std::min(size, offset + kAhead); fetched += 64) {
@@ -379,7 +475,13 @@ std::vector<Span> walkSound(const std::uint8_t* data, std::size_t size, std::vec
 
 // Checks and decodes the frames at `spans` on up to `threads` threads.
 DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry, int threads,
-                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans);
+                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans, DecodeProfile* profile);
+// Decodes on `threads` threads that each find their own frames, none when
+// the runs' frames do not follow one another without a gap from the start
+// to the end: a damaged image is then walked as before.
+std::optional<DecodedFrames> decodeOverlapped(const std::uint8_t* data, std::size_t size,
+                                              const TypeRegistryImpl& registry, int threads,
+                                              const DecodedFrameVisitor& visit, DecodeProfile* profile);
 
 } // namespace
 
@@ -434,17 +536,29 @@ bool FrameHelper::unfinishedWriteAt(const std::uint8_t* data, std::size_t size, 
 }
 
 DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                        int threads, const DecodedFrameVisitor& visit)
+                                        int threads, const DecodedFrameVisitor& visit, DecodeProfile* profile)
 {
+    const std::int64_t start = profile ? nowNs() : 0;
     // Where the frames lie follows from the length fields alone; the
-    // checksums are checked by the threads, each over its own frames. A walk
-    // that cannot reach the end finds the sound frames one by one instead.
-    std::vector<Span> spans;
+    // checksums are checked by the threads, each over its own frames. With
+    // several threads each finds its own frames from a point of the image
+    // on, and their runs must meet. A walk that cannot reach the end finds
+    // the sound frames one by one instead.
     std::vector<DamagedRange> damaged;
-    if (walkLengths(data, size, spans) != size) {
-        spans = walkSound(data, size, damaged);
+    auto overlapped = threads > 1 ? decodeOverlapped(data, size, registry, threads, visit, profile) : std::nullopt;
+    DecodedFrames out;
+    if (overlapped) {
+        out = std::move(*overlapped);
+    } else {
+        std::vector<Span> spans;
+        if (walkLengths(data, size, spans) != size) {
+            spans = walkSound(data, size, damaged);
+        }
+        if (profile) {
+            profile->walkNs = nowNs() - start;
+        }
+        out = decodeSpans(data, size, registry, threads, visit, spans, profile);
     }
-    DecodedFrames out = decodeSpans(data, size, registry, threads, visit, spans);
     if (!out.damaged.empty()) {
         // Frames whose checksums failed where the walk went on behind them.
         // When the next sound frame lies where the walk went on, only they
@@ -457,7 +571,7 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
             same = found[i].offset == out.damaged[i].offset && found[i].length == out.damaged[i].length;
         }
         if (!same) {
-            out = decodeSpans(data, size, registry, threads, visit, sound);
+            out = decodeSpans(data, size, registry, threads, visit, sound, profile);
         }
         damaged = std::move(found);
     }
@@ -467,8 +581,44 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
 
 namespace {
 
+// Runs `work` on each chunk, the first on the calling thread, until all
+// are done.
+template <typename Work>
+void runChunks(std::vector<Chunk>& chunks, const Work& work, DecodeProfile* profile)
+{
+    const std::int64_t decodeStart = profile ? nowNs() : 0;
+    {
+        const auto runProfiled = [&work, profile](Chunk& chunk, std::size_t c) {
+            const std::int64_t faults = profile ? threadFaults() : 0;
+            const std::int64_t start = profile ? nowNs() : 0;
+            work(chunk, c);
+            if (profile) {
+                chunk.ns = nowNs() - start;
+                chunk.faults = threadFaults() - faults;
+            }
+        };
+        std::vector<std::jthread> workers;
+        workers.reserve(chunks.size() - 1);
+        for (std::size_t c = 1; c < chunks.size(); ++c) {
+            workers.emplace_back([&runProfiled, &chunk = chunks[c], c] { runProfiled(chunk, c); });
+        }
+        runProfiled(chunks[0], 0);
+    }
+    if (profile) {
+        profile->decodeNs = nowNs() - decodeStart;
+        profile->threadNs.clear();
+        profile->threadFaults.clear();
+        for (const Chunk& chunk : chunks) {
+            profile->threadNs.push_back(chunk.ns);
+            profile->threadFaults.push_back(chunk.faults);
+        }
+    }
+}
+
+DecodedFrames mergeChunks(std::vector<Chunk>& chunks, const Decoder& decoder, DecodeProfile* profile);
+
 DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry, int threads,
-                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans)
+                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans, DecodeProfile* profile)
 {
     const auto count = std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
                                                                      spans.size()));
@@ -478,29 +628,81 @@ DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const Type
         chunks[c].end = spans.size() * (c + 1) / count;
         chunks[c].room = c == 0 ? spans.size() : chunks[c].end - chunks[c].begin;
     }
-    const Decoder decoder(data, size, registry, spans, visit);
-    {
-        std::vector<std::jthread> workers;
-        workers.reserve(count - 1);
-        for (std::size_t c = 1; c < count; ++c) {
-            workers.emplace_back([&decoder, &chunk = chunks[c]] { decoder.run(chunk); });
+    const Decoder decoder(data, size, registry, visit);
+    runChunks(chunks, [&](Chunk& chunk, std::size_t) { decoder.run(chunk, spans); }, profile);
+    return mergeChunks(chunks, decoder, profile);
+}
+
+std::optional<DecodedFrames> decodeOverlapped(const std::uint8_t* data, std::size_t size,
+                                              const TypeRegistryImpl& registry, int threads,
+                                              const DecodedFrameVisitor& visit, DecodeProfile* profile)
+{
+    // The first frames tell how many there are likely to be, so that the
+    // first run's lists, which become the merged ones, make room for all.
+    constexpr int kSampled = 64;
+    std::size_t sampledBytes = 0;
+    int sampled = 0;
+    for (; sampled < kSampled && sampledBytes < size; ++sampled) {
+        const auto length = BinaryReaderImpl::frameSpanAt(data, size, sampledBytes);
+        if (length == 0) {
+            break;
         }
-        decoder.run(chunks[0]);
+        sampledBytes += length;
     }
+    if (sampled == 0) {
+        return std::nullopt;
+    }
+    const auto count = static_cast<std::size_t>(threads);
+    const auto framesIn = [&](std::size_t bytes) {
+        return bytes / std::max<std::size_t>(1, sampledBytes / static_cast<std::size_t>(sampled)) * 9 / 8 + 64;
+    };
+    // Run c starts at the first sound frame at or after bounds[c] and goes
+    // up to the first frame at or after bounds[c + 1].
+    std::vector<std::size_t> bounds(count + 1);
+    std::vector<Chunk> chunks(count);
+    for (std::size_t c = 0; c <= count; ++c) {
+        bounds[c] = size * c / count;
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+        chunks[c].room = framesIn(c == 0 ? size : bounds[c + 1] - bounds[c]);
+    }
+    const Decoder decoder(data, size, registry, visit);
+    runChunks(
+        chunks,
+        [&](Chunk& chunk, std::size_t c) {
+            std::size_t from = bounds[c];
+            if (c > 0 && !FrameHelper::soundFrameAt(data, size, from)) {
+                from = FrameHelper::nextSoundFrame(data, size, from);
+            }
+            decoder.walkAndRun(chunk, from, bounds[c + 1]);
+        },
+        profile);
+    for (std::size_t c = 0; c < count; ++c) {
+        const std::size_t next = c + 1 < count ? chunks[c + 1].first : size;
+        if (chunks[c].walkStopped || chunks[c].reached != next) {
+            return std::nullopt;
+        }
+    }
+    return mergeChunks(chunks, decoder, profile);
+}
+
+DecodedFrames mergeChunks(std::vector<Chunk>& chunks, const Decoder& decoder, DecodeProfile* profile)
+{
+    const std::int64_t mergeStart = profile ? nowNs() : 0;
+    const std::size_t count = chunks.size();
 
     // One pass in file order throws the first error; frames whose checksum
     // failed become damaged ranges, neighbours merged.
     DecodedFrames out;
-    const std::size_t used = count;
     for (std::size_t c = 0; c < count; ++c) {
         const Chunk& chunk = chunks[c];
-        for (const std::size_t i : chunk.bad) {
-            const auto offset = static_cast<std::int64_t>(spans[i].offset);
+        for (const Span& span : chunk.bad) {
+            const auto offset = static_cast<std::int64_t>(span.offset);
             if (!out.damaged.empty() && out.damaged.back().offset + out.damaged.back().length == offset) {
-                out.damaged.back().length += spans[i].length;
+                out.damaged.back().length += span.length;
                 ++out.damaged.back().frames;
             } else {
-                out.damaged.push_back(DamagedRange{offset, static_cast<std::int64_t>(spans[i].length), 1});
+                out.damaged.push_back(DamagedRange{offset, static_cast<std::int64_t>(span.length), 1});
             }
         }
         if (chunk.error) {
@@ -511,22 +713,20 @@ DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const Type
     // Merge the chunks' sorted runs into one order over all their frames,
     // in the first chunk's lists.
     Chunk& first = chunks[0];
-    std::vector<std::shared_ptr<Frame>> all = std::move(first.frames);
+    Decoder::Entries all = std::move(first.entries);
     std::vector<std::uint32_t> tags = std::move(first.tags);
-    std::vector<Key> indexKeys = std::move(first.indexKeys);
     std::vector<LiveFrame> mapFrames = std::move(first.mapFrames);
     std::vector<SortEntry> order = std::move(first.order);
     std::vector<std::size_t> runEnds{order.size()};
-    for (std::size_t c = 1; c < used; ++c) {
+    for (std::size_t c = 1; c < count; ++c) {
         Chunk& chunk = chunks[c];
         const auto base = static_cast<std::uint32_t>(all.size());
         for (auto& e : chunk.order) {
             e.index += base;
             order.push_back(e);
         }
-        moveAppend(all, chunk.frames);
+        moveAppend(all, chunk.entries);
         moveAppend(tags, chunk.tags);
-        moveAppend(indexKeys, chunk.indexKeys);
         moveAppend(mapFrames, chunk.mapFrames);
         runEnds.push_back(order.size());
     }
@@ -540,9 +740,10 @@ DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const Type
     // Each key's frames now lie side by side in file order: the last one is
     // the live one unless it is a deletion, and each value frame before it
     // was superseded by the frame behind it.
-    std::vector<char> live(total, 0);
-    out.frames.live.reserve(total);
-    out.frames.tags.reserve(total);
+    constexpr std::uint32_t kNotLive = 0xFFFFFFFFU;
+    std::vector<std::uint32_t> placeOf(total, kNotLive);
+    std::vector<std::uint32_t> keyOrder; // file-order indexes first, places once the lists are packed
+    keyOrder.reserve(total);
     for (std::size_t run = 0; run < order.size();) {
         std::size_t end = run + 1;
         while (end < order.size() && Decoder::sameKey(all, order[run], order[end])) {
@@ -550,43 +751,59 @@ DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const Type
         }
         for (std::size_t i = run; i + 1 < end; ++i) {
             if (!order[i].deleted) {
-                out.frames.superseded.emplace_back(std::move(all[order[i].index]), all[order[i + 1].index]);
+                out.frames.superseded.emplace_back(std::move(all[order[i].index].second),
+                                                   all[order[i + 1].index].second);
             }
         }
         const auto last = order[end - 1].index;
         if (!order[end - 1].deleted) {
-            live[last] = 1;
-            out.frames.live.emplace_back(std::move(indexKeys[last]), std::move(all[last]));
-            out.frames.tags.push_back(tags[last]);
+            placeOf[last] = 0;
+            keyOrder.push_back(last);
         }
         run = end;
     }
-    // The map's frames are the live ones of the file-order list, taken
-    // where they lie.
-    std::size_t kept = 0;
+    order = {};
+    // The live frames stay where they lie in file order, in the lists the
+    // threads made: the index's entries and tags, and the map's frames.
+    std::uint32_t kept = 0;
     for (std::size_t i = 0; i < total; ++i) {
-        if (live[i]) {
-            if (kept != i) {
-                mapFrames[kept] = std::move(mapFrames[i]);
-            }
-            ++kept;
+        if (placeOf[i] == kNotLive) {
+            continue;
         }
+        placeOf[i] = kept;
+        if (kept != i) {
+            all[kept] = std::move(all[i]);
+            tags[kept] = tags[i];
+            mapFrames[kept] = std::move(mapFrames[i]);
+        }
+        ++kept;
     }
-    mapFrames.erase(mapFrames.begin() + static_cast<std::ptrdiff_t>(kept), mapFrames.end());
+    all.erase(all.begin() + kept, all.end());
+    tags.erase(tags.begin() + kept, tags.end());
+    mapFrames.erase(mapFrames.begin() + kept, mapFrames.end());
+    for (auto& place : keyOrder) {
+        place = placeOf[place];
+    }
+    out.frames.live = std::move(all);
+    out.frames.tags = std::move(tags);
+    out.frames.keyOrder = std::move(keyOrder);
     out.liveInFileOrder = std::move(mapFrames);
+    if (profile) {
+        profile->mergeNs = nowNs() - mergeStart;
+    }
     return out;
 }
 
 } // namespace
 
 DecodedFrames FrameHelper::decodeImage(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                       const DecodedFrameVisitor& visit)
+                                       const DecodedFrameVisitor& visit, DecodeProfile* profile)
 {
     // The frame count guessed from the size (records of a few hundred
     // bytes); a box too small for a second thread is decoded on this one.
     const auto byCount = static_cast<int>(std::min<std::size_t>(size / 256 / kFramesPerThread, kMaxThreads));
     const int threads = std::max(1, std::min(byCount, usableProcessors()));
-    return decodeFrames(data, size, registry, threads, visit);
+    return decodeFrames(data, size, registry, threads, visit, profile);
 }
 
 } // namespace lodex

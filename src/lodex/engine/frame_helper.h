@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lodex/box/loaded_frames.h"
+#include "lodex/engine/disk_map.h"
 #include "lodex/format/frame.h"
 
 #include <cstdint>
@@ -11,14 +12,6 @@
 namespace lodex {
 
 class TypeRegistryImpl;
-
-// Where the live frame of a key lies in a box file.
-struct LiveFrame {
-    Key key;
-    std::uint32_t tag = 0; // KeySlotTable::tagOf(key)
-    std::int64_t offset = 0;
-    std::int64_t length = 0;
-};
 
 // A stretch of a box file that holds no sound frame.
 struct DamagedRange {
@@ -56,6 +49,17 @@ struct DecodedFrames {
 // sees the frame.
 using DecodedFrameVisitor = std::function<void(const Frame&)>;
 
+// Where a decoding pass spent its time, for the benchmarks: wall times in
+// nanoseconds and the page faults of each decoding thread (the calling one
+// first).
+struct DecodeProfile {
+    std::int64_t walkNs = 0;   // finding where the frames lie, before the threads start
+    std::int64_t decodeNs = 0; // the threads' checks, decoding and sorting, until the last ends
+    std::int64_t mergeNs = 0;  // merging the threads' runs into the lists handed back
+    std::vector<std::int64_t> threadNs;
+    std::vector<std::int64_t> threadFaults;
+};
+
 class FrameHelper {
 public:
     // Whether a frame whose checksum holds and whose key and type byte are
@@ -70,7 +74,7 @@ public:
 
     // decodeFrames with as many threads as suit the image on this machine.
     static DecodedFrames decodeImage(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                     const DecodedFrameVisitor& visit = {});
+                                     const DecodedFrameVisitor& visit = {}, DecodeProfile* profile = nullptr);
 
     // Checks and decodes the frames of an image on up to `threads` threads
     // (the calling one included), each taking a run of whole frames; the
@@ -79,7 +83,8 @@ public:
     // first frame that decodes badly, or that `visit` throws on, before the
     // first unsound one throws.
     static DecodedFrames decodeFrames(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                      int threads, const DecodedFrameVisitor& visit = {});
+                                      int threads, const DecodedFrameVisitor& visit = {},
+                                      DecodeProfile* profile = nullptr);
 };
 
 } // namespace lodex

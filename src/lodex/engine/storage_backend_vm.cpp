@@ -289,10 +289,7 @@ QCoro::Task<void> StorageBackendVm::mapFrames(std::vector<LiveFrame> live)
     // The live frames stop where decoding stopped, at the first unsound
     // frame, so the map holds exactly the frames that stay in the file.
     auto task = std::function<bool()>([io = m_io, live = std::move(live)]() mutable {
-        io->disk.clear(live.size());
-        for (LiveFrame& f : live) {
-            io->disk.putNew(std::move(f.key), f.tag, f.offset, f.length);
-        }
+        io->disk.assignLive(std::move(live));
         return true;
     });
     auto call = m_sync.syncReadWrite<bool>(std::move(task));

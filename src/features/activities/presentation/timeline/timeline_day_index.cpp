@@ -9,7 +9,6 @@
 
 #include <QStringView>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -54,6 +53,10 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
     , m_activities(activities)
     , m_exceptions(exceptions)
 {
+    // Room for every activity as a series: grown by appends the list would
+    // copy itself into new pages on the way, while room never used is never
+    // touched.
+    m_series.reserve(m_activities.size());
     // A long list was mostly just made and is cold: each activity is asked
     // for a few places ahead.
     constexpr qsizetype kAhead = 4;

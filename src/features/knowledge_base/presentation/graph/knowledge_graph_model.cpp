@@ -133,8 +133,10 @@ void KnowledgeGraphModel::rebuild()
         nodes.push_back(std::move(node));
     }
     std::vector<GraphEdge> edges;
+    // Read through a const list: the items are shared with the caller's
+    // list, which a non-const access would copy whole.
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        for (const QString& tagId : m_items[i].tagIds) {
+        for (const QString& tagId : m_items.at(i).tagIds) {
             const auto found = tagNode.constFind(tagId);
             if (found != tagNode.cend()) {
                 edges.push_back({static_cast<int>(i), *found});
