@@ -105,6 +105,13 @@ public:
     // context must be gone first.
     void close()
     {
+        // A holder must outlive its running handlers: a write still in
+        // flight when the test ends resumes into its holder.
+        if (m_providers
+            && !QTest::qWaitFor(
+                [&] { return activities().runningHandlers() == 0 && knowledge().runningHandlers() == 0; }, 5000)) {
+            qWarning("The holders still work after 5 s; closing them anyway");
+        }
         m_router.reset();
         m_providers.reset();
         if (m_locator) {
