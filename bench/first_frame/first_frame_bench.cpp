@@ -26,6 +26,7 @@
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "lodex/lodex.h"
+#include "program_over_boxes.h"
 #include "support/quick_test_support.h"
 
 #include <QElapsedTimer>
@@ -96,65 +97,23 @@ void fillHome(const QString& folder)
 #endif
 }
 
-QQuickItem* shownItem(QObject* root, const QString& name)
-{
-    for (auto* item : root->findChildren<QQuickItem*>(name)) {
-        if (item->isVisible()) {
-            return item;
-        }
-    }
-    return nullptr;
-}
+using bench::shownItem;
 
-class Program {
+class Program : public bench::ProgramOverBoxes {
 public:
-    explicit Program(const QString& folder)
-    {
-        m_storage->setValue(SecureStorage::kGuestMode, QStringLiteral("true"));
-        m_store.setInlineWriteLimit(lodex::LodexImpl::kDefaultInlineWriteLimit); // as the program's engine
-        m_store.init(folder);
-        DependencyOptions options;
-        options.makeSecureStorage = [storage = m_storage] { return storage; };
-        options.appDataPath = m_data.path();
-        options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
-        options.makeConnectivity = [] { return std::make_shared<FakeConnectivity>(false); };
-        options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
-        // As the program does: the window's views compile while the boxes open.
-        m_root = std::make_unique<AppRoot>(m_locator);
-        m_root->preload();
-        QCoro::waitFor(initDependencies(m_store, m_locator, std::move(options)));
-    }
-    ~Program()
-    {
-        m_root.reset();
-        QCoreApplication::processEvents();
-        m_locator.reset();
-        QCoro::waitFor(m_store.close());
-        QCoreApplication::processEvents();
-    }
+    using ProgramOverBoxes::ProgramOverBoxes;
 
     // Starts the root and runs the event loop until a frame has been drawn
     // with the activities section on screen; a width narrows the window.
     bool runToFirstFrame(std::optional<int> width = std::nullopt)
     {
-        if (!m_root->start()) {
-            return false;
-        }
-        auto* window = qobject_cast<QQuickWindow*>(m_root->engine()->rootObjects().constFirst());
-        if (window == nullptr) {
+        if (!root().start() || window() == nullptr) {
             return false;
         }
         if (width) {
-            window->setWidth(*width);
+            window()->setWidth(*width);
         }
-        bool drawn = false;
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-            drawn = shownItem(window, QStringLiteral("activitiesPage")) != nullptr;
-        });
-        while (!drawn) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        QObject::disconnect(window, &QQuickWindow::frameSwapped, window, nullptr);
+        runUntilFrame([this] { return shownItem(window(), QStringLiteral("activitiesPage")) != nullptr; });
         return true;
     }
 
@@ -162,9 +121,8 @@ public:
     // loop until a frame has been drawn with the list on screen.
     bool runToListFrame()
     {
-        auto* window = qobject_cast<QQuickWindow*>(m_root->engine()->rootObjects().constFirst());
         TimelineController* shown = nullptr;
-        for (auto* controller : window->findChildren<TimelineController*>()) {
+        for (auto* controller : window()->findChildren<TimelineController*>()) {
             if (controller->isActive()) {
                 shown = controller;
             }
@@ -172,24 +130,10 @@ public:
         if (shown == nullptr) {
             return false;
         }
-        bool drawn = false;
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-            drawn = shownItem(window, QStringLiteral("timelineListView")) != nullptr;
-        });
         shown->listTap();
-        while (!drawn) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        QObject::disconnect(window, &QQuickWindow::frameSwapped, window, nullptr);
+        runUntilFrame([this] { return shownItem(window(), QStringLiteral("timelineListView")) != nullptr; });
         return true;
     }
-
-private:
-    QTemporaryDir m_data;
-    std::shared_ptr<MemorySecureStorage> m_storage = std::make_shared<MemorySecureStorage>();
-    lodex::LodexImpl m_store;
-    ServiceLocator m_locator;
-    std::unique_ptr<AppRoot> m_root;
 };
 
 constexpr int kNarrowWidth = 450;

@@ -32,6 +32,7 @@
 #include "features/knowledge_base/presentation/graph/knowledge_graph_model.h"
 #include "features/knowledge_base/presentation/pages/knowledge_base_page_state.h"
 #include "lodex/lodex.h"
+#include "program_over_boxes.h"
 #include "program_process.h"
 #include "support/quick_test_support.h"
 
@@ -307,76 +308,30 @@ void fillHome(const QString& folder)
     QCoro::waitFor(store.close());
 }
 
-QQuickItem* shownItem(QObject* root, const QString& name)
-{
-    for (auto* item : root->findChildren<QQuickItem*>(name)) {
-        if (item->isVisible()) {
-            return item;
-        }
-    }
-    return nullptr;
-}
+using bench::shownItem;
 
 // The program as it starts, as a guest over the boxes in `folder`.
-class Program {
+class Program : public bench::ProgramOverBoxes {
 public:
-    explicit Program(const QString& folder)
-    {
-        m_storage->setValue(SecureStorage::kGuestMode, QStringLiteral("true"));
-        bench::setUpAsTheProgramsEngine(m_store);
-        m_store.init(folder);
-        DependencyOptions options;
-        options.makeSecureStorage = [storage = m_storage] { return storage; };
-        options.appDataPath = m_data.path();
-        options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
-        options.makeConnectivity = [] { return std::make_shared<FakeConnectivity>(false); };
-        options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
-        m_root = std::make_unique<AppRoot>(m_locator);
-        m_root->preload();
-        QCoro::waitFor(initDependencies(m_store, m_locator, std::move(options)));
-    }
-    ~Program()
-    {
-        m_root.reset();
-        QCoreApplication::processEvents();
-        m_locator.reset();
-        QCoro::waitFor(m_store.close());
-        QCoreApplication::processEvents();
-    }
-
-    QQuickWindow* window() const
-    {
-        return qobject_cast<QQuickWindow*>(m_root->engine()->rootObjects().constFirst());
-    }
+    using ProgramOverBoxes::ProgramOverBoxes;
 
     bool start()
     {
-        return m_root->start() && window() != nullptr
-               && runUntilFrame([this] { return shownItem(window(), QStringLiteral("activitiesPage")) != nullptr; });
-    }
-
-    // Runs the event loop until a frame has been drawn after which `done`
-    // holds.
-    template<typename Done>
-    bool runUntilFrame(Done done)
-    {
-        QQuickWindow* shown = window();
-        bool drawn = false;
-        QObject::connect(shown, &QQuickWindow::frameSwapped, shown, [&] { drawn = done(); });
-        while (!drawn) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!root().start() || window() == nullptr) {
+            return false;
         }
-        QObject::disconnect(shown, &QQuickWindow::frameSwapped, shown, nullptr);
+        runUntilFrame([this] { return shownItem(window(), QStringLiteral("activitiesPage")) != nullptr; });
         return true;
     }
 
     bool openKnowledge()
     {
-        m_root->controller()->navigateTo(1);
-        return runUntilFrame([this] {
+        root().controller()->navigateTo(1);
+        runUntilFrame([this] {
             auto* canvas = qobject_cast<KnowledgeGraphCanvas*>(shownItem(window(), QStringLiteral("knowledgeGraphCanvas")));
             return canvas != nullptr && canvas->model().nodes().size() == kSectionItems;
         });
+        return true;
     }
 
     bool openGrid()
@@ -386,15 +341,9 @@ public:
             return false;
         }
         state->setShowList(true);
-        return runUntilFrame([this] { return shownItem(window(), QStringLiteral("knowledgeGrid")) != nullptr; });
+        runUntilFrame([this] { return shownItem(window(), QStringLiteral("knowledgeGrid")) != nullptr; });
+        return true;
     }
-
-private:
-    QTemporaryDir m_data;
-    std::shared_ptr<MemorySecureStorage> m_storage = std::make_shared<MemorySecureStorage>();
-    lodex::LodexImpl m_store;
-    ServiceLocator m_locator;
-    std::unique_ptr<AppRoot> m_root;
 };
 
 void BM_OpenSection(benchmark::State& state)
