@@ -1,8 +1,20 @@
 // Opening a long note in the block editor: from creating the window with a
 // document of 50 to 500 blocks, or of one paragraph of a megabyte without a
-// space (argument 0), until its first frame is drawn. Run offscreen
+// space (argument 0), until its first frame is drawn. Then the same
+// megabyte in the program's window, over boxes that hold it: its editor
+// page pushed through the router until the frame that shows its first row,
+// with a short title and with a title of a megabyte without a space
+// (`BM_OpenLongNotePage`), and the knowledge section's cards of such a note
+// among others, as a grid and as a list (`BM_LongNoteCards`, also opened on its graph). Run offscreen
 // (QT_QPA_PLATFORM=offscreen) on a release build.
+#include "app/router/router.h"
+#include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
+#include "core/data/record_adapters.h"
+#include "features/knowledge_base/data/models/knowledge_item_model.h"
+#include "features/knowledge_base/presentation/pages/knowledge_base_page_state.h"
+#include "lodex/lodex.h"
+#include "program_over_boxes.h"
 #include "program_process.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +27,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <QCoro/QCoroTask>
 
 #include <algorithm>
 #include <chrono>
@@ -62,12 +77,14 @@ QString noteOf(int blockCount)
     return QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(blocks.join(QLatin1Char(',')));
 }
 
+constexpr qsizetype kMegabyte = 1024 * 1024;
+
 // One paragraph of a megabyte without a space, as pasted from a file.
 QString unbrokenNote()
 {
     return QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"0b6f1c2e-5d0a-4c3b-9e1f-000000000000",)"
                           R"("text":"%1","blockType":"paragraph"}]})")
-        .arg(QString(1024 * 1024, QLatin1Char('x')));
+        .arg(QString(kMegabyte, QLatin1Char('x')));
 }
 
 bool showsItem(const QQuickItem* item, const QString& name)
@@ -108,6 +125,120 @@ void openUntilFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(openUntilFirstFrame)->Arg(50)->Arg(500)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+
+// The note of a megabyte's paragraph, its title a megabyte without a space
+// or a short one.
+KnowledgeItem longNote(bool longTitle)
+{
+    KnowledgeItem note;
+    note.id = QStringLiteral("long-note");
+    note.title = longTitle ? QString(kMegabyte, QLatin1Char('y')) : QStringLiteral("Выписка");
+    note.content = unbrokenNote();
+    note.createdAt = QDateTime(QDate::currentDate(), QTime(8, 0));
+    return note;
+}
+
+// The note stored with `others` short notes.
+void storeNotes(const QString& folder, const KnowledgeItem& note, int others)
+{
+    lodex::LodexImpl store;
+    store.init(folder);
+    registerRecordAdapters(store);
+    auto knowledge = QCoro::waitFor(store.openBox<KnowledgeItemModel>(BoxNames::kKnowledge));
+    std::vector<std::pair<lodex::Key, std::shared_ptr<KnowledgeItemModel>>> records;
+    records.emplace_back(note.id, KnowledgeItemModel::fromEntity(note));
+    for (int i = 0; i < others; ++i) {
+        KnowledgeItem other;
+        other.id = QStringLiteral("note-%1").arg(i);
+        other.title = QStringLiteral("Заметка %1").arg(i);
+        other.content = QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"b%1","text":"Текст","blockType":"paragraph"}]})").arg(i);
+        other.createdAt = note.createdAt.addSecs(-i - 1);
+        records.emplace_back(other.id, KnowledgeItemModel::fromEntity(other));
+    }
+    QCoro::waitFor(knowledge.putAll(records));
+    QCoro::waitFor(store.close());
+}
+
+using bench::shownItem;
+
+// The program over the boxes of `folder`, started on its main page.
+std::unique_ptr<bench::ProgramOverBoxes> startedProgram(const QString& folder)
+{
+    auto program = std::make_unique<bench::ProgramOverBoxes>(folder);
+    if (!program->root().start() || program->window() == nullptr) {
+        return nullptr;
+    }
+    program->runUntilFrame([&] { return shownItem(program->window(), QStringLiteral("activitiesPage")) != nullptr; });
+    return program;
+}
+
+void BM_OpenLongNotePage(benchmark::State& state)
+{
+    QTemporaryDir home;
+    const KnowledgeItem note = longNote(state.range(0) == 1);
+    storeNotes(home.path(), note, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = startedProgram(home.path());
+        state.ResumeTiming();
+        if (!program) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        program->root().router()->pushLocation(QStringLiteral("/knowledge/") + note.id,
+                                                QVariantMap{{QStringLiteral("item"), QVariant::fromValue(note)}});
+        program->runUntilFrame([&] {
+            QQuickItem* page = shownItem(program->window(), QStringLiteral("knowledgeEditorPage"));
+            return page != nullptr && showsItem(page, QStringLiteral("blockRow_0"));
+        });
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenLongNotePage)->ArgName("longTitle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The knowledge section with the long note among 50 others: opened on its
+// graph (argument 0), and from the graph to its cards, the grid of a wide
+// window (1) or the list of a narrow one (2).
+void BM_LongNoteCards(benchmark::State& state)
+{
+    QTemporaryDir home;
+    storeNotes(home.path(), longNote(true), 50);
+    const int shows = static_cast<int>(state.range(0));
+    const QString cards = shows == 2 ? QStringLiteral("listCard_long-note") : QStringLiteral("knowledgeGrid");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = startedProgram(home.path());
+        if (!program) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        if (shows == 2) {
+            program->window()->resize(500, 800);
+        }
+        if (shows == 0) {
+            state.ResumeTiming();
+        }
+        program->root().controller()->navigateTo(1);
+        program->runUntilFrame([&] { return shownItem(program->window(), QStringLiteral("knowledgeBasePage")) != nullptr; });
+        auto* page = program->window()->findChild<KnowledgeBasePageState*>();
+        if (page == nullptr) {
+            state.SkipWithError("no knowledge section");
+            break;
+        }
+        if (shows != 0) {
+            state.ResumeTiming();
+            page->setShowList(true);
+            program->runUntilFrame([&] { return shownItem(program->window(), cards) != nullptr; });
+        }
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LongNoteCards)->ArgName("shows")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace orvane

@@ -239,8 +239,8 @@ protected:
         if (keepPushes) {
             sources.push = [this](const QString& location, const QVariant& extra) { m_pushed.append({location, extra}); };
         }
-        sources.knowledgeUpdate = [this](const KnowledgeItem& item) { m_knowledgeUpdated.append(item.id); };
-        sources.knowledgeDelete = [this](const QString& id) { m_knowledgeDeleted.append(id); };
+        sources.knowledgeEditor.onSave = [this](const KnowledgeItem& item) { m_knowledgeUpdated.append(item.id); };
+        sources.knowledgeEditor.onDelete = [this](const QString& id) { m_knowledgeDeleted.append(id); };
         panel->setSources(sources);
         return panel;
     }

@@ -6,6 +6,7 @@
 #include "app/di/init_dependencies.h"
 #include "app/di/service_locator.h"
 #include "app/main/app_root.h"
+#include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
 #include "core/network/memory_secure_storage.h"
 #include "core/services/backup_file_dialogs_fake.h"
@@ -109,6 +110,27 @@ protected:
             return nullptr;
         }
         return window;
+    }
+
+    // The window once the shell is laid out at `width`.
+    QQuickWindow* startShell(int width)
+    {
+        QQuickWindow* window = start();
+        if (window == nullptr) {
+            return nullptr;
+        }
+        window->setWidth(width);
+        MainPageController& controller = *m_root->controller();
+        const bool laidOut = QTest::qWaitFor([&] {
+            return controller.layout() != MainPageController::Layout::loading && controller.windowWidth() == width;
+        }, 5000);
+        return laidOut ? window : nullptr;
+    }
+
+    // The first visible item of that name in the window.
+    static QQuickItem* shown(QQuickWindow* window, const char* name)
+    {
+        return findItem(window->contentItem(), QString::fromLatin1(name), true);
     }
 
     // A frame drawn: the positioners have placed what was shown or hidden.

@@ -42,21 +42,6 @@ protected:
         install({.guest = true});
     }
 
-    // The window once the shell is laid out at `width`.
-    QQuickWindow* startShell(int width)
-    {
-        QQuickWindow* window = start();
-        if (window == nullptr) {
-            return nullptr;
-        }
-        window->setWidth(width);
-        MainPageController& controller = *m_root->controller();
-        const bool laidOut = QTest::qWaitFor([&] {
-            return controller.layout() != MainPageController::Layout::loading && controller.windowWidth() == width;
-        }, 5000);
-        return laidOut ? window : nullptr;
-    }
-
     bool routerSettles(int depth) const
     {
         Router* router = m_root->router();
@@ -64,10 +49,7 @@ protected:
                                5000);
     }
 
-    static QQuickItem* shown(QQuickWindow* window, const char* name)
-    {
-        return test::findItem(window->contentItem(), QString::fromLatin1(name), true);
-    }
+    void failedBackKeepsTheEditor(QQuickWindow* window, const QString& id, int depth);
 
     UiTheme* theme() const
     {
@@ -377,18 +359,12 @@ TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
 
 // On a full disk the knowledge editor's back button shows why nothing was
 // stored and the page stays with what was typed; with room again it saves
-// and closes.
-TEST_F(ProgramAppRoot, AFailedWriteKeepsTheKnowledgeEditorOpenWithWhatWasTyped)
+// and closes. `depth` is the router's depth with the editor open.
+void ProgramAppRoot::failedBackKeepsTheEditor(QQuickWindow* window, const QString& id, int depth)
 {
-    QQuickWindow* window = start();
-    ASSERT_NE(window, nullptr);
     KnowledgeBloc& bloc = m_locator->ref<KnowledgeBloc>();
-    const KnowledgeItem item = knowledgeItem(QStringLiteral("k-full"), QStringLiteral("Черновик"));
-    bloc.add(AddKnowledgeItemEvent{item});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, item.id, item.title); }, 5000));
-    m_root->router()->pushLocation(QStringLiteral("/knowledge/k-full"), QVariantMap{{"item", QVariant::fromValue(item)}});
-    ASSERT_TRUE(routerSettles(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "blockRow_0") != nullptr; }, 2000));
+    ASSERT_TRUE(routerSettles(depth));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "blockRow_0") != nullptr; }, 5000));
     QMetaObject::invokeMethod(shown(window, "blockRow_0"), "focusText", Q_ARG(QVariant, 0));
     QQuickItem* field = test::findItem(shown(window, "blockRow_0"), QStringLiteral("blockField"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000));
@@ -405,7 +381,7 @@ TEST_F(ProgramAppRoot, AFailedWriteKeepsTheKnowledgeEditorOpenWithWhatWasTyped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages->isVisible(); }, 5000));
     EXPECT_EQ(messages->message(), QStringLiteral("Не удалось обновить запись"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.runningHandlers() == 0; }, 5000));
-    EXPECT_TRUE(routerSettles(2)) << "the editor stays";
+    EXPECT_TRUE(routerSettles(depth)) << "the editor stays";
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("ok"));
 
     // Again with room, through the page's own back action: the message's
@@ -414,13 +390,67 @@ TEST_F(ProgramAppRoot, AFailedWriteKeepsTheKnowledgeEditorOpenWithWhatWasTyped)
     auto* page = window->findChild<KnowledgeEditorPageController*>();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->goBack());
-    EXPECT_TRUE(routerSettles(1));
+    EXPECT_TRUE(routerSettles(depth - 1));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc.state());
-        return loaded != nullptr && std::any_of(loaded->items.begin(), loaded->items.end(), [](const KnowledgeItem& i) {
-            return i.id == "k-full" && i.content.contains(QStringLiteral("\"text\":\"ok\""));
+        return loaded != nullptr && std::any_of(loaded->items.begin(), loaded->items.end(), [&](const KnowledgeItem& i) {
+            return i.id == id && i.content.contains(QStringLiteral("\"text\":\"ok\""));
         });
     }, 5000));
+}
+
+TEST_F(ProgramAppRoot, AFailedWriteKeepsTheKnowledgeEditorOpenWithWhatWasTyped)
+{
+    QQuickWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    KnowledgeBloc& bloc = m_locator->ref<KnowledgeBloc>();
+    const KnowledgeItem item = knowledgeItem(QStringLiteral("k-full"), QStringLiteral("Черновик"));
+    bloc.add(AddKnowledgeItemEvent{item});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, item.id, item.title); }, 5000));
+    m_root->router()->pushLocation(QStringLiteral("/knowledge/k-full"), QVariantMap{{"item", QVariant::fromValue(item)}});
+    failedBackKeepsTheEditor(window, item.id, 2);
+}
+
+// The editor opened from a desktop row's linked note keeps what was typed
+// on a failed write, as the editor opened from its own section does.
+TEST_F(ProgramAppRoot, AFailedWriteKeepsTheEditorOfARowsLinkedNoteOpen)
+{
+    KnowledgeBloc& knowledge = m_locator->ref<KnowledgeBloc>();
+    ActivitiesBloc& activities = m_locator->ref<ActivitiesBloc>();
+    QQuickWindow* window = startShell(1000);
+    ASSERT_NE(window, nullptr);
+    const KnowledgeItem item = knowledgeItem(QStringLiteral("k-linked"), QStringLiteral("Повестка"));
+    knowledge.add(AddKnowledgeItemEvent{item});
+    Activity linked;
+    linked.id = QStringLiteral("a-linked");
+    linked.title = QStringLiteral("Встреча");
+    linked.type = ActivityType::task;
+    linked.dueDate = QDate::currentDate().startOfDay();
+    linked.knowledgeItemIds = {item.id};
+    linked.createdAt = QDateTime::currentDateTime();
+    activities.add(AddActivityEvent{linked});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return holdsItem(knowledge, item.id, item.title) && activities.isLoaded() && activities.runningHandlers() == 0;
+    }, 5000));
+    auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
+    ASSERT_NE(layout, nullptr);
+    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::list));
+    QQuickItem* cell = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* row = shown(window, "desktopListRow_a-linked");
+        cell = row ? test::findItem(row, QStringLiteral("knowledgeCell")) : nullptr;
+        return cell != nullptr && cell->isVisible() && cell->width() > 0;
+    }, 5000));
+    QQuickItem* content = shown(window, "desktopLayoutContent");
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !content->property("entering").toBool(); }, 5000));
+    clickCentre(window, cell);
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (entry = shown(window, "menuRow2")) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->context()->overlayHost()->entries()->rowCount() == 1; }, 5000));
+    clickCentre(window, entry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->router()->location() == QStringLiteral("/knowledge/k-linked"); }, 5000));
+    failedBackKeepsTheEditor(window, item.id, 2);
 }
 
 // A list row's change that cannot be stored (a full disk) is told by the

@@ -4,12 +4,14 @@
 // section and a request from another section; a card opening the tag's
 // page, whose timeline shows only the tag's activities and keeps its days
 // across a change, and whose graph opens and stars items; pictures of all
-// of it in <build>/program-shots/tags-*.png, light and dark.
+// of it in <build>/program-shots/tags-*.png, light and dark; a rename and a
+// deletion on a full disk.
 #include "app/router/router.h"
 #include "app/shell/main_page_controller.h"
 #include "app/shell/shell_requests.h"
 #include "app/theme/ui_theme.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/snackbar_queue.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
@@ -248,6 +250,60 @@ TEST_F(ProgramTagsScreens, ATagIsCreatedRenamedRecolouredAndDeleted)
     ASSERT_EVENTUALLY(item(QStringLiteral("tagCard0")) == nullptr);
     EXPECT_TRUE(tags().state().tags.isEmpty());
     EXPECT_NE(item(QStringLiteral("tagsEmptyState")), nullptr);
+}
+
+// On a full disk a rename keeps the sheet open with what was typed and says
+// why, and a deletion is told by the window; the card shows the tag as
+// stored. With room again the same save stores the rename and closes.
+TEST_F(ProgramTagsScreens, AFailedTagWriteIsToldAndWhatWasTypedIsKept)
+{
+    startOnTags(1000);
+    addTag(QStringLiteral("t-work"), QStringLiteral("Work"), 0xFF6366F1);
+    ASSERT_EVENTUALLY_EQ(cardName(0), QStringLiteral("Work"));
+    QSignalSpy posted(host().snackbars(), &SnackbarQueue::posted);
+    const auto storedName = [this] {
+        const auto stored = QCoro::waitFor(m_locator->ref<TagsRepository>().getTags());
+        return stored.isSuccess() && stored.value().size() == 1 ? stored.value().first().name : QString();
+    };
+    m_files->appendHalfBeforeFailing = true;
+    m_files->failAppendsToBox = 1000;
+
+    click(inside(item(QStringLiteral("tagCard0")), QStringLiteral("tagEditButton")));
+    TagEditorSheetState* form = openedSheet();
+    ASSERT_NE(form, nullptr);
+    typeName(QStringLiteral("Home"));
+    click(QStringLiteral("tagSaveButton"));
+    ASSERT_EVENTUALLY_EQ(posted.count(), 1);
+    EXPECT_EQ(posted.last().at(0).toInt(), static_cast<int>(SnackbarQueue::Error));
+    EXPECT_EQ(posted.last().at(1).toString(), QStringLiteral("Не удалось обновить тег"));
+    ASSERT_EVENTUALLY(tags().runningHandlers() == 0);
+    ASSERT_NE(item(QStringLiteral("tagEditorSheet")), nullptr) << "the sheet stays";
+    EXPECT_EQ(form->name(), QStringLiteral("Home"));
+    EXPECT_EQ(cardName(0), QStringLiteral("Work"));
+    EXPECT_EQ(storedName(), QStringLiteral("Work"));
+    // Escape saves as the button does: refused again, the sheet stays.
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    ASSERT_EVENTUALLY_EQ(posted.count(), 2);
+    ASSERT_EVENTUALLY(tags().runningHandlers() == 0);
+    ASSERT_NE(item(QStringLiteral("tagEditorSheet")), nullptr);
+
+    // With room the same save stores it and closes.
+    m_files->failAppendsToBox = 0;
+    click(QStringLiteral("tagSaveButton"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("tagEditorSheet")) == nullptr && entered());
+    ASSERT_EVENTUALLY_EQ(cardName(0), QStringLiteral("Home"));
+    EXPECT_EQ(storedName(), QStringLiteral("Home"));
+
+    m_files->failAppendsToBox = 1000;
+    click(inside(item(QStringLiteral("tagCard0")), QStringLiteral("tagDeleteButton")));
+    ASSERT_EVENTUALLY(item(QStringLiteral("questionDialog")) != nullptr && entered());
+    click(QStringLiteral("questionButton1"));
+    ASSERT_EVENTUALLY_EQ(posted.count(), 3);
+    EXPECT_EQ(posted.last().at(1).toString(), QStringLiteral("Не удалось удалить тег"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("questionDialog")) == nullptr && entered());
+    EXPECT_EQ(cardName(0), QStringLiteral("Home"));
+    EXPECT_EQ(storedName(), QStringLiteral("Home"));
+    m_files->failAppendsToBox = 0;
 }
 
 TEST_F(ProgramTagsScreens, TheShellsAddOpensTheSheetOnTheTagsSectionAndFromAnother)

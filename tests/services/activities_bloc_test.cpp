@@ -1,4 +1,5 @@
 #include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/activities/presentation/editing/activities_command.h"
 #include "fake_notification_platform.h"
 #include "support/activity_use_case_set.h"
 #include "support/fake_clock.h"
@@ -72,6 +73,12 @@ TEST_F(ServicesActivitiesBloc, ListsExceptionsAndAFailureThatKeepsTheExceptions)
     blank.title = "   ";
     bloc.add(AddActivityEvent{blank});
     EXPECT_EQ(bloc.state(), ActivitiesState(ActivitiesError{"Название не может быть пустым", {}}));
+    // A view made now still shows what is stored, and a series edit finds
+    // the series and its exceptions.
+    const ActivitiesSnapshot kept = snapshotOf(bloc.state());
+    EXPECT_EQ(kept.activities, QList<Activity>{named("a")});
+    EXPECT_EQ(kept.exceptions, QList<ActivityException>{moved});
+    EXPECT_TRUE(bloc.holdsLists());
     // The next list comes back with the exceptions it had.
     repository.activities.add(QList<Activity>{named("a"), named("c")});
     const auto* after = std::get_if<ActivitiesLoaded>(&bloc.state());

@@ -6,6 +6,7 @@
 #include "features/activities/data/models/activity_model.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "lodex/faulty_file_system.h"
+#include "log_capture.h"
 #include "store_test.h"
 #include "support/fake_clock.h"
 
@@ -395,6 +396,38 @@ TEST_F(ServicesBackup, RecordsTheStoreWouldRefuseAreNamedAndChangeNothing)
         EXPECT_FALSE(message.contains(QStringLiteral("json"), Qt::CaseInsensitive)) << message.toStdString();
         EXPECT_EQ(activityKeys(), activitiesBefore);
         EXPECT_EQ(knowledgeKeys(), knowledgeBefore);
+    }
+}
+
+// A file that is not JSON and one without a version are told in a plain
+// Russian sentence; what went wrong in detail goes to the log only.
+TEST_F(ServicesBackup, UnreadableFilesAreToldPlainlyWithTheDetailInTheLog)
+{
+    store(plainActivity(QStringLiteral("keep"), QStringLiteral("Оставить")));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+        QString logged;
+    } cases[] = {
+        {"not JSON", "это не резервная копия",
+         QStringLiteral("Ошибка импорта: файл повреждён или не является резервной копией"),
+         QStringLiteral("parse error")},
+        {"no version", R"({"activities": [], "knowledgeItems": []})",
+         QStringLiteral("Неподдерживаемая версия резервной копии: версия не указана"), QStringLiteral("\"version\"")},
+        {"version 2", R"({"version": 2, "activities": []})",
+         QStringLiteral("Неподдерживаемая версия резервной копии: 2"), QStringLiteral("version 2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        const auto result = importBytes(c.bytes);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.message.value_or(QString()), c.message);
+        const QString written = log.lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(written.contains(QStringLiteral("Import failed"))) << written.toStdString();
+        EXPECT_TRUE(written.contains(c.logged)) << written.toStdString();
+        EXPECT_EQ(activityKeys(), QStringList{QStringLiteral("keep")});
     }
 }
 

@@ -74,8 +74,10 @@ TEST_F(ServicesKnowledgeBloc, FollowsTheWatchAndTurnsFailuresIntoErrors)
 
     bloc.add(DeleteKnowledgeItemEvent{"k1"});
     EXPECT_EQ(bloc.state(), KnowledgeState(KnowledgeError{"Запись не найдена"}));
+    EXPECT_EQ(heldItems(bloc.state()), one) << "a screen made now still shows what is stored";
     repository.changes.add(DatabaseFailure("Не удалось загрузить записи"));
     EXPECT_EQ(bloc.state(), KnowledgeState(KnowledgeError{"Не удалось загрузить записи"}));
+    EXPECT_EQ(heldItems(bloc.state()), one);
 
     bloc.close();
     EXPECT_FALSE(repository.changes.hasListeners());

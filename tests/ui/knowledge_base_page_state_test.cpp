@@ -3,6 +3,8 @@
 // cards built only while they are shown.
 #include "features/knowledge_base/presentation/pages/knowledge_base_page_state.h"
 
+#include "core/utils/text_prefix.h"
+
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -165,6 +167,27 @@ TEST_F(KnowledgeBaseState, CardsShowTheFirstKnownTagOnlyAndAreBuiltWhileShown)
     EXPECT_EQ(role(0, KnowledgeCardsModel::TitleRole).toString(), QStringLiteral("1"));
     state.setShown(true);
     EXPECT_EQ(role(0, KnowledgeCardsModel::TitleRole).toString(), QStringLiteral("Новое"));
+}
+
+// A card lays out one line of the title and two of the preview: a title and
+// a text of a megabyte without a space give only their start, never half a
+// character.
+TEST_F(KnowledgeBaseState, ACardShowsOnlyTheStartOfAMegabyteTitleAndText)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    items[0].title = QString(kOneLineText - 1, QLatin1Char('a')) + emoji + QString(1024 * 1024, QLatin1Char('y'));
+    items[1].title = QString(1024 * 1024, QLatin1Char('y'));
+    items[1].content = QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"a","text":"%1"}]})")
+                           .arg(QString(1024 * 1024, QLatin1Char('x')));
+    KnowledgeBasePageState state(sources());
+    state.setShowList(true);
+    KnowledgeCardsModel& cards = *state.cards();
+    ASSERT_EQ(cards.count(), 5);
+    const auto role = [&](int row, int r) { return cards.data(cards.index(row), r).toString(); };
+    EXPECT_EQ(role(0, KnowledgeCardsModel::TitleRole), QString(kOneLineText - 1, QLatin1Char('a')));
+    EXPECT_EQ(role(1, KnowledgeCardsModel::TitleRole), QString(kOneLineText, QLatin1Char('y')));
+    EXPECT_EQ(role(1, KnowledgeCardsModel::PreviewRole), QString(kOneLineText, QLatin1Char('x')));
+    EXPECT_EQ(role(2, KnowledgeCardsModel::TitleRole), QStringLiteral("3")) << "a short title whole";
 }
 
 TEST_F(KnowledgeBaseState, WithoutLoadedItemsThereIsNothingToShow)

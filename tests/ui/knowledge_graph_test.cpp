@@ -6,6 +6,7 @@
 // rules, the zoom limits and the reset; then the drawing item's ticker,
 // which runs only while the graph is shown and moving, and its drawing,
 // which waits until it is shown.
+#include "core/utils/text_prefix.h"
 #include "features/knowledge_base/presentation/graph/knowledge_graph_canvas.h"
 #include "features/knowledge_base/presentation/graph/knowledge_graph_model.h"
 #include "support/fake_timers.h"
@@ -370,6 +371,20 @@ TEST(KnowledgeGraphModel, TheFirstNodeInOrderIsHitAndALongPressReachesFurther)
     EXPECT_EQ(model.hitTest({981, 1000}, Model::kTapSlack), std::nullopt);
     EXPECT_EQ(model.hitTest({981, 1000}, Model::kLongPressSlack), 0);
     EXPECT_EQ(model.hitTest({1500, 1500}, Model::kLongPressSlack), std::nullopt);
+}
+
+// A node's label is laid out under it a few lines high: of a megabyte's
+// title it keeps the start.
+TEST(KnowledgeGraphModel, ALabelKeepsTheStartOfAMegabyteTitle)
+{
+    QList<KnowledgeItem> list = items(2);
+    list[0].title = QString(1024 * 1024, QLatin1Char('y'));
+    Model model;
+    model.setInputs(list, {});
+    ASSERT_EQ(model.nodes().size(), 2u);
+    EXPECT_EQ(model.nodes()[0].label, QString(kOneLineText, QLatin1Char('y')));
+    EXPECT_EQ(model.nodes()[1].label, list[1].title);
+    EXPECT_EQ(model.currentItemOf(0)->title, list[0].title) << "a tap gets the whole item";
 }
 
 TEST(KnowledgeGraphModel, TagNodesAreLinkedToTheirItemsAndTakeNoTaps)

@@ -22,6 +22,7 @@
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
+#include "features/tags/presentation/bloc/tags_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 #include "features/settings/presentation/pages/sync_notices.h"
 #include "features/tags/presentation/pages/tag_editor_sheet_state.h"
@@ -128,9 +129,9 @@ bool AppRoot::start()
         m_syncNotices = std::make_unique<SyncNotices>(m_registry.get<SyncService>(), *m_context);
     }
     // A write made for an event fails after its screen has moved on (a list
-    // row, a timeline block, a setting): the window tells of it.
+    // row, a timeline block, a setting, a tag): the window tells of it.
     const std::initializer_list<StateHolder*> writers{m_providers->activitiesBloc(), m_providers->knowledgeBloc(),
-                                                      m_providers->settingsBloc()};
+                                                      m_providers->settingsBloc(), m_providers->tagsBloc()};
     for (StateHolder* holder : writers) {
         if (holder) {
             QObject::connect(holder, &StateHolder::writeFailed, context, [context](const QString& message) {

@@ -30,4 +30,15 @@ void debugLine(const QString& line)
     qDebug().noquote() << line;
 }
 
+Failure databaseFailure(const char* doing, const QString& error, const QString& message)
+{
+    debugLine(QStringLiteral("Error %1: ").arg(QLatin1String(doing)) + error);
+    return DatabaseFailure(message);
+}
+
+Failure databaseFailure(const char* doing, const std::exception& error, const QString& message)
+{
+    return databaseFailure(doing, errorText(error), message);
+}
+
 } // namespace orvane

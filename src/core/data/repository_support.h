@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error/failure.h"
+
 #include <QString>
 
 #include <exception>
@@ -13,6 +15,11 @@ QString errorText(std::exception_ptr error);
 
 // The repositories' debug lines go to the toolkit's debug print, unquoted.
 void debugLine(const QString& line);
+
+// A read or write the store refused: `message` is what the user reads, and
+// what went wrong while `doing` it goes to the debug print.
+Failure databaseFailure(const char* doing, const QString& error, const QString& message);
+Failure databaseFailure(const char* doing, const std::exception& error, const QString& message);
 
 } // namespace orvane
 

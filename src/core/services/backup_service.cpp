@@ -481,6 +481,7 @@ QCoro::Task<BackupResult> BackupService::importBackup()
         }
         const auto versionIt = document.find("version");
         if (versionIt == document.end() || versionIt->is_null()) {
+            m_log.error(QStringLiteral("Import failed"), QStringLiteral("the document has no \"version\" key"));
             co_return BackupResult{
                 false, QStringLiteral("Неподдерживаемая версия резервной копии: версия не указана"), std::nullopt};
         }
@@ -489,6 +490,8 @@ QCoro::Task<BackupResult> BackupService::importBackup()
         }
         const qint64 version = versionIt->get<qint64>();
         if (version != kVersion) {
+            m_log.error(QStringLiteral("Import failed"),
+                        QStringLiteral("version %1, this program reads version %2").arg(version).arg(kVersion));
             co_return BackupResult{
                 false, QStringLiteral("Неподдерживаемая версия резервной копии: ") + QString::number(version),
                 std::nullopt};

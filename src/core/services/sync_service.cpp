@@ -7,6 +7,7 @@
 #include "core/services/sync/sync_wire_format.h"
 #include "core/utils/clock.h"
 #include "core/utils/id_generator.h"
+#include "core/utils/text_prefix.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -328,10 +329,7 @@ SyncService::FailureKind SyncService::failureKindOf(const std::exception& e)
 void SyncService::reportFailure(FailureKind kind, QString message)
 {
     if (message.size() > kMaxMessageLength) {
-        message.truncate(kMaxMessageLength - 1);
-        if (message.back().isHighSurrogate()) {
-            message.chop(1);
-        }
+        message = textPrefix(message, kMaxMessageLength - 1).toString();
         message.append(u'…');
     }
     if (onSyncError) {

@@ -22,12 +22,6 @@ const Logger& log()
     return logger;
 }
 
-Failure databaseFailure(const char* doing, const std::exception& error, const QString& message)
-{
-    debugLine(QStringLiteral("Error %1: ").arg(QLatin1String(doing)) + errorText(error));
-    return DatabaseFailure(message);
-}
-
 } // namespace
 
 struct ActivitiesRepositoryImpl::Channels {

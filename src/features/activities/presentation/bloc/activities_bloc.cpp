@@ -6,6 +6,17 @@ namespace orvane {
 
 namespace {
 
+QList<Activity> activitiesOf(const ActivitiesState& state)
+{
+    if (const auto* loaded = std::get_if<ActivitiesLoaded>(&state)) {
+        return loaded->activities;
+    }
+    if (const auto* error = std::get_if<ActivitiesError>(&state)) {
+        return error->activities;
+    }
+    return {};
+}
+
 QList<ActivityException> exceptionsOf(const ActivitiesState& state)
 {
     if (const auto* loaded = std::get_if<ActivitiesLoaded>(&state)) {
@@ -52,7 +63,7 @@ ActivitiesBloc::ActivitiesBloc(ActivityUseCases useCases, QObject* parent)
     });
     on<ActivitiesUpdatedEvent>([this](ActivitiesUpdatedEvent e) -> QCoro::Task<> {
         if (e.error) {
-            emitState(ActivitiesError{*e.error, exceptionsOf(state())});
+            emitState(ActivitiesError{*e.error, exceptionsOf(state()), activitiesOf(state())});
         } else {
             emitList(e.activities);
         }
@@ -76,7 +87,7 @@ ActivitiesBloc::ActivitiesBloc(ActivityUseCases useCases, QObject* parent)
             next.exceptions = e.exceptions;
             emitState(next);
         } else if (const auto* error = std::get_if<ActivitiesError>(&state())) {
-            emitState(ActivitiesError{error->message, e.exceptions});
+            emitState(ActivitiesError{error->message, e.exceptions, error->activities});
         }
         co_return;
     });
@@ -87,7 +98,7 @@ ActivitiesBloc::ActivitiesBloc(ActivityUseCases useCases, QObject* parent)
     onWrite<DeleteActivityExceptionEvent>();
     onWrite<BatchUpdateActivitiesEvent>();
     on<ReorderActivitiesEvent>([this](ReorderActivitiesEvent e) -> QCoro::Task<> {
-        if (!isLoaded()) {
+        if (!holdsLists()) {
             co_return;
         }
         auto task = m_useCases.reorderActivities.call(e.activities);
@@ -164,7 +175,7 @@ QCoro::Task<Result<void>> ActivitiesBloc::perform(DeleteActivityExceptionEvent e
 
 QCoro::Task<Result<void>> ActivitiesBloc::perform(BatchUpdateActivitiesEvent e)
 {
-    if (!isLoaded()) {
+    if (!holdsLists()) {
         co_return Result<void>(); // tested once, when the write starts
     }
     for (const auto& activity : e.activities) {
@@ -179,7 +190,7 @@ QCoro::Task<Result<void>> ActivitiesBloc::perform(BatchUpdateActivitiesEvent e)
 
 void ActivitiesBloc::emitFailure(const Failure& failure)
 {
-    emitState(ActivitiesError{failure.message(), exceptionsOf(state())});
+    emitState(ActivitiesError{failure.message(), exceptionsOf(state()), activitiesOf(state())});
 }
 
 void ActivitiesBloc::emitList(const QList<Activity>& activities)

@@ -25,6 +25,9 @@ struct ActivitiesError {
     // Kept so that the loaded state after an error still has the
     // occurrence overrides (moved and deleted occurrences stay right).
     QList<ActivityException> exceptions;
+    // The last list loaded, kept so that a view made after a failed write
+    // still shows what is stored.
+    QList<Activity> activities{};
     friend bool operator==(const ActivitiesError& a, const ActivitiesError& b) { return a.message == b.message; }
 };
 using ActivitiesState = std::variant<ActivitiesInitial, ActivitiesLoading, ActivitiesLoaded, ActivitiesError>;
@@ -96,6 +99,8 @@ public:
     explicit ActivitiesBloc(ActivityUseCases useCases, QObject* parent = nullptr);
 
     bool isLoaded() const { return std::holds_alternative<ActivitiesLoaded>(state()); }
+    // Loaded, or kept by the error state after a failure.
+    bool holdsLists() const { return isLoaded() || std::holds_alternative<ActivitiesError>(state()); }
 
     // The commands' writes, one after the other, for a screen that stays
     // open until they are stored: the first failure's message ends them

@@ -26,11 +26,12 @@ namespace orvane {
 
 namespace {
 
-// The knowledge holder's items, or none while it has not loaded.
+// The knowledge holder's items (kept by its error state too), or none
+// while it has not loaded.
 std::optional<QList<KnowledgeItem>> loadedItems(const KnowledgeBloc& bloc)
 {
-    if (const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc.state())) {
-        return loaded->items;
+    if (std::holds_alternative<KnowledgeLoaded>(bloc.state()) || std::holds_alternative<KnowledgeError>(bloc.state())) {
+        return heldItems(bloc.state());
     }
     return std::nullopt;
 }

@@ -7,10 +7,10 @@ ActivitiesSnapshot snapshotOf(const ActivitiesState& state)
     if (const auto* loaded = std::get_if<ActivitiesLoaded>(&state)) {
         return {loaded->activities, loaded->exceptions};
     }
-    // The error state keeps the overrides so a series edit still finds the
+    // The error state keeps the lists so a series edit still finds the
     // day's exception instead of adding a second one.
     if (const auto* error = std::get_if<ActivitiesError>(&state)) {
-        return {{}, error->exceptions};
+        return {error->activities, error->exceptions};
     }
     return {};
 }

@@ -11,7 +11,7 @@
 namespace orvane {
 
 // What the series rules read of the holder: its lists when loaded, the kept
-// exceptions after an error, else nothing.
+// lists after an error, else nothing.
 struct ActivitiesSnapshot {
     QList<Activity> activities{};
     QList<ActivityException> exceptions{};

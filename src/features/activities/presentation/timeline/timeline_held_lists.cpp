@@ -7,14 +7,25 @@ namespace orvane {
 bool takeHeldLists(const QObject* activitiesBloc, QList<Activity>& activities, QList<ActivityException>& exceptions)
 {
     const auto* holder = qobject_cast<const ActivitiesBloc*>(activitiesBloc);
-    const auto* loaded = holder != nullptr ? std::get_if<ActivitiesLoaded>(&holder->state()) : nullptr;
-    if (loaded == nullptr
-        || (loaded->activities.isSharedWith(activities) && loaded->exceptions.isSharedWith(exceptions))) {
+    if (holder == nullptr) {
         return false;
     }
-    activities = loaded->activities;
-    exceptions = loaded->exceptions;
-    return true;
+    // After a failed write the error state holds the lists as stored.
+    const auto take = [&](const QList<Activity>& held, const QList<ActivityException>& heldExceptions) {
+        if (held.isSharedWith(activities) && heldExceptions.isSharedWith(exceptions)) {
+            return false;
+        }
+        activities = held;
+        exceptions = heldExceptions;
+        return true;
+    };
+    if (const auto* loaded = std::get_if<ActivitiesLoaded>(&holder->state())) {
+        return take(loaded->activities, loaded->exceptions);
+    }
+    if (const auto* error = std::get_if<ActivitiesError>(&holder->state())) {
+        return take(error->activities, error->exceptions);
+    }
+    return false;
 }
 
 } // namespace orvane

@@ -14,12 +14,6 @@ namespace {
 
 const QString kNotFound = QStringLiteral("Запись не найдена");
 
-Failure databaseFailure(const char* doing, const QString& error, const QString& message)
-{
-    debugLine(QStringLiteral("Error %1: ").arg(QLatin1String(doing)) + error);
-    return DatabaseFailure(message);
-}
-
 } // namespace
 
 struct KnowledgeRepositoryImpl::Channel {

@@ -4,6 +4,17 @@
 
 namespace orvane {
 
+QList<KnowledgeItem> heldItems(const KnowledgeState& state)
+{
+    if (const auto* loaded = std::get_if<KnowledgeLoaded>(&state)) {
+        return loaded->items;
+    }
+    if (const auto* error = std::get_if<KnowledgeError>(&state)) {
+        return error->items;
+    }
+    return {};
+}
+
 KnowledgeBloc::KnowledgeBloc(AddKnowledgeItem& add, UpdateKnowledgeItem& update, DeleteKnowledgeItem& remove,
                              GetKnowledgeItems& get, WatchKnowledgeItems& watch, ReorderKnowledgeItems& reorder,
                              QObject* parent)
@@ -32,7 +43,7 @@ KnowledgeBloc::KnowledgeBloc(AddKnowledgeItem& add, UpdateKnowledgeItem& update,
     });
     on<KnowledgeItemsUpdatedEvent>([this](KnowledgeItemsUpdatedEvent e) -> QCoro::Task<> {
         if (e.error) {
-            emitState(KnowledgeError{*e.error});
+            emitState(KnowledgeError{*e.error, heldItems(state())});
         } else {
             emitState(KnowledgeLoaded{e.items, e.items});
         }
@@ -70,7 +81,7 @@ KnowledgeBloc::KnowledgeBloc(AddKnowledgeItem& add, UpdateKnowledgeItem& update,
 void KnowledgeBloc::emitResult(const Result<void>& result)
 {
     if (result.isFailure()) {
-        emitState(KnowledgeError{result.failure().message()});
+        emitState(KnowledgeError{result.failure().message(), heldItems(state())});
         emit writeFailed(result.failure().message());
     }
 }
@@ -93,7 +104,7 @@ QCoro::Task<std::optional<QString>> KnowledgeBloc::store(KnowledgeItem item, boo
     }
     if (self) {
         if (failure) {
-            emitState(KnowledgeError{*failure});
+            emitState(KnowledgeError{*failure, heldItems(state())});
         }
         handlerFinished();
     }

@@ -21,9 +21,16 @@ struct KnowledgeLoaded {
 };
 struct KnowledgeError {
     QString message;
-    friend bool operator==(const KnowledgeError&, const KnowledgeError&) = default;
+    // The last list loaded, kept so that a screen made after a failed write
+    // still shows what is stored.
+    QList<KnowledgeItem> items{};
+    friend bool operator==(const KnowledgeError& a, const KnowledgeError& b) { return a.message == b.message; }
 };
 using KnowledgeState = std::variant<KnowledgeInitial, KnowledgeLoading, KnowledgeLoaded, KnowledgeError>;
+
+// The items a screen shows: the loaded list, or the one its error state
+// kept; empty before the first load.
+QList<KnowledgeItem> heldItems(const KnowledgeState& state);
 
 struct WatchKnowledgeItemsEvent { };
 struct AddKnowledgeItemEvent {

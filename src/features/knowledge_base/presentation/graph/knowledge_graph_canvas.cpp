@@ -427,7 +427,11 @@ void KnowledgeGraphCanvas::paintGraph(QPainter& painter, QSizeF viewSize)
             label.emplace(node.label);
             label->setTextFormat(Qt::PlainText);
             label->setTextWidth(kLabelWidth);
-            label->setTextOption(QTextOption(Qt::AlignHCenter));
+            // A title without spaces wraps anywhere instead of running past
+            // the label's width.
+            QTextOption option(Qt::AlignHCenter);
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            label->setTextOption(option);
             label->prepare(QTransform(), font);
             ++m_labelLayouts;
         }

@@ -1,5 +1,7 @@
 #include "knowledge_graph_model.h"
 
+#include "core/utils/text_prefix.h"
+
 #include <QHash>
 #include <QThread>
 #include <QThreadPool>
@@ -110,7 +112,8 @@ void KnowledgeGraphModel::rebuild()
     nodes.reserve(static_cast<std::size_t>(m_items.size() + m_tags.size()));
     for (const KnowledgeItem& item : std::as_const(m_items)) {
         GraphNode node;
-        node.label = item.title;
+        // A label shows a few lines under its node.
+        node.label = textPrefix(item.title, kOneLineText).toString();
         const Tag* first = item.tagIds.isEmpty() ? nullptr : tagById.value(item.tagIds.first());
         node.color = first ? QColor::fromRgba(static_cast<QRgb>(first->color)) : QColor::fromRgba(kItemColor);
         node.item = item;

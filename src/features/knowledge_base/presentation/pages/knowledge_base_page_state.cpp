@@ -2,6 +2,7 @@
 
 #include "app/router/router.h"
 #include "app/shell/app_context.h"
+#include "core/utils/text_prefix.h"
 #include "core/widgets/app_icons.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/search/domain/knowledge_content_utils.h"
@@ -26,10 +27,7 @@ KnowledgeBasePageState::Sources sourcesOf(AppContext* context)
         return sources;
     }
     QPointer<KnowledgeBloc> knowledge = context->knowledgeBloc();
-    sources.items = [knowledge] {
-        const auto* loaded = knowledge ? std::get_if<KnowledgeLoaded>(&knowledge->state()) : nullptr;
-        return loaded ? loaded->items : QList<KnowledgeItem>{};
-    };
+    sources.items = [knowledge] { return knowledge ? heldItems(knowledge->state()) : QList<KnowledgeItem>{}; };
     QPointer<TagsBloc> tags = context->tagsBloc();
     sources.tags = [tags] { return tags ? tags->state().tags : QList<Tag>{}; };
     sources.update = [knowledge](const KnowledgeItem& item) {
@@ -87,7 +85,10 @@ KnowledgeCard KnowledgeCard::of(const KnowledgeItem& item, const QList<Tag>& tag
     if (card.glyph.isEmpty()) {
         card.glyph = kDocumentGlyph;
     }
-    card.preview = KnowledgeContentUtils::getContentPreview(item.content).value_or(QString());
+    // A card shows a line of the title and two of the preview.
+    card.title = textPrefix(item.title, kOneLineText).toString();
+    card.preview = textPrefix(KnowledgeContentUtils::getContentPreview(item.content).value_or(QString()), kOneLineText)
+                       .toString();
     if (!item.tagIds.isEmpty()) {
         const QString& first = item.tagIds.first();
         const auto it = std::find_if(tags.begin(), tags.end(), [&](const Tag& tag) { return tag.id == first; });
@@ -115,7 +116,7 @@ QVariant KnowledgeCardsModel::data(const QModelIndex& index, int role) const
     case ItemIdRole:
         return card.item.id;
     case TitleRole:
-        return card.item.title;
+        return card.title;
     case GlyphRole:
         return card.glyph;
     case PreviewRole:

@@ -30,8 +30,9 @@ struct KnowledgeGridOrder {
 // What a knowledge card shows of one item, as the cards read it.
 struct KnowledgeCard {
     KnowledgeItem item;
+    QString title;   // the start of the item's title that a card shows
     QString glyph;   // the item's icon, or the document icon
-    QString preview; // may be empty
+    QString preview; // the start of the content's text; may be empty
     std::optional<Tag> tag; // the tag of the item's first tag id, when known
 
     static KnowledgeCard of(const KnowledgeItem& item, const QList<Tag>& tags);

@@ -3,6 +3,7 @@
 #include "app/shell/page_navigator.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/snackbar_utils.h"
+#include "core/utils/text_prefix.h"
 #include "core/utils/validators.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
@@ -274,12 +275,8 @@ QString KnowledgeEditorPageController::appBarTitle() const
 {
     const QString trimmed = m_title.trimmed();
     if (!trimmed.isEmpty()) {
-        // The bar shows one elided line: laying out a megabyte for it froze the page.
-        qsizetype length = std::min(trimmed.size(), kAppBarTitleLength);
-        if (length < trimmed.size() && trimmed.at(length - 1).isHighSurrogate()) {
-            --length;
-        }
-        return trimmed.left(length);
+        // The bar shows one elided line.
+        return textPrefix(trimmed, kAppBarTitleLength).toString();
     }
     return m_item ? kExistingPlaceholder : kNewPlaceholder;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/animations/ui_timer.h"
+#include "core/utils/text_prefix.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/editor_bottom_toolbar.h"
 #include "core/widgets/page_stack.h"
@@ -73,8 +74,7 @@ class KnowledgeEditorPageController : public orvane::BackGuard {
 
 public:
     static constexpr int kAutosaveMs = 1500;
-    // More than the app bar's one line can show.
-    static constexpr qsizetype kAppBarTitleLength = 300;
+    static constexpr qsizetype kAppBarTitleLength = kOneLineText;
     static inline const QString kNewTitle = QStringLiteral("Без названия");
     static inline const QString kNewPlaceholder = QStringLiteral("Новая запись");
     static inline const QString kExistingPlaceholder = QStringLiteral("Запись");

@@ -2,6 +2,7 @@
 
 #include "core/bloc/state_holder.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/activities/presentation/editing/activities_command.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 
 #include <QGuiApplication>
@@ -139,8 +140,7 @@ QList<Activity> SearchOverlayController::sourceActivities() const
     if (bloc == nullptr) {
         return {};
     }
-    const auto* loaded = std::get_if<ActivitiesLoaded>(&bloc->state());
-    return loaded != nullptr ? loaded->activities : QList<Activity>();
+    return snapshotOf(bloc->state()).activities;
 }
 
 QList<KnowledgeItem> SearchOverlayController::sourceKnowledgeItems() const
@@ -149,8 +149,7 @@ QList<KnowledgeItem> SearchOverlayController::sourceKnowledgeItems() const
     if (bloc == nullptr) {
         return {};
     }
-    const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc->state());
-    return loaded != nullptr ? loaded->items : QList<KnowledgeItem>();
+    return heldItems(bloc->state());
 }
 
 void SearchOverlayController::start(int context, bool wide)

@@ -52,7 +52,7 @@ QCoro::Task<Result<QList<Tag>>> TagsRepositoryImpl::getTags()
     try {
         co_return liveTags();
     } catch (const std::exception& e) {
-        co_return CacheFailure(QStringLiteral("Failed to get tags: ") + errorText(e));
+        co_return databaseFailure("getting tags", e, QStringLiteral("Не удалось загрузить теги"));
     }
 }
 
@@ -69,7 +69,7 @@ QCoro::Task<Result<Tag>> TagsRepositoryImpl::addTag(Tag tag)
         co_await task;
         co_return stamped;
     } catch (const std::exception& e) {
-        co_return CacheFailure(QStringLiteral("Failed to add tag: ") + errorText(e));
+        co_return databaseFailure("adding tag", e, QStringLiteral("Не удалось добавить тег"));
     }
 }
 
@@ -91,7 +91,7 @@ QCoro::Task<Result<Tag>> TagsRepositoryImpl::updateTag(Tag tag)
         // A second reading of the clock, taken after the write.
         co_return tag.copyWith({.updatedAt = m_clock->now()});
     } catch (const std::exception& e) {
-        co_return CacheFailure(QStringLiteral("Failed to update tag: ") + errorText(e));
+        co_return databaseFailure("updating tag", e, QStringLiteral("Не удалось обновить тег"));
     }
 }
 
@@ -106,7 +106,7 @@ QCoro::Task<Result<void>> TagsRepositoryImpl::deleteTag(QString id)
         }
         co_return Result<void>();
     } catch (const std::exception& e) {
-        co_return CacheFailure(QStringLiteral("Failed to delete tag: ") + errorText(e));
+        co_return databaseFailure("deleting tag", e, QStringLiteral("Не удалось удалить тег"));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/utils/id_generator.h"
 
+#include <QPointer>
+
 namespace orvane {
 
 TagsBloc::TagsBloc(GetTags& getTags, AddTag& addTag, UpdateTag& updateTag, DeleteTag& deleteTag,
@@ -24,36 +26,17 @@ TagsBloc::TagsBloc(GetTags& getTags, AddTag& addTag, UpdateTag& updateTag, Delet
         }
     });
     on<TagAdded>([this](TagAdded e) -> QCoro::Task<> {
-        Tag tag = e.tag;
-        if (tag.id.isEmpty()) {
-            Tag::Changes changes;
-            changes.id = IdGenerator::newUuid();
-            tag = tag.copyWith(changes);
-        }
-        auto adding = m_addTag.call(tag);
-        const auto result = co_await adding;
-        if (result.isSuccess()) {
-            // The tag sent, not the stamped copy the repository gives back.
-            QList<Tag> tags = state().tags;
-            tags.append(tag);
-            emitState(state().copyWith(std::nullopt, &tags));
-        } else {
-            emitState(state().copyWith(TagsStatus::error, nullptr, result.failure().message()));
+        auto writing = write(e.tag, true);
+        const auto result = co_await writing;
+        if (result.isFailure()) {
+            emit writeFailed(result.failure().message());
         }
     });
     on<TagUpdated>([this](TagUpdated e) -> QCoro::Task<> {
-        auto updating = m_updateTag.call(e.tag);
-        const auto result = co_await updating;
-        if (result.isSuccess()) {
-            QList<Tag> tags = state().tags;
-            for (auto& t : tags) {
-                if (t.id == e.tag.id) {
-                    t = e.tag;
-                }
-            }
-            emitState(state().copyWith(std::nullopt, &tags));
-        } else {
-            emitState(state().copyWith(TagsStatus::error, nullptr, result.failure().message()));
+        auto writing = write(e.tag, false);
+        const auto result = co_await writing;
+        if (result.isFailure()) {
+            emit writeFailed(result.failure().message());
         }
     });
     on<TagDeleted>([this](TagDeleted e) -> QCoro::Task<> {
@@ -65,8 +48,65 @@ TagsBloc::TagsBloc(GetTags& getTags, AddTag& addTag, UpdateTag& updateTag, Delet
             emitState(state().copyWith(std::nullopt, &tags));
         } else {
             emitState(state().copyWith(TagsStatus::error, nullptr, result.failure().message()));
+            emit writeFailed(result.failure().message());
         }
     });
+}
+
+QCoro::Task<Result<void>> TagsBloc::write(Tag tag, bool add)
+{
+    QPointer<StateHolder> self(this);
+    if (add && tag.id.isEmpty()) {
+        Tag::Changes changes;
+        changes.id = IdGenerator::newUuid();
+        tag = tag.copyWith(changes);
+    }
+    Result<void> written;
+    if (add) {
+        auto adding = m_addTag.call(tag);
+        const auto result = co_await adding;
+        if (result.isFailure()) {
+            written = result.failure();
+        }
+    } else {
+        auto updating = m_updateTag.call(tag);
+        const auto result = co_await updating;
+        if (result.isFailure()) {
+            written = result.failure();
+        }
+    }
+    if (!self) {
+        co_return written;
+    }
+    if (written.isFailure()) {
+        emitState(state().copyWith(TagsStatus::error, nullptr, written.failure().message()));
+        co_return written;
+    }
+    // The tag sent, not the stamped copy the repository gives back.
+    QList<Tag> tags = state().tags;
+    if (add) {
+        tags.append(tag);
+    } else {
+        for (auto& t : tags) {
+            if (t.id == tag.id) {
+                t = tag;
+            }
+        }
+    }
+    emitState(state().copyWith(std::nullopt, &tags));
+    co_return written;
+}
+
+QCoro::Task<std::optional<QString>> TagsBloc::store(Tag tag, bool add)
+{
+    handlerStarted();
+    QPointer<StateHolder> self(this);
+    auto writing = write(std::move(tag), add);
+    const auto result = co_await writing;
+    if (self) {
+        handlerFinished();
+    }
+    co_return result.isFailure() ? std::optional<QString>(result.failure().message()) : std::nullopt;
 }
 
 } // namespace orvane

@@ -64,7 +64,16 @@ public:
     int statusIndex() const { return static_cast<int>(state().status); }
     QString errorMessage() const { return state().errorMessage.value_or(QString()); }
 
+    // The tag added or stored in place of its old one, for a screen that
+    // stays open until it is stored: the failure's message or none (the
+    // error status is entered as for an event, but writeFailed is not
+    // emitted: the caller shows it). Counted among the running handlers.
+    QCoro::Task<std::optional<QString>> store(Tag tag, bool add);
+
 private:
+    // The write of TagAdded or TagUpdated, and the list on its success.
+    QCoro::Task<Result<void>> write(Tag tag, bool add);
+
     GetTags& m_getTags;
     AddTag& m_addTag;
     UpdateTag& m_updateTag;

@@ -2,6 +2,7 @@
 
 #include "app/shell/app_context.h"
 #include "core/utils/clock.h"
+#include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
 #include "features/tags/presentation/bloc/tags_bloc.h"
 #include "features/tags/presentation/pages/tag_editor_form.h"
@@ -174,6 +175,11 @@ void TagEditorSheetState::pick(int index)
 
 bool TagEditorSheetState::save()
 {
+    return send(true);
+}
+
+bool TagEditorSheetState::send(bool waitForWrite)
+{
     if (m_sent) {
         return true;
     }
@@ -183,12 +189,35 @@ bool TagEditorSheetState::save()
         return false;
     }
     m_sent = true;
-    const auto& send = m_tag ? m_sources.edits.update : m_sources.edits.add;
-    if (send) {
-        send(*tag);
+    if (waitForWrite && m_sources.edits.store) {
+        storeThenClose(*tag, isNew());
+        return true;
+    }
+    const auto& sendTag = m_tag ? m_sources.edits.update : m_sources.edits.add;
+    if (sendTag) {
+        sendTag(*tag);
     }
     close();
     return true;
+}
+
+QCoro::Task<> TagEditorSheetState::storeThenClose(Tag tag, bool add)
+{
+    QPointer<TagEditorSheetState> self(this);
+    auto storing = m_sources.edits.store(tag, add);
+    const std::optional<QString> failure = co_await std::move(storing);
+    if (!self) {
+        co_return;
+    }
+    if (!failure) {
+        self->close();
+        co_return;
+    }
+    // Nothing was stored: the sheet stays with what was typed, and says why.
+    self->m_sent = false;
+    if (OverlayHost* host = self->m_context ? self->m_context->overlayHost() : nullptr) {
+        SnackbarUtils::showError(*host, *failure);
+    }
 }
 
 bool TagEditorSheetState::changed() const
@@ -220,8 +249,9 @@ void TagEditorSheetState::dismiss()
 
 void TagEditorSheetState::flush()
 {
+    // The window is closing: the change is sent, not waited for.
     if (!m_sent && changed()) {
-        save();
+        send(false);
     }
 }
 

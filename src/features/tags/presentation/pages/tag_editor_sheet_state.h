@@ -83,7 +83,9 @@ public:
     static double keyboardInset();
 
     Q_INVOKABLE void pick(int index);
-    // Sends the tag and closes; false (and nothing sent) for a blank name.
+    // Stores the tag and closes; a failed write keeps the sheet open with
+    // what was typed and shows why. False (and nothing sent) for a blank
+    // name.
     Q_INVOKABLE bool save();
     // A close from outside (the barrier, Escape, back): nothing changed
     // closes; a change with a name is saved; an emptied name asks first.
@@ -100,6 +102,9 @@ signals:
 
 private:
     bool changed() const;
+    // The save: waited for when the edits can store, else sent.
+    bool send(bool waitForWrite);
+    QCoro::Task<> storeThenClose(Tag tag, bool add);
     void close();
     QCoro::Task<> askThenClose();
 

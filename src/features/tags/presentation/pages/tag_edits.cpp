@@ -25,6 +25,21 @@ QCoro::Task<int> askTagQuestion(QPointer<OverlayHost> host, QString title, QStri
     co_return result.isValid() ? result.toInt() : -1;
 }
 
+namespace {
+
+// Takes its arguments by value: the sheet that started it may be gone
+// before the write is.
+QCoro::Task<std::optional<QString>> storeThrough(QPointer<TagsBloc> tags, Tag tag, bool add)
+{
+    if (!tags) {
+        co_return std::nullopt;
+    }
+    auto storing = tags->store(std::move(tag), add);
+    co_return co_await storing;
+}
+
+} // namespace
+
 TagEdits TagEdits::through(QPointer<TagsBloc> tags)
 {
     TagEdits edits;
@@ -43,6 +58,7 @@ TagEdits TagEdits::through(QPointer<TagsBloc> tags)
             tags->add(TagDeleted{tagId});
         }
     };
+    edits.store = [tags](const Tag& tag, bool add) { return storeThrough(tags, tag, add); };
     return edits;
 }
 

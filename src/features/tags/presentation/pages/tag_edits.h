@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 namespace orvane {
 
@@ -25,11 +26,14 @@ struct TagEdits {
     std::function<void(const Tag&)> add;
     std::function<void(const Tag&)> update;
     std::function<void(const QString& tagId)> remove;
+    // A new (`add`) or changed tag stored for a screen that waits for it,
+    // with the failure's message; without it the screen sends add or update.
+    std::function<QCoro::Task<std::optional<QString>>(const Tag&, bool add)> store{};
 
     // Sends TagAdded, TagUpdated and TagDeleted to the holder; each does
     // nothing once it is gone. A failed change ends in the holder's error
-    // status (TagsState::errorMessage) and the screens keep what they show;
-    // no message is shown for it.
+    // status (TagsState::errorMessage), the screens keep what they show and
+    // the window tells of it (the holder's writeFailed).
     static TagEdits through(QPointer<TagsBloc> tags);
 };
 

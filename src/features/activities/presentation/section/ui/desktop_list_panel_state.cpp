@@ -126,16 +126,8 @@ DesktopListPanelState::Sources sourcesOf(AppContext* context)
     QPointer<TagsBloc> tags = context->tagsBloc();
     sources.tags = [tags] { return tags ? tags->state().tags : QList<Tag>{}; };
     QPointer<KnowledgeBloc> knowledge = context->knowledgeBloc();
-    sources.knowledge = [knowledge] {
-        if (!knowledge) {
-            return QList<KnowledgeItem>{};
-        }
-        const auto* loaded = std::get_if<KnowledgeLoaded>(&knowledge->state());
-        return loaded ? loaded->items : QList<KnowledgeItem>{};
-    };
-    const auto actions = KnowledgeEditorActions::through(knowledge);
-    sources.knowledgeUpdate = actions.onSave;
-    sources.knowledgeDelete = actions.onDelete;
+    sources.knowledge = [knowledge] { return knowledge ? heldItems(knowledge->state()) : QList<KnowledgeItem>{}; };
+    sources.knowledgeEditor = KnowledgeEditorActions::through(knowledge);
     return sources;
 }
 
@@ -153,8 +145,12 @@ DesktopListPanelState::Sources withDefaults(DesktopListPanelState::Sources given
     fill(given.tags, defaults.tags);
     fill(given.knowledge, defaults.knowledge);
     fill(given.reorder, defaults.reorder);
-    fill(given.knowledgeUpdate, defaults.knowledgeUpdate);
-    fill(given.knowledgeDelete, defaults.knowledgeDelete);
+    // The editor's actions go together: a given save is not paired with the
+    // context's write.
+    const KnowledgeEditorActions& editor = given.knowledgeEditor;
+    if (!editor.onSave && !editor.onDelete && !editor.onStore) {
+        given.knowledgeEditor = std::move(defaults.knowledgeEditor);
+    }
     fill(given.push, defaults.push);
     fill(given.pickTime, defaults.pickTime);
     return given;
@@ -523,8 +519,7 @@ void DesktopListPanelState::openLinked(const QString& id, bool tag) const
     const QList<KnowledgeItem> all = m_sources.knowledge ? m_sources.knowledge() : QList<KnowledgeItem>{};
     for (const auto& k : all) {
         if (k.id == id) {
-            m_sources.push(QStringLiteral("/knowledge/") + id,
-                           KnowledgeEditorActions{m_sources.knowledgeUpdate, m_sources.knowledgeDelete}.extraFor(k));
+            m_sources.push(QStringLiteral("/knowledge/") + id, m_sources.knowledgeEditor.extraFor(k));
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop_list_rows_model.h"
+#include "app/router/app_router.h"
 #include "features/activities/presentation/section/desktop_list_columns.h"
 #include "features/activities/presentation/editing/activities_command.h"
 #include "features/activities/presentation/section/desktop_list_edits.h"
@@ -70,10 +71,9 @@ public:
         std::function<QList<KnowledgeItem>()> knowledge;
         // Stores a new order of the whole list.
         std::function<void(const QList<Activity>&)> reorder;
-        // The section's two knowledge actions, handed to the editor pushed
-        // from a row as its save and its delete.
-        std::function<void(const KnowledgeItem&)> knowledgeUpdate;
-        std::function<void(const QString& id)> knowledgeDelete;
+        // The section's knowledge actions, handed to the editor pushed from
+        // a row as its save (also as a write it waits for) and its delete.
+        KnowledgeEditorActions knowledgeEditor;
         // Pushes a page with the fade-and-scale transition.
         std::function<void(const QString& location, const QVariant& extra)> push;
         // Opens the time picker; the window's own when none is given.

@@ -1,0 +1,265 @@
+// Edits on both timelines in the program's window, over boxes whose disk is
+// full: a block moved, resized or completed is told as not stored in a snack
+// bar and shows what is stored; a timeline built afresh still shows the
+// stored blocks, and with room again the same edit is stored.
+#include "app/navigation/navigation_enums.h"
+#include "app/shell/app_context.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/snackbar_queue.h"
+#include "features/activities/domain/repositories/activities_repository.h"
+#include "features/activities/presentation/bloc/activities_bloc.h"
+#include "features/activities/presentation/section/ui/activities_desktop_layout_state.h"
+#include "features/activities/presentation/timeline/horizontal_timeline_controller.h"
+#include "features/activities/presentation/timeline/timeline_controller.h"
+#include "features/activities/presentation/timeline_editing/horizontal_timeline_editor.h"
+#include "features/activities/presentation/timeline_editing/timeline_editor.h"
+#include "program/app_root_fixture.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+
+namespace orvane {
+namespace {
+
+const QString kNotStored = QStringLiteral("Не удалось обновить активность");
+
+// Repeater delegates are children in the item tree only.
+QQuickItem* blockOn(QQuickItem* root, const QString& name, const char* dayKey, int day)
+{
+    for (auto* child : root->childItems()) {
+        if (child->objectName() == name && child->property("block").toMap().value(dayKey).toInt() == day) {
+            return child;
+        }
+        if (QQuickItem* found = blockOn(child, name, dayKey, day)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class TimelineWrites : public test::AppRootFixture {
+protected:
+    void SetUp() override
+    {
+        test::AppRootFixture::SetUp();
+        install({.guest = true});
+        // The long press fires sooner; the tests still wait for it.
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(150);
+    }
+
+    // The shell at 1000 px over one activity of today, 09:00 to 10:00, in
+    // that desktop mode.
+    QQuickWindow* showToday(navigation::DesktopDisplayMode mode)
+    {
+        ActivitiesBloc& bloc = activities();
+        QQuickWindow* window = startShell(1000);
+        if (window == nullptr) {
+            return nullptr;
+        }
+        Activity a;
+        a.id = QStringLiteral("a-run");
+        a.title = QStringLiteral("Пробежка");
+        a.type = ActivityType::task;
+        a.dueDate = today().startOfDay();
+        a.dueTime = QDateTime(today(), QTime(9, 0));
+        a.endTime = QDateTime(today(), QTime(10, 0));
+        a.createdAt = QDateTime::currentDateTime();
+        bloc.add(AddActivityEvent{a});
+        if (!QTest::qWaitFor([&] { return bloc.isLoaded() && bloc.runningHandlers() == 0; }, 5000)) {
+            return nullptr;
+        }
+        auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
+        if (layout == nullptr) {
+            return nullptr;
+        }
+        m_posted.emplace(m_root->context()->overlayHost()->snackbars(), &SnackbarQueue::posted);
+        layout->chooseMode(static_cast<int>(mode));
+        QQuickItem* content = shown(window, "desktopLayoutContent");
+        if (content == nullptr || !QTest::qWaitFor([&] { return !content->property("entering").toBool(); }, 5000)) {
+            return nullptr;
+        }
+        return window;
+    }
+
+    ActivitiesBloc& activities() const { return m_locator->ref<ActivitiesBloc>(); }
+    static QDate today() { return QDate::currentDate(); }
+
+    void fillTheDisk() const
+    {
+        m_files->appendHalfBeforeFailing = true;
+        m_files->failAppendsToBox = 1000;
+    }
+    void makeRoom() const { m_files->failAppendsToBox = 0; }
+
+    // The activity as the boxes hold it.
+    Activity stored() const
+    {
+        auto reading = m_locator->ref<ActivitiesRepository>().getActivities();
+        const auto read = QCoro::waitFor(reading);
+        EXPECT_TRUE(read.isSuccess());
+        EXPECT_EQ(read.isSuccess() ? read.value().size() : 0, 1);
+        return read.isSuccess() && !read.value().isEmpty() ? read.value().first() : Activity{};
+    }
+
+    // Waits for the message of one more failed write, then for the holder.
+    void toldNotStored()
+    {
+        ASSERT_TRUE(m_posted);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_posted->count() > m_told; }, 5000));
+        m_told = static_cast<int>(m_posted->count());
+        EXPECT_EQ(m_posted->last().at(1).toString(), kNotStored);
+        EXPECT_EQ(m_posted->last().at(0).toInt(), static_cast<int>(SnackbarQueue::Error));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activities().runningHandlers() == 0; }, 5000));
+    }
+
+    static void drag(QQuickWindow* window, QPoint from, QPoint to)
+    {
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i) {
+            QTest::mouseMove(window, from + (to - from) * i / kSteps);
+        }
+    }
+
+    std::optional<QSignalSpy> m_posted;
+    int m_told = 0;
+};
+
+// The vertical timeline of the days mode: a long-press move and a resize on
+// a full disk leave the block where it is stored.
+TEST_F(TimelineWrites, AFailedMoveOrResizeOnTheVerticalTimelineLeavesTheBlockAsStored)
+{
+    QQuickWindow* window = showToday(navigation::DesktopDisplayMode::days);
+    ASSERT_NE(window, nullptr);
+    QQuickItem* widget = shown(window, "verticalTimeline");
+    ASSERT_NE(widget, nullptr);
+    auto* controller = widget->property("controller").value<TimelineController*>();
+    auto* editor = widget->property("editor").value<TimelineEditor*>();
+    ASSERT_TRUE(controller && editor);
+    const int day = static_cast<int>(controller->navigation().visibleDays().indexOf(today()));
+    ASSERT_GE(day, 0);
+    auto* scroll = widget->findChild<QObject*>(QStringLiteral("scrollAnimation"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->property("running").toBool(); }, 5000));
+    controller->scrollToActivityId(QStringLiteral("a-run"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->property("running").toBool(); }, 5000));
+    const auto block = [&] { return blockOn(widget, QStringLiteral("activityBlock_a-run"), "dayIndex", day); };
+    ASSERT_NE(block(), nullptr);
+    const double hour = controller->hourHeight();
+    const double top = block()->y();
+    const double height = block()->height();
+    const auto inBlock = [&](double fx, double fy) {
+        QQuickItem* b = block();
+        return b->mapToScene(QPointF(b->width() * fx, b->height() * fy)).toPoint();
+    };
+
+    fillTheDisk();
+    // A move an hour down.
+    const QPoint from = inBlock(0.5, 0.3);
+    const QPoint to = from + QPoint(0, qRound(hour));
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isMoving(); }, 5000));
+    drag(window, from, to);
+    EXPECT_EQ(editor->moveLabel(), QStringLiteral("10:00"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    toldNotStored();
+    ASSERT_NE(block(), nullptr);
+    EXPECT_DOUBLE_EQ(block()->y(), top) << "back where it is stored";
+    EXPECT_EQ(stored().dueTime, QDateTime(today(), QTime(9, 0)));
+
+    // The bottom handle dragged an hour down.
+    const QPoint handle = inBlock(0.5, 1.0) - QPoint(0, 5);
+    QTest::mousePress(window, Qt::LeftButton, {}, handle);
+    drag(window, handle, handle + QPoint(0, qRound(hour)));
+    ASSERT_TRUE(editor->isResizing());
+    EXPECT_EQ(editor->resizeLabel(), QStringLiteral("→ 11:00"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, handle + QPoint(0, qRound(hour)));
+    toldNotStored();
+    ASSERT_NE(block(), nullptr);
+    EXPECT_DOUBLE_EQ(block()->height(), height);
+    EXPECT_EQ(stored().endTime, QDateTime(today(), QTime(10, 0)));
+
+    // A timeline made after the failures still shows the stored block.
+    auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
+    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::timeline));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "horizontalTimeline") != nullptr; }, 5000));
+    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::days));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        widget = shown(window, "verticalTimeline");
+        return widget != nullptr && block() != nullptr;
+    }, 5000)) << "the blocks of a timeline made after a failed write";
+    controller = widget->property("controller").value<TimelineController*>();
+    editor = widget->property("editor").value<TimelineEditor*>();
+    scroll = widget->findChild<QObject*>(QStringLiteral("scrollAnimation"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->property("running").toBool(); }, 5000));
+    controller->scrollToActivityId(QStringLiteral("a-run"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->property("running").toBool(); }, 5000));
+
+    // With room again the same move is stored and the block stays there.
+    makeRoom();
+    const QPoint again = inBlock(0.5, 0.3);
+    QTest::mousePress(window, Qt::LeftButton, {}, again);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isMoving(); }, 5000));
+    drag(window, again, again + QPoint(0, qRound(hour)));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, again + QPoint(0, qRound(hour)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return block() != nullptr && block()->y() > top + hour / 2; }, 5000));
+    EXPECT_EQ(stored().dueTime, QDateTime(today(), QTime(10, 0)));
+}
+
+// The strip of the timeline mode: a drag and a tap on the check circle on a
+// full disk leave the block as stored.
+TEST_F(TimelineWrites, AFailedDragOrCompletionOnTheStripLeavesTheBlockAsStored)
+{
+    QQuickWindow* window = showToday(navigation::DesktopDisplayMode::timeline);
+    ASSERT_NE(window, nullptr);
+    QQuickItem* widget = shown(window, "horizontalTimeline");
+    ASSERT_NE(widget, nullptr);
+    auto* controller = widget->property("controller").value<HorizontalTimelineController*>();
+    auto* editor = widget->property("editor").value<HorizontalTimelineEditor*>();
+    auto* scroller = widget->property("flickable").value<QQuickItem*>();
+    ASSERT_TRUE(controller && editor && scroller);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->initialScrollDone(); }, 5000));
+    const auto block = [&] { return blockOn(widget, QStringLiteral("stripBlock_a-run"), "dayOffset", 0); };
+    ASSERT_NE(block(), nullptr);
+    scroller->setProperty("contentX", std::max(0.0, block()->x() - 200));
+    const double left = block()->x();
+    const auto at = [&](double x) {
+        QQuickItem* b = block();
+        return b->mapToScene(QPointF(x, b->height() / 2)).toPoint();
+    };
+
+    fillTheDisk();
+    const QPoint from = at(60);
+    const QPoint to = from + QPoint(qRound(controller->hourWidth()), 0);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    drag(window, from, to);
+    ASSERT_TRUE(editor->isDragging());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    toldNotStored();
+    ASSERT_NE(block(), nullptr);
+    EXPECT_DOUBLE_EQ(block()->x(), left) << "back where it is stored";
+    EXPECT_EQ(stored().dueTime, QDateTime(today(), QTime(9, 0)));
+
+    QQuickItem* check = test::findItem(block(), QStringLiteral("stripBlockCheck"));
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, check->mapToScene(QPointF(9, 9)).toPoint());
+    toldNotStored();
+    EXPECT_FALSE(block()->property("block").toMap().value("done").toBool());
+    EXPECT_EQ(stored().status, ActivityStatus::notStarted);
+
+    // With room again the circle completes it.
+    makeRoom();
+    check = test::findItem(block(), QStringLiteral("stripBlockCheck"));
+    QTest::mouseClick(window, Qt::LeftButton, {}, check->mapToScene(QPointF(9, 9)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return block() != nullptr && block()->property("block").toMap().value("done").toBool();
+    }, 5000));
+    EXPECT_EQ(stored().status, ActivityStatus::completed);
+}
+
+} // namespace
+} // namespace orvane
