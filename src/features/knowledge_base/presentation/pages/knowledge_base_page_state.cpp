@@ -87,7 +87,6 @@ KnowledgeCard KnowledgeCard::of(const KnowledgeItem& item, const QList<Tag>& tag
     if (card.glyph.isEmpty()) {
         card.glyph = kDocumentGlyph;
     }
-    card.preview = KnowledgeContentUtils::getContentPreview(item.content).value_or(QString());
     if (!item.tagIds.isEmpty()) {
         const QString& first = item.tagIds.first();
         const auto it = std::find_if(tags.begin(), tags.end(), [&](const Tag& tag) { return tag.id == first; });
@@ -96,6 +95,14 @@ KnowledgeCard KnowledgeCard::of(const KnowledgeItem& item, const QList<Tag>& tag
         }
     }
     return card;
+}
+
+const QString& KnowledgeCard::preview() const
+{
+    if (!m_preview) {
+        m_preview = KnowledgeContentUtils::getContentPreview(item.content).value_or(QString());
+    }
+    return *m_preview;
 }
 
 KnowledgeCardsModel::KnowledgeCardsModel(QObject* parent) : QAbstractListModel(parent) { }
@@ -119,7 +126,7 @@ QVariant KnowledgeCardsModel::data(const QModelIndex& index, int role) const
     case GlyphRole:
         return card.glyph;
     case PreviewRole:
-        return card.preview;
+        return card.preview();
     case HasTagRole:
         return card.tag.has_value();
     case TagNameRole:
@@ -261,10 +268,11 @@ void KnowledgeBasePageState::setShowList(bool showList)
         return;
     }
     m_showList = showList;
-    emit showListChanged();
+    // The cards are ready before the views that show them are made.
     if (m_cardsStale) {
         rebuildCards();
     }
+    emit showListChanged();
 }
 
 void KnowledgeBasePageState::setShown(bool shown)
@@ -273,10 +281,10 @@ void KnowledgeBasePageState::setShown(bool shown)
         return;
     }
     m_shown = shown;
-    emit shownChanged();
     if (m_cardsStale) {
         rebuildCards();
     }
+    emit shownChanged();
 }
 
 int KnowledgeBasePageState::favoriteCount() const
