@@ -1,7 +1,8 @@
 // Start of the program, offscreen, until the first frame of the main page
 // with its activities section: the real application root over temporary
 // boxes, as a guest, once over an empty home (argument 0), once over a
-// home of 10,000 activities and 2,000 knowledge items (argument 1), and
+// home of 10,000 activities and 2,000 knowledge items of about 20 blocks
+// each (argument 1), and
 // over that home in a narrow window, whose layout shows the vertical
 // timeline's day at once (argument 2). Each
 // iteration opens the boxes and fills the registry as a start does; closing
@@ -26,6 +27,7 @@
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "lodex/lodex.h"
+#include "knowledge_notes.h"
 #include "program_over_boxes.h"
 #include "support/quick_test_support.h"
 
@@ -79,11 +81,12 @@ void fillHome(const QString& folder)
     QCoro::waitFor(activities.putAll(batch));
     auto knowledge = QCoro::waitFor(store.openBox<KnowledgeItemModel>(BoxNames::kKnowledge));
     std::vector<std::pair<lodex::Key, std::shared_ptr<KnowledgeItemModel>>> items;
+    QRandomGenerator random(2026);
     for (int i = 0; i < kItems; ++i) {
         KnowledgeItem item;
         item.id = QStringLiteral("item-%1").arg(i, 5, 10, QLatin1Char('0'));
         item.title = QStringLiteral("Заметка %1").arg(i);
-        item.content = QStringLiteral("[{\"type\":\"paragraph\",\"text\":\"Текст заметки номер %1\"}]").arg(i);
+        item.content = bench::noteContent(i, random);
         item.tagIds = {QStringLiteral("t1")};
         item.createdAt = base.addSecs(-i);
         items.emplace_back(item.id, KnowledgeItemModel::fromEntity(item));

@@ -9,7 +9,9 @@
 //   centre) and the nearest pair at rest as counters; the graph's step and
 //   the exact one.
 // - BM_PaintFrame: one frame of the graph at rest in a 1280 x 900 view at
-//   scales 0.05, 0.8 and 6 about the canvas centre, labels already laid out.
+//   scales 0.05, 0.8 and 6 about the canvas centre, labels already laid out;
+//   with the view still (as while the layout steps) and moving at each
+//   frame (as under a pinch).
 // - BM_OpenSection: the real program offscreen over a home of 2,000 items,
 //   from the first frame of its activities section to the first frame of
 //   the knowledge section with its graph built (argument 0), and from
@@ -272,7 +274,15 @@ void BM_PaintFrame(benchmark::State& state)
         laidOut = canvas.labelLayouts();
         paint();
     }
+    // The view moves at every frame, as under a pinch: a small zoom there
+    // and back, so nothing drawn for the frame before serves.
+    const bool moving = state.range(2) == 1;
+    double factor = 1.001;
     for (auto _ : state) {
+        if (moving) {
+            canvas.zoomAt(factor, kView.width() / 2.0, kView.height() / 2.0);
+            factor = 1 / factor;
+        }
         paint();
     }
     state.counters["scale"] = canvas.viewScale();
@@ -280,10 +290,12 @@ void BM_PaintFrame(benchmark::State& state)
 
 void paintArgs(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"n", "scale"});
+    b->ArgNames({"n", "scale", "moving"});
     for (const int n : {100, 300, 1000, 2000, 5000}) {
         for (int scale = 0; scale < 3; ++scale) {
-            b->Args({n, scale});
+            for (const int moving : {0, 1}) {
+                b->Args({n, scale, moving});
+            }
         }
     }
 }

@@ -14,9 +14,9 @@
 // first letter typed before the reading is done (it reads the entries the
 // background has not begun: the worst case). The knowledge cases' second argument is the number of items,
 // for the growth with the text searched.
-#include "features/knowledge_base/domain/blocks/block_serializer.h"
 #include "features/search/domain/search_filter.h"
 #include "features/search/presentation/models/search_results_model.h"
+#include "knowledge_notes.h"
 #include "program_process.h"
 
 #include <benchmark/benchmark.h>
@@ -36,57 +36,11 @@ namespace orvane {
 namespace {
 
 constexpr int kActivities = 10'000;
-constexpr int kBlocksPerItem = 20;
-
-const QStringList& words()
-{
-    static const QStringList list = QStringLiteral(
-        "план неделя встреча книга отчёт проект задача идея список покупки звонок письмо дорога "
-        "утро вечер работа дом семья здоровье спорт бег чтение музыка фильм поездка отпуск билет "
-        "врач лекарство рецепт ужин обед завтрак рынок сад дача ремонт краска окно дверь кухня "
-        "урок курс лекция экзамен конспект статья заметка мысль вопрос ответ решение причина "
-        "итог цель шаг срок бюджет счёт оплата налог банк кредит вклад подарок праздник гости")
-                                         .split(QLatin1Char(' '));
-    return list;
-}
-
-// Sentences of common words; one item in a hundred also speaks of a
-// "квартальный отчёт", which the typed query looks for, so that after a few
-// letters it matches few items and every keystroke searches all the text.
-QString sentence(QRandomGenerator& random, bool rare)
-{
-    QStringList out;
-    const int length = 8 + static_cast<int>(random.bounded(8));
-    for (int i = 0; i < length; ++i) {
-        out.append(words().at(static_cast<qsizetype>(random.bounded(words().size()))));
-    }
-    if (rare) {
-        out.insert(length / 2, QStringLiteral("квартальный отчёт"));
-    }
-    out.first()[0] = out.first().at(0).toUpper();
-    return out.join(QLatin1Char(' ')) + QLatin1Char('.');
-}
-
-QString contentOf(int item, QRandomGenerator& random)
-{
-    int next = 0;
-    EditorDocument doc;
-    for (int b = 0; b < kBlocksPerItem; ++b) {
-        const QString id = QStringLiteral("0b6f1c2e-5d0a-4c3b-%1-%2").arg(item, 4, 10, QLatin1Char('0')).arg(++next, 12, 10, QLatin1Char('0'));
-        if (b % 10 == 9) {
-            doc.blocks.emplace_back(DividerBlock{id});
-            continue;
-        }
-        const bool rare = item % 100 == 7 && b == 12;
-        QString text = sentence(random, rare) + QLatin1Char(' ') + sentence(random, false) + QLatin1Char(' ')
-            + sentence(random, false);
-        if (b % 7 == 3) {
-            text = QStringLiteral("**") + text + QStringLiteral("**");
-        }
-        doc.blocks.emplace_back(TextBlock{id, text, static_cast<TextBlockType>(b % 8), b % 5 == 0});
-    }
-    return BlockSerializer::serialize(doc);
-}
+// One item in a hundred speaks of a "квартальный отчёт", which the typed
+// query looks for, so that after a few letters it matches few items and
+// every keystroke searches all the text.
+using bench::noteContent;
+using bench::noteSentence;
 
 struct Home {
     QList<Activity> activities;
@@ -107,8 +61,8 @@ const Home& homeOf(int items)
     for (int i = 0; i < kActivities; ++i) {
         home.activities.append(Activity{
             .id = QStringLiteral("activity-%1").arg(i, 6, 10, QLatin1Char('0')),
-            .title = QStringLiteral("%1 %2").arg(sentence(random, false).section(QLatin1Char(' '), 0, 2)).arg(i),
-            .description = i % 3 == 0 ? sentence(random, i % 100 == 7) : QString(),
+            .title = QStringLiteral("%1 %2").arg(noteSentence(random, false).section(QLatin1Char(' '), 0, 2)).arg(i),
+            .description = i % 3 == 0 ? noteSentence(random, i % 100 == 7) : QString(),
             .createdAt = base.addSecs(-i),
         });
     }
@@ -116,7 +70,7 @@ const Home& homeOf(int items)
         KnowledgeItem item;
         item.id = QStringLiteral("item-%1").arg(i, 5, 10, QLatin1Char('0'));
         item.title = QStringLiteral("Заметка %1").arg(i);
-        item.content = contentOf(i, random);
+        item.content = noteContent(i, random);
         item.createdAt = base.addSecs(-i);
         home.contentChars += item.content.size();
         home.items.append(item);

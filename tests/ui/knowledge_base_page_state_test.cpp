@@ -149,7 +149,15 @@ TEST_F(KnowledgeBaseState, CardsShowTheFirstKnownTagOnlyAndAreBuiltWhileShown)
     KnowledgeBasePageState state(sources());
     // The graph shows at first: no cards are built for it.
     EXPECT_EQ(state.cards()->count(), 0);
+    // The views made for the switch find the cards built: they are not
+    // made over the old cards and then again.
+    std::vector<int> countsWhenSwitched;
+    QObject::connect(&state, &KnowledgeBasePageState::showListChanged,
+                     [&] { countsWhenSwitched.push_back(state.cards()->count()); });
+    QObject::connect(&state, &KnowledgeBasePageState::shownChanged,
+                     [&] { countsWhenSwitched.push_back(state.cards()->count()); });
     state.setShowList(true);
+    EXPECT_EQ(countsWhenSwitched, std::vector<int>{5});
     KnowledgeCardsModel& cards = *state.cards();
     ASSERT_EQ(cards.count(), 5);
     const auto role = [&](int row, int r) { return cards.data(cards.index(row), r); };
@@ -163,10 +171,12 @@ TEST_F(KnowledgeBaseState, CardsShowTheFirstKnownTagOnlyAndAreBuiltWhileShown)
     // Hidden, a change waits until the section shows again.
     state.setShown(false);
     items[0].title = QStringLiteral("Новое");
+    items.removeLast();
     state.refresh();
     EXPECT_EQ(role(0, KnowledgeCardsModel::TitleRole).toString(), QStringLiteral("1"));
     state.setShown(true);
     EXPECT_EQ(role(0, KnowledgeCardsModel::TitleRole).toString(), QStringLiteral("Новое"));
+    EXPECT_EQ(countsWhenSwitched, (std::vector<int>{5, 5, 4}));
 }
 
 // A card lays out one line of the title and two of the preview: a title and

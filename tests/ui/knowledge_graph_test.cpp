@@ -559,10 +559,22 @@ TEST_F(KnowledgeGraphCanvasTest, TheGridIsRecordedOncePerBrightnessAndLabelsOnce
     paint();
     EXPECT_EQ(canvas.gridRecordings(), 1);
     EXPECT_EQ(canvas.labelLayouts(), 4);
+    // Plain and favourite item nodes: one image each.
+    EXPECT_EQ(canvas.stampDrawings(), 2);
+    // A step moves the nodes, not the backdrop.
+    canvas.tick();
+    paint();
+    EXPECT_EQ(canvas.gridRecordings(), 1);
+    EXPECT_EQ(canvas.stampDrawings(), 2);
     canvas.setDark(true);
     paint();
     EXPECT_EQ(canvas.gridRecordings(), 2);
     EXPECT_EQ(canvas.labelLayouts(), 4);
+    // A new scale draws the backdrop and the node images again.
+    canvas.zoomIn();
+    paint();
+    EXPECT_EQ(canvas.gridRecordings(), 3);
+    EXPECT_EQ(canvas.stampDrawings(), 4);
     // The favourite's gold ring lies 15 from its centre.
     const GraphNode& favourite = canvas.model().nodes()[1];
     const QPointF ring = canvas.transform().toView({favourite.x + 15, favourite.y});

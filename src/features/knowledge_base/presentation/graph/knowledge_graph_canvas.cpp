@@ -7,6 +7,7 @@
 #include <QTextOption>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -314,25 +315,48 @@ void KnowledgeGraphCanvas::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-const QPicture& KnowledgeGraphCanvas::gridPicture()
+void KnowledgeGraphCanvas::paintBackdrop(QPainter& painter, QSizeF viewSize) const
 {
-    if (m_gridIsDark == m_dark) {
-        return m_grid;
-    }
-    m_grid = QPicture();
-    QPainter painter(&m_grid);
+    painter.fillRect(QRectF(QPointF(0, 0), viewSize), m_background);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(m_transform.dx, m_transform.dy);
+    painter.scale(m_transform.scale, m_transform.scale);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_dark ? QColor::fromRgbF(1, 1, 1, 0.04f) : QColor::fromRgbF(0, 0, 0, 0.08f));
-    for (int i = 0; i < kGridDots; ++i) {
-        for (int j = 0; j < kGridDots; ++j) {
+    // Only the dots in view: at a close zoom a handful of the 8,281.
+    const QPointF from = m_transform.toCanvas(QPointF(0, 0));
+    const QPointF to = m_transform.toCanvas(QPointF(viewSize.width(), viewSize.height()));
+    const auto first = [](double at) { return std::max(0, static_cast<int>(std::ceil((at - kGridDotRadius) / kGridStep))); };
+    const auto last = [](double at) {
+        return std::min(kGridDots - 1, static_cast<int>(std::floor((at + kGridDotRadius) / kGridStep)));
+    };
+    for (int i = first(from.x()); i <= last(to.x()); ++i) {
+        for (int j = first(from.y()); j <= last(to.y()); ++j) {
             painter.drawEllipse(QPointF(i * kGridStep, j * kGridStep), kGridDotRadius, kGridDotRadius);
         }
     }
+    painter.restore();
+}
+
+const QImage& KnowledgeGraphCanvas::backdrop(QSizeF viewSize, qreal pixelRatio)
+{
+    const BackdropKey key{viewSize, pixelRatio, m_transform, m_dark, m_background.rgba()};
+    if (m_backdropKey == key) {
+        return m_backdrop;
+    }
+    const QSize pixels(static_cast<int>(std::ceil(viewSize.width() * pixelRatio)),
+                       static_cast<int>(std::ceil(viewSize.height() * pixelRatio)));
+    // An opaque backdrop is copied onto the frame without blending.
+    m_backdrop = QImage(pixels, m_background.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    m_backdrop.setDevicePixelRatio(pixelRatio);
+    m_backdrop.fill(Qt::transparent);
+    QPainter painter(&m_backdrop);
+    paintBackdrop(painter, viewSize);
     painter.end();
-    m_gridIsDark = m_dark;
+    m_backdropKey = key;
     ++m_gridRecordings;
-    return m_grid;
+    return m_backdrop;
 }
 
 void KnowledgeGraphCanvas::paint(QPainter* painter)
@@ -354,23 +378,50 @@ void KnowledgeGraphCanvas::paint(QPainter* painter)
 void KnowledgeGraphCanvas::paintGraph(QPainter& painter, QSizeF viewSize)
 {
     GraphPaints& paints = GraphPaints::shared();
+    // The backdrop changes only with the look and the view, not with the
+    // layout's steps: kept, and copied onto each frame; the nodes are
+    // stamped from images drawn once per look and scale. Both need the
+    // texture's pixels to be the item's units times a ratio (the item is
+    // painted under its pixel ratio as a scale, or under none).
+    const QTransform world = painter.worldTransform();
+    const bool scaledOnly = painter.device() != nullptr && world.type() <= QTransform::TxScale && world.m11() > 0
+                            && world.m11() == world.m22() && world.dx() == 0 && world.dy() == 0;
+    const qreal pixelRatio = scaledOnly ? world.m11() * painter.device()->devicePixelRatio() : 1;
+    if (scaledOnly) {
+        painter.drawImage(QPointF(0, 0), backdrop(viewSize, pixelRatio));
+    } else {
+        paintBackdrop(painter, viewSize);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(QPointF(0, 0), viewSize), m_background);
     painter.save();
     painter.translate(m_transform.dx, m_transform.dy);
     painter.scale(m_transform.scale, m_transform.scale);
-    painter.drawPicture(0, 0, gridPicture());
+    const QTransform canvasToTexture = painter.worldTransform();
 
     // Only what the view shows is drawn; labels hang below their node.
     const QRectF shown = QRectF(m_transform.toCanvas(QPointF(0, 0)), m_transform.toCanvas(QPointF(viewSize.width(), viewSize.height())))
                              .adjusted(-kLabelWidth, -KnowledgeGraphModel::kTagRadius - 12, kLabelWidth, 60);
     const auto& nodes = m_model.nodes();
+    // The edges of one colour go in one call.
+    struct EdgeRun {
+        QRgb colour;
+        QList<QLineF> lines;
+    };
+    std::vector<EdgeRun> edgeRuns;
     for (const GraphEdge& edge : m_model.edges()) {
         const GraphNode& source = nodes[static_cast<std::size_t>(edge.source)];
         const GraphNode& target = nodes[static_cast<std::size_t>(edge.target)];
-        paints.edge.setColor(withAlpha(target.isTag ? target.color : source.color, 0.28));
+        const QRgb colour = (target.isTag ? target.color : source.color).rgba();
+        auto run = std::find_if(edgeRuns.begin(), edgeRuns.end(), [&](const EdgeRun& r) { return r.colour == colour; });
+        if (run == edgeRuns.end()) {
+            run = edgeRuns.insert(edgeRuns.end(), EdgeRun{colour, {}});
+        }
+        run->lines.append(QLineF(source.x, source.y, target.x, target.y));
+    }
+    for (const EdgeRun& run : edgeRuns) {
+        paints.edge.setColor(withAlpha(QColor::fromRgba(run.colour), 0.28));
         painter.setPen(paints.edge);
-        painter.drawLine(QPointF(source.x, source.y), QPointF(target.x, target.y));
+        painter.drawLines(run.lines);
     }
 
     const bool labels = 9.5 * m_transform.scale >= kSmallestLabelPx;
@@ -385,32 +436,18 @@ void KnowledgeGraphCanvas::paintGraph(QPainter& painter, QSizeF viewSize)
         if (!shown.contains(node.x, node.y)) {
             continue;
         }
-        const QPointF centre(node.x, node.y);
         const double r = node.radius();
-        painter.setPen(Qt::NoPen);
-        if (node.isTag) {
-            painter.setBrush(withAlpha(node.color, 0.10));
-            painter.drawEllipse(centre, r + 10, r + 10);
-            painter.setBrush(withAlpha(node.color, 0.20));
-            painter.drawEllipse(centre, r + 4, r + 4);
+        if (scaledOnly) {
+            const NodeStamp& stamp = stampOf(node, m_transform.scale, pixelRatio);
+            // To the nearest pixel of the texture.
+            const QPointF at = m_transform.toView(QPointF(node.x, node.y)) * pixelRatio;
+            painter.setWorldTransform(world);
+            painter.drawImage(QPointF(std::round(at.x() - stamp.centre), std::round(at.y() - stamp.centre)) / pixelRatio,
+                              stamp.image);
+            painter.setWorldTransform(canvasToTexture);
+        } else {
+            drawNode(painter, node, QPointF(node.x, node.y));
         }
-        if (node.isFavorite()) {
-            paints.stroke.setColor(withAlpha(QColor::fromRgba(kGold), 0.55));
-            paints.stroke.setWidthF(2);
-            painter.setPen(paints.stroke);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(centre, r + 6, r + 6);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(withAlpha(QColor::fromRgba(kGold), 0.12));
-            painter.drawEllipse(centre, r + 10, r + 10);
-        }
-        painter.setBrush(node.color);
-        painter.drawEllipse(centre, r, r);
-        paints.stroke.setColor(QColor::fromRgbF(1, 1, 1, node.isTag ? 0.35f : 0.18f));
-        paints.stroke.setWidthF(node.isTag ? 1.5 : 0.8);
-        painter.setPen(paints.stroke);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(centre, r, r);
 
         if (!labels) {
             continue;
@@ -440,6 +477,70 @@ void KnowledgeGraphCanvas::paintGraph(QPainter& painter, QSizeF viewSize)
         painter.drawStaticText(QPointF(node.x - kLabelWidth / 2, node.y + r + kLabelGap), *label);
     }
     painter.restore();
+}
+
+void KnowledgeGraphCanvas::drawNode(QPainter& painter, const GraphNode& node, QPointF centre)
+{
+    GraphPaints& paints = GraphPaints::shared();
+    const double r = node.radius();
+    painter.setPen(Qt::NoPen);
+    if (node.isTag) {
+        painter.setBrush(withAlpha(node.color, 0.10));
+        painter.drawEllipse(centre, r + 10, r + 10);
+        painter.setBrush(withAlpha(node.color, 0.20));
+        painter.drawEllipse(centre, r + 4, r + 4);
+    }
+    if (node.isFavorite()) {
+        paints.stroke.setColor(withAlpha(QColor::fromRgba(kGold), 0.55));
+        paints.stroke.setWidthF(2);
+        painter.setPen(paints.stroke);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, r + 6, r + 6);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(QColor::fromRgba(kGold), 0.12));
+        painter.drawEllipse(centre, r + 10, r + 10);
+    }
+    painter.setBrush(node.color);
+    painter.drawEllipse(centre, r, r);
+    paints.stroke.setColor(QColor::fromRgbF(1, 1, 1, node.isTag ? 0.35f : 0.18f));
+    paints.stroke.setWidthF(node.isTag ? 1.5 : 0.8);
+    painter.setPen(paints.stroke);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, r, r);
+}
+
+const KnowledgeGraphCanvas::NodeStamp& KnowledgeGraphCanvas::stampOf(const GraphNode& node, double scale,
+                                                                      qreal pixelRatio)
+{
+    const double pixelsPerUnit = scale * pixelRatio;
+    if (pixelsPerUnit != m_stampScale || pixelRatio != m_stampPixelRatio) {
+        m_stamps.clear();
+        m_stampScale = pixelsPerUnit;
+        m_stampPixelRatio = pixelRatio;
+    }
+    const QRgb colour = node.color.rgba();
+    const bool favourite = node.isFavorite();
+    for (const NodeStamp& stamp : m_stamps) {
+        if (stamp.colour == colour && stamp.isTag == node.isTag && stamp.favourite == favourite) {
+            return stamp;
+        }
+    }
+    // The halos reach 10 past the disc; one pixel more for the edge's
+    // smoothing, and the centre on a pixel corner.
+    const int centre = static_cast<int>(std::ceil((node.radius() + 10) * pixelsPerUnit)) + 1;
+    QImage image(2 * centre, 2 * centre, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(centre, centre);
+    painter.scale(pixelsPerUnit, pixelsPerUnit);
+    drawNode(painter, node, QPointF(0, 0));
+    painter.end();
+    // Drawn pixel for pixel onto the texture.
+    image.setDevicePixelRatio(pixelRatio);
+    m_stamps.push_back({colour, node.isTag, favourite, centre, std::move(image)});
+    ++m_stampDrawings;
+    return m_stamps.back();
 }
 
 } // namespace orvane

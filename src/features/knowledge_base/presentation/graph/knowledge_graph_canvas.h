@@ -4,7 +4,7 @@
 #include "knowledge_graph_model.h"
 
 #include <QColor>
-#include <QPicture>
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QStaticText>
 #include <QVariant>
@@ -62,8 +62,12 @@ public:
 
     const KnowledgeGraphModel& model() const { return m_model; }
     const GraphViewTransform& transform() const { return m_transform; }
-    // Times the grid picture was recorded (once per brightness).
+    // Times the backdrop (the background and the dots of the grid in view)
+    // was drawn: once per look, view transform and size; the frames between
+    // (the layout's steps, labels laid out late) reuse it.
     int gridRecordings() const { return m_gridRecordings; }
+    // Node images drawn so far (once per kind of node and scale).
+    int stampDrawings() const { return m_stampDrawings; }
     // Labels laid out so far (once per node of a build, a limited number
     // per frame).
     int labelLayouts() const { return m_labelLayouts; }
@@ -108,7 +112,21 @@ private:
     void updateTicker();
     void setTransform(const GraphViewTransform& transform);
     void applyInitialTransform();
-    const QPicture& gridPicture();
+    void paintBackdrop(QPainter& painter, QSizeF viewSize) const;
+    const QImage& backdrop(QSizeF viewSize, qreal pixelRatio);
+    // One node's look (halos, gold ring, disc, rim) about `centre`.
+    static void drawNode(QPainter& painter, const GraphNode& node, QPointF centre);
+    // A node's look as an image, drawn once for nodes of its colour, kind
+    // and favourite flag at a view scale and texture pixel ratio; its
+    // centre lies at pixel (centre, centre).
+    struct NodeStamp {
+        QRgb colour;
+        bool isTag;
+        bool favourite;
+        int centre;
+        QImage image;
+    };
+    const NodeStamp& stampOf(const GraphNode& node, double scale, qreal pixelRatio);
     void report(QPointF viewPoint, double slack, bool longPress);
     void setHolding(bool holding);
 
@@ -121,9 +139,22 @@ private:
     bool m_ticking = false;
     bool m_dark = false;
     QColor m_background = Qt::white;
-    QPicture m_grid;
-    std::optional<bool> m_gridIsDark;
+    // The backdrop as last drawn, and what it was drawn for.
+    struct BackdropKey {
+        QSizeF size;
+        qreal pixelRatio = 1;
+        GraphViewTransform transform;
+        bool dark = false;
+        QRgb background = 0;
+        friend bool operator==(const BackdropKey&, const BackdropKey&) = default;
+    };
+    QImage m_backdrop;
+    std::optional<BackdropKey> m_backdropKey;
     int m_gridRecordings = 0;
+    std::vector<NodeStamp> m_stamps;
+    double m_stampScale = 0;
+    qreal m_stampPixelRatio = 0;
+    int m_stampDrawings = 0;
     // Laid out on a node's first paint, dropped with the nodes.
     std::vector<std::optional<QStaticText>> m_labels;
     int m_labelLayouts = 0;

@@ -85,10 +85,8 @@ KnowledgeCard KnowledgeCard::of(const KnowledgeItem& item, const QList<Tag>& tag
     if (card.glyph.isEmpty()) {
         card.glyph = kDocumentGlyph;
     }
-    // A card shows a line of the title and two of the preview.
+    // A card shows a line of the title.
     card.title = textPrefix(item.title, kOneLineText).toString();
-    card.preview = textPrefix(KnowledgeContentUtils::getContentPreview(item.content).value_or(QString()), kOneLineText)
-                       .toString();
     if (!item.tagIds.isEmpty()) {
         const QString& first = item.tagIds.first();
         const auto it = std::find_if(tags.begin(), tags.end(), [&](const Tag& tag) { return tag.id == first; });
@@ -97,6 +95,16 @@ KnowledgeCard KnowledgeCard::of(const KnowledgeItem& item, const QList<Tag>& tag
         }
     }
     return card;
+}
+
+const QString& KnowledgeCard::preview() const
+{
+    if (!m_preview) {
+        // Two lines of the preview at most are shown.
+        m_preview = textPrefix(KnowledgeContentUtils::getContentPreview(item.content).value_or(QString()), kOneLineText)
+                        .toString();
+    }
+    return *m_preview;
 }
 
 KnowledgeCardsModel::KnowledgeCardsModel(QObject* parent) : QAbstractListModel(parent) { }
@@ -120,7 +128,7 @@ QVariant KnowledgeCardsModel::data(const QModelIndex& index, int role) const
     case GlyphRole:
         return card.glyph;
     case PreviewRole:
-        return card.preview;
+        return card.preview();
     case HasTagRole:
         return card.tag.has_value();
     case TagNameRole:
@@ -262,10 +270,11 @@ void KnowledgeBasePageState::setShowList(bool showList)
         return;
     }
     m_showList = showList;
-    emit showListChanged();
+    // The cards are ready before the views that show them are made.
     if (m_cardsStale) {
         rebuildCards();
     }
+    emit showListChanged();
 }
 
 void KnowledgeBasePageState::setShown(bool shown)
@@ -274,10 +283,10 @@ void KnowledgeBasePageState::setShown(bool shown)
         return;
     }
     m_shown = shown;
-    emit shownChanged();
     if (m_cardsStale) {
         rebuildCards();
     }
+    emit shownChanged();
 }
 
 int KnowledgeBasePageState::favoriteCount() const

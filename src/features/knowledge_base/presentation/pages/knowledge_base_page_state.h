@@ -32,10 +32,15 @@ struct KnowledgeCard {
     KnowledgeItem item;
     QString title;   // the start of the item's title that a card shows
     QString glyph;   // the item's icon, or the document icon
-    QString preview; // the start of the content's text; may be empty
     std::optional<Tag> tag; // the tag of the item's first tag id, when known
 
     static KnowledgeCard of(const KnowledgeItem& item, const QList<Tag>& tags);
+    // The content's first text (may be empty), read from the content when
+    // first asked for: of a grid of 2,000 notes a few dozen cells show.
+    const QString& preview() const;
+
+private:
+    mutable std::optional<QString> m_preview;
 };
 
 // The cards of the list, the grid or the favourites, in item order.
