@@ -120,6 +120,8 @@ TEST_F(LodexCrash, KilledReplacementLeavesBothBoxesAllOldOrAllNew)
         const auto inSecond = generationOf(second);
         if (reported == 0 && inFirst.empty()) {
             EXPECT_TRUE(inSecond.empty()) << "run " << run;
+            // The next child waits for the boxes' locks: they go with the engine.
+            await(m_engine->close());
             continue;
         }
         ASSERT_EQ(inFirst.size(), 1U) << "run " << run << ": one generation in the first box";
