@@ -280,6 +280,33 @@ TEST_P(DetailPageInput, TabGoesFromTheTitleToTheDescriptionAndShiftTabBack)
     ASSERT_EVENTUALLY(field("titleField")->hasActiveFocus());
 }
 
+// A sheet opened on a time or date the form holds already takes new digits
+// typed straight away: each field's digits are replaced, not kept.
+TEST_P(DetailPageInput, DigitsTypedOverASetTimeOrDateReplaceIt)
+{
+    typeTime("startTimeButton", QStringLiteral("09"), QStringLiteral("30"));
+    ASSERT_EQ(form()->form().selectedTime, QTime(9, 30));
+    click(field("startTimeButton"));
+    ASSERT_EVENTUALLY(field("hourField") != nullptr);
+    ASSERT_EVENTUALLY(field("hourField")->property("input").value<QQuickItem*>()->hasActiveFocus());
+    type(QStringLiteral("1745"));
+    ASSERT_EVENTUALLY(form()->form().selectedTime == QTime(17, 45));
+    key(Qt::Key_Return);
+    ASSERT_EVENTUALLY(field("timeSheet") == nullptr);
+    EXPECT_EQ(form()->form().selectedTime, QTime(17, 45));
+
+    typeDate(QStringLiteral("05"), QStringLiteral("03"), QStringLiteral("2026"));
+    ASSERT_EVENTUALLY(field("dateSheet") == nullptr);
+    click(field("startDateButton"));
+    ASSERT_EVENTUALLY(field("dayField") != nullptr);
+    ASSERT_EVENTUALLY(field("dayField")->property("input").value<QQuickItem*>()->hasActiveFocus());
+    type(QStringLiteral("07042027"));
+    ASSERT_EVENTUALLY(form()->form().selectedDate == QDate(2027, 4, 7).startOfDay());
+    key(Qt::Key_Return);
+    ASSERT_EVENTUALLY(field("dateSheet") == nullptr);
+    EXPECT_EQ(form()->form().selectedDate, QDate(2027, 4, 7).startOfDay());
+}
+
 // Return and the keypad's Enter each confirm a typed sheet as "Готово" does.
 TEST_P(DetailPageInput, EnterConfirmsTheDateAndTimeSheets)
 {

@@ -23,6 +23,7 @@
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "program/app_root_fixture.h"
 
+#include <QKeySequence>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -289,6 +290,83 @@ TEST_F(ProgramAppRoot, APushedPageGoesBackEveryWay)
     QCoreApplication::processEvents();
     EXPECT_EQ(stack->depth(), 1);
     EXPECT_NE(shown(window, "settingsPage"), nullptr);
+}
+
+// What is typed on a narrow window's pushed detail page is kept when the page
+// is left by Escape or the mouse's back button: the form is saved as "Готово"
+// saves it and is there after a restart. A blanked title keeps the page open
+// with its message, and nothing is stored.
+TEST_F(ProgramAppRoot, BackFromAnEditedDetailPageStoresWhatWasTyped)
+{
+    QQuickWindow* window = startShell(400);
+    ASSERT_NE(window, nullptr);
+    MainPageController& controller = *m_root->controller();
+    const QPoint centre(window->width() / 2, window->height() / 2);
+    const auto typeTitle = [&](const QString& text) {
+        QPointer<QQuickItem> title;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (title = shown(window, "titleField")) != nullptr; }, 3000));
+        title->forceActiveFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return title && title->hasActiveFocus(); }, 2000));
+        QTest::keySequence(window, QKeySequence::SelectAll);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        for (const QChar c : text) {
+            QTest::keyClick(window, c.toLatin1());
+        }
+        ASSERT_TRUE(title);
+        ASSERT_EQ(title->property("text").toString(), text);
+    };
+    const auto storedTitles = [&] {
+        QStringList titles;
+        if (const auto* loaded = std::get_if<ActivitiesLoaded>(&m_locator->ref<ActivitiesBloc>().state())) {
+            for (const Activity& a : loaded->activities) {
+                titles.append(a.title);
+            }
+        }
+        titles.sort();
+        return titles;
+    };
+    struct Way {
+        const char* title;
+        std::function<void()> goBack;
+    };
+    const Way ways[] = {
+        {"Run", [&] { QTest::keyClick(window, Qt::Key_Escape); }},
+        {"Swim", [&] { QTest::mouseClick(window, Qt::BackButton, {}, centre); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.title);
+        controller.add();
+        ASSERT_TRUE(routerSettles(2));
+        typeTitle(QString::fromLatin1(way.title));
+        way.goBack();
+        EXPECT_TRUE(routerSettles(1));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "activityDetailPage") == nullptr; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return storedTitles().contains(QString::fromLatin1(way.title)); }, 5000));
+    }
+
+    // An existing activity whose title is blanked: back is refused with the
+    // title's message, the page stays and the stored title is kept.
+    const auto* loaded = std::get_if<ActivitiesLoaded>(&m_locator->ref<ActivitiesBloc>().state());
+    ASSERT_NE(loaded, nullptr);
+    const Activity run = *std::find_if(loaded->activities.begin(), loaded->activities.end(),
+                                       [](const Activity& a) { return a.title == "Run"; });
+    m_root->router()->pushLocation(QStringLiteral("/activities/%1").arg(run.id),
+                                   QVariantMap{{QStringLiteral("activity"), QVariant::fromValue(run)}});
+    ASSERT_TRUE(routerSettles(2));
+    typeTitle(QString());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QQuickItem* message = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (message = shown(window, "titleError")) != nullptr; }, 2000));
+    if (message != nullptr) {
+        EXPECT_EQ(message->property("text").toString(), QStringLiteral("Введите название"));
+    }
+    EXPECT_EQ(m_root->router()->depth(), 2);
+    EXPECT_NE(shown(window, "activityDetailPage"), nullptr);
+
+    window = restart();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedTitles() == QStringList{"Run", "Swim"}; }, 5000))
+        << storedTitles().join(", ").toStdString();
 }
 
 // Without an item the knowledge editor's save adds one; with an item and no

@@ -26,7 +26,11 @@ TEST(UiActivityCard, TimeTextWithDuration)
         { at(9, 0), at(9, 59), "09:00–09:59 (59мин)" },
         { at(9, 0), std::nullopt, "09:00" },
         { std::nullopt, at(10, 0), "" },
-        { at(10, 30), at(9, 0), "10:30–09:00 (-90мин)" },
+        // An end not after the start is on the next day.
+        { at(10, 30), at(9, 0), "10:30–09:00 (22ч 30мин)" },
+        { at(22, 0), at(1, 0), "22:00–01:00 (3ч)" },
+        { at(9, 0), at(9, 0), "09:00–09:00 (24ч)" },
+        { at(23, 45), QDateTime(QDate(2026, 12, 16), QTime(0, 45)), "23:45–00:45 (1ч)" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UniversalActivityCard::formatTimeRange(c.start, c.end), QString::fromUtf8(c.text));

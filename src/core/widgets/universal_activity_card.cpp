@@ -195,7 +195,17 @@ QString UniversalActivityCard::formatTimeRange(const std::optional<QDateTime>& s
     QString text = start->toString(hhmm);
     if (end) {
         // Whole minutes, cut towards zero like the difference of two times.
-        const qint64 minutes = start->msecsTo(*end) / 60000;
+        qint64 minutes = start->msecsTo(*end) / 60000;
+        // An end that is not after the start lies on the next day, as the
+        // detail page tells it: 22:00–01:00 lasts three hours, not minus 21.
+        if (minutes <= 0) {
+            constexpr qint64 kDay = 24 * 60;
+            const auto ofDay = [](const QDateTime& t) { return t.time().hour() * 60 + t.time().minute(); };
+            minutes = ofDay(*end) - ofDay(*start);
+            if (minutes <= 0) {
+                minutes += kDay;
+            }
+        }
         text += QStringLiteral("–") + end->toString(hhmm) + QLatin1Char(' ') + formatDuration(minutes);
     }
     return text;

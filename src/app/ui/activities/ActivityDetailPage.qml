@@ -28,6 +28,7 @@ Item {
         id: form
         extra: page.extra
         autoSaveOnPop: page.autoSaveOnPop
+        entry: page.entry
         windowWidth: page.Window.width
         onCloseRequested: page.closeSelf()
     }

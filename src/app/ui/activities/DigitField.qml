@@ -33,6 +33,12 @@ Rectangle {
         font.weight: Font.Bold
         selectByMouse: true
         onTextEdited: root.edited(input.text)
+        // A field that takes the focus full of digits has them selected, so
+        // what is typed replaces them instead of being refused at the limit.
+        onActiveFocusChanged: {
+            if (input.activeFocus)
+                input.selectAll()
+        }
 
         Text {
             anchors.fill: parent

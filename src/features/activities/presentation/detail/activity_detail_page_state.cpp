@@ -7,6 +7,7 @@
 #include "core/widgets/app_icons.h"
 #include "core/widgets/icon_menu_sheet.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_stack.h"
 #include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
@@ -44,6 +45,21 @@ void applyOptional(std::optional<T>& field, const std::optional<PickerResult<T>>
     }
     field = result->cleared ? std::nullopt : result->value;
 }
+
+// What the pushed page answers to back: the form decides.
+class DetailBackGuard final : public BackGuard {
+public:
+    explicit DetailBackGuard(ActivityDetailPageState& page)
+        : BackGuard(&page)
+        , m_page(page)
+    {
+    }
+
+    bool allowBack() override { return m_page.leaveByBack(); }
+
+private:
+    ActivityDetailPageState& m_page;
+};
 
 } // namespace
 
@@ -210,6 +226,26 @@ void ActivityDetailPageState::setOverlayHost(OverlayHost* host)
         m_overlayHost = host;
         emit overlayHostChanged();
     }
+}
+
+void ActivityDetailPageState::setEntry(HostedEntry* entry)
+{
+    if (m_entry == entry) {
+        return;
+    }
+    if (auto* page = qobject_cast<PageEntry*>(m_entry.data()); page && page->backGuard() == m_backGuard) {
+        page->setBackGuard(nullptr);
+    }
+    m_entry = entry;
+    // Only a pushed page is asked; the desktop dialog's dismissal has its own
+    // path (dismiss).
+    if (auto* page = qobject_cast<PageEntry*>(entry)) {
+        if (!m_backGuard) {
+            m_backGuard = new DetailBackGuard(*this);
+        }
+        page->setBackGuard(m_backGuard);
+    }
+    emit entryChanged();
 }
 
 void ActivityDetailPageState::setTitle(const QString& title)
@@ -880,22 +916,31 @@ QCoro::Task<> ActivityDetailPageState::runDismiss()
 
 bool ActivityDetailPageState::closeWithWindow()
 {
+    return saveBeforeLeaving(&ActivityDetailPageState::m_closingWindow);
+}
 
+bool ActivityDetailPageState::leaveByBack()
+{
+    return saveBeforeLeaving(&ActivityDetailPageState::m_leavingByBack);
+}
+
+bool ActivityDetailPageState::saveBeforeLeaving(bool ActivityDetailPageState::*leaving)
+{
     if (m_skipAutoSave || !isEdited()) {
         return true;
     }
-    if (m_closingWindow || m_dismissing) {
+    if (m_closingWindow || m_leavingByBack || m_dismissing) {
         return false; // a question is open already: it is answered first
     }
-    m_closingWindow = true;
-    [](QPointer<ActivityDetailPageState> self) -> QCoro::Task<> {
+    this->*leaving = true;
+    [](QPointer<ActivityDetailPageState> self, bool ActivityDetailPageState::*leaving) -> QCoro::Task<> {
         auto saving = self->m_autoSaveOnPop && self->m_dismiss ? self->runDismiss() : self->runSave();
         co_await std::move(saving);
-        // Still open: refused or cancelled, and the window stays with it.
+        // Still open: refused or cancelled, and the window or page stays.
         if (self) {
-            self->m_closingWindow = false;
+            self.data()->*leaving = false;
         }
-    }(guard());
+    }(guard(), leaving);
     return false;
 }
 

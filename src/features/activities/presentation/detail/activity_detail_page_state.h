@@ -22,6 +22,8 @@
 
 namespace orvane {
 
+class BackGuard;
+
 class Clock;
 class IconData;
 
@@ -43,6 +45,8 @@ class ActivityDetailPageState : public QObject, public QQmlParserStatus {
     // The window's real logical width: one or two columns, control sizes.
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged)
     Q_PROPERTY(orvane::OverlayHost* overlayHost READ overlayHost WRITE setOverlayHost NOTIFY overlayHostChanged)
+    // The page stack's entry of the pushed page: back asks the form first.
+    Q_PROPERTY(orvane::HostedEntry* entry READ entry WRITE setEntry NOTIFY entryChanged)
 
     Q_PROPERTY(bool isDesktop READ isDesktop NOTIFY layoutChanged)
     Q_PROPERTY(bool twoColumns READ isDesktop NOTIFY layoutChanged)
@@ -129,6 +133,8 @@ public:
     // The given host, else the window's host of the context.
     OverlayHost* overlayHost() const;
     void setOverlayHost(OverlayHost* host);
+    HostedEntry* entry() const { return m_entry; }
+    void setEntry(HostedEntry* entry);
 
     QString title() const { return m_form.title; }
     void setTitle(const QString& title);
@@ -261,6 +267,11 @@ public:
     // windowCloseReady once the page has closed after the save. A cancelled
     // question leaves page and window open.
     Q_INVOKABLE bool closeWithWindow();
+    // Back on the pushed page (Escape, the mouse's back button): true when
+    // nothing typed is pending. An edited form is saved as "Готово" saves it
+    // instead, and the page closes once it has been sent; a refused form
+    // shows its message and a cancelled question keeps the page.
+    bool leaveByBack();
     // Whether the form differs from what the page opened with.
     bool isEdited() const { return m_form != m_initialForm; }
 
@@ -282,6 +293,7 @@ signals:
     void argumentsChanged();
     void layoutChanged();
     void overlayHostChanged();
+    void entryChanged();
     void formChanged();
     void titleChanged();
     void descriptionChanged();
@@ -308,6 +320,9 @@ private:
     QPointer<ActivityDetailPageState> guard() { return QPointer<ActivityDetailPageState>(this); }
     QCoro::Task<> runSave();
     QCoro::Task<> runDismiss();
+    // The window's close and back: an edited form is saved first, as the
+    // dialog's dismissal or "Готово" saves it, while `leaving` is held.
+    bool saveBeforeLeaving(bool ActivityDetailPageState::*leaving);
     // Waits for a picker and hands what it gave to `apply`, unless the page
     // has gone meanwhile.
     template <typename Result>
@@ -338,6 +353,9 @@ private:
     ActionHook m_dismiss;
     bool m_dismissing = false;
     bool m_closingWindow = false;
+    bool m_leavingByBack = false;
+    QPointer<HostedEntry> m_entry;
+    BackGuard* m_backGuard = nullptr;
     QList<QMetaObject::Connection> m_holderConnections;
 };
 
