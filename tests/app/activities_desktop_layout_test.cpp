@@ -197,7 +197,13 @@ TEST(ActivitiesListColumns, TitleKeepsRoomWhileTheOtherColumnsGiveWay)
         EXPECT_DOUBLE_EQ(columns.tags, columns.knowledge);
         EXPECT_GE(columns.time, 0);
         EXPECT_GE(columns.actions, std::min(Columns::kMinActions, c.rowWidth));
+        // The time text stays whole while the row has room for it.
+        EXPECT_GE(columns.time, std::min(Columns::kMinTime, c.rowWidth - sum(Columns{.title = 0, .time = 0, .tags = 0,
+                                                                                     .knowledge = 0, .actions = 0})
+                                                               - columns.title - columns.actions));
     }
+    // A row of a 620-wide window: the time column keeps its whole text.
+    EXPECT_DOUBLE_EQ(Columns::forWidth(530).time, Columns::kMinTime);
     // Shrinking is gradual: one pixel less never takes more than a pixel
     // from any column.
     for (double w = 300; w < 1100; w += 1) {

@@ -362,6 +362,34 @@ TEST_F(ActivitiesSectionView, TheModeBarButtonsKeepTheirPlaceForEveryLabel)
     EXPECT_GE(seen.size(), 4) << "the labels differed";
 }
 
+// In days mode the slider and its days text end inside the bar: at full
+// size on a wide window, narrowed on one just wide enough for the desktop
+// layout, where they used to run past the window's edge.
+TEST_F(ActivitiesSectionView, TheDaysSliderAndItsTextStayInsideTheBar)
+{
+    for (const int width : {620, 1000}) {
+        SCOPED_TRACE(width);
+        MainPageController controller;
+        controller.setSettingsLoaded(true);
+        auto view = show(controller, width, 0);
+        auto* layout = view->rootObject()->findChild<ActivitiesDesktopLayoutState*>();
+        ASSERT_NE(layout, nullptr);
+        layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::days));
+        settle(*view);
+        QQuickItem* slider = findItem(view->rootObject(), QStringLiteral("daysSlider"));
+        QQuickItem* days = findItem(view->rootObject(), QStringLiteral("daysText"));
+        ASSERT_TRUE(slider && days);
+        ASSERT_TRUE(slider->isVisible() && days->isVisible());
+        EXPECT_EQ(days->property("text").toString(), QStringLiteral("7 дн."));
+        const double right = days->mapToScene(QPointF(days->width(), 0)).x();
+        EXPECT_LE(right, width);
+        EXPECT_GT(slider->width(), 40);
+        if (width == 1000) {
+            EXPECT_EQ(slider->width(), 220);
+        }
+    }
+}
+
 TEST_F(ActivitiesSectionView, NarrowLayoutAt599)
 {
     MainPageController controller;

@@ -68,6 +68,8 @@ Item {
     }
 
     Row {
+        id: row
+
         x: 45
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
@@ -139,7 +141,9 @@ Item {
             objectName: "daysSlider"
             visible: root.daysMode
             anchors.verticalCenter: parent.verticalCenter
-            width: 220
+            // 220 wide where the bar has room; a narrower window shrinks it
+            // so that it and its days text stay inside the bar.
+            width: Math.max(48, Math.min(220, root.width - row.x - slider.x - row.spacing - daysText.implicitWidth - 16))
             from: 1
             to: 14
             stepSize: 1
@@ -178,6 +182,7 @@ Item {
         }
 
         Text {
+            id: daysText
             objectName: "daysText"
             visible: root.daysMode
             anchors.verticalCenter: parent.verticalCenter

@@ -16,10 +16,11 @@ DesktopListColumns DesktopListColumns::forWidth(double rowWidth)
     columns.title = std::min(kMinTitle, room * kMaxTitleShare);
     const double rest = room - columns.title;
     columns.actions = std::min(rest, std::clamp(kFullActions * rest / kFullRest, kMinActions, kFullActions));
-    const double share = (rest - columns.actions) / (kFullTime + kFullTags + kFullKnowledge);
-    columns.time = kFullTime * share;
-    columns.tags = kFullTags * share;
-    columns.knowledge = kFullKnowledge * share;
+    const double links = rest - columns.actions;
+    const double share = links / (kFullTime + kFullTags + kFullKnowledge);
+    columns.time = std::min(links, std::max(kMinTime, kFullTime * share));
+    columns.tags = (links - columns.time) / 2;
+    columns.knowledge = columns.tags;
     return columns;
 }
 

@@ -21,6 +21,9 @@ struct DesktopListColumns {
     // Never more than this share of the room goes to a shrunk title.
     static constexpr double kMaxTitleShare = 0.4;
     static constexpr double kMinActions = 60; // its two buttons
+    // The widest time text, "23:45 → 00:45", whole; tags and knowledge give
+    // way first, their previews being cut anyway.
+    static constexpr double kMinTime = 96;
 
     double title = 0;
     double time = kFullTime;
