@@ -50,6 +50,7 @@ Item {
         id: searchController
         activitiesBloc: root.activitiesBloc
         knowledgeBloc: root.knowledgeBloc
+        window: root.Window.window
         onCloseRequested: {
             if (root.entry !== null)
                 root.entry.close()

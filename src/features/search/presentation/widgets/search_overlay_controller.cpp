@@ -96,18 +96,54 @@ void SearchOverlayController::follow(QObject* bloc, QMetaObject::Connection& fol
     prepareLater(kind);
 }
 
+void SearchOverlayController::setWindow(QQuickWindow* window)
+{
+    if (window == m_window) {
+        return;
+    }
+    if (m_window) {
+        disconnect(m_window, &QQuickWindow::frameSwapped, this, nullptr);
+    }
+    m_window = window;
+    // A window not shown yet first draws its first frame; the lists it
+    // loads meanwhile are read after that.
+    const bool wasWaiting = std::exchange(m_waitingForFrame, window != nullptr && !window->isExposed());
+    if (m_waitingForFrame) {
+        connect(
+            window, &QQuickWindow::frameSwapped, this,
+            [this] {
+                m_waitingForFrame = false;
+                scheduleReading();
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    } else if (wasWaiting) {
+        scheduleReading();
+    }
+    emit windowChanged();
+}
+
 void SearchOverlayController::prepareLater(SearchContext kind)
 {
     // The lists a holder emits in one turn of the event loop are read once,
     // after it.
     const bool scheduled = m_toPrepare != 0;
     m_toPrepare |= 1u << static_cast<unsigned>(kind);
-    if (scheduled) {
+    if (!scheduled) {
+        scheduleReading();
+    }
+}
+
+void SearchOverlayController::scheduleReading()
+{
+    if (m_waitingForFrame || m_toPrepare == 0) {
         return;
     }
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (m_waitingForFrame) {
+                return;
+            }
             const unsigned kinds = std::exchange(m_toPrepare, 0u);
             for (const SearchContext kind : {SearchContext::activities, SearchContext::knowledge}) {
                 if ((kinds & (1u << static_cast<unsigned>(kind))) != 0) {

@@ -5,6 +5,7 @@
 #include <QIdentityProxyModel>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,7 +20,9 @@ class KnowledgeBloc;
 // lists the activities and knowledge holders hold, the query, and what each
 // row action asks of the shell. The view (SearchOverlay.qml) lays it out.
 // Whenever a holder's list changes, the texts a search matches are read
-// ahead in the background, so that the first keystroke finds them.
+// ahead in the background, so that the first keystroke finds them; in a
+// window not yet shown, only once it has drawn its first frame, which the
+// reading would otherwise delay.
 //
 // A row action first asks the view to close the search (closeRequested),
 // then tells what to show; the shell acts on the second signal.
@@ -30,6 +33,8 @@ class SearchOverlayController : public QObject {
     // a KnowledgeBloc counts as a holder with nothing loaded.
     Q_PROPERTY(QObject* activitiesBloc READ activitiesBloc WRITE setActivitiesBloc NOTIFY activitiesBlocChanged)
     Q_PROPERTY(QObject* knowledgeBloc READ knowledgeBloc WRITE setKnowledgeBloc NOTIFY knowledgeBlocChanged)
+    // The window the search opens over; none reads ahead at once.
+    Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
     Q_PROPERTY(QAbstractItemModel* results READ results CONSTANT)
     // The search kind, a search::SearchContext value.
     Q_PROPERTY(int context READ context NOTIFY contextChanged)
@@ -55,6 +60,8 @@ public:
     void setActivitiesBloc(QObject* bloc);
     QObject* knowledgeBloc() const { return m_knowledgeBloc; }
     void setKnowledgeBloc(QObject* bloc);
+    QQuickWindow* window() const { return m_window; }
+    void setWindow(QQuickWindow* window);
 
     // The results; each row also has the role "controller" (this object),
     // through which its tile runs its actions.
@@ -103,6 +110,7 @@ public:
 signals:
     void activitiesBlocChanged();
     void knowledgeBlocChanged();
+    void windowChanged();
     void contextChanged();
     void wideChanged();
     void queryChanged();
@@ -125,6 +133,8 @@ private:
     const Activity* activityAt(int row) const;
     void follow(QObject* bloc, QMetaObject::Connection& followed, search::SearchContext kind);
     void prepareLater(search::SearchContext kind);
+    // Queues the reading of the kinds due, unless it waits for a frame.
+    void scheduleReading();
     // Closes the search, then hands the row's activity to `tell`.
     void closeThenTell(int row, void (SearchOverlayController::*tell)(const QVariant&, const QString&));
 
@@ -134,6 +144,9 @@ private:
     QMetaObject::Connection m_knowledgeFollowed;
     // The kinds whose reading ahead is due, a bit per search::SearchContext.
     unsigned m_toPrepare = 0;
+    QPointer<QQuickWindow> m_window;
+    // Reading ahead waits for the window's first frame.
+    bool m_waitingForFrame = false;
     bool m_wide = false;
     SearchResultsModel m_model;
     // Destroyed before the model it shows.
