@@ -120,8 +120,11 @@ std::int64_t readMillis(BinaryReader& reader)
 
 } // namespace
 
-LocalTimeMemo::LocalTimeMemo() : m_entries(kEntries, Entry{kNoMillis, QDateTime()}), m_outer(t_memo)
+LocalTimeMemo::LocalTimeMemo() : m_outer(t_memo)
 {
+    for (auto& e : m_entries) {
+        e.ms = kNoMillis;
+    }
     t_memo = this;
 }
 
@@ -134,8 +137,8 @@ LocalTimeMemo::Entry& LocalTimeMemo::entryOf(std::int64_t ms)
 {
     // Midnights lie whole days apart, a multiple of 1024 ms: the low bits
     // alone would put them all in one entry.
-    static_assert(kEntries == 4096);
-    const auto slot = static_cast<std::size_t>((static_cast<std::uint64_t>(ms) * 0x9E3779B97F4A7C15ULL) >> 52);
+    static_assert(kEntries == 1024);
+    const auto slot = static_cast<std::size_t>((static_cast<std::uint64_t>(ms) * 0x9E3779B97F4A7C15ULL) >> 54);
     return m_entries[slot];
 }
 
@@ -162,8 +165,8 @@ void LocalTimeMemo::collect(const std::uint8_t* bytes, std::size_t size)
         if (size - at < length || (type == kDateTimeWithTimezoneTypeId && bytes[at + 9] == 1)) {
             return;
         }
-        if (const auto ms = storedMillisAt(bytes + at + 1); ms && m_collected.size() < kMaxCollected) {
-            m_collected.push_back(*ms);
+        if (const auto ms = storedMillisAt(bytes + at + 1); ms && m_collectedCount < kMaxCollected) {
+            m_collected[m_collectedCount++] = *ms;
         }
     };
     // The two type bytes differ in one bit (16 and 18): with it set, eight
@@ -191,12 +194,13 @@ void LocalTimeMemo::collect(const std::uint8_t* bytes, std::size_t size)
 
 void LocalTimeMemo::convertCollected()
 {
-    if (m_collected.empty()) {
+    if (m_collectedCount == 0) {
         return;
     }
     {
         const std::lock_guard lock(conversions());
-        for (const std::int64_t ms : m_collected) {
+        for (std::size_t i = 0; i < m_collectedCount; ++i) {
+            const std::int64_t ms = m_collected[i];
             Entry& e = entryOf(ms);
             if (e.ms != ms) {
                 e.value = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
@@ -204,7 +208,7 @@ void LocalTimeMemo::convertCollected()
             }
         }
     }
-    m_collected.clear();
+    m_collectedCount = 0;
 }
 
 BigInt BigInt::parse(const QString& text)

@@ -6,9 +6,9 @@
 
 #include <QDateTime>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace lodex {
 
@@ -74,15 +74,18 @@ private:
         QDateTime value;
     };
     // Room for the instants of a run of frames converted together, few of
-    // them falling on one entry.
-    static constexpr std::size_t kEntries = 4096;
+    // them falling on one entry. Held inline: a block this large taken from
+    // the heap while the decoding threads start makes the C library sweep
+    // its lists of small free blocks (a closed box's records) there.
+    static constexpr std::size_t kEntries = 1024;
     // Beyond this many collected at once, the rest are left to their reads.
-    static constexpr std::size_t kMaxCollected = 1024;
+    static constexpr std::size_t kMaxCollected = 256;
 
     Entry& entryOf(std::int64_t ms);
 
-    std::vector<Entry> m_entries;
-    std::vector<std::int64_t> m_collected;
+    std::array<Entry, kEntries> m_entries;
+    std::array<std::int64_t, kMaxCollected> m_collected;
+    std::size_t m_collectedCount = 0;
     LocalTimeMemo* m_outer;
 };
 
