@@ -154,6 +154,13 @@ std::shared_ptr<Router::Completion> Router::enqueue(Kind kind, const QString& lo
     if (!popped) {
         popped = std::make_shared<Completion>();
     }
+    if (kind != Kind::go && location == topWhenApplied()) {
+        // A second tap before the first one's page covered what was tapped:
+        // the page would only stand on a copy of itself.
+        applied->finish();
+        popped->finish();
+        return applied;
+    }
     m_queue.push_back({kind, location, extra, applied, std::move(popped)});
     if (!m_processing) {
         processQueue();
@@ -270,6 +277,14 @@ bool Router::removeAt(int index, const QVariant& result)
     removed.popped->finish(result);
     emit settled();
     return true;
+}
+
+QString Router::topWhenApplied() const
+{
+    if (!m_queue.empty()) {
+        return m_queue.back().location;
+    }
+    return m_inFlight ? m_inFlight->location : location();
 }
 
 QString Router::location() const
