@@ -382,16 +382,22 @@ TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
 // does not reach the card below.
 TEST_F(ProgramAppRoot, AGridCardOpensOneEditorWhichKeepsClicksFromTheGridBelow)
 {
-    KnowledgeBloc& bloc = m_locator->ref<KnowledgeBloc>();
-    for (int i = 1; i <= 5; ++i) {
-        bloc.add(AddKnowledgeItemEvent{knowledgeItem(QStringLiteral("k%1").arg(i), QStringLiteral("Запись %1").arg(i))});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, QStringLiteral("k%1").arg(i), QStringLiteral("Запись %1").arg(i)); }, 5000));
-    }
     QQuickWindow* window = startShell(1400);
     ASSERT_NE(window, nullptr);
+    KnowledgeBloc& bloc = m_locator->ref<KnowledgeBloc>();
+    for (int i = 1; i <= 5; ++i) {
+        const QString id = QStringLiteral("k%1").arg(i);
+        const QString title = QStringLiteral("Запись %1").arg(i);
+        bloc.add(AddKnowledgeItemEvent{knowledgeItem(id, title)});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, id, title); }, 5000));
+    }
     m_root->controller()->navigateTo(1);
-    auto* state = window->contentItem()->findChild<KnowledgeBasePageState*>();
-    ASSERT_NE(state, nullptr);
+    KnowledgeBasePageState* state = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* page = shown(window, "knowledgeBasePage");
+        state = page ? qobject_cast<KnowledgeBasePageState*>(page->property("pageState").value<QObject*>()) : nullptr;
+        return state != nullptr;
+    }, 5000));
     state->setShowList(true);
     QQuickItem* first = nullptr;
     QQuickItem* last = nullptr;

@@ -154,7 +154,12 @@ std::shared_ptr<Router::Completion> Router::enqueue(Kind kind, const QString& lo
     if (!popped) {
         popped = std::make_shared<Completion>();
     }
-    if (kind != Kind::go && location == topWhenApplied()) {
+    // The location on top once every navigation asked for is applied
+    // (before their redirects).
+    const QString top = !m_queue.empty() ? m_queue.back().location
+                        : m_inFlight     ? m_inFlight->location
+                                         : this->location();
+    if (kind != Kind::go && location == top) {
         // A second tap before the first one's page covered what was tapped:
         // the page would only stand on a copy of itself.
         applied->finish();
@@ -277,14 +282,6 @@ bool Router::removeAt(int index, const QVariant& result)
     removed.popped->finish(result);
     emit settled();
     return true;
-}
-
-QString Router::topWhenApplied() const
-{
-    if (!m_queue.empty()) {
-        return m_queue.back().location;
-    }
-    return m_inFlight ? m_inFlight->location : location();
 }
 
 QString Router::location() const

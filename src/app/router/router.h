@@ -45,8 +45,7 @@ signals:
 // Navigations run one at a time in the order they were asked for, each after
 // its redirect has answered. `go` replaces the whole stack with the page of
 // the location; `push` adds a page on top; `pop` removes the top page and
-// completes the push that added it with the given result. A push of the
-// location that will be on top by then is dropped and completes at once.
+// completes the push that added it with the given result.
 class Router : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString location READ location NOTIFY stackChanged)
@@ -123,9 +122,6 @@ private:
 
     std::shared_ptr<Completion> enqueue(Kind kind, const QString& location, const QVariant& extra,
                                         std::shared_ptr<Completion> popped = {});
-    // The location of the page on top once every navigation asked for is
-    // applied (before their redirects).
-    QString topWhenApplied() const;
     QCoro::Task<> processQueue();
     QCoro::Task<RouteMatch> resolve(QString location, QVariant extra);
     static QCoro::Task<> waitFor(std::shared_ptr<Completion> completion);

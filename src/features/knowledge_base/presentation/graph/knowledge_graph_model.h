@@ -105,7 +105,6 @@ public:
     static int defaultThreads();
 
     // New inputs; true when the graph was rebuilt (and must run again).
-    // Otherwise the nodes stay where they are and take the items' titles.
     bool setInputs(const QList<KnowledgeItem>& items, const QList<Tag>& tags);
     // Rebuilds unconditionally, positions kept by id.
     void rebuild();
@@ -135,8 +134,6 @@ public:
 
 private:
     enum class Form { pairs, rows, tree };
-    // Item nodes take the current titles of their items.
-    void relabel();
     bool stepWith(Form form);
     void repelPairs();
     void repelRows();
