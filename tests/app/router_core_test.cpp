@@ -127,6 +127,37 @@ TEST(AppRouterCoreTest, NavigationsApplyInTheOrderAsked)
     EXPECT_EQ(replaced[0][0].toMap().value("location"), "/items/3");
 }
 
+// A second tap on what opened a page pushes it no second time, whether the
+// first push is still waiting for its redirect or already shown; a push of
+// another location, or of the same one over another page, goes on.
+TEST(AppRouterCoreTest, APushOfThePageAlreadyOnTopIsDropped)
+{
+    Router router(testRoutes(), tableRedirect({}, 5), "/");
+    QCoro::waitFor(router.start());
+    QSignalSpy pushed(&router, &Router::pushed);
+    router.pushLocation("/items/1");
+    router.pushLocationFaded("/items/1");
+    EXPECT_EQ(router.pendingNavigations(), 1) << "dropped while the first waits for its redirect";
+    ASSERT_TRUE(settle(router));
+    router.pushLocation("/items/1");
+    EXPECT_EQ(router.pendingNavigations(), 0) << "dropped once shown";
+
+    std::optional<QVariant> result;
+    auto waiter = [&]() -> QCoro::Task<> { result = co_await router.push("/items/1"); };
+    waiter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 1000)) << "its push completes at once";
+
+    router.pushLocation("/items/2");
+    router.pushLocation("/items/1");
+    ASSERT_TRUE(settle(router));
+    std::vector<QString> locations;
+    for (const auto& m : router.stack()) {
+        locations.push_back(m.location);
+    }
+    EXPECT_EQ(locations, (std::vector<QString>{"/", "/items/1", "/items/2", "/items/1"}));
+    EXPECT_EQ(pushed.count(), 3);
+}
+
 TEST(AppRouterCoreTest, AFadedPushSaysSoInItsPage)
 {
     Router router(testRoutes(), tableRedirect({}), "/");

@@ -120,6 +120,24 @@ protected:
         }
         return nullptr;
     }
+    // A button of the shown dialog's footer reads `text`.
+    bool footerShows(const QString& text) const
+    {
+        QObject* popup = shownPopup();
+        auto* footer = popup ? popup->property("footer").value<QQuickItem*>() : nullptr;
+        if (footer == nullptr) {
+            return false;
+        }
+        QList<QQuickItem*> pending{footer};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->isVisible() && item->property("text").toString() == text) {
+                return true;
+            }
+            pending += item->childItems();
+        }
+        return false;
+    }
     void choose(QObject* dialog, const QString& path, const std::function<void()>& beforeAccept = {}) const
     {
         QObject* popup = shownPopup();
@@ -171,6 +189,7 @@ TEST_F(BackupDialogs, SaveDialogIsSetUpFromTheRequest)
     EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(m_dir.path()));
     EXPECT_EQ(dialog->property("selectedFile").toUrl(),
               QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("orvane_backup_2026-12-15_09-05.json"))));
+    EXPECT_TRUE(footerShows(QStringLiteral("Сохранить"))) << "a save dialog's button says so";
 
     // Accepted as suggested: the suggested path comes back unchanged.
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accept"));

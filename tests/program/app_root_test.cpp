@@ -18,6 +18,7 @@
 #include "features/activities/presentation/section/ui/activities_desktop_layout_state.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "features/knowledge_base/presentation/pages/knowledge_base_page_state.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_editor_page_controller.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
@@ -433,6 +434,57 @@ TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
         });
     }, 5000));
     EXPECT_TRUE(routerSettles(1));
+}
+
+// The editor is pushed over the grid it was opened from, which stays drawn
+// below it: a second click on the card before the editor shows opens no
+// second editor, and a click on the editor where none of its parts takes it
+// does not reach the card below.
+TEST_F(ProgramAppRoot, AGridCardOpensOneEditorWhichKeepsClicksFromTheGridBelow)
+{
+    QQuickWindow* window = startShell(1400);
+    ASSERT_NE(window, nullptr);
+    KnowledgeBloc& bloc = m_locator->ref<KnowledgeBloc>();
+    for (int i = 1; i <= 5; ++i) {
+        const QString id = QStringLiteral("k%1").arg(i);
+        const QString title = QStringLiteral("Запись %1").arg(i);
+        bloc.add(AddKnowledgeItemEvent{knowledgeItem(id, title)});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, id, title); }, 5000));
+    }
+    m_root->controller()->navigateTo(1);
+    KnowledgeBasePageState* state = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* page = shown(window, "knowledgeBasePage");
+        state = page ? qobject_cast<KnowledgeBasePageState*>(page->property("pageState").value<QObject*>()) : nullptr;
+        return state != nullptr;
+    }, 5000));
+    state->setShowList(true);
+    QQuickItem* first = nullptr;
+    QQuickItem* last = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return (first = shown(window, "gridCell_k1")) != nullptr && (last = shown(window, "gridCell_k5")) != nullptr;
+    }, 5000));
+    const auto centreOf = [](QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    const QPoint firstAt = centreOf(first);
+    const QPoint lastAt = centreOf(last);
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, firstAt);
+    QTest::mouseClick(window, Qt::LeftButton, {}, firstAt);
+    ASSERT_TRUE(routerSettles(2));
+    EXPECT_EQ(m_root->router()->location(), QStringLiteral("/knowledge/k1"));
+    QQuickItem* editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = shown(window, "editorArea")) != nullptr; }, 2000));
+    const QRectF editorArea = editor->mapRectToScene(QRectF(0, 0, editor->width(), editor->height()));
+    ASSERT_TRUE(editorArea.contains(lastAt)) << "the last card lies under the editor's empty margin";
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, lastAt);
+    QTest::mouseClick(window, Qt::LeftButton, {}, firstAt);
+    EXPECT_EQ(m_root->router()->pendingNavigations(), 0);
+    EXPECT_EQ(m_root->router()->depth(), 2);
+    EXPECT_EQ(m_root->router()->location(), QStringLiteral("/knowledge/k1"));
+    EXPECT_EQ(m_root->context()->pageStack()->depth(), 2);
 }
 
 // On a full disk the knowledge editor's back button shows why nothing was

@@ -149,7 +149,7 @@ struct RebuildCase {
 
 class KnowledgeGraphRebuild : public ::testing::TestWithParam<RebuildCase> { };
 
-TEST_P(KnowledgeGraphRebuild, OnlyIdsTheirOrderAndFavouritesRebuild)
+TEST_P(KnowledgeGraphRebuild, OnlyIdsTheirOrderAndFavouritesRebuildATitleRelabelsInPlace)
 {
     Model model;
     const QList<KnowledgeItem> start = items(5);
@@ -161,8 +161,9 @@ TEST_P(KnowledgeGraphRebuild, OnlyIdsTheirOrderAndFavouritesRebuild)
     EXPECT_EQ(model.setInputs(changed, {}), GetParam().rebuilds);
     EXPECT_EQ(model.isSettled(), !GetParam().rebuilds);
     if (!GetParam().rebuilds) {
-        // The node keeps its label; a tap still gets the current item.
-        EXPECT_EQ(model.nodes()[0].label, QStringLiteral("Запись 0"));
+        // The node stays where it rests under the item's current title; a
+        // tap gets the current item.
+        EXPECT_EQ(model.nodes()[0].label, changed[0].title);
         EXPECT_EQ(model.currentItemOf(0)->title, changed[0].title);
         EXPECT_EQ(positions(model), rested);
     }
@@ -570,6 +571,12 @@ TEST_F(KnowledgeGraphCanvasTest, TheGridIsRecordedOncePerBrightnessAndLabelsOnce
     paint();
     EXPECT_EQ(canvas.gridRecordings(), 2);
     EXPECT_EQ(canvas.labelLayouts(), 4);
+    // A renamed item: its label alone is laid out again, with no rebuild.
+    list[2].title = QStringLiteral("Переименована");
+    canvas.setInputs(list, {});
+    paint();
+    EXPECT_EQ(canvas.labelLayouts(), 5);
+    EXPECT_EQ(canvas.model().nodes()[2].label, QStringLiteral("Переименована"));
     // A new scale draws the backdrop and the node images again.
     canvas.zoomIn();
     paint();

@@ -154,6 +154,18 @@ std::shared_ptr<Router::Completion> Router::enqueue(Kind kind, const QString& lo
     if (!popped) {
         popped = std::make_shared<Completion>();
     }
+    // The location on top once every navigation asked for is applied
+    // (before their redirects).
+    const QString top = !m_queue.empty() ? m_queue.back().location
+                        : m_inFlight     ? m_inFlight->location
+                                         : this->location();
+    if (kind != Kind::go && location == top) {
+        // A second tap before the first one's page covered what was tapped:
+        // the page would only stand on a copy of itself.
+        applied->finish();
+        popped->finish();
+        return applied;
+    }
     m_queue.push_back({kind, location, extra, applied, std::move(popped)});
     if (!m_processing) {
         processQueue();

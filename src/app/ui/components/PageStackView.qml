@@ -35,6 +35,17 @@ PageStack {
                 color: Theme.theme.scaffoldBackground
             }
 
+            // The page below stays drawn: a click, wheel or hover that no
+            // part of this page takes stops here instead of reaching it.
+            MouseArea {
+                objectName: "pageInputStop"
+                anchors.fill: parent
+                enabled: page.index > 0 && !page.entry.closing
+                acceptedButtons: Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+                hoverEnabled: true
+                onWheel: wheel => wheel.accepted = true
+            }
+
             Binding {
                 target: page.entry.contentItem
                 property: "width"

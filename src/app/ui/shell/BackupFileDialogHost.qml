@@ -18,6 +18,8 @@ Item {
 
         objectName: "backupSaveDialog"
         fileMode: FileDialog.SaveFile
+        // The toolkit's own dialog says "Открыть" here otherwise.
+        acceptLabel: "Сохранить"
     }
 
     FileDialog {

@@ -103,6 +103,19 @@ void KnowledgeGraphCanvas::setInputs(const QList<KnowledgeItem>& items, const QL
         emit settledChanged();
         updateTicker();
         update();
+    } else {
+        // A renamed item's label is laid out again.
+        bool stale = false;
+        const std::vector<GraphNode>& nodes = m_model.nodes();
+        for (std::size_t i = 0; i < m_labels.size() && i < nodes.size(); ++i) {
+            if (m_labels[i] && m_labels[i]->text() != nodes[i].label) {
+                m_labels[i].reset();
+                stale = true;
+            }
+        }
+        if (stale) {
+            update();
+        }
     }
     emit itemsChanged();
 }

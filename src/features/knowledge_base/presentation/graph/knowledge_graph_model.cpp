@@ -77,6 +77,11 @@ bool KnowledgeGraphModel::setInputs(const QList<KnowledgeItem>& items, const QLi
     m_items = items;
     m_tags = tags;
     if (!changed) {
+        // The nodes stay where they are under the items' current titles;
+        // the item nodes come first, in the items' unchanged order.
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            m_nodes[static_cast<std::size_t>(i)].label = m_items.at(i).title;
+        }
         return false;
     }
     rebuild();
