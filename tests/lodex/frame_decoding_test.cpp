@@ -72,8 +72,8 @@ Image makeImage(const TypeRegistryImpl& registry, int frames)
         case 1: writer.writeFrame(Frame(key, Value(static_cast<std::int64_t>(i)))); break;
         case 2: writer.writeFrame(Frame(key, Value(QStringLiteral("значение %1").arg(i)))); break;
         case 3: {
-            // Date-times of every kind, the local ones converted ahead of
-            // their frames' decoding.
+            // Date-times of every kind: the local ones are converted by
+            // each decoding thread through its own memo.
             const auto local = QDateTime::fromMSecsSinceEpoch(1700000000000LL + 3'600'000LL * i, Qt::LocalTime);
             writer.writeFrame(Frame(key, Value::list({Value::object(local), Value::object(local.toUTC()),
                                                       Value::object(DateTimeWithoutTZ(local.addDays(1)))})));

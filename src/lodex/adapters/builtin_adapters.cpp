@@ -4,15 +4,11 @@
 #include "lodex/registry/type_registry_impl.h"
 
 #include <atomic>
-#include <bit>
-#include <cmath>
-#include <cstring>
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
 #endif
 #include <limits>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace lodex {
@@ -70,15 +66,10 @@ private:
     std::atomic_flag m_taken;
 };
 
-LocalConversionLock& conversions()
-{
-    static LocalConversionLock lock;
-    return lock;
-}
-
 QDateTime convertToLocal(std::int64_t ms)
 {
-    const std::lock_guard lock(conversions());
+    static LocalConversionLock conversions;
+    const std::lock_guard lock(conversions);
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
 }
 
@@ -90,23 +81,6 @@ constexpr std::int64_t kNoMillis = std::numeric_limits<std::int64_t>::min();
 QDateTime localFromMillis(std::int64_t ms)
 {
     return t_memo ? t_memo->local(ms) : convertToLocal(ms);
-}
-
-// The instant that the eight bytes at `bytes` hold as the writer stores one
-// (an integer as a double, little-endian), or none when they hold no
-// storable instant.
-std::optional<std::int64_t> storedMillisAt(const std::uint8_t* bytes)
-{
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) {
-        bits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-    }
-    const double d = std::bit_cast<double>(bits);
-    // Written from an integer, so whole; NaN fails the comparisons.
-    if (!(d >= -static_cast<double>(kMaxMillis) && d <= static_cast<double>(kMaxMillis)) || d != std::trunc(d)) {
-        return std::nullopt;
-    }
-    return static_cast<std::int64_t>(d);
 }
 
 std::int64_t readMillis(BinaryReader& reader)
@@ -133,82 +107,17 @@ LocalTimeMemo::~LocalTimeMemo()
     t_memo = m_outer;
 }
 
-LocalTimeMemo::Entry& LocalTimeMemo::entryOf(std::int64_t ms)
+QDateTime LocalTimeMemo::local(std::int64_t ms)
 {
     // Midnights lie whole days apart, a multiple of 1024 ms: the low bits
     // alone would put them all in one entry.
-    static_assert(kEntries == 1024);
-    const auto slot = static_cast<std::size_t>((static_cast<std::uint64_t>(ms) * 0x9E3779B97F4A7C15ULL) >> 54);
-    return m_entries[slot];
-}
-
-QDateTime LocalTimeMemo::local(std::int64_t ms)
-{
-    Entry& e = entryOf(ms);
+    const auto slot = static_cast<std::size_t>((static_cast<std::uint64_t>(ms) * 0x9E3779B97F4A7C15ULL) >> 56);
+    Entry& e = m_entries[slot % kEntries];
     if (e.ms != ms) {
         e.value = convertToLocal(ms);
         e.ms = ms;
     }
     return e.value;
-}
-
-void LocalTimeMemo::collect(const std::uint8_t* bytes, std::size_t size)
-{
-    // A local date-time is its type byte and the instant's eight bytes,
-    // then, for the kind with a zone, a byte other than 1 (1 is UTC).
-    const auto consider = [&](std::size_t at) {
-        const int type = bytes[at];
-        if (type != kDateTimeTypeId && type != kDateTimeWithTimezoneTypeId) {
-            return;
-        }
-        const std::size_t length = type == kDateTimeWithTimezoneTypeId ? 10 : 9;
-        if (size - at < length || (type == kDateTimeWithTimezoneTypeId && bytes[at + 9] == 1)) {
-            return;
-        }
-        if (const auto ms = storedMillisAt(bytes + at + 1); ms && m_collectedCount < kMaxCollected) {
-            m_collected[m_collectedCount++] = *ms;
-        }
-    };
-    // The two type bytes differ in one bit (16 and 18): with it set, eight
-    // bytes at a time are searched for 18, and only the words holding one
-    // are looked at byte by byte.
-    static_assert((kDateTimeTypeId | 2) == kDateTimeWithTimezoneTypeId);
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    std::size_t at = 0;
-    for (; size - at >= 8; at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + at, 8);
-        const std::uint64_t x = (word | (2 * kOnes)) ^ (static_cast<std::uint64_t>(kDateTimeWithTimezoneTypeId) * kOnes);
-        if (((x - kOnes) & ~x & kHighs) == 0) {
-            continue;
-        }
-        for (std::size_t i = 0; i < 8; ++i) {
-            consider(at + i);
-        }
-    }
-    for (; at < size; ++at) {
-        consider(at);
-    }
-}
-
-void LocalTimeMemo::convertCollected()
-{
-    if (m_collectedCount == 0) {
-        return;
-    }
-    {
-        const std::lock_guard lock(conversions());
-        for (std::size_t i = 0; i < m_collectedCount; ++i) {
-            const std::int64_t ms = m_collected[i];
-            Entry& e = entryOf(ms);
-            if (e.ms != ms) {
-                e.value = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
-                e.ms = ms;
-            }
-        }
-    }
-    m_collectedCount = 0;
 }
 
 BigInt BigInt::parse(const QString& text)

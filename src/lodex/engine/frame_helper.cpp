@@ -8,7 +8,6 @@
 #include "lodex/io/processors.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -268,8 +267,8 @@ public:
     void run(Chunk& chunk, const std::vector<Span>& spans) const
     {
         Thread thread(*this, chunk);
-        for (std::size_t i = chunk.begin; i < chunk.end; i += Thread::kBlock) {
-            if (!thread.decode(&spans[i], std::min(Thread::kBlock, chunk.end - i))) {
+        for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
+            if (!thread.decode(spans[i])) {
                 break;
             }
         }
@@ -292,8 +291,6 @@ public:
         // frame.
         std::size_t fetched = offset;
         bool decoding = true;
-        std::array<Span, Thread::kBlock> block;
-        std::size_t blockSize = 0;
         while (offset < m_size && offset < until) {
             for (; fetched < std::min(m_size, offset + kFetchAhead); fetched += 64) {
                 __builtin_prefetch(m_data + fetched);
@@ -304,16 +301,9 @@ public:
                 break;
             }
             if (decoding) {
-                block[blockSize++] = Span{offset, length};
-                if (blockSize == block.size()) {
-                    decoding = thread.decode(block.data(), blockSize);
-                    blockSize = 0;
-                }
+                decoding = thread.decode(Span{offset, length});
             }
             offset += length;
-        }
-        if (decoding && blockSize > 0) {
-            thread.decode(block.data(), blockSize);
         }
         chunk.reached = offset;
         sort(chunk);
@@ -334,27 +324,7 @@ private:
             chunk.mapFrames.reserve(chunk.room);
         }
 
-        // Frames decoded together: their local date-times are converted in
-        // one turn before the first of them is decoded.
-        static constexpr std::size_t kBlock = 64;
-
-        // Decodes `count` frames that follow one another; false once one
-        // failed to decode.
-        bool decode(const Span* spans, std::size_t count)
-        {
-            for (std::size_t i = 0; i < count; ++i) {
-                m_localTimes.collect(m_decoder.m_data + spans[i].offset, spans[i].length);
-            }
-            m_localTimes.convertCollected();
-            for (std::size_t i = 0; i < count; ++i) {
-                if (!decode(spans[i])) {
-                    return false;
-                }
-            }
-            return true;
-        }
-
-    private:
+        // False once a frame failed to decode.
         bool decode(const Span& span)
         {
             Chunk& chunk = m_chunk;
@@ -384,6 +354,7 @@ private:
             return true;
         }
 
+    private:
         const Decoder& m_decoder;
         Chunk& m_chunk;
         BinaryReaderImpl m_reader;
