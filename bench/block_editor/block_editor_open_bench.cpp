@@ -4,9 +4,9 @@
 // megabyte in the program's window, over boxes that hold it: its editor
 // page pushed through the router until the frame that shows its first row,
 // with a short title and with a title of a megabyte without a space
-// (`BM_OpenLongNotePage`), and the knowledge section's cards of such a note
-// among others, as a grid and as a list (`BM_LongNoteCards`, also opened on its graph). Run offscreen
-// (QT_QPA_PLATFORM=offscreen) on a release build.
+// (`BM_OpenLongNotePage`), and the knowledge section over such a note among
+// others, opened on its graph and switched to its grid (`BM_LongNoteCards`).
+// Run offscreen (QT_QPA_PLATFORM=offscreen) on a release build.
 #include "app/router/router.h"
 #include "app/shell/main_page_controller.h"
 #include "app/ui/qml_module.h"
@@ -200,14 +200,12 @@ void BM_OpenLongNotePage(benchmark::State& state)
 BENCHMARK(BM_OpenLongNotePage)->ArgName("longTitle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The knowledge section with the long note among 50 others: opened on its
-// graph (argument 0), and from the graph to its cards, the grid of a wide
-// window (1) or the list of a narrow one (2).
+// graph (argument 0), and from the graph to the grid of its cards (1).
 void BM_LongNoteCards(benchmark::State& state)
 {
     QTemporaryDir home;
     storeNotes(home.path(), longNote(true), 50);
-    const int shows = static_cast<int>(state.range(0));
-    const QString cards = shows == 2 ? QStringLiteral("listCard_long-note") : QStringLiteral("knowledgeGrid");
+    const bool grid = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         auto program = startedProgram(home.path());
@@ -215,10 +213,7 @@ void BM_LongNoteCards(benchmark::State& state)
             state.SkipWithError("the program did not start");
             break;
         }
-        if (shows == 2) {
-            program->window()->resize(500, 800);
-        }
-        if (shows == 0) {
+        if (!grid) {
             state.ResumeTiming();
         }
         program->root().controller()->navigateTo(1);
@@ -228,17 +223,17 @@ void BM_LongNoteCards(benchmark::State& state)
             state.SkipWithError("no knowledge section");
             break;
         }
-        if (shows != 0) {
+        if (grid) {
             state.ResumeTiming();
             page->setShowList(true);
-            program->runUntilFrame([&] { return shownItem(program->window(), cards) != nullptr; });
+            program->runUntilFrame([&] { return shownItem(program->window(), QStringLiteral("knowledgeGrid")) != nullptr; });
         }
         state.PauseTiming();
         program.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LongNoteCards)->ArgName("shows")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongNoteCards)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace orvane
