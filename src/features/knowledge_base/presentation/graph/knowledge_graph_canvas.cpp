@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace orvane {
 
@@ -17,6 +18,8 @@ namespace {
 constexpr double kGridStep = 55;
 constexpr int kGridDots = 91;
 constexpr double kGridDotRadius = 1.5;
+// The dots' alpha on a light background; half that on a dark one.
+constexpr float kGridDotAlpha = 0.08f;
 constexpr double kLabelWidth = 90;
 constexpr double kLabelGap = 4;
 constexpr QRgb kGold = 0xFFFFD700;
@@ -331,12 +334,18 @@ void KnowledgeGraphCanvas::wheelEvent(QWheelEvent* event)
 void KnowledgeGraphCanvas::paintBackdrop(QPainter& painter, QSizeF viewSize) const
 {
     painter.fillRect(QRectF(QPointF(0, 0), viewSize), m_background);
+    // Far out a dot covers so little of a pixel that it would change none:
+    // its share of the dot colour's alpha is under half a step of 255.
+    const double dotPixels = kGridDotRadius * m_transform.scale * painter.deviceTransform().m11();
+    if (dotPixels < 0.5 && kGridDotAlpha * std::numbers::pi * dotPixels * dotPixels < 0.5 / 255) {
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(m_transform.dx, m_transform.dy);
     painter.scale(m_transform.scale, m_transform.scale);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_dark ? QColor::fromRgbF(1, 1, 1, 0.04f) : QColor::fromRgbF(0, 0, 0, 0.08f));
+    painter.setBrush(m_dark ? QColor::fromRgbF(1, 1, 1, kGridDotAlpha / 2) : QColor::fromRgbF(0, 0, 0, kGridDotAlpha));
     // Only the dots in view: at a close zoom a handful of the 8,281.
     const QPointF from = m_transform.toCanvas(QPointF(0, 0));
     const QPointF to = m_transform.toCanvas(QPointF(viewSize.width(), viewSize.height()));
