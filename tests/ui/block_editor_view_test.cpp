@@ -364,10 +364,14 @@ TEST_F(BlockEditorView, DraggingARowMovesItAndDroppingOnAnEdgeMakesColumns)
     EXPECT_FALSE(controller->hasSelection()); // a press on a handle draws no marquee
     // For people to look at: the drag card and the drop zone under it.
     // The card reaches a drop target through an event of its own: the
-    // release drops only once the zone holds the drag.
+    // release drops only once the zone holds the drag. On a busy machine the
+    // drag can start after the last move, so the hand moves on once more, as
+    // a person's does.
+    const QPoint over3 = zone3->mapToScene(QPointF(300, zone3->height() / 2)).toPoint();
+    mouseMoveTo(over3, over3 + QPoint(4, 0), 2);
     ASSERT_EVENTUALLY(zone3->property("hovered").toBool());
     window->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/block-editor-mid-drag.png"));
-    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, zone3->mapToScene(QPointF(300, zone3->height() / 2)).toPoint());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, over3 + QPoint(4, 0));
     ASSERT_EVENTUALLY_EQ(stored(), QStringList({ "B", "C", "A", "D" }));
     EXPECT_EQ(controller->draggedIndex(), -1);
 
