@@ -1,34 +1,10 @@
 #include "features/activities/presentation/bloc/activities_bloc.h"
 
+#include "features/activities/presentation/editing/activities_command.h"
+
 #include <QPointer>
 
 namespace orvane {
-
-namespace {
-
-QList<Activity> activitiesOf(const ActivitiesState& state)
-{
-    if (const auto* loaded = std::get_if<ActivitiesLoaded>(&state)) {
-        return loaded->activities;
-    }
-    if (const auto* error = std::get_if<ActivitiesError>(&state)) {
-        return error->activities;
-    }
-    return {};
-}
-
-QList<ActivityException> exceptionsOf(const ActivitiesState& state)
-{
-    if (const auto* loaded = std::get_if<ActivitiesLoaded>(&state)) {
-        return loaded->exceptions;
-    }
-    if (const auto* error = std::get_if<ActivitiesError>(&state)) {
-        return error->exceptions;
-    }
-    return {};
-}
-
-} // namespace
 
 template <typename E>
 void ActivitiesBloc::onWrite()
@@ -63,7 +39,8 @@ ActivitiesBloc::ActivitiesBloc(ActivityUseCases useCases, QObject* parent)
     });
     on<ActivitiesUpdatedEvent>([this](ActivitiesUpdatedEvent e) -> QCoro::Task<> {
         if (e.error) {
-            emitState(ActivitiesError{*e.error, exceptionsOf(state()), activitiesOf(state())});
+            ActivitiesSnapshot held = snapshotOf(state());
+            emitState(ActivitiesError{*e.error, std::move(held.exceptions), std::move(held.activities)});
         } else {
             emitList(e.activities);
         }
@@ -190,12 +167,13 @@ QCoro::Task<Result<void>> ActivitiesBloc::perform(BatchUpdateActivitiesEvent e)
 
 void ActivitiesBloc::emitFailure(const Failure& failure)
 {
-    emitState(ActivitiesError{failure.message(), exceptionsOf(state()), activitiesOf(state())});
+    ActivitiesSnapshot held = snapshotOf(state());
+    emitState(ActivitiesError{failure.message(), std::move(held.exceptions), std::move(held.activities)});
 }
 
 void ActivitiesBloc::emitList(const QList<Activity>& activities)
 {
-    emitState(ActivitiesLoaded{activities, activities, exceptionsOf(state())});
+    emitState(ActivitiesLoaded{activities, activities, snapshotOf(state()).exceptions});
 }
 
 } // namespace orvane
