@@ -274,11 +274,15 @@ TEST_F(NetworkApiClientTest, RepliesLongerThanTheLimitAreRefusedWhileTheyArrive)
 {
     ASSERT_EQ(HttpClient::kMaxReplyBytes, 64LL * 1024 * 1024);
     const QByteArray huge = jsonText(HttpClient::kMaxReplyBytes + 1024 * 1024);
+    // Serving 65 MB under a loaded sanitizer run can take longer than the
+    // usual test timeout, and the failure must be the length's.
+    constexpr auto kGenerous = std::chrono::seconds(15);
     {
         SCOPED_TRACE("declared length, success and error status");
+        HttpClient client(HttpClient::Options{server.apiUrl(), kGenerous});
         for (const int status : {200, 500}) {
             server.script(QStringLiteral("/auth/profile"), Script{.status = status, .body = huge});
-            const auto result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
+            const auto result = QCoro::waitFor(client.get(QStringLiteral("/auth/profile")));
             ASSERT_FALSE(result.ok());
             EXPECT_EQ(result.error().kind(), ApiError::Kind::InvalidReply);
             EXPECT_TRUE(result.error().message().contains(QStringLiteral("longer than 67108864 bytes")))
@@ -292,7 +296,7 @@ TEST_F(NetworkApiClientTest, RepliesLongerThanTheLimitAreRefusedWhileTheyArrive)
         UnsizedReplyServer streaming(huge);
         ASSERT_TRUE(streaming.listen(QHostAddress::LocalHost, 0));
         HttpClient client(HttpClient::Options{QUrl(QStringLiteral("http://127.0.0.1:%1").arg(streaming.serverPort())),
-                                              std::chrono::seconds(15)});
+                                              kGenerous});
         const auto result = QCoro::waitFor(client.get(QStringLiteral("/stream")));
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error().kind(), ApiError::Kind::InvalidReply);
@@ -300,7 +304,7 @@ TEST_F(NetworkApiClientTest, RepliesLongerThanTheLimitAreRefusedWhileTheyArrive)
     }
     {
         SCOPED_TRACE("the boundary, on a client with a small limit");
-        HttpClient small(HttpClient::Options{server.apiUrl(), kTimeout, 1000});
+        HttpClient small(HttpClient::Options{server.apiUrl(), kGenerous, 1000});
         for (const auto& [bytes, accepted] : {std::pair{1000, true}, std::pair{1001, false}}) {
             server.script(QStringLiteral("/auth/profile"), Script{.status = 200, .body = jsonText(bytes)});
             const auto result = QCoro::waitFor(small.get(QStringLiteral("/auth/profile")));
@@ -309,7 +313,7 @@ TEST_F(NetworkApiClientTest, RepliesLongerThanTheLimitAreRefusedWhileTheyArrive)
         UnsizedReplyServer streaming(jsonText(1001));
         ASSERT_TRUE(streaming.listen(QHostAddress::LocalHost, 0));
         HttpClient unsized(HttpClient::Options{QUrl(QStringLiteral("http://127.0.0.1:%1").arg(streaming.serverPort())),
-                                               kTimeout, 1000});
+                                               kGenerous, 1000});
         EXPECT_FALSE(QCoro::waitFor(unsized.get(QStringLiteral("/stream"))).ok());
     }
 }
