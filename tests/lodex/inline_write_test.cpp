@@ -37,10 +37,12 @@ struct Recorder {
 
 class LodexInlineWrite : public StoreTest {
 protected:
-    // The engine is made again by every reopen: set its limit each time.
+    // The engine is made again by every reopen: set its limit each time. The
+    // clock stands still, so a write slowed by a busy machine never counts as
+    // a slow disk and sends the next writes to the I/O thread.
     Box<Value> openInline(const QString& name = QStringLiteral("box"))
     {
-        m_engine->setInlineWriteLimit(kLimit);
+        m_engine->setInlineWriteLimit(kLimit, [] { return std::int64_t{0}; });
         return open(name);
     }
 };
