@@ -20,9 +20,11 @@
 #include "support/test_paths.h"
 
 #include <QDir>
+#include <QFont>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -270,6 +272,26 @@ TEST_F(BlockEditorView, TypingKeepsTheViewAndTheCaretAndDoesNotEchoOutsideChange
     EXPECT_EQ(field(1), before); // the view moved with its block
     EXPECT_EQ(field(1)->property("text").toString(), QString("changed"));
     EXPECT_EQ(reports(), reportsBefore);
+}
+
+// A row made while the editor has no width (a page still being laid out)
+// gets its text once the editor has one, and is edited as any other.
+TEST_F(BlockEditorView, ARowMadeWithoutAWidthShowsItsTextOnceItHasOne)
+{
+    open({ para("a", "one") });
+    auto* editor = test::findItem(window->contentItem(), QStringLiteral("editor"));
+    ASSERT_NE(editor, nullptr);
+    QQmlProperty(editor, QStringLiteral("anchors.fill")).write(QVariant::fromValue<QQuickItem*>(nullptr));
+    editor->setWidth(0);
+    window->setProperty("content", test::contentOf({ para("b", "two"), para("a", "one") }));
+    ASSERT_EVENTUALLY(field(0) != nullptr && field(1) != nullptr);
+    editor->setWidth(600);
+    ASSERT_EVENTUALLY(field(0)->width() > 0);
+    EXPECT_EQ(field(0)->property("text").toString(), QString("two"));
+    EXPECT_EQ(field(1)->property("text").toString(), QString("one"));
+    focus(0, 3);
+    type("!");
+    EXPECT_EQ(stored(), QStringList({ "two!", "one" }));
 }
 
 TEST_F(BlockEditorView, ArrowsLeaveABlockOnlyAtItsEdges)
@@ -1145,6 +1167,9 @@ TEST_F(BlockEditorPageView, ALongRunWithoutSpacesWrapsAnywhereAndStaysEditable)
     EXPECT_EQ(field(1)->property("wrapMode").toInt(), static_cast<int>(QTextOption::WrapAtWordBoundaryOrAnywhere));
     EXPECT_GT(field(0)->property("lineCount").toInt(), 10);
     EXPECT_LE(field(0)->width(), row(0)->width());
+    // Such a run is not shaped; words are.
+    EXPECT_TRUE(field(0)->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping);
+    EXPECT_FALSE(field(1)->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping);
     auto* page = window->findChild<KnowledgeEditorPageController*>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->appBarTitle(), run.left(KnowledgeEditorPageController::kAppBarTitleLength));

@@ -97,9 +97,13 @@ Item {
     }
 
     property bool applying: false
+    property bool completed: false
 
+    // A field handed its text before it is complete and has its width lays
+    // the text out at no width first: a long block then becomes a line per
+    // glyph, and its first layout takes minutes. The text waits for both.
     function showText() {
-        if (edit.text === root.text)
+        if (!root.completed || edit.width <= 0 || edit.text === root.text)
             return;
         root.applying = true;
         edit.text = root.text;
@@ -112,7 +116,10 @@ Item {
     }
 
     onTextChanged: root.showText()
-    Component.onCompleted: root.showText()
+    Component.onCompleted: {
+        root.completed = true;
+        root.showText();
+    }
 
     implicitHeight: Math.max(edit.implicitHeight, root.checkboxSize + 2)
 
@@ -185,11 +192,15 @@ Item {
         font.pixelSize: root.fontSize
         font.weight: root.fontWeight
         font.italic: root.isQuote
+        // Shaping a run that long only kerns it, and took most of its first
+        // frame.
+        font.preferShaping: !root.wrapsAnywhere
         font.strikeout: root.checked && root.textType === KnowledgeBlockEditorController.Checkbox
         color: root.isQuote ? Qt.alpha(Theme.colors.textSecondary, 0.7) : Theme.colors.textPrimary
         selectionColor: Qt.alpha(Theme.theme.primaryColor, 0.35)
         selectedTextColor: Theme.colors.textPrimary
 
+        onWidthChanged: root.showText()
         Keys.onPressed: event => {
             if (root.keyHandler !== null && root.keyHandler(event))
                 event.accepted = true;
