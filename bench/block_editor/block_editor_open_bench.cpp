@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -126,6 +127,63 @@ void openUntilFirstFrame(benchmark::State& state)
 }
 BENCHMARK(openUntilFirstFrame)->Arg(50)->Arg(500)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+
+QQuickItem* findNamed(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findNamed(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A key typed at the end of the megabyte without a space, until the frame
+// that shows it: whether the editor stays usable in such a block.
+void BM_TypeInLongBlock(benchmark::State& state)
+{
+    QQmlEngine engine;
+    prepareEngine(engine);
+    QQmlComponent component(&engine);
+    component.setData(kHostQml, QUrl(QStringLiteral("qrc:/block_editor_bench.qml")));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties({ { QStringLiteral("content"), unbrokenNote() } }));
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    if (window == nullptr) {
+        state.SkipWithError("the editor did not load");
+        return;
+    }
+    const auto nextFrame = [window] {
+        QEventLoop loop;
+        QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    nextFrame();
+    QQuickItem* field = findNamed(window->contentItem(), QStringLiteral("blockField"));
+    if (field == nullptr) {
+        state.SkipWithError("no text field");
+        return;
+    }
+    field->forceActiveFocus();
+    field->setProperty("cursorPosition", field->property("length"));
+    nextFrame();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(window, &release);
+        nextFrame();
+        state.SetIterationTime(std::chrono::duration<double>(clock.nsecsElapsed() / 1e9).count());
+    }
+    if (field->property("length").toInt() != kMegabyte + static_cast<int>(state.iterations())) {
+        state.SkipWithError("the keys did not reach the block");
+    }
+}
+BENCHMARK(BM_TypeInLongBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The note of a megabyte's paragraph, its title a megabyte without a space
 // or a short one.
