@@ -1153,38 +1153,39 @@ TEST_F(BlockEditorPageView, ThePageSavesTheTypedBlocksAfterAPauseAndOnlyWithATit
 // A long run without a space in the title and in a block: that block wraps
 // anywhere over many lines while a paragraph of words keeps wrapping at
 // them, the app bar shows the title's start, and the block is still edited
-// and saved whole. (The megabyte of the report is timed in bench/.)
+// and saved whole. A megabyte of it had taken minutes to show; how long it
+// takes is timed in bench/block_editor.
 TEST_F(BlockEditorPageView, ALongRunWithoutSpacesWrapsAnywhereAndStaysEditable)
 {
     std::vector<KnowledgeItem> saved;
-    const QString run(5000, QLatin1Char('x'));
+    const QString run(1024 * 1024, QLatin1Char('x'));
     const QString words = QStringLiteral("Заметка о планах на неделю: купить книги и дописать отчёт.");
     const std::unique_ptr<KnowledgeEditorCallbacks> callbacks =
-        callbacksSavingTo(itemWith(QStringLiteral("k3"), run, { para("a", run), para("b", words) }), saved);
+        callbacksSavingTo(itemWith(QStringLiteral("k3"), run, { para("b", words), para("a", run) }), saved);
     openPage(callbacks.get());
-    ASSERT_EVENTUALLY(field(1) != nullptr && field(1)->property("text").toString() == words);
-    EXPECT_EQ(field(0)->property("wrapMode").toInt(), static_cast<int>(QTextOption::WrapAnywhere));
-    EXPECT_EQ(field(1)->property("wrapMode").toInt(), static_cast<int>(QTextOption::WrapAtWordBoundaryOrAnywhere));
-    EXPECT_GT(field(0)->property("lineCount").toInt(), 10);
-    EXPECT_LE(field(0)->width(), row(0)->width());
+    ASSERT_EVENTUALLY(field(1) != nullptr && field(1)->property("text").toString() == run);
+    EXPECT_EQ(field(0)->property("wrapMode").toInt(), static_cast<int>(QTextOption::WrapAtWordBoundaryOrAnywhere));
+    EXPECT_EQ(field(1)->property("wrapMode").toInt(), static_cast<int>(QTextOption::WrapAnywhere));
+    EXPECT_GT(field(1)->property("lineCount").toInt(), 1000);
+    EXPECT_LE(field(1)->width(), row(1)->width());
     // Such a run is not shaped; words are.
-    EXPECT_TRUE(field(0)->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping);
-    EXPECT_FALSE(field(1)->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping);
+    EXPECT_FALSE(field(0)->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping);
+    EXPECT_TRUE(field(1)->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping);
     auto* page = window->findChild<KnowledgeEditorPageController*>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->appBarTitle(), run.left(KnowledgeEditorPageController::kAppBarTitleLength));
     EXPECT_EQ(page->title(), run);
 
-    focus(0, static_cast<int>(run.size()));
+    focus(1, static_cast<int>(run.size()));
     type("!");
     page->setTitle(QStringLiteral("Длинная")); // a title that long is refused
     EXPECT_TRUE(page->save());
     ASSERT_EQ(saved.size(), 1U);
     EXPECT_EQ(describe(BlockSerializer::read(saved[0].content, ids.generator()).document),
-              QStringList({ run + QLatin1Char('!'), words }));
+              QStringList({ words, run + QLatin1Char('!') }));
     // Spaces put back into it: word wrapping again.
-    controller->textEdited(0, QStringLiteral("x ").repeated(600));
-    ASSERT_EVENTUALLY(field(0)->property("wrapMode").toInt() == static_cast<int>(QTextOption::WrapAtWordBoundaryOrAnywhere));
+    controller->textEdited(1, QStringLiteral("x ").repeated(600));
+    ASSERT_EVENTUALLY(field(1)->property("wrapMode").toInt() == static_cast<int>(QTextOption::WrapAtWordBoundaryOrAnywhere));
 }
 
 // Wrapping anywhere starts at a run of a thousand characters without a space.
