@@ -88,13 +88,23 @@ QString unbrokenNote()
         .arg(QString(kMegabyte, QLatin1Char('x')));
 }
 
-bool showsItem(const QQuickItem* item, const QString& name)
+// The item of that name in the visual tree under `item`, or none.
+QQuickItem* itemNamed(QQuickItem* item, const QString& name)
 {
     if (item->objectName() == name) {
-        return true;
+        return item;
     }
-    const QList<QQuickItem*> children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&name](const QQuickItem* child) { return showsItem(child, name); });
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = itemNamed(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool showsItem(QQuickItem* item, const QString& name)
+{
+    return itemNamed(item, name) != nullptr;
 }
 
 void openUntilFirstFrame(benchmark::State& state)
@@ -128,19 +138,6 @@ void openUntilFirstFrame(benchmark::State& state)
 BENCHMARK(openUntilFirstFrame)->Arg(50)->Arg(500)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 
-QQuickItem* findNamed(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findNamed(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // A key typed at the end of the megabyte without a space, until the frame
 // that shows it: whether the editor stays usable in such a block.
 void BM_TypeInLongBlock(benchmark::State& state)
@@ -161,7 +158,7 @@ void BM_TypeInLongBlock(benchmark::State& state)
         loop.exec();
     };
     nextFrame();
-    QQuickItem* field = findNamed(window->contentItem(), QStringLiteral("blockField"));
+    QQuickItem* field = itemNamed(window->contentItem(), QStringLiteral("blockField"));
     if (field == nullptr) {
         state.SkipWithError("no text field");
         return;
