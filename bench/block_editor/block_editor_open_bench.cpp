@@ -200,18 +200,16 @@ void storeNotes(const QString& folder, const KnowledgeItem& note, int others)
     lodex::LodexImpl store;
     store.init(folder);
     registerRecordAdapters(store);
-    auto knowledge = QCoro::waitFor(store.openBox<KnowledgeItemModel>(BoxNames::kKnowledge));
-    std::vector<std::pair<lodex::Key, std::shared_ptr<KnowledgeItemModel>>> records;
-    records.emplace_back(note.id, KnowledgeItemModel::fromEntity(note));
+    QList<KnowledgeItem> items{ note };
     for (int i = 0; i < others; ++i) {
         KnowledgeItem other;
         other.id = QStringLiteral("note-%1").arg(i);
         other.title = QStringLiteral("Заметка %1").arg(i);
         other.content = QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"b%1","text":"Текст","blockType":"paragraph"}]})").arg(i);
         other.createdAt = note.createdAt.addSecs(-i - 1);
-        records.emplace_back(other.id, KnowledgeItemModel::fromEntity(other));
+        items.append(other);
     }
-    QCoro::waitFor(knowledge.putAll(records));
+    bench::putKnowledge(store, items);
     QCoro::waitFor(store.close());
 }
 

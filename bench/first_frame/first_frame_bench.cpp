@@ -79,8 +79,7 @@ void fillHome(const QString& folder)
         batch.emplace_back(a.id, ActivityModel::fromEntity(a));
     }
     QCoro::waitFor(activities.putAll(batch));
-    auto knowledge = QCoro::waitFor(store.openBox<KnowledgeItemModel>(BoxNames::kKnowledge));
-    std::vector<std::pair<lodex::Key, std::shared_ptr<KnowledgeItemModel>>> items;
+    QList<KnowledgeItem> items;
     QRandomGenerator random(2026);
     for (int i = 0; i < kItems; ++i) {
         KnowledgeItem item;
@@ -89,9 +88,9 @@ void fillHome(const QString& folder)
         item.content = bench::noteContent(i, random);
         item.tagIds = {QStringLiteral("t1")};
         item.createdAt = base.addSecs(-i);
-        items.emplace_back(item.id, KnowledgeItemModel::fromEntity(item));
+        items.append(item);
     }
-    QCoro::waitFor(knowledge.putAll(items));
+    bench::putKnowledge(store, items);
     QCoro::waitFor(store.close());
 #if defined(Q_OS_UNIX)
     // The starts that follow must not share the machine with the system

@@ -308,15 +308,14 @@ void fillHome(const QString& folder)
     lodex::LodexImpl store;
     store.init(folder);
     registerRecordAdapters(store);
-    auto knowledge = QCoro::waitFor(store.openBox<KnowledgeItemModel>(BoxNames::kKnowledge));
-    std::vector<std::pair<lodex::Key, std::shared_ptr<KnowledgeItemModel>>> records;
+    QList<KnowledgeItem> items;
     const QDateTime base(QDate::currentDate(), QTime(8, 0));
     for (KnowledgeItem item : itemsOf(kSectionItems)) {
         item.content = QStringLiteral("[{\"type\":\"paragraph\",\"text\":\"Текст заметки %1\"}]").arg(item.id);
-        item.createdAt = base.addSecs(-records.size());
-        records.emplace_back(item.id, KnowledgeItemModel::fromEntity(item));
+        item.createdAt = base.addSecs(-items.size());
+        items.append(item);
     }
-    QCoro::waitFor(knowledge.putAll(records));
+    bench::putKnowledge(store, items);
     QCoro::waitFor(store.close());
 }
 

@@ -8,6 +8,8 @@
 #include "core/services/connectivity_fake.h"
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/secure_storage.h"
+#include "core/data/record_adapters.h"
+#include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "lodex/lodex.h"
 #include "program_process.h"
 
@@ -22,6 +24,18 @@
 #include <memory>
 
 namespace orvane::bench {
+
+// Writes `items` into the knowledge box of `store`, in one batch.
+inline void putKnowledge(lodex::LodexImpl& store, const QList<KnowledgeItem>& items)
+{
+    auto knowledge = QCoro::waitFor(store.openBox<KnowledgeItemModel>(BoxNames::kKnowledge));
+    std::vector<std::pair<lodex::Key, std::shared_ptr<KnowledgeItemModel>>> records;
+    records.reserve(static_cast<std::size_t>(items.size()));
+    for (const KnowledgeItem& item : items) {
+        records.emplace_back(item.id, KnowledgeItemModel::fromEntity(item));
+    }
+    QCoro::waitFor(knowledge.putAll(records));
+}
 
 // The first visible item of that name under `root`, or none.
 inline QQuickItem* shownItem(QObject* root, const QString& name)
