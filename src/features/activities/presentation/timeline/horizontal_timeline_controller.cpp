@@ -121,15 +121,8 @@ std::optional<HorizontalTimelineController::Shown> HorizontalTimelineController:
 
 void HorizontalTimelineController::setActivitiesBloc(QObject* bloc)
 {
-    if (bloc == m_activitiesBloc) {
+    if (!watchActivitiesBloc(m_activitiesBloc, bloc, this, [this] { readBloc(); })) {
         return;
-    }
-    if (m_activitiesBloc) {
-        disconnect(m_activitiesBloc, nullptr, this, nullptr);
-    }
-    m_activitiesBloc = bloc;
-    if (auto* holder = qobject_cast<ActivitiesBloc*>(bloc)) {
-        connect(holder, &ActivitiesBloc::stateChanged, this, &HorizontalTimelineController::readBloc);
     }
     emit activitiesBlocChanged();
     readBloc();

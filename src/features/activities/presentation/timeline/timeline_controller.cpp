@@ -157,15 +157,8 @@ void TimelineController::setActivitiesFromMaps(const QVariantList& maps)
 
 void TimelineController::setActivitiesBloc(QObject* bloc)
 {
-    if (bloc == m_activitiesBloc) {
+    if (!watchActivitiesBloc(m_activitiesBloc, bloc, this, [this] { readBloc(); })) {
         return;
-    }
-    if (m_activitiesBloc) {
-        disconnect(m_activitiesBloc, nullptr, this, nullptr);
-    }
-    m_activitiesBloc = bloc;
-    if (auto* holder = qobject_cast<ActivitiesBloc*>(bloc)) {
-        connect(holder, &ActivitiesBloc::stateChanged, this, &TimelineController::readBloc);
     }
     emit activitiesBlocChanged();
     readBloc();

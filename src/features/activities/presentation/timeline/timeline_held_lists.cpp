@@ -28,4 +28,19 @@ bool takeHeldLists(const QObject* activitiesBloc, QList<Activity>& activities, Q
     return false;
 }
 
+bool watchActivitiesBloc(QPointer<QObject>& held, QObject* activitiesBloc, QObject* receiver, std::function<void()> read)
+{
+    if (activitiesBloc == held) {
+        return false;
+    }
+    if (held) {
+        QObject::disconnect(held, nullptr, receiver, nullptr);
+    }
+    held = activitiesBloc;
+    if (auto* holder = qobject_cast<ActivitiesBloc*>(activitiesBloc)) {
+        QObject::connect(holder, &ActivitiesBloc::stateChanged, receiver, std::move(read));
+    }
+    return true;
+}
+
 } // namespace orvane
