@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, TagsGridByWidth,
                       WidthCase{1399, 3, 30, 16, 1.2}, WidthCase{1400, 4, 30, 16, 1.2},
                       WidthCase{1799, 4, 30, 16, 1.2}, WidthCase{1800, 5, 30, 16, 1.2},
                       WidthCase{2560, 5, 30, 16, 1.2}),
-    [](const auto& info) { return "w" + std::to_string(static_cast<int>(info.param.width)); });
+    // Appended, not prefixed: GCC 12 at -O3 warns falsely (restrict) on "w" + std::string.
+    [](const auto& info) { return std::string("w").append(std::to_string(static_cast<int>(info.param.width))); });
 
 TEST(TagEditorForm, ABlankNameSavesNothingAndAPaddedOneIsTrimmed)
 {
