@@ -423,6 +423,16 @@ TEST_F(EditorPageRules, AWindowCloseWritesWhatIsNotStoredFirst)
         page.reset();
         EXPECT_EQ(saves(), c.writes);
     }
+
+    // The window kept by another page after all: an edit made then is
+    // written when the page goes.
+    saved.clear();
+    open(existing());
+    EXPECT_TRUE(page->closeWithWindow());
+    page->titleEdited(QStringLiteral("После"));
+    entry->close();
+    ASSERT_EQ(saves(), 1);
+    EXPECT_EQ(saved[0].title, QStringLiteral("После"));
 }
 
 TEST_F(EditorPageRules, DeletingClosesThePanelAndThePageAndNothingIsWrittenAfter)

@@ -307,6 +307,7 @@ void KnowledgeEditorPageController::scheduleAutosave()
     if (m_deleted) {
         return;
     }
+    m_windowLetGo = false;
     ++m_edits;
     m_autosave->start(kAutosaveMs, [this] { autosave(); });
 }
@@ -530,6 +531,10 @@ void KnowledgeEditorPageController::detailsClosed(const QStringList& tagIds, con
     if (m_deleted) {
         return;
     }
+    // The panel goes with the window after handing everything over.
+    if (m_windowLetGo && tagIds == m_tagIds && icon == m_icon && fullWidth == m_fullWidth) {
+        return;
+    }
     m_tagIds = tagIds;
     emit tagsChanged();
     scheduleAutosave();
@@ -560,7 +565,7 @@ bool KnowledgeEditorPageController::closeWithWindow()
         // Stored: the closes that follow (the panel's among them) write
         // nothing into boxes that are about to close.
         m_autosave->stop();
-        m_flushed = true;
+        m_windowLetGo = true;
         return true;
     }
     if (m_savingForWindow) {

@@ -249,6 +249,8 @@ private:
     quint64 m_edits = 0;
     quint64 m_storedEdits = 0;
     bool m_savingForWindow = false;
+    // The window's close found everything stored; the next edit ends it.
+    bool m_windowLetGo = false;
     // A too-long title is reported once by the autosave, until it is mended.
     bool m_titleProblemShown = false;
 };
