@@ -1,8 +1,8 @@
 // The knowledge editor page's rules without a window: what restarts the
 // autosave, what a save writes, when a stored version is taken over, the
 // title checks on every road out, deletion, the flush when the page goes,
-// the toolbar actions and the details panel's tag card. Clock and timers
-// are fakes; saves land in a list.
+// the window's close, the toolbar actions and the details panel's tag card.
+// Clock and timers are fakes; saves land in a list.
 #include "app/shell/page_navigator.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/editor_bottom_toolbar.h"
@@ -377,6 +377,62 @@ TEST_F(EditorPageRules, APendingAutosaveIsFlushedHoweverThePageGoes)
     entry->close();
     page.reset();
     EXPECT_EQ(saves(), 0);
+}
+
+struct WindowCloseCase {
+    const char* name;
+    std::function<void(Page&, test::FakeTimerFactory&)> before;
+    bool closesAtOnce;
+    int writes; // by the first close
+    const char* message;
+};
+
+// The window's close lets the window go only when everything is stored; an
+// edit not yet stored is written first, a refused title is told and kept,
+// and once the window may go nothing more is written while the page goes.
+TEST_F(EditorPageRules, AWindowCloseWritesWhatIsNotStoredFirst)
+{
+    const WindowCloseCase cases[] = {
+        {"untouched", [](Page&, test::FakeTimerFactory&) {}, true, 0, nullptr},
+        {"autosaved", [](Page& p, test::FakeTimerFactory& t) { p.toggleFavorite(); t.advance(Page::kAutosaveMs); },
+         true, 1, nullptr},
+        {"edited", [](Page& p, test::FakeTimerFactory&) { p.titleEdited(QStringLiteral("Новое")); }, false, 1, nullptr},
+        {"panel handed back", [](Page& p, test::FakeTimerFactory&) { p.detailsClosed({}, std::nullopt, false); },
+         false, 1, nullptr},
+        {"blank title", [](Page& p, test::FakeTimerFactory&) { p.titleEdited(QStringLiteral(" ")); }, false, 0,
+         "Пожалуйста, введите название"},
+    };
+    for (const WindowCloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        saved.clear();
+        open(existing());
+        c.before(*page, timers);
+        EXPECT_EQ(page->closeWithWindow(), c.closesAtOnce);
+        EXPECT_EQ(saves(), c.writes);
+        ASSERT_EQ(messages->count(), c.message ? 1 : 0);
+        if (c.message) {
+            EXPECT_EQ(messages->at(0).at(0).toString(), QString::fromUtf8(c.message));
+            EXPECT_FALSE(page->closeWithWindow()) << "kept until it may be saved";
+            continue;
+        }
+        // Asked again once the write is stored, the window goes; the
+        // panel's close and the page's own going after it write nothing.
+        EXPECT_TRUE(page->closeWithWindow());
+        page->detailsClosed(page->tagIds(), page->icon(), page->isFullWidth());
+        entry->close();
+        page.reset();
+        EXPECT_EQ(saves(), c.writes);
+    }
+
+    // The window kept by another page after all: an edit made then is
+    // written when the page goes.
+    saved.clear();
+    open(existing());
+    EXPECT_TRUE(page->closeWithWindow());
+    page->titleEdited(QStringLiteral("После"));
+    entry->close();
+    ASSERT_EQ(saves(), 1);
+    EXPECT_EQ(saved[0].title, QStringLiteral("После"));
 }
 
 TEST_F(EditorPageRules, DeletingClosesThePanelAndThePageAndNothingIsWrittenAfter)

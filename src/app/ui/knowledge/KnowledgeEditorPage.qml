@@ -34,11 +34,14 @@ Rectangle {
         tagsBloc: AppContext.tagsBloc
     }
 
-    // Closing the window ends the program: what is pending is written first.
+    // Closing the window ends the program: what is not stored yet (the open
+    // details panel's too) is written first while the window stays; the
+    // page closes the window again once it is stored.
     Connections {
         target: root.Window.window
-        function onClosing() {
-            page.flushPending();
+        function onClosing(close) {
+            if (!page.closeWithWindow())
+                close.accepted = false
         }
     }
 

@@ -61,13 +61,26 @@ KnowledgeBloc::KnowledgeBloc(AddKnowledgeItem& add, UpdateKnowledgeItem& update,
         auto deleting = m_delete.call({e.itemId});
         emitResult(co_await deleting);
     });
+    // A list held after a failed write is reordered as a loaded one.
     on<ReorderKnowledgeItemsEvent>([this](ReorderKnowledgeItemsEvent e) -> QCoro::Task<> {
-        if (!isLoaded()) {
+        if (!isLoaded() && !std::holds_alternative<KnowledgeError>(state())) {
             co_return;
         }
         auto reordering = m_reorder.call(e.items);
-        const auto result = co_await reordering; // a failed reorder is not shown
-        (void)result;
+        const auto result = co_await reordering;
+        if (result.isSuccess()) {
+            co_return;
+        }
+        emit writeFailed(result.failure().message());
+        // Some of the moves may have been stored: the screens show the order
+        // the boxes hold.
+        auto loading = m_get.call(NoParams{});
+        const auto stored = co_await loading;
+        if (stored.isSuccess()) {
+            emitState(KnowledgeLoaded{stored.value(), stored.value()});
+        } else {
+            emitState(KnowledgeError{result.failure().message(), heldItems(state())});
+        }
     });
     on<KnowledgeSyncDataAppliedEvent>([this](KnowledgeSyncDataAppliedEvent) -> QCoro::Task<> {
         auto loading = m_get.call(NoParams{});

@@ -52,7 +52,9 @@ struct KnowledgeItemsUpdatedEvent {
 };
 
 // The live knowledge items. After a change it waits for the repository's
-// watch stream to bring the new list; it never edits the list itself.
+// watch stream to bring the new list; it never edits the list itself. A
+// failed write is told through writeFailed; a failed reorder then reads the
+// stored list back, since some of its moves may have been stored.
 class KnowledgeBloc final : public Bloc<KnowledgeState> {
     Q_OBJECT
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY stateChanged)

@@ -75,6 +75,17 @@ void KnowledgeDetailsPanel::closed()
     }
 }
 
+void KnowledgeDetailsPanel::handOver()
+{
+    if (m_picker) {
+        m_tagIds = m_picker->chosen();
+        emit tagsChanged();
+    }
+    if (m_page && !m_applied) {
+        m_page->detailsHandedOver(m_tagIds, m_icon, m_fullWidth);
+    }
+}
+
 void KnowledgeDetailsPanel::close()
 {
     if (m_entry) {
@@ -181,6 +192,7 @@ QCoro::Task<> KnowledgeDetailsPanel::runTagPicker()
     options.topRadius = kSheetTopRadius;
     QPointer<OverlayEntry> entry = host->open(options, kTagPicker, {{QStringLiteral("picker"), QVariant::fromValue(picker)}});
     picker->setParent(entry);
+    m_picker = picker;
     QPointer<LinkPickerState> alive(picker);
     QPointer<KnowledgeDetailsPanel> self(this);
     auto closed = entry->waitForResult();

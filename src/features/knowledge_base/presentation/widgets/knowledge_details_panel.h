@@ -18,6 +18,7 @@
 namespace orvane {
 
 class KnowledgeEditorPageController;
+class LinkPickerState;
 
 
 
@@ -75,6 +76,9 @@ public:
 
     // "Готово", the system back, the barrier: every close applies.
     Q_INVOKABLE void close();
+    // The window is closing with the panel open: what it holds, with the
+    // toggles of an open tag picker, goes to the page now.
+    void handOver();
     Q_INVOKABLE void clearIcon();
     Q_INVOKABLE void removeChip(const QString& tagId);
     Q_INVOKABLE void pickIcon();
@@ -96,6 +100,7 @@ private:
     QPointer<KnowledgeEditorPageController> m_page;
     QPointer<TagsBloc> m_tagsBloc;
     QPointer<HostedEntry> m_entry;
+    QPointer<LinkPickerState> m_picker;
     QStringList m_tagIds;
     std::optional<IconData> m_icon;
     bool m_fullWidth = false;

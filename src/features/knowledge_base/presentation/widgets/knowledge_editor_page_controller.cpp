@@ -11,6 +11,8 @@
 #include "knowledge_block_editor_controller.h"
 #include "knowledge_details_panel.h"
 
+#include <QQuickWindow>
+
 #include <algorithm>
 
 namespace orvane {
@@ -305,6 +307,8 @@ void KnowledgeEditorPageController::scheduleAutosave()
     if (m_deleted) {
         return;
     }
+    m_windowLetGo = false;
+    ++m_edits;
     m_autosave->start(kAutosaveMs, [this] { autosave(); });
 }
 
@@ -381,6 +385,7 @@ QCoro::Task<> KnowledgeEditorPageController::performSave(bool popAfter)
 {
     const QDateTime now = m_clock.now();
     m_lastSavedAt = now;
+    const quint64 edits = m_edits;
     KnowledgeItem item = itemToSave(now);
     m_lastSaved = item;
     std::optional<QString> failure;
@@ -398,6 +403,7 @@ QCoro::Task<> KnowledgeEditorPageController::performSave(bool popAfter)
         showMessage(*failure);
         co_return;
     }
+    m_storedEdits = std::max(m_storedEdits, edits);
     if (popAfter && m_entry) {
         m_entry->close();
     }
@@ -515,6 +521,7 @@ void KnowledgeEditorPageController::openDetailsPanel()
         return;
     }
     panel->setEntry(entry);
+    m_details = panel;
     emit detailsOpened(panel);
 }
 
@@ -522,6 +529,10 @@ void KnowledgeEditorPageController::detailsClosed(const QStringList& tagIds, con
                                                   bool fullWidth)
 {
     if (m_deleted) {
+        return;
+    }
+    // The panel goes with the window after handing everything over.
+    if (m_windowLetGo && tagIds == m_tagIds && icon == m_icon && fullWidth == m_fullWidth) {
         return;
     }
     m_tagIds = tagIds;
@@ -535,6 +546,63 @@ void KnowledgeEditorPageController::detailsClosed(const QStringList& tagIds, con
         m_fullWidth = fullWidth;
         emit fullWidthChanged();
     }
+}
+
+void KnowledgeEditorPageController::detailsHandedOver(const QStringList& tagIds, const std::optional<IconData>& icon,
+                                                      bool fullWidth)
+{
+    if (tagIds != m_tagIds || icon != m_icon || fullWidth != m_fullWidth) {
+        detailsClosed(tagIds, icon, fullWidth);
+    }
+}
+
+bool KnowledgeEditorPageController::closeWithWindow()
+{
+    if (m_details) {
+        m_details->handOver();
+    }
+    if (m_deleted || m_edits == m_storedEdits) {
+        // Stored: the closes that follow (the panel's among them) write
+        // nothing into boxes that are about to close.
+        m_autosave->stop();
+        m_windowLetGo = true;
+        return true;
+    }
+    if (m_savingForWindow) {
+        return false; // its write is still on the way
+    }
+    m_autosave->stop();
+    if (const std::optional<QString> problem = titleProblem()) {
+        showMessage(*problem);
+        return false;
+    }
+    saveThenCloseWindow();
+    return false;
+}
+
+QCoro::Task<> KnowledgeEditorPageController::saveThenCloseWindow()
+{
+    QPointer<KnowledgeEditorPageController> self(this);
+    m_savingForWindow = true;
+    auto saving = performSave(false);
+    co_await std::move(saving);
+    if (!self) {
+        co_return;
+    }
+    m_savingForWindow = false;
+    QPointer<QQuickWindow> window = m_overlayHost ? m_overlayHost->window() : nullptr;
+    // A failure has been shown and the window stays.
+    if (m_edits != m_storedEdits || !window) {
+        co_return;
+    }
+    QMetaObject::invokeMethod(
+        window.data(),
+        [window] {
+            if (window) {
+                window->close();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void KnowledgeEditorPageController::deleteConfirmed(HostedEntry* panelEntry)

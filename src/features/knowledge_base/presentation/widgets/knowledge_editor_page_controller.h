@@ -155,12 +155,19 @@ public:
     Q_INVOKABLE void showCommandsSheet();
     // The details panel: a dialog in a wide window, else a pushed page.
     Q_INVOKABLE void openDetailsPanel();
-    // The window is closing: a pending autosave is written now, while the
-    // program still runs its event loop.
-    Q_INVOKABLE void flushPending() { flush(); }
+    // The window is closing: true when everything is stored, and nothing is
+    // written after. The open details panel (and its tag picker) hands over
+    // what it holds first; an edit not yet stored is saved instead, and the
+    // window must stay until then: false, and the window is closed again
+    // once the write is stored. A refused title or a failed write shows its
+    // message and the window stays with what was typed.
+    Q_INVOKABLE bool closeWithWindow();
 
     // What the details panel hands back on every close.
     void detailsClosed(const QStringList& tagIds, const std::optional<IconData>& icon, bool fullWidth);
+    // What the details panel holds while it stays open: a change is taken
+    // as its close would take it.
+    void detailsHandedOver(const QStringList& tagIds, const std::optional<IconData>& icon, bool fullWidth);
     // The user confirmed deletion in the panel: the item is deleted, the
     // panel's entry and the page's own entry close, and nothing is saved
     // after.
@@ -199,6 +206,7 @@ private:
     // Closes the page after the write only when it was stored; a failure
     // is shown and the page stays with what was typed.
     QCoro::Task<> performSave(bool popAfter);
+    QCoro::Task<> saveThenCloseWindow();
     // The page is going whichever way: a pending autosave is written.
     void flush();
     void applyIncomingUpdate(const KnowledgeState& state);
@@ -216,6 +224,7 @@ private:
     QPointer<KnowledgeBloc> m_knowledgeBloc;
     QPointer<SettingsBloc> m_settingsBloc;
     QPointer<TagsBloc> m_tagsBloc;
+    QPointer<KnowledgeDetailsPanel> m_details;
     QMetaObject::Connection m_entryConnection;
     QMetaObject::Connection m_knowledgeConnection;
     QMetaObject::Connection m_settingsConnection;
@@ -235,6 +244,13 @@ private:
     bool m_toolbarShown = true;
     bool m_deleted = false;
     bool m_flushed = false;
+    // Edits made, and the count the last stored write held: equal when
+    // nothing is left to write (a failed write leaves them apart).
+    quint64 m_edits = 0;
+    quint64 m_storedEdits = 0;
+    bool m_savingForWindow = false;
+    // The window's close found everything stored; the next edit ends it.
+    bool m_windowLetGo = false;
     // A too-long title is reported once by the autosave, until it is mended.
     bool m_titleProblemShown = false;
 };
