@@ -1476,6 +1476,56 @@ TEST_F(EditorPageOnStack, TheToolbarsFollowTheSettingAndActOnTheEditor)
     window->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/knowledge-editor-desktop.png"));
 }
 
+// A board whose columns are wider than the editor shows its add-column
+// button whole in its header, beside the delete button, and its columns
+// scroll; one that fits has the button right after its last column. At the
+// desktop's width and a phone's; nothing covers the button.
+TEST_F(EditorPageOnStack, AKanbanBoardsAddColumnButtonIsNeverCutOff)
+{
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const KanbanBlock wide{"kb", "Доска", {KanbanColumn{"k1", "К выполнению", {}}, KanbanColumn{"k2", "В процессе", {}},
+                                           KanbanColumn{"k3", "Готово", {}}}};
+    const KanbanBlock narrow{"kb", "Доска", {KanbanColumn{"k1", "К выполнению", {}}}};
+    for (const int width : {1400, 500}) {
+        for (const KanbanBlock& board : {wide, narrow}) {
+            SCOPED_TRACE(testing::Message() << width << " px, " << board.columns.size() << " columns");
+            openEditor(note(QStringLiteral("Доска"), {para("p", "Над доской"), board}), width);
+            QQuickItem* view = nullptr;
+            ASSERT_EVENTUALLY((view = find("kanbanView")) != nullptr && view->isVisible());
+            QQuickItem* button = find("addColumnButton");
+            QQuickItem* columns = find("kanbanBoard");
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(columns, nullptr);
+            const QRectF shown = sceneRect(button);
+            EXPECT_TRUE(sceneRect(view).contains(shown));
+            EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(shown));
+            EXPECT_FALSE(sceneRect(columns).intersects(shown)) << "the columns run under the button";
+            QQuickItem* last = find(board.columns.size() == 1 ? "kanbanColumn_k1" : "kanbanColumn_k3");
+            ASSERT_NE(last, nullptr);
+            // Three columns and the button are wider than the editor's 800 px.
+            const bool inHeader = board.columns.size() == 3;
+            if (inHeader && width == 500) {
+                EXPECT_TRUE(columns->property("interactive").toBool()) << "the columns scroll";
+            }
+            // In the board's own units: a narrow page draws it scaled down.
+            const auto inView = [view](QQuickItem* item) { return view->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height())); };
+            if (inHeader) {
+                QQuickItem* remove = find("closeButton");
+                EXPECT_FALSE(sceneRect(find("boardTitle")).intersects(shown));
+                EXPECT_FALSE(sceneRect(remove).intersects(shown));
+                EXPECT_NEAR(sceneRect(remove).center().y(), shown.center().y(), 0.5);
+                EXPECT_NEAR(sceneRect(columns).width(), sceneRect(view).width(), 0.5) << "the columns keep the width";
+            } else {
+                EXPECT_NEAR(inView(button).left() - inView(last).right(), 20, 0.5);
+                EXPECT_NEAR(inView(button).top(), inView(last).top(), 0.5);
+            }
+            click(button);
+            ASSERT_EVENTUALLY(test::findItem(window->contentItem(), QStringLiteral("kanbanColumnDialog"), true) != nullptr);
+            closeWindow();
+        }
+    }
+}
+
 TEST_F(EditorPageOnStack, TypingIsWrittenWhenTheRouteIsReplacedOrTheWindowCloses)
 {
     const KnowledgeItem item = note(QStringLiteral("Заметка"), {para("a", "A")});
