@@ -1526,6 +1526,50 @@ TEST_F(EditorPageOnStack, AKanbanBoardsAddColumnButtonIsNeverCutOff)
     }
 }
 
+// Tab and Shift+Tab in a table's cells go to the next and the previous
+// cell, across row ends, and stop at the table's ends; no tab is typed, and
+// every cell keeps what was typed in it, as the page stores it.
+TEST_F(EditorPageOnStack, TabMovesBetweenTableCellsKeepingTheirText)
+{
+    openEditor(note(QStringLiteral("Таблица"), {para("p", "Над таблицей"), TableBlock{"t", {{"", ""}, {"", ""}}}}));
+    const auto cell = [this](int row, int column) {
+        return test::findItem(find(qPrintable(QStringLiteral("cell_%1_%2").arg(row).arg(column))), QStringLiteral("cellField"));
+    };
+    ASSERT_EVENTUALLY(cell(1, 1) != nullptr);
+    const auto tab = [this] { key(Qt::Key_Tab); };
+    const auto backTab = [this] { key(Qt::Key_Backtab, Qt::ShiftModifier); };
+    click(cell(0, 0));
+    ASSERT_TRUE(cell(0, 0)->hasActiveFocus());
+    type("ab");
+    tab();
+    EXPECT_TRUE(cell(0, 1)->hasActiveFocus());
+    type("cd");
+    tab(); // on to the next row
+    EXPECT_TRUE(cell(1, 0)->hasActiveFocus());
+    type("ef");
+    backTab(); // back to the end of the row before, the caret after its text
+    EXPECT_TRUE(cell(0, 1)->hasActiveFocus());
+    type("!");
+    tab();
+    tab();
+    tab(); // the last cell: Tab stays
+    EXPECT_TRUE(cell(1, 1)->hasActiveFocus());
+    type("g");
+    click(cell(0, 0));
+    key(Qt::Key_Home);
+    backTab(); // the first cell: Shift+Tab stays
+    EXPECT_TRUE(cell(0, 0)->hasActiveFocus());
+    type("z");
+    const TableBlock typed{"t", {{"zab", "cd!"}, {"ef", "g"}}};
+    EXPECT_EQ(controller->state().document().blocks.at(1), EditorBlock(typed));
+    click(find("editorBackButton"));
+    ASSERT_FALSE(holders.knowledgeRepository.updated.isEmpty());
+    const EditorDocument saved =
+        BlockSerializer::read(holders.knowledgeRepository.updated.last().content, ids.generator()).document;
+    ASSERT_GE(saved.blocks.size(), 2u); // and the paragraph the editor keeps after a table
+    EXPECT_EQ(saved.blocks.at(1), EditorBlock(typed));
+}
+
 TEST_F(EditorPageOnStack, TypingIsWrittenWhenTheRouteIsReplacedOrTheWindowCloses)
 {
     const KnowledgeItem item = note(QStringLiteral("Заметка"), {para("a", "A")});
