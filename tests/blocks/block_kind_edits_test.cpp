@@ -137,6 +137,32 @@ TEST(TableGrowth, RowsAndColumnsTakeTheFirstRowsWidth)
     EXPECT_EQ(addTableColumn(TableBlock{"t", {}}).cells, (std::vector<std::vector<QString>>{}));
 }
 
+TEST(TableTab, MovesInReadingOrderAcrossRowEndsAndStopsAtTheGridsEnds)
+{
+    using Place = std::optional<TableCellPlace>;
+    struct Case {
+        int rows;
+        int columns;
+        TableCellPlace from;
+        bool backward;
+        Place to;
+    };
+    const Case cases[] = {
+        {2, 3, {0, 0}, false, TableCellPlace{0, 1}},
+        {2, 3, {0, 2}, false, TableCellPlace{1, 0}}, // on to the next row
+        {2, 3, {1, 0}, true, TableCellPlace{0, 2}},  // back to the row before's end
+        {2, 3, {1, 2}, false, std::nullopt},         // past the last cell
+        {2, 3, {0, 0}, true, std::nullopt},          // before the first
+        {1, 1, {0, 0}, false, std::nullopt},
+        {2, 3, {2, 0}, false, std::nullopt},         // outside the grid
+        {2, 3, {0, 3}, true, std::nullopt},
+    };
+    for (const Case& tc : cases) {
+        EXPECT_EQ(tableCellAfterTab(tc.rows, tc.columns, tc.from, tc.backward), tc.to)
+            << tc.from.row << "," << tc.from.column << (tc.backward ? " back" : "");
+    }
+}
+
 TEST(TableGrowth, RaggedRowsShowEmptyCellsAndFillUpOnlyWhenEdited)
 {
     // The width is the first row's: 3. The second row is short, the third

@@ -11,6 +11,7 @@
 #include "app/ui/qml_module.h"
 #include "features/activities/presentation/section/ui/activities_desktop_layout_state.h"
 #include "features/activities/presentation/section/ui/desktop_list_panel_state.h"
+#include "features/activities/presentation/timeline/timeline_controller.h"
 #include "core/utils/date_formatter.h"
 #include "core/widgets/overlay_entry.h"
 #include "core/widgets/overlay_host.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace orvane {
@@ -387,6 +389,81 @@ TEST_F(ActivitiesSectionView, TheDaysSliderAndItsTextStayInsideTheBar)
         if (width == 1000) {
             EXPECT_EQ(slider->width(), 220);
         }
+    }
+}
+
+// The days grid scrolled to noon, under its floating pill: the pill keeps
+// clear of the hour labels (it used to cover 12:00 and 13:00), on the
+// desktop layout and on the narrow one.
+TEST_F(ActivitiesSectionView, TheDaysPillLeavesTheHourLabelsUncovered)
+{
+    for (const int width : {1400, 500}) {
+        SCOPED_TRACE(width);
+        MainPageController controller;
+        controller.setSettingsLoaded(true);
+        auto view = show(controller, width, 0);
+        QQuickItem* root = view->rootObject();
+        QQuickItem* timeline = nullptr;
+        if (width >= 600) {
+            auto* layout = root->findChild<ActivitiesDesktopLayoutState*>();
+            ASSERT_NE(layout, nullptr);
+            layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::days));
+            settle(*view);
+            timeline = findItem(findItem(root, QStringLiteral("desktopLayoutContent")), QStringLiteral("verticalTimeline"));
+        } else {
+            timeline = findItem(findItem(root, QStringLiteral("activitiesMobileLayout")), QStringLiteral("verticalTimeline"));
+            ASSERT_NE(timeline, nullptr);
+            auto* days = timeline->property("controller").value<TimelineController*>();
+            ASSERT_NE(days, nullptr);
+            days->pickDisplayMode(1);
+        }
+        ASSERT_NE(timeline, nullptr);
+        auto* scrolling = timeline->findChild<QObject*>(QStringLiteral("scrollAnimation"));
+        auto* switcher = timeline->findChild<QObject*>(QStringLiteral("modeSwitcher"));
+        ASSERT_TRUE(scrolling && switcher);
+        ASSERT_EVENTUALLY(!scrolling->property("running").toBool() && !switcher->property("running").toBool());
+        QQuickItem* scroller = findItem(timeline, QStringLiteral("timelineScroller"));
+        QQuickItem* noon = findItem(timeline, QStringLiteral("hourLabel_12:00"));
+        ASSERT_TRUE(scroller && noon);
+        auto* content = scroller->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(content, nullptr);
+        // Noon 30 px below the top, where the pill floats.
+        scroller->setProperty("contentY", noon->mapToItem(content, QPointF(0, 0)).y() - 30);
+        QQuickItem* nav = findItem(timeline, QStringLiteral("floatingNav"));
+        ASSERT_NE(nav, nullptr);
+        ASSERT_EVENTUALLY(nav->opacity() == 1.0 && nav->y() == 20);
+
+        const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QList<QRectF> pills;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (!item->isVisible()) {
+                return;
+            }
+            if (item->objectName() == QLatin1String("floatingPill")) {
+                pills.append(sceneRect(item));
+            }
+            for (QQuickItem* child : item->childItems()) {
+                collect(child);
+            }
+        };
+        collect(nav);
+        ASSERT_FALSE(pills.isEmpty());
+        const QRectF shown = sceneRect(scroller);
+        int besidePills = 0;
+        for (int hour = 0; hour < 24; ++hour) {
+            const QString label = QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
+            QQuickItem* text = findItem(timeline, QStringLiteral("hourLabel_") + label);
+            ASSERT_NE(text, nullptr) << qPrintable(label);
+            const QRectF at = sceneRect(text);
+            if (!text->isVisible() || !shown.intersects(at)) {
+                continue;
+            }
+            for (const QRectF& pill : pills) {
+                EXPECT_FALSE(pill.intersects(at)) << qPrintable(label) << " lies under the pill";
+                besidePills += pill.top() < at.bottom() && at.top() < pill.bottom() ? 1 : 0;
+            }
+        }
+        EXPECT_GT(besidePills, 0) << "a label at the pill's height";
     }
 }
 

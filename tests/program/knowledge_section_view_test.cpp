@@ -1,8 +1,9 @@
 // The knowledge section inside the shell, offscreen, fed from a list held
 // here as the holder would keep it: a node tapped and long-pressed, a grid
 // card dragged onto another, a favourite swiped away, the window narrowed
-// across 600 px, a grid cell made by a scroll, and pictures of the graph,
-// the grid, the list, the favourites and the empty graph in light and dark
+// across 600 px and to a phone's width with the graph kept in the middle, a
+// grid cell made by a scroll, and pictures of the graph, the grid, the
+// list, the favourites and the empty graph in light and dark
 // (<build>/program-shots/knowledge-*.png).
 #include "support/eventually.h"
 #include "app/shell/app_context.h"
@@ -223,6 +224,28 @@ TEST_F(KnowledgeSectionView, AGraphOnAHiddenSectionDoesNotStep)
     controller.navigateTo(1);
     EXPECT_TRUE(canvas()->isTicking());
     ASSERT_EVENTUALLY(canvas()->isSettled());
+}
+
+// Narrowed from a wide window to a phone's width, the graph stays in the
+// middle of the canvas it is drawn on, every node inside it.
+TEST_F(KnowledgeSectionView, NarrowingTheWindowKeepsTheGraphInTheMiddle)
+{
+    // 1200 rather than 1400: the picture run's virtual screen is 1280 wide.
+    show(1200);
+    ASSERT_NE(canvas(), nullptr);
+    ASSERT_EVENTUALLY(canvas()->isSettled());
+    for (const int width : {500, 1200, 360}) {
+        view->resize(width, 720);
+        ASSERT_EVENTUALLY(canvas()->width() < width + 1 && canvas()->width() > width / 2);
+        const QRectF shown = canvas()->mapRectToScene(QRectF(0, 0, canvas()->width(), canvas()->height()));
+        QRectF nodes;
+        for (int i = 0; i < static_cast<int>(canvas()->model().nodes().size()); ++i) {
+            const QPointF at = nodeInWindow(i);
+            nodes = nodes.isNull() ? QRectF(at, QSizeF(1, 1)) : nodes.united(QRectF(at, QSizeF(1, 1)));
+            EXPECT_TRUE(shown.contains(at)) << "node " << i << " at " << at.x() << " of " << width << " px";
+        }
+        EXPECT_NEAR(nodes.center().x(), shown.center().x(), shown.width() / 4) << width;
+    }
 }
 
 TEST_F(KnowledgeSectionView, DraggingAGridCardOntoAnotherSendsOneReorder)

@@ -1502,6 +1502,100 @@ TEST_F(EditorPageOnStack, TheToolbarsFollowTheSettingAndActOnTheEditor)
     window->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/knowledge-editor-desktop.png"));
 }
 
+// A board whose columns are wider than the editor shows its add-column
+// button whole in its header, beside the delete button, and its columns
+// scroll; one that fits has the button right after its last column. At the
+// desktop's width and a phone's; nothing covers the button.
+TEST_F(EditorPageOnStack, AKanbanBoardsAddColumnButtonIsNeverCutOff)
+{
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const KanbanBlock wide{"kb", "Доска", {KanbanColumn{"k1", "К выполнению", {}}, KanbanColumn{"k2", "В процессе", {}},
+                                           KanbanColumn{"k3", "Готово", {}}}};
+    const KanbanBlock narrow{"kb", "Доска", {KanbanColumn{"k1", "К выполнению", {}}}};
+    for (const int width : {1400, 500}) {
+        for (const KanbanBlock& board : {wide, narrow}) {
+            SCOPED_TRACE(testing::Message() << width << " px, " << board.columns.size() << " columns");
+            openEditor(note(QStringLiteral("Доска"), {para("p", "Над доской"), board}), width);
+            QQuickItem* view = nullptr;
+            ASSERT_EVENTUALLY((view = find("kanbanView")) != nullptr && view->isVisible());
+            QQuickItem* button = find("addColumnButton");
+            QQuickItem* columns = find("kanbanBoard");
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(columns, nullptr);
+            const QRectF shown = sceneRect(button);
+            EXPECT_TRUE(sceneRect(view).contains(shown));
+            EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(shown));
+            EXPECT_FALSE(sceneRect(columns).intersects(shown)) << "the columns run under the button";
+            QQuickItem* last = find(board.columns.size() == 1 ? "kanbanColumn_k1" : "kanbanColumn_k3");
+            ASSERT_NE(last, nullptr);
+            // Three columns and the button are wider than the editor's 800 px.
+            const bool inHeader = board.columns.size() == 3;
+            if (inHeader && width == 500) {
+                EXPECT_TRUE(columns->property("interactive").toBool()) << "the columns scroll";
+            }
+            // In the board's own units: a narrow page draws it scaled down.
+            const auto inView = [view](QQuickItem* item) { return view->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height())); };
+            if (inHeader) {
+                QQuickItem* remove = find("closeButton");
+                EXPECT_FALSE(sceneRect(find("boardTitle")).intersects(shown));
+                EXPECT_FALSE(sceneRect(remove).intersects(shown));
+                EXPECT_NEAR(sceneRect(remove).center().y(), shown.center().y(), 0.5);
+                EXPECT_NEAR(sceneRect(columns).width(), sceneRect(view).width(), 0.5) << "the columns keep the width";
+            } else {
+                EXPECT_NEAR(inView(button).left() - inView(last).right(), 20, 0.5);
+                EXPECT_NEAR(inView(button).top(), inView(last).top(), 0.5);
+            }
+            click(button);
+            ASSERT_EVENTUALLY(test::findItem(window->contentItem(), QStringLiteral("kanbanColumnDialog"), true) != nullptr);
+            closeWindow();
+        }
+    }
+}
+
+// Tab and Shift+Tab in a table's cells go to the next and the previous
+// cell, across row ends, and stop at the table's ends; no tab is typed, and
+// every cell keeps what was typed in it, as the page stores it.
+TEST_F(EditorPageOnStack, TabMovesBetweenTableCellsKeepingTheirText)
+{
+    openEditor(note(QStringLiteral("Таблица"), {para("p", "Над таблицей"), TableBlock{"t", {{"", ""}, {"", ""}}}}));
+    const auto cell = [this](int row, int column) {
+        return test::findItem(find(qPrintable(QStringLiteral("cell_%1_%2").arg(row).arg(column))), QStringLiteral("cellField"));
+    };
+    ASSERT_EVENTUALLY(cell(1, 1) != nullptr);
+    const auto tab = [this] { key(Qt::Key_Tab); };
+    const auto backTab = [this] { key(Qt::Key_Backtab, Qt::ShiftModifier); };
+    click(cell(0, 0));
+    ASSERT_TRUE(cell(0, 0)->hasActiveFocus());
+    type("ab");
+    tab();
+    EXPECT_TRUE(cell(0, 1)->hasActiveFocus());
+    type("cd");
+    tab(); // on to the next row
+    EXPECT_TRUE(cell(1, 0)->hasActiveFocus());
+    type("ef");
+    backTab(); // back to the end of the row before, the caret after its text
+    EXPECT_TRUE(cell(0, 1)->hasActiveFocus());
+    type("!");
+    tab();
+    tab();
+    tab(); // the last cell: Tab stays
+    EXPECT_TRUE(cell(1, 1)->hasActiveFocus());
+    type("g");
+    click(cell(0, 0));
+    key(Qt::Key_Home);
+    backTab(); // the first cell: Shift+Tab stays
+    EXPECT_TRUE(cell(0, 0)->hasActiveFocus());
+    type("z");
+    const TableBlock typed{"t", {{"zab", "cd!"}, {"ef", "g"}}};
+    EXPECT_EQ(controller->state().document().blocks.at(1), EditorBlock(typed));
+    click(find("editorBackButton"));
+    ASSERT_FALSE(holders.knowledgeRepository.updated.isEmpty());
+    const EditorDocument saved =
+        BlockSerializer::read(holders.knowledgeRepository.updated.last().content, ids.generator()).document;
+    ASSERT_GE(saved.blocks.size(), 2u); // and the paragraph the editor keeps after a table
+    EXPECT_EQ(saved.blocks.at(1), EditorBlock(typed));
+}
+
 TEST_F(EditorPageOnStack, TypingIsWrittenWhenTheRouteIsReplacedOrTheWindowCloses)
 {
     const KnowledgeItem item = note(QStringLiteral("Заметка"), {para("a", "A")});

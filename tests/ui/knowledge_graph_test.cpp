@@ -491,9 +491,20 @@ TEST_F(KnowledgeGraphCanvasTest, ZoomButtonsResetAndHitsReportTheCurrentItem)
     EXPECT_DOUBLE_EQ(canvas.viewScale(), 6.0);
     canvas.resetView();
     EXPECT_EQ(canvas.transform(), GraphViewTransform::initial({800, 600}));
-    canvas.setSize({1000, 700});
-    // A new size does not move the view; the reset uses it.
-    EXPECT_EQ(canvas.transform(), GraphViewTransform::initial({800, 600}));
+    // A new size keeps the canvas point that lay in the middle there, at the
+    // same zoom; the empty size of a hidden view counts for nothing.
+    canvas.zoomAt(1.3, 100, 100);
+    const QPointF middle = canvas.transform().toCanvas({400, 300});
+    for (const QSizeF size : {QSizeF(500, 700), QSizeF(0, 0), QSizeF(1000, 700)}) {
+        canvas.setSize(size);
+        if (size.isEmpty()) {
+            continue;
+        }
+        const QPointF now = canvas.transform().toCanvas({size.width() / 2, size.height() / 2});
+        EXPECT_NEAR(now.x(), middle.x(), 1e-9) << size.width();
+        EXPECT_NEAR(now.y(), middle.y(), 1e-9) << size.width();
+        EXPECT_DOUBLE_EQ(canvas.viewScale(), 0.8 * 1.3);
+    }
     canvas.resetView();
     EXPECT_EQ(canvas.transform(), GraphViewTransform::initial({1000, 700}));
 

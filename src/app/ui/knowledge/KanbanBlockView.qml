@@ -19,6 +19,10 @@ BlockKindView {
     property real boardHeight: 120
     property string draggedCardId
     property point dragGrab
+    // Where the add-column button goes after the last column, and whether it
+    // fits there.
+    readonly property real columnsEnd: root.columns.length > 0 ? columnsRow.width + columnsRow.spacing : 0
+    readonly property bool addColumnInRow: root.columnsEnd + addColumnButton.width <= root.width
 
     function renameColumn(columnId, title) {
         root.controller.renameKanbanColumn(root.rowIndex, root.columnIndex, root.position, columnId, title);
@@ -78,7 +82,7 @@ BlockKindView {
 
             objectName: "boardTitle"
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - deleteButton.width - 8
+            width: parent.width - deleteButton.width - 8 - (root.addColumnInRow ? 0 : addColumnButton.width + 4)
             value: root.block.title || ""
             placeholder: "Название"
             controller: root.controller
@@ -115,7 +119,7 @@ BlockKindView {
 
         objectName: "kanbanBoard"
         y: header.y + header.height + 8
-        width: root.width
+        width: root.addColumnInRow ? columnsRow.width : root.width
         height: columnsRow.height
         contentWidth: columnsRow.width
         contentHeight: columnsRow.height
@@ -157,27 +161,34 @@ BlockKindView {
                     onCardDropped: index => root.dropCard(columnView.columnId, index)
                 }
             }
+        }
+    }
 
-            Item {
-                objectName: "addColumnButton"
-                width: addColumnLabel.implicitWidth + 24
-                height: 36
+    // After the last column while it fits there; when the columns are wider
+    // than the board it moves into the header, left of the delete button,
+    // so it is never cut off and the columns keep the board's whole width.
+    Item {
+        id: addColumnButton
 
-                Text {
-                    id: addColumnLabel
+        objectName: "addColumnButton"
+        x: root.addColumnInRow ? root.columnsEnd : deleteButton.x - addColumnButton.width - 4
+        y: root.addColumnInRow ? board.y : header.y + (header.height - addColumnButton.height) / 2
+        width: addColumnLabel.implicitWidth + 24
+        height: root.addColumnInRow ? 36 : 32
 
-                    anchors.centerIn: parent
-                    text: "+ Добавить столбец"
-                    textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
-                    color: Theme.theme.primaryColor
-                }
+        Text {
+            id: addColumnLabel
 
-                TapHandler {
-                    onTapped: root.openColumnDialog()
-                }
-            }
+            anchors.centerIn: parent
+            text: "+ Добавить столбец"
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: Theme.theme.primaryColor
+        }
+
+        TapHandler {
+            onTapped: root.openColumnDialog()
         }
     }
 

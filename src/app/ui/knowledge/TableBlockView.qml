@@ -40,8 +40,18 @@ BlockKindView {
         const line = rows.itemAt(row);
         if (line === null)
             return null;
-        const cell = (line as Row).children[column];
-        return cell !== undefined ? cell.field : null;
+        const cell = line.cellAt(column);
+        return cell !== null ? cell.field : null;
+    }
+    // Tab and Shift+Tab go to the next and the previous cell, the typed
+    // text staying where it was; they never type a tab.
+    function tabFrom(row, column, backward) {
+        const target = root.controller.tableCellAfterTab(root.rowCount, root.columnCount, row, column, backward);
+        const next = target.length === 2 ? root.cellField(target[0], target[1]) : null;
+        if (next === null)
+            return;
+        next.forceActiveFocus(Qt.TabFocusReason);
+        next.cursorPosition = next.length;
     }
 
     onRowCountChanged: root.rebuildWhenReshaped()
@@ -125,9 +135,15 @@ BlockKindView {
 
                                 required property int index
 
+                                function cellAt(column) {
+                                    return lineCells.itemAt(column);
+                                }
+
                                 spacing: -1
 
                                 Repeater {
+                                    id: lineCells
+
                                     model: root.columnCount
 
                                     delegate: Rectangle {
@@ -158,6 +174,8 @@ BlockKindView {
                                             onEdited: text => root.controller.editTableCell(
                                                           root.rowIndex, root.columnIndex, root.position,
                                                           line.index, cell.index, text)
+                                            Keys.onTabPressed: root.tabFrom(line.index, cell.index, false)
+                                            Keys.onBacktabPressed: root.tabFrom(line.index, cell.index, true)
                                         }
                                     }
                                 }

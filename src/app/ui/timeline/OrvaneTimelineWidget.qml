@@ -244,6 +244,7 @@ Item {
         objectName: "floatingNav"
         x: root.floatingNavLeftInset
         width: root.width - root.floatingNavLeftInset
+        leftMargin: Math.max(20, timeline.pillLeftMargin - root.floatingNavLeftInset)
         y: (timeline.displayMode === 2 ? 45 : 20) - (root.pillShown ? 0 : height)
         controller: timeline
         wide: timeline.hourHeight < 60

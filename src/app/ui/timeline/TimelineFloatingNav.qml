@@ -8,6 +8,8 @@ Item {
 
     required property TimelineController controller
     property bool wide: true
+    // From the left edge to the pill; the right edge keeps 20.
+    property real leftMargin: 20
     property Item backdrop: null
     readonly property bool calendar: root.controller.displayMode === 2
 
@@ -18,6 +20,7 @@ Item {
         default property alias content: inner.data
         property real padding: 6
         property Item backdropItem: null
+        objectName: "floatingPill"
         width: inner.childrenRect.width + 2 * pill.padding
         height: 48
         radius: 100
@@ -76,7 +79,7 @@ Item {
 
     // Timeline view, wide window: one pill with everything.
     Pill {
-        x: 20
+        x: root.leftMargin
         visible: !root.calendar && root.wide && !root.controller.listView
         backdropItem: root.backdrop
         Steps { controller: root.controller }
@@ -90,8 +93,8 @@ Item {
     // Narrow timeline view and the list view: steps and picker apart.
     Item {
         id: split
-        x: 20
-        width: root.width - 40
+        x: root.leftMargin
+        width: root.width - root.leftMargin - 20
         height: 48
         visible: !root.calendar && (!root.wide || root.controller.listView)
         readonly property bool stretch: !root.controller.listView

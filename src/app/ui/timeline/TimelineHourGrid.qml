@@ -33,6 +33,7 @@ Item {
                     color: Qt.alpha(Theme.colors.border, (hourRow.modelData.strong ? 1 : 0.5) * hourRow.modelData.opacity)
                 }
                 Text {
+                    objectName: "hourLabel_" + hourRow.modelData.label
                     y: -7
                     width: 36
                     visible: hourRow.modelData.label !== ""

@@ -304,6 +304,14 @@ bool TimelineController::showsSlider() const
     return m_nav.displayMode() == TimelineDisplayMode::days && !isListView();
 }
 
+double TimelineController::pillLeftMargin() const
+{
+    if (m_nav.displayMode() != TimelineDisplayMode::days || isListView()) {
+        return kPillMargin;
+    }
+    return Layout::kGridPadLeft + Layout::kGutter + kPillGutterGap;
+}
+
 double TimelineController::hourHeight() const
 {
     return Layout::hourHeight(m_windowWidth > 0 ? m_windowWidth : m_width);

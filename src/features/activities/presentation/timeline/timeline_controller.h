@@ -57,6 +57,9 @@ class TimelineController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showFloatingNav READ showFloatingNav NOTIFY navChanged)
     Q_PROPERTY(bool showsGrid READ showsGrid NOTIFY navChanged)
     Q_PROPERTY(bool showsSlider READ showsSlider NOTIFY navChanged)
+    // The floating pill's distance from the timeline's left edge: clear of
+    // the hour labels while the hour grid shows, so it never covers them.
+    Q_PROPERTY(double pillLeftMargin READ pillLeftMargin NOTIFY navChanged)
     Q_PROPERTY(QDateTime now READ now NOTIFY contentChanged)
     // Results, all rebuilt together.
     // The grid box: its padding and the gutter of hour labels.
@@ -84,6 +87,9 @@ public:
     static constexpr double kScrollLead = 140;
     static constexpr int kScrollToNowMs = 600;
     static constexpr int kScrollToActivityMs = 500;
+    static constexpr double kPillMargin = 20;
+    // Between the hour gutter's line and the pill over the grid.
+    static constexpr double kPillGutterGap = 8;
 
     explicit TimelineController(QObject* parent = nullptr);
     ~TimelineController() override;
@@ -141,6 +147,7 @@ public:
     bool showFloatingNav() const { return m_nav.showFloatingNav(); }
     bool showsGrid() const;
     bool showsSlider() const;
+    double pillLeftMargin() const;
     QDateTime now() const { return m_now; }
 
     static double gutter() { return TimelineDayLayout::kGutter; }

@@ -106,6 +106,18 @@ TableBlock addTableColumn(const TableBlock& table)
     return changed;
 }
 
+std::optional<TableCellPlace> tableCellAfterTab(int rowCount, int columnCount, TableCellPlace from, bool backward)
+{
+    if (from.row < 0 || from.row >= rowCount || from.column < 0 || from.column >= columnCount) {
+        return std::nullopt;
+    }
+    const int next = from.row * columnCount + from.column + (backward ? -1 : 1);
+    if (next < 0 || next >= rowCount * columnCount) {
+        return std::nullopt;
+    }
+    return TableCellPlace{next / columnCount, next % columnCount};
+}
+
 // ---- Kanban boards ----
 
 std::optional<KanbanCardPlace> findKanbanCard(const KanbanBlock& board, const QString& cardId)

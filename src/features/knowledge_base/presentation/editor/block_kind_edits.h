@@ -68,6 +68,19 @@ TableBlock addTableRow(const TableBlock& table);
 // column of each; cells of longer rows beyond the old width come after it.
 TableBlock addTableColumn(const TableBlock& table);
 
+struct TableCellPlace {
+    int row = 0;
+    int column = 0;
+    friend bool operator==(const TableCellPlace&, const TableCellPlace&) = default;
+};
+
+// Where Tab (or Shift+Tab, `backward`) goes from a cell of a grid of
+// `rowCount` by `columnCount`: the next (previous) cell in reading order,
+// across the end of a row to the next row's first cell (the start to the
+// row before's last); none past the last cell, before the first, or from a
+// cell outside the grid.
+std::optional<TableCellPlace> tableCellAfterTab(int rowCount, int columnCount, TableCellPlace from, bool backward);
+
 // ---- Kanban boards ----
 
 struct KanbanCardPlace {

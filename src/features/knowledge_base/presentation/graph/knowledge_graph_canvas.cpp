@@ -187,14 +187,23 @@ void KnowledgeGraphCanvas::itemChange(ItemChange change, const ItemChangeData& v
 void KnowledgeGraphCanvas::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (!m_transformReady && newGeometry.width() > 0 && newGeometry.height() > 0) {
+    if (newGeometry.width() <= 0 || newGeometry.height() <= 0) {
+        return;
+    }
+    if (!m_transformReady) {
         applyInitialTransform();
+    } else if (newGeometry.size() != m_transformSize) {
+        // A narrower or wider window keeps what the user looked at in the
+        // middle, instead of leaving the graph where the old middle was.
+        setTransform(m_transform.resized(m_transformSize, newGeometry.size()));
+        m_transformSize = newGeometry.size();
     }
 }
 
 void KnowledgeGraphCanvas::applyInitialTransform()
 {
     m_transformReady = true;
+    m_transformSize = size();
     setTransform(GraphViewTransform::initial(size()));
 }
 

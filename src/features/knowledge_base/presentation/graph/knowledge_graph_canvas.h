@@ -136,6 +136,9 @@ private:
     KnowledgeGraphModel m_model;
     GraphViewTransform m_transform;
     bool m_transformReady = false;
+    // The last size of the view the transform was fitted to; a hidden
+    // view's empty size is skipped.
+    QSizeF m_transformSize;
     bool m_ticking = false;
     bool m_dark = false;
     QColor m_background = Qt::white;

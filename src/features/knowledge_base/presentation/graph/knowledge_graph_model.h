@@ -198,6 +198,12 @@ struct GraphViewTransform {
     // scale limits; unchanged when the limits leave nothing to do.
     GraphViewTransform zoomedAbout(double factor, QPointF viewPoint) const;
     GraphViewTransform panned(QPointF delta) const { return {scale, dx + delta.x(), dy + delta.y()}; }
+    // The view resized from `from` to `to`: the canvas point at the view's
+    // centre stays at its centre, at the same scale.
+    GraphViewTransform resized(QSizeF from, QSizeF to) const
+    {
+        return panned({(to.width() - from.width()) / 2, (to.height() - from.height()) / 2});
+    }
 
     friend bool operator==(const GraphViewTransform&, const GraphViewTransform&) = default;
 };

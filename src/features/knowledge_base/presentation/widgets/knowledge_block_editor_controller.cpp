@@ -443,6 +443,17 @@ void KnowledgeBlockEditorController::addTableColumn(int row, int column, int pos
     }
 }
 
+QVariantList KnowledgeBlockEditorController::tableCellAfterTab(int rowCount, int columnCount, int cellRow,
+                                                               int cellColumn, bool backward) const
+{
+    const std::optional<TableCellPlace> next =
+        orvane::tableCellAfterTab(rowCount, columnCount, {cellRow, cellColumn}, backward);
+    if (!next) {
+        return {};
+    }
+    return {next->row, next->column};
+}
+
 void KnowledgeBlockEditorController::moveColumnDivider(int row, int divider, qreal movement)
 {
     if (const auto* container = kindAt<ColumnContainerBlock>(row, -1, -1)) {

@@ -134,6 +134,10 @@ public:
                                    const QString& text);
     Q_INVOKABLE void addTableRow(int row, int column, int position);
     Q_INVOKABLE void addTableColumn(int row, int column, int position);
+    // The cell Tab (Shift+Tab: `backward`) moves to from a cell of a grid of
+    // `rowCount` by `columnCount`, as [row, column]; empty for none.
+    Q_INVOKABLE QVariantList tableCellAfterTab(int rowCount, int columnCount, int cellRow, int cellColumn,
+                                               bool backward) const;
     // Divider `divider` of the top-level container at `row` moved by
     // `movement` pixels.
     Q_INVOKABLE void moveColumnDivider(int row, int divider, qreal movement);
