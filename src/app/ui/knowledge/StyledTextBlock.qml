@@ -98,12 +98,15 @@ Item {
 
     property bool applying: false
     property bool completed: false
+    // A text held back until the field has its width.
+    property bool textWaits: false
 
     // A field handed its text before it is complete and has its width lays
     // the text out at no width first: a long block then becomes a line per
     // glyph, and its first layout takes minutes. The text waits for both.
     function showText() {
-        if (!root.completed || edit.width <= 0 || edit.text === root.text)
+        root.textWaits = !root.completed || edit.width <= 0;
+        if (root.textWaits || edit.text === root.text)
             return;
         root.applying = true;
         edit.text = root.text;
@@ -200,7 +203,10 @@ Item {
         selectionColor: Qt.alpha(Theme.theme.primaryColor, 0.35)
         selectedTextColor: Theme.colors.textPrimary
 
-        onWidthChanged: root.showText()
+        onWidthChanged: {
+            if (root.textWaits)
+                root.showText();
+        }
         Keys.onPressed: event => {
             if (root.keyHandler !== null && root.keyHandler(event))
                 event.accepted = true;
