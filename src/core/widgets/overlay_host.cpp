@@ -2,6 +2,7 @@
 
 #include "core/utils/responsive_utils.h"
 
+#include <QPointer>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -229,6 +230,22 @@ QCoro::Task<QVariant> OverlayHost::showAnchoredMenu(QPointF globalPosition, QLis
         co_return QVariant();
     }
     co_return co_await entry->waitForResult();
+}
+
+void closeWindowSoon(const OverlayHost* host)
+{
+    QPointer<QQuickWindow> window = host != nullptr ? host->window() : nullptr;
+    if (!window) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        window.data(),
+        [window] {
+            if (window) {
+                window->close();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace orvane

@@ -86,4 +86,9 @@ private:
     QMetaObject::Connection m_windowWidth;
 };
 
+// Closes the window of `host` from the event loop, once what runs now has
+// run its course; nothing when there is no window or it went first. A page
+// that held a window's close calls it when what it waited for is stored.
+void closeWindowSoon(const OverlayHost* host);
+
 } // namespace orvane

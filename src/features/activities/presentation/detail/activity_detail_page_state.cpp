@@ -20,7 +20,6 @@
 #include "features/tags/presentation/bloc/tags_bloc.h"
 
 #include <QJSValue>
-#include <QQuickWindow>
 #include <QQmlEngine>
 
 namespace orvane {
@@ -870,17 +869,7 @@ void ActivityDetailPageState::close()
         emit windowCloseReady();
         // The window is closed again once this close has run its course: a
         // pushed page is gone by then, its window stays (unless it went too).
-        QPointer<QQuickWindow> window = overlayHost() ? overlayHost()->window() : nullptr;
-        if (window) {
-            QMetaObject::invokeMethod(
-                window.data(),
-                [window] {
-                    if (window) {
-                        window->close();
-                    }
-                },
-                Qt::QueuedConnection);
-        }
+        closeWindowSoon(overlayHost());
     }
 }
 

@@ -11,8 +11,6 @@
 #include "knowledge_block_editor_controller.h"
 #include "knowledge_details_panel.h"
 
-#include <QQuickWindow>
-
 #include <algorithm>
 
 namespace orvane {
@@ -590,19 +588,10 @@ QCoro::Task<> KnowledgeEditorPageController::saveThenCloseWindow()
         co_return;
     }
     m_savingForWindow = false;
-    QPointer<QQuickWindow> window = m_overlayHost ? m_overlayHost->window() : nullptr;
     // A failure has been shown and the window stays.
-    if (m_edits != m_storedEdits || !window) {
-        co_return;
+    if (m_edits == m_storedEdits) {
+        closeWindowSoon(m_overlayHost);
     }
-    QMetaObject::invokeMethod(
-        window.data(),
-        [window] {
-            if (window) {
-                window->close();
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 void KnowledgeEditorPageController::deleteConfirmed(HostedEntry* panelEntry)
