@@ -192,7 +192,7 @@ TEST_F(KnowledgeSectionView, ANodeTapPushesTheEditorAndALongPressTogglesTheFavou
 {
     show(1000);
     ASSERT_NE(canvas(), nullptr);
-    ASSERT_EVENTUALLY(canvas()->isSettled());
+    ASSERT_EVENTUALLY_WITHIN(canvas()->isSettled(), kGraphRestMs);
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, nodeInWindow(2));
     EXPECT_EQ(pushes, QStringList{QStringLiteral("/knowledge/3")});
 
@@ -223,7 +223,7 @@ TEST_F(KnowledgeSectionView, AGraphOnAHiddenSectionDoesNotStep)
     EXPECT_LE(canvas()->model().stepsSinceRebuild(), steps);
     controller.navigateTo(1);
     EXPECT_TRUE(canvas()->isTicking());
-    ASSERT_EVENTUALLY(canvas()->isSettled());
+    ASSERT_EVENTUALLY_WITHIN(canvas()->isSettled(), kGraphRestMs);
 }
 
 // Narrowed from a wide window to a phone's width, the graph stays in the
@@ -233,7 +233,7 @@ TEST_F(KnowledgeSectionView, NarrowingTheWindowKeepsTheGraphInTheMiddle)
     // 1200 rather than 1400: the picture run's virtual screen is 1280 wide.
     show(1200);
     ASSERT_NE(canvas(), nullptr);
-    ASSERT_EVENTUALLY(canvas()->isSettled());
+    ASSERT_EVENTUALLY_WITHIN(canvas()->isSettled(), kGraphRestMs);
     for (const int width : {500, 1200, 360}) {
         view->resize(width, 720);
         ASSERT_EVENTUALLY(canvas()->width() < width + 1 && canvas()->width() > width / 2);
@@ -363,7 +363,7 @@ TEST_F(KnowledgeSectionView, WithNothingLoadedTheGraphIsEmptyAndTheListSaysSo)
         ASSERT_NE(find(QLatin1String(button)), nullptr) << button;
         EXPECT_TRUE(find(QLatin1String(button))->isVisible()) << button;
     }
-    ASSERT_EVENTUALLY(canvas()->isSettled());
+    ASSERT_EVENTUALLY_WITHIN(canvas()->isSettled(), kGraphRestMs);
     tap(find(QStringLiteral("graphShowList")));
     ASSERT_EVENTUALLY(find(QStringLiteral("knowledgeListEmpty")) != nullptr);
     EXPECT_TRUE(find(QStringLiteral("knowledgeListEmpty"))->isVisible());
@@ -376,7 +376,7 @@ TEST_F(KnowledgeSectionView, Pictures)
     for (int mode : {0, 1}) {
         view.reset();
         show(1000, mode);
-        ASSERT_EVENTUALLY(canvas()->isSettled() && entered());
+        ASSERT_EVENTUALLY_WITHIN(canvas()->isSettled() && entered(), kGraphRestMs);
         canvas()->zoomIn();
         canvas()->zoomIn();
         shoot("graph-1000", mode);

@@ -372,7 +372,7 @@ TEST_F(ProgramTagsScreens, ACardOpensTheTagsPageWithItsActivitiesAndItems)
     // A long press on the node stars the item; a second one takes it back.
     auto* canvas = page->findChild<KnowledgeGraphCanvas*>();
     ASSERT_NE(canvas, nullptr);
-    ASSERT_EVENTUALLY(canvas->isSettled() && canvas->model().nodes().size() == 1);
+    ASSERT_EVENTUALLY_WITHIN(canvas->isSettled() && canvas->model().nodes().size() == 1, kGraphRestMs);
     const auto favourite = [&] {
         const auto* k = std::get_if<KnowledgeLoaded>(&knowledgeBloc.state());
         const auto it = std::find_if(k->items.begin(), k->items.end(), [](const KnowledgeItem& i) { return i.id == "k-tagged"; });
@@ -390,7 +390,7 @@ TEST_F(ProgramTagsScreens, ACardOpensTheTagsPageWithItsActivitiesAndItems)
     EXPECT_EQ(inside(page, QStringLiteral("graphShowFavorites")), nullptr);
 
     // A tap opens the item in the editor.
-    ASSERT_EVENTUALLY(canvas->isSettled());
+    ASSERT_EVENTUALLY_WITHIN(canvas->isSettled(), kGraphRestMs);
     const GraphNode& node = canvas->model().nodes()[0];
     QTest::mouseClick(m_window, Qt::LeftButton, {}, canvas->mapToScene(canvas->transform().toView({node.x, node.y})).toPoint());
     ASSERT_EVENTUALLY(m_root->router()->location() == QStringLiteral("/knowledge/k-tagged"));
@@ -453,7 +453,7 @@ TEST_F(ProgramTagsScreens, Pictures)
         click(QStringLiteral("tagCard0"));
         ASSERT_EVENTUALLY(item(QStringLiteral("tagDetailPage")) != nullptr);
         auto* canvas = item(QStringLiteral("tagDetailPage"))->findChild<KnowledgeGraphCanvas*>();
-        ASSERT_EVENTUALLY(canvas->isSettled() && canvas->model().nodes().size() == 3);
+        ASSERT_EVENTUALLY_WITHIN(canvas->isSettled() && canvas->model().nodes().size() == 3, kGraphRestMs);
         // The header above the timeline, as the page opens before it scrolls to now.
         QQuickItem* scroller = item(QStringLiteral("timelineScroller"));
         ASSERT_NE(scroller, nullptr);

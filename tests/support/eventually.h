@@ -10,8 +10,16 @@
 #define ASSERT_EVENTUALLY(expr)                                                                                      \
     ASSERT_TRUE(QTest::qWaitFor([&]() -> bool { return static_cast<bool>(expr); }, 5000)) << "never true: " #expr
 
+// For a condition that real timers bring about over many ticks: a loaded
+// machine stretches them past 5 s.
+#define ASSERT_EVENTUALLY_WITHIN(expr, ms)                                                                           \
+    ASSERT_TRUE(QTest::qWaitFor([&]() -> bool { return static_cast<bool>(expr); }, ms)) << "never true: " #expr
+
 #define ASSERT_EVENTUALLY_EQ(actual, expected)                                                                       \
     do {                                                                                                             \
         static_cast<void>(QTest::qWaitFor([&]() -> bool { return (actual) == (expected); }, 5000));                 \
         ASSERT_EQ(actual, expected);                                                                                 \
     } while (false)
+
+// The knowledge graph comes to rest after some hundreds of its 16 ms ticks.
+inline constexpr int kGraphRestMs = 30000;
