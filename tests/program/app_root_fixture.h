@@ -13,6 +13,7 @@
 #include "core/services/connectivity_fake.h"
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/secure_storage.h"
+#include "features/knowledge_base/presentation/pages/knowledge_base_page_state.h"
 #include "lodex/faulty_file_system.h"
 #include "lodex/lodex.h"
 #include "support/quick_test_support.h"
@@ -131,6 +132,20 @@ protected:
     static QQuickItem* shown(QQuickWindow* window, const char* name)
     {
         return findItem(window->contentItem(), QString::fromLatin1(name), true);
+    }
+
+    // The knowledge section opened from the main page: its page's state, or
+    // none when it did not show.
+    KnowledgeBasePageState* openKnowledgeSection(QQuickWindow* window)
+    {
+        m_root->controller()->navigateTo(1);
+        KnowledgeBasePageState* state = nullptr;
+        static_cast<void>(QTest::qWaitFor([&] {
+            QQuickItem* page = shown(window, "knowledgeBasePage");
+            state = page ? qobject_cast<KnowledgeBasePageState*>(page->property("pageState").value<QObject*>()) : nullptr;
+            return state != nullptr;
+        }, 5000));
+        return state;
     }
 
     // A frame drawn: the positioners have placed what was shown or hidden.

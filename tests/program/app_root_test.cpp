@@ -451,13 +451,8 @@ TEST_F(ProgramAppRoot, AGridCardOpensOneEditorWhichKeepsClicksFromTheGridBelow)
         bloc.add(AddKnowledgeItemEvent{knowledgeItem(id, title)});
         ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, id, title); }, 5000));
     }
-    m_root->controller()->navigateTo(1);
-    KnowledgeBasePageState* state = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* page = shown(window, "knowledgeBasePage");
-        state = page ? qobject_cast<KnowledgeBasePageState*>(page->property("pageState").value<QObject*>()) : nullptr;
-        return state != nullptr;
-    }, 5000));
+    KnowledgeBasePageState* state = openKnowledgeSection(window);
+    ASSERT_NE(state, nullptr);
     state->setShowList(true);
     QQuickItem* first = nullptr;
     QQuickItem* last = nullptr;

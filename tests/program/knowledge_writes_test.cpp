@@ -237,13 +237,8 @@ TEST_F(KnowledgeWrites, AFailedReorderIsToldAndTheNextOneIsStored)
     knowledge().add(ReorderKnowledgeItemsEvent{heldItems(knowledge().state())});
     ASSERT_TRUE(QTest::qWaitFor([&] { return knowledge().runningHandlers() == 0; }, 5000));
     ASSERT_EQ(storedOrder(), (QStringList{"1", "2", "3"}));
-    m_root->controller()->navigateTo(1);
-    KnowledgeBasePageState* state = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* page = shown(m_window, "knowledgeBasePage");
-        state = page ? qobject_cast<KnowledgeBasePageState*>(page->property("pageState").value<QObject*>()) : nullptr;
-        return state != nullptr;
-    }, 5000));
+    KnowledgeBasePageState* state = openKnowledgeSection(m_window);
+    ASSERT_NE(state, nullptr);
     state->setShowList(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownOrder() == QStringList({"1", "2", "3"}); }, 5000));
     SnackbarQueue* messages = m_root->context()->overlayHost()->snackbars();
