@@ -72,7 +72,7 @@ const Home& homeOf(int items)
         item.title = QStringLiteral("Заметка %1").arg(i);
         item.content = noteContent(i, random);
         item.createdAt = base.addSecs(-i);
-        home.contentChars += item.content.size();
+        home.contentChars += item.content.text().size();
         home.items.append(item);
     }
     return home;
@@ -102,7 +102,10 @@ public:
     }
     void editOneItem()
     {
-        m_items[m_items.size() / 2].content += QStringLiteral(" ");
+        {
+            auto& edited = m_items[m_items.size() / 2].content;
+            edited = edited.text() + QStringLiteral(" ");
+        }
         listsChanged();
     }
 

@@ -384,7 +384,7 @@ TEST(AppSearchTextsTest, KeptPerItemAndReadAgainOnlyWhenItChanges)
     QList<KnowledgeItem> reloaded;
     for (const KnowledgeItem& entry : list) {
         KnowledgeItem copy = entry;
-        copy.content = QString(entry.content.constData(), entry.content.size()); // equal text, new data
+        copy.content = QString(entry.content.text().constData(), entry.content.text().size()); // equal text, new data
         copy.isFavorite = true;
         reloaded.append(copy);
     }

@@ -4,6 +4,7 @@
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/binary_writer_impl.h"
 #include "lodex/format/crc32.h"
+#include "lodex/format/format_constants.h"
 #include "lodex/format/list_box.h"
 #include "lodex/format/lodex_list_impl.h"
 #include "lodex/format/utf8.h"
@@ -293,9 +294,10 @@ TEST(LodexFormat, RejectsMalformedUtf8AndDeepNesting)
         for (int at = 0; at <= run.size(); at += 2) {
             const QByteArray text = run.left(at) + bad + run.mid(at);
             QString out;
-            EXPECT_FALSE(utf8::decode(reinterpret_cast<const std::uint8_t*>(text.constData()),
-                                      static_cast<std::size_t>(text.size()), out))
-                << bad.toHex().constData() << " at " << at;
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.constData());
+            const auto size = static_cast<std::size_t>(text.size());
+            EXPECT_FALSE(utf8::decode(bytes, size, out)) << bad.toHex().constData() << " at " << at;
+            EXPECT_FALSE(utf8::isValid(bytes, size)) << bad.toHex().constData() << " at " << at;
         }
     }
     QByteArray nested;
@@ -305,6 +307,71 @@ TEST(LodexFormat, RejectsMalformedUtf8AndDeepNesting)
     nested += hex("00");
     BinaryReaderImpl reader(nested, nullptr);
     EXPECT_THROW(reader.read(), LodexError);
+}
+
+namespace {
+
+// A string value as the format writes it: type byte, u32 length, UTF-8.
+QByteArray stringValue(const QByteArray& utf8Bytes)
+{
+    QByteArray out(1, static_cast<char>(format::kTypeString));
+    const auto n = static_cast<std::uint32_t>(utf8Bytes.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.append(static_cast<char>((n >> shift) & 0xFF));
+    }
+    return out + utf8Bytes;
+}
+
+} // namespace
+
+TEST(LodexFormat, LongTextsOverAnOwnedImageAreCheckedAndDecodedOnFirstRead)
+{
+    const QString longText = QStringLiteral("Заметка о плане, ").repeated(100);
+    const QString shortText = QStringLiteral("коротко");
+    const auto image = std::make_shared<QByteArray>(stringValue(longText.toUtf8()) + stringValue(shortText.toUtf8())
+                                                    + hex("01 0000000000000000"));
+    const auto* data = reinterpret_cast<const std::uint8_t*>(image->constData());
+    const auto size = static_cast<std::size_t>(image->size());
+
+    std::optional<StoredText> first;
+    std::optional<StoredText> second;
+    {
+        BinaryReaderImpl reader(data, size, nullptr);
+        reader.setOwner(image);
+        first = reader.readText();
+        second = reader.readText();
+        ASSERT_TRUE(first && second);
+        // Not a string: nothing is read.
+        EXPECT_FALSE(reader.readText());
+        EXPECT_EQ(reader.read().toInt(), 0);
+    }
+
+    EXPECT_FALSE(first->isDecoded());
+    EXPECT_TRUE(second->isDecoded()) << "a short text costs less decoded at once";
+    EXPECT_EQ(second->text(), shortText);
+    const StoredText copy = *first;
+    EXPECT_TRUE(copy == *first) << "one stored text equals itself without being decoded";
+    EXPECT_FALSE(first->isDecoded());
+    EXPECT_EQ(image.use_count(), 2) << "the undecoded text keeps the image";
+    EXPECT_EQ(copy.text(), longText);
+    EXPECT_TRUE(first->isDecoded()) << "copies share one decoding";
+    EXPECT_EQ(&first->text(), &copy.text());
+    EXPECT_EQ(image.use_count(), 1) << "a decoded text lets the image go";
+    EXPECT_TRUE(*first == StoredText(longText));
+    EXPECT_FALSE(*first == StoredText(shortText));
+
+    // Without an owner every text is decoded as it is read.
+    BinaryReaderImpl unowned(data, size, nullptr);
+    EXPECT_TRUE(unowned.readText()->isDecoded());
+
+    // A malformed long text fails the read at once, not when first read.
+    QByteArray bad = longText.toUtf8();
+    bad[600] = '\xff';
+    const auto badImage = std::make_shared<QByteArray>(stringValue(bad));
+    BinaryReaderImpl badReader(reinterpret_cast<const std::uint8_t*>(badImage->constData()),
+                               static_cast<std::size_t>(badImage->size()), nullptr);
+    badReader.setOwner(badImage);
+    EXPECT_THROW(badReader.readText(), FormatError);
 }
 
 TEST(LodexFormat, RejectsWhatTheFormatCannotHoldBeforeWriting)
@@ -435,6 +502,8 @@ TEST(LodexFormat, Utf8AgreesWithQtOverMixedTextAndRefusesUnpairedSurrogates)
         ASSERT_TRUE(utf8::decode(reinterpret_cast<const std::uint8_t*>(out.constData()),
                                  static_cast<std::size_t>(out.size()), back));
         ASSERT_EQ(back, text);
+        ASSERT_TRUE(utf8::isValid(reinterpret_cast<const std::uint8_t*>(out.constData()),
+                                  static_cast<std::size_t>(out.size())));
     }
     for (const QString& broken : {QStringLiteral("abcd") + QChar(0xD800), QString(QChar(0xDC00)) + QStringLiteral("abcdefgh"),
                                   QStringLiteral("abcdefg") + QChar(0xD83D) + QStringLiteral("x")}) {

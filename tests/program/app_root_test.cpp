@@ -430,7 +430,7 @@ TEST_F(ProgramAppRoot, TextTypedInTheKnowledgeEditorIsSavedToTheHolder)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc.state());
         return loaded != nullptr && std::any_of(loaded->items.begin(), loaded->items.end(), [](const KnowledgeItem& i) {
-            return i.id == "k-typed" && i.content.contains(QStringLiteral("\"text\":\"ok\""));
+            return i.id == "k-typed" && i.content.text().contains(QStringLiteral("\"text\":\"ok\""));
         });
     }, 5000));
     EXPECT_TRUE(routerSettles(1));
@@ -519,7 +519,7 @@ void ProgramAppRoot::failedBackKeepsTheEditor(QQuickWindow* window, const QStrin
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const auto* loaded = std::get_if<KnowledgeLoaded>(&bloc.state());
         return loaded != nullptr && std::any_of(loaded->items.begin(), loaded->items.end(), [&](const KnowledgeItem& i) {
-            return i.id == id && i.content.contains(QStringLiteral("\"text\":\"ok\""));
+            return i.id == id && i.content.text().contains(QStringLiteral("\"text\":\"ok\""));
         });
     }, 5000));
 }

@@ -2,6 +2,8 @@
 
 #include "lodex/lodex_error.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -18,7 +20,8 @@ lodex::Value dateTimeValue(const QDateTime& dt)
 
 } // namespace
 
-RecordReader::RecordReader(lodex::BinaryReader& reader, const char* recordName) : m_recordName(recordName)
+RecordReader::RecordReader(lodex::BinaryReader& reader, const char* recordName, std::initializer_list<int> textFields)
+    : m_recordName(recordName)
 {
     m_slot.fill(-1);
     const int count = reader.readByte();
@@ -29,6 +32,17 @@ RecordReader::RecordReader(lodex::BinaryReader& reader, const char* recordName) 
             slot = static_cast<std::int16_t>(m_count++);
         }
         // A repeated index keeps the later value.
+        auto held = std::find_if(m_texts.begin(), m_texts.end(), [index](const auto& t) { return t.first == index; });
+        if (held != m_texts.end()) {
+            m_texts.erase(held);
+        }
+        if (std::find(textFields.begin(), textFields.end(), index) != textFields.end()) {
+            if (auto text = reader.readText()) {
+                m_texts.emplace_back(index, std::move(*text));
+                place(static_cast<std::size_t>(slot)) = lodex::Value();
+                continue;
+            }
+        }
         place(static_cast<std::size_t>(slot)) = reader.read();
     }
 }
@@ -209,6 +223,16 @@ std::optional<QDateTime> RecordReader::optionalDateTime(int index) const
         return std::nullopt;
     }
     return asDateTime(index, *v);
+}
+
+lodex::StoredText RecordReader::requiredText(int index) const
+{
+    for (const auto& [at, text] : m_texts) {
+        if (at == index) {
+            return text;
+        }
+    }
+    return requiredString(index);
 }
 
 QStringList RecordReader::requiredStringList(int index) const

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -21,9 +22,13 @@ namespace orvane {
 // A stored value of another kind always fails the read.
 class RecordReader {
 public:
-    RecordReader(lodex::BinaryReader& reader, const char* recordName);
+    // The `textFields` are read as texts the reader may leave undecoded
+    // until first read (lodex::StoredText): long ones that few screens show.
+    RecordReader(lodex::BinaryReader& reader, const char* recordName, std::initializer_list<int> textFields = {});
 
     QString requiredString(int index) const;
+    // A required string of the `textFields`.
+    lodex::StoredText requiredText(int index) const;
     std::optional<QString> optionalString(int index) const;
 
     qint64 requiredInt(int index) const;
@@ -67,6 +72,7 @@ private:
     std::vector<lodex::Value> m_overflow; // the values beyond kInlineFields
     std::size_t m_count = 0;
     std::array<std::int16_t, 256> m_slot;
+    std::vector<std::pair<int, lodex::StoredText>> m_texts; // the text fields held as such
 };
 
 // Writes the count byte up front, then one field per call; every nullable

@@ -229,8 +229,8 @@ struct Chunk {
 class Decoder {
 public:
     Decoder(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-            const DecodedFrameVisitor& visit)
-        : m_data(data), m_size(size), m_registry(registry), m_visit(visit)
+            const DecodedFrameVisitor& visit, const std::shared_ptr<const void>& owner)
+        : m_data(data), m_size(size), m_registry(registry), m_visit(visit), m_owner(owner)
     {
     }
 
@@ -319,6 +319,7 @@ private:
             : m_decoder(decoder), m_chunk(chunk), m_reader(decoder.m_data, decoder.m_size, &decoder.m_registry),
               m_allocator(&m_blocks)
         {
+            m_reader.setOwner(decoder.m_owner);
             chunk.entries.reserve(chunk.room);
             chunk.tags.reserve(chunk.room);
             chunk.mapFrames.reserve(chunk.room);
@@ -377,6 +378,7 @@ private:
     std::size_t m_size;
     const TypeRegistryImpl& m_registry;
     const DecodedFrameVisitor& m_visit;
+    const std::shared_ptr<const void>& m_owner;
 };
 
 template <typename T>
@@ -475,13 +477,15 @@ std::vector<Span> walkSound(const std::uint8_t* data, std::size_t size, std::vec
 
 // Checks and decodes the frames at `spans` on up to `threads` threads.
 DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry, int threads,
-                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans, DecodeProfile* profile);
+                          const DecodedFrameVisitor& visit, const std::shared_ptr<const void>& owner,
+                          const std::vector<Span>& spans, DecodeProfile* profile);
 // Decodes on `threads` threads that each find their own frames, none when
 // the runs' frames do not follow one another without a gap from the start
 // to the end: a damaged image is then walked as before.
 std::optional<DecodedFrames> decodeOverlapped(const std::uint8_t* data, std::size_t size,
                                               const TypeRegistryImpl& registry, int threads,
-                                              const DecodedFrameVisitor& visit, DecodeProfile* profile);
+                                              const DecodedFrameVisitor& visit,
+                                              const std::shared_ptr<const void>& owner, DecodeProfile* profile);
 
 } // namespace
 
@@ -536,7 +540,8 @@ bool FrameHelper::unfinishedWriteAt(const std::uint8_t* data, std::size_t size, 
 }
 
 DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                        int threads, const DecodedFrameVisitor& visit, DecodeProfile* profile)
+                                        int threads, const DecodedFrameVisitor& visit, DecodeProfile* profile,
+                                        const std::shared_ptr<const void>& owner)
 {
     const std::int64_t start = profile ? nowNs() : 0;
     // Where the frames lie follows from the length fields alone; the
@@ -545,7 +550,7 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
     // on, and their runs must meet. A walk that cannot reach the end finds
     // the sound frames one by one instead.
     std::vector<DamagedRange> damaged;
-    auto overlapped = threads > 1 ? decodeOverlapped(data, size, registry, threads, visit, profile) : std::nullopt;
+    auto overlapped = threads > 1 ? decodeOverlapped(data, size, registry, threads, visit, owner, profile) : std::nullopt;
     DecodedFrames out;
     if (overlapped) {
         out = std::move(*overlapped);
@@ -557,7 +562,7 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
         if (profile) {
             profile->walkNs = nowNs() - start;
         }
-        out = decodeSpans(data, size, registry, threads, visit, spans, profile);
+        out = decodeSpans(data, size, registry, threads, visit, owner, spans, profile);
     }
     if (!out.damaged.empty()) {
         // Frames whose checksums failed where the walk went on behind them.
@@ -571,7 +576,7 @@ DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t si
             same = found[i].offset == out.damaged[i].offset && found[i].length == out.damaged[i].length;
         }
         if (!same) {
-            out = decodeSpans(data, size, registry, threads, visit, sound, profile);
+            out = decodeSpans(data, size, registry, threads, visit, owner, sound, profile);
         }
         damaged = std::move(found);
     }
@@ -618,7 +623,8 @@ void runChunks(std::vector<Chunk>& chunks, const Work& work, DecodeProfile* prof
 DecodedFrames mergeChunks(std::vector<Chunk>& chunks, const Decoder& decoder, DecodeProfile* profile);
 
 DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry, int threads,
-                          const DecodedFrameVisitor& visit, const std::vector<Span>& spans, DecodeProfile* profile)
+                          const DecodedFrameVisitor& visit, const std::shared_ptr<const void>& owner,
+                          const std::vector<Span>& spans, DecodeProfile* profile)
 {
     const auto count = std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
                                                                      spans.size()));
@@ -628,14 +634,15 @@ DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const Type
         chunks[c].end = spans.size() * (c + 1) / count;
         chunks[c].room = c == 0 ? spans.size() : chunks[c].end - chunks[c].begin;
     }
-    const Decoder decoder(data, size, registry, visit);
+    const Decoder decoder(data, size, registry, visit, owner);
     runChunks(chunks, [&](Chunk& chunk, std::size_t) { decoder.run(chunk, spans); }, profile);
     return mergeChunks(chunks, decoder, profile);
 }
 
 std::optional<DecodedFrames> decodeOverlapped(const std::uint8_t* data, std::size_t size,
                                               const TypeRegistryImpl& registry, int threads,
-                                              const DecodedFrameVisitor& visit, DecodeProfile* profile)
+                                              const DecodedFrameVisitor& visit,
+                                              const std::shared_ptr<const void>& owner, DecodeProfile* profile)
 {
     // The first frames tell how many there are likely to be, so that the
     // first run's lists, which become the merged ones, make room for all.
@@ -666,7 +673,7 @@ std::optional<DecodedFrames> decodeOverlapped(const std::uint8_t* data, std::siz
     for (std::size_t c = 0; c < count; ++c) {
         chunks[c].room = framesIn(c == 0 ? size : bounds[c + 1] - bounds[c]);
     }
-    const Decoder decoder(data, size, registry, visit);
+    const Decoder decoder(data, size, registry, visit, owner);
     runChunks(
         chunks,
         [&](Chunk& chunk, std::size_t c) {
@@ -797,13 +804,14 @@ DecodedFrames mergeChunks(std::vector<Chunk>& chunks, const Decoder& decoder, De
 } // namespace
 
 DecodedFrames FrameHelper::decodeImage(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                       const DecodedFrameVisitor& visit, DecodeProfile* profile)
+                                       const DecodedFrameVisitor& visit, DecodeProfile* profile,
+                                       const std::shared_ptr<const void>& owner)
 {
     // The frame count guessed from the size (records of a few hundred
     // bytes); a box too small for a second thread is decoded on this one.
     const auto byCount = static_cast<int>(std::min<std::size_t>(size / 256 / kFramesPerThread, kMaxThreads));
     const int threads = std::max(1, std::min(byCount, usableProcessors()));
-    return decodeFrames(data, size, registry, threads, visit, profile);
+    return decodeFrames(data, size, registry, threads, visit, profile, owner);
 }
 
 } // namespace lodex

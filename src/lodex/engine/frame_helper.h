@@ -74,17 +74,19 @@ public:
 
     // decodeFrames with as many threads as suit the image on this machine.
     static DecodedFrames decodeImage(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
-                                     const DecodedFrameVisitor& visit = {}, DecodeProfile* profile = nullptr);
+                                     const DecodedFrameVisitor& visit = {}, DecodeProfile* profile = nullptr,
+                                     const std::shared_ptr<const void>& owner = {});
 
     // Checks and decodes the frames of an image on up to `threads` threads
     // (the calling one included), each taking a run of whole frames; the
     // adapters' reads and `visit` must be safe to run side by side. The
     // result and the error raised are those of one pass in file order: the
     // first frame that decodes badly, or that `visit` throws on, before the
-    // first unsound one throws.
+    // first unsound one throws. With an `owner` of the image, long texts are
+    // left in it, checked, and decoded when first read (StoredText).
     static DecodedFrames decodeFrames(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,
                                       int threads, const DecodedFrameVisitor& visit = {},
-                                      DecodeProfile* profile = nullptr);
+                                      DecodeProfile* profile = nullptr, const std::shared_ptr<const void>& owner = {});
 };
 
 } // namespace lodex

@@ -40,6 +40,23 @@ void closeInBackground(std::unique_ptr<AppendFile> writer, std::unique_ptr<Rando
     });
 }
 
+// Puts the complete file `from` in the box file's place and turns the box's
+// handles to it; the old ones close in the background.
+void takeBoxFilesPlace(FileSystem& fs, std::unique_ptr<AppendFile>& writer, std::unique_ptr<RandomAccessFile>& reader,
+                       const BoxFiles& f, const QString& from)
+{
+    auto newWriter = fs.openAppend(from);
+    auto newReader = fs.openRead(from);
+    fs.rename(from, f.boxFile);
+    try {
+        fs.syncDirectory(f.folder);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Lodex: could not flush folder" << f.folder << "after replacing" << f.name << ":"
+                             << e.what();
+    }
+    closeInBackground(std::exchange(writer, std::move(newWriter)), std::exchange(reader, std::move(newReader)));
+}
+
 void consoleNotice(const char* text)
 {
     std::fputs(text, stdout);
@@ -157,7 +174,8 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
         [fs = m_fs, f = m_files, types = &registry, bind = keystore.decodedFrameBinder()] {
             auto opened = std::make_shared<Opened>();
             opened->image = fs->readImage(f.boxFile);
-            opened->decoded = FrameHelper::decodeImage(opened->image->data(), opened->image->size(), *types, bind);
+            opened->decoded = FrameHelper::decodeImage(opened->image->data(), opened->image->size(), *types, bind,
+                                                       nullptr, opened->image);
             return opened;
         });
     auto readCall = m_sync.syncReadWrite<std::shared_ptr<Opened>>(std::move(readTask));
@@ -432,11 +450,23 @@ QCoro::Task<void> StorageBackendVm::compact()
 
 QCoro::Task<void> StorageBackendVm::clear()
 {
-    auto task = std::function<bool()>([io = m_io] {
+    auto task = std::function<bool()>([fs = m_fs, io = m_io, f = m_files] {
         if (!io->writer) {
             throw LodexError(QStringLiteral("Box has already been closed."));
         }
-        io->writer->truncate(0);
+        // An empty file takes the old one's place rather than cutting it
+        // short: texts read from the old one may still be mapped from it
+        // (StoredText), and a mapping of bytes cut off a file faults.
+        try {
+            fs->createEmpty(f.replacementFile)->sync();
+            takeBoxFilesPlace(*fs, io->writer, io->reader, f, f.replacementFile);
+        } catch (...) {
+            try {
+                fs->remove(f.replacementFile);
+            } catch (...) {
+            }
+            throw;
+        }
         io->writeOffset = 0;
         io->disk.clear();
         // An emptied file holds no partial batch any more.
@@ -488,17 +518,7 @@ QCoro::Task<void> StorageBackendVm::replaceWithPrepared(std::vector<FrameMeta> f
         if (!io->writer) {
             throw LodexError(QStringLiteral("Box has already been closed."));
         }
-        auto newWriter = fs->openAppend(f.replacementFile);
-        auto newReader = fs->openRead(f.replacementFile);
-        fs->rename(f.replacementFile, f.boxFile);
-        try {
-            fs->syncDirectory(f.folder);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Lodex: could not flush folder" << f.folder << "after replacing" << f.name
-                                 << ":" << e.what();
-        }
-        closeInBackground(std::exchange(io->writer, std::move(newWriter)),
-                          std::exchange(io->reader, std::move(newReader)));
+        takeBoxFilesPlace(*fs, io->writer, io->reader, f, f.replacementFile);
         io->disk.clear(frames.size());
         std::int64_t offset = 0;
         for (const FrameMeta& frame : frames) {

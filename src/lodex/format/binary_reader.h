@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lodex/format/key.h"
+#include "lodex/format/stored_text.h"
 #include "lodex/format/value.h"
 
 #include <cstdint>
@@ -18,6 +19,10 @@ public:
     virtual bool readBool() = 0;
     // Reads byteCount bytes of UTF-8, or a u32 count first when none is given.
     virtual QString readString(std::optional<std::int64_t> byteCount = std::nullopt) = 0;
+    // When the next value is a string: it, type byte and all; else none, and
+    // nothing is read. Over a box's file a long one is checked and left
+    // undecoded where it lies.
+    virtual std::optional<StoredText> readText() = 0;
     virtual QByteArray readByteList() = 0;
     virtual std::vector<std::int64_t> readIntList() = 0;
     virtual std::vector<double> readDoubleList() = 0;

@@ -121,6 +121,32 @@ QString BinaryReaderImpl::readString(std::optional<std::int64_t> byteCount)
     return out;
 }
 
+std::optional<StoredText> BinaryReaderImpl::readText()
+{
+    require(1);
+    if (m_data[m_offset] != format::kTypeString) {
+        return std::nullopt;
+    }
+    ++m_offset;
+    if (m_owner) {
+        // Shorter texts cost less to decode than to keep in place.
+        constexpr std::uint64_t kInPlaceFrom = 1024;
+        const std::size_t at = m_offset;
+        const std::uint64_t n = readU32();
+        require(n);
+        if (n >= kInPlaceFrom) {
+            const std::uint8_t* bytes = m_data + m_offset;
+            if (!utf8::isValid(bytes, static_cast<std::size_t>(n))) {
+                throw FormatError(QStringLiteral("Malformed UTF-8 string."));
+            }
+            m_offset += static_cast<std::size_t>(n);
+            return StoredText::inPlace(m_owner, bytes, static_cast<std::size_t>(n), &utf8::decode);
+        }
+        m_offset = at;
+    }
+    return StoredText(readString());
+}
+
 std::size_t BinaryReaderImpl::readCount(std::size_t minElementSize)
 {
     const std::uint64_t n = readU32();

@@ -27,6 +27,7 @@ public:
     double readDouble() override;
     bool readBool() override;
     QString readString(std::optional<std::int64_t> byteCount = std::nullopt) override;
+    std::optional<StoredText> readText() override;
     QByteArray readByteList() override;
     std::vector<std::int64_t> readIntList() override;
     std::vector<double> readDoubleList() override;
@@ -62,6 +63,9 @@ public:
     Frame readCheckedFrame(std::size_t start, std::uint32_t length);
 
     void setListResolver(ListBoxResolver* resolver) { m_resolver = resolver; }
+    // Keeps the bytes read alive for as long as a text left in them
+    // (readText) is held; without it every text is decoded as it is read.
+    void setOwner(std::shared_ptr<const void> owner) { m_owner = std::move(owner); }
 
 private:
     void limitAvailableBytes(std::int64_t n);
@@ -72,6 +76,7 @@ private:
     double readIntegerDouble();
 
     QByteArray m_owned;
+    std::shared_ptr<const void> m_owner;
     const std::uint8_t* m_data;
     std::size_t m_size;
     std::size_t m_offset = 0;

@@ -114,9 +114,11 @@ std::size_t asciiPrefix(const std::uint8_t* data, std::size_t size)
 
 constexpr std::size_t kOverlong = ~std::size_t{0};
 
-// Decodes the run of eight-byte words at data that hold four two-byte
-// sequences each; returns the bytes taken (a multiple of eight), or
-// kOverlong when one of them encodes an ASCII character.
+// Takes the run of eight-byte words at data that hold four two-byte
+// sequences each, writing their units at dst when kWrite; returns the bytes
+// taken (a multiple of eight), or kOverlong when one of them encodes an
+// ASCII character.
+template <bool kWrite>
 std::size_t twoByteWords(const std::uint8_t* data, std::size_t size, char16_t* dst)
 {
     // Little-endian: each sequence is a lead 110xxxxx in its low byte and a
@@ -138,47 +140,45 @@ std::size_t twoByteWords(const std::uint8_t* data, std::size_t size, char16_t* d
             (high & 0xFFFF000000000000ULL) == 0) {
             return kOverlong;
         }
-        for (int k = 0; k < 4; ++k) {
-            const auto pair = static_cast<std::uint32_t>(word >> (16 * k));
-            *dst++ = static_cast<char16_t>(((pair & 0x1FU) << 6) | ((pair >> 8) & 0x3FU));
+        if constexpr (kWrite) {
+            for (int k = 0; k < 4; ++k) {
+                const auto pair = static_cast<std::uint32_t>(word >> (16 * k));
+                *dst++ = static_cast<char16_t>(((pair & 0x1FU) << 6) | ((pair >> 8) & 0x3FU));
+            }
         }
     }
     return i;
 }
 
-} // namespace
-
-bool decode(const std::uint8_t* data, std::size_t size, QString& out)
+// Walks the bytes from i on, which follow an ASCII prefix, by the strict
+// rules of decode(); when kWrite, each UTF-16 unit goes to dst, which is
+// moved past them. False on the first malformed sequence.
+template <bool kWrite>
+bool walk(const std::uint8_t* data, std::size_t size, std::size_t i, char16_t*& dst)
 {
-    std::size_t i = asciiPrefix(data, size);
-    if (i == size) {
-        out = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-        return true;
-    }
-    // UTF-16 never needs more code units than UTF-8 has bytes: decode into a
-    // buffer of that size and cut it to what was written.
-    QString result(static_cast<qsizetype>(size), Qt::Uninitialized);
-    char16_t* const begin = reinterpret_cast<char16_t*>(result.data());
-    char16_t* dst = begin;
-    for (std::size_t k = 0; k < i; ++k) {
-        *dst++ = data[k];
-    }
+    const auto put = [&dst](char16_t unit) {
+        if constexpr (kWrite) {
+            *dst++ = unit;
+        }
+    };
     while (i < size) {
         const std::uint8_t b = data[i];
         if (b < 0x80) {
-            *dst++ = b;
+            put(b);
             ++i;
             continue;
         }
         // Two bytes (Latin, Cyrillic, Greek...) are the common case of text
         // that is not ASCII: a word of them goes four characters at a time.
         if (size - i >= 8) {
-            const std::size_t taken = twoByteWords(data + i, size - i, dst);
+            const std::size_t taken = twoByteWords<kWrite>(data + i, size - i, dst);
             if (taken == kOverlong) {
                 return false;
             }
             if (taken > 0) {
-                dst += taken / 2;
+                if constexpr (kWrite) {
+                    dst += taken / 2;
+                }
                 i += taken;
                 continue;
             }
@@ -188,7 +188,7 @@ bool decode(const std::uint8_t* data, std::size_t size, QString& out)
             if (cp < 0x80) {
                 return false;
             }
-            *dst++ = static_cast<char16_t>(cp);
+            put(static_cast<char16_t>(cp));
             i += 2;
             continue;
         }
@@ -224,16 +224,45 @@ bool decode(const std::uint8_t* data, std::size_t size, QString& out)
             return false;
         }
         if (cp >= 0x10000) {
-            *dst++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            *dst++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            put(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            put(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
         } else {
-            *dst++ = static_cast<char16_t>(cp);
+            put(static_cast<char16_t>(cp));
         }
         i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+bool decode(const std::uint8_t* data, std::size_t size, QString& out)
+{
+    const std::size_t i = asciiPrefix(data, size);
+    if (i == size) {
+        out = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        return true;
+    }
+    // UTF-16 never needs more code units than UTF-8 has bytes: decode into a
+    // buffer of that size and cut it to what was written.
+    QString result(static_cast<qsizetype>(size), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(result.data());
+    char16_t* dst = begin;
+    for (std::size_t k = 0; k < i; ++k) {
+        *dst++ = data[k];
+    }
+    if (!walk<true>(data, size, i, dst)) {
+        return false;
     }
     result.truncate(static_cast<qsizetype>(dst - begin));
     out = std::move(result);
     return true;
+}
+
+bool isValid(const std::uint8_t* data, std::size_t size)
+{
+    char16_t* none = nullptr;
+    return walk<false>(data, size, asciiPrefix(data, size), none);
 }
 
 } // namespace lodex::utf8

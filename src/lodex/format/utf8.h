@@ -17,4 +17,7 @@ void encode(QStringView text, std::uint8_t* out);
 // surrogates, code points above U+10FFFF, cut-short sequences).
 bool decode(const std::uint8_t* data, std::size_t size, QString& out);
 
+// Whether decode() would take these bytes, without decoding them.
+bool isValid(const std::uint8_t* data, std::size_t size);
+
 } // namespace lodex::utf8

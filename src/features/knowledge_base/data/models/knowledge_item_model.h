@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/knowledge_base/domain/entities/knowledge_item.h"
+#include "lodex/format/stored_text.h"
 #include "lodex/lodex_object.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class KnowledgeItemModel final : public lodex::LodexObject {
 public:
     QString id;
     QString title;
-    QString content;
+    lodex::StoredText content;
     QStringList tags;
     std::optional<QString> categoryId;
     QDateTime createdAt;
@@ -41,7 +42,7 @@ public:
 
 struct KnowledgeItemModelChanges {
     std::optional<QString> title{};
-    std::optional<QString> content{};
+    std::optional<lodex::StoredText> content{};
     std::optional<QString> iconName{};
     std::optional<QStringList> tagIds{};
     std::optional<int> sortOrder{};

@@ -7,11 +7,12 @@ namespace orvane {
 
 std::shared_ptr<KnowledgeItemModel> KnowledgeItemModelAdapter::read(lodex::BinaryReader& reader)
 {
-    const RecordReader f(reader, "KnowledgeItemModel");
+    // The content, the bulk of a knowledge box, is decoded when first read.
+    const RecordReader f(reader, "KnowledgeItemModel", {2});
     auto m = std::make_shared<KnowledgeItemModel>();
     m->id = f.requiredString(0);
     m->title = f.requiredString(1);
-    m->content = f.requiredString(2);
+    m->content = f.requiredText(2);
     m->tags = f.requiredStringList(3);
     m->categoryId = f.optionalString(4);
     m->createdAt = f.requiredDateTime(6);
@@ -32,7 +33,7 @@ void KnowledgeItemModelAdapter::write(lodex::BinaryWriter& writer, const std::sh
     RecordWriter w(writer, kFieldCount);
     w.field(0, m.id);
     w.field(1, m.title);
-    w.field(2, m.content);
+    w.field(2, m.content.text());
     w.field(3, m.tags);
     w.field(4, m.categoryId);
     w.field(6, m.createdAt);

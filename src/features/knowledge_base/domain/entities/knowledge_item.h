@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lodex/format/stored_text.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ namespace orvane {
 struct KnowledgeItem {
     QString id{};
     QString title{};
-    QString content{}; // the block document of the knowledge editor, opaque here
+    lodex::StoredText content{}; // the block document of the knowledge editor, opaque here
     QStringList tags{}; // free-text tags of older data and backups
     QStringList tagIds{};
     std::optional<QString> categoryId{};
