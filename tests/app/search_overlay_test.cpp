@@ -380,6 +380,20 @@ protected:
     std::optional<test::WarningCounter> m_warnings;
 };
 
+TEST_F(SearchOverlayView, ASearchMadeInAShownWindowReadsAheadOnlyAfterTheFrameThatDrawsItsPage)
+{
+    openWindow(1000, 720);
+    ASSERT_TRUE(test::nextFrame(*window));
+    // The program's main page comes into a window that has drawn its first
+    // frame already: the reading must not delay the frame that shows it.
+    SearchOverlayController late;
+    late.setKnowledgeBloc(&knowledgeBloc);
+    late.setWindow(window.get());
+    EXPECT_TRUE(late.waitsForFrame());
+    ASSERT_TRUE(test::nextFrame(*window));
+    ASSERT_EVENTUALLY(!late.waitsForFrame());
+}
+
 TEST_F(SearchOverlayView, WideDialogListsTypesFindsAndClears)
 {
     QList<Activity> list = numbered(24, QStringLiteral("Дело"));

@@ -105,9 +105,11 @@ void SearchOverlayController::setWindow(QQuickWindow* window)
         disconnect(m_window, &QQuickWindow::frameSwapped, this, nullptr);
     }
     m_window = window;
-    // A window not shown yet first draws its first frame; the lists it
-    // loads meanwhile are read after that.
-    const bool wasWaiting = std::exchange(m_waitingForFrame, window != nullptr && !window->isExposed());
+    // The window first draws the page this search belongs to (a window not
+    // shown yet, its first frame); the lists loaded meanwhile are read after
+    // that frame. A window already shown when the page comes has drawn only
+    // what stood before it.
+    const bool wasWaiting = std::exchange(m_waitingForFrame, window != nullptr);
     if (m_waitingForFrame) {
         connect(
             window, &QQuickWindow::frameSwapped, this,

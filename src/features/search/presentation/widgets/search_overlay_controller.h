@@ -20,9 +20,9 @@ class KnowledgeBloc;
 // lists the activities and knowledge holders hold, the query, and what each
 // row action asks of the shell. The view (SearchOverlay.qml) lays it out.
 // Whenever a holder's list changes, the texts a search matches are read
-// ahead in the background, so that the first keystroke finds them; in a
-// window not yet shown, only once it has drawn its first frame, which the
-// reading would otherwise delay.
+// ahead in the background, so that the first keystroke finds them; only
+// once the window has drawn its next frame after it was given, the first
+// one with this search's page, which the reading would otherwise delay.
 //
 // A row action first asks the view to close the search (closeRequested),
 // then tells what to show; the shell acts on the second signal.
@@ -62,6 +62,8 @@ public:
     void setKnowledgeBloc(QObject* bloc);
     QQuickWindow* window() const { return m_window; }
     void setWindow(QQuickWindow* window);
+    // Whether reading ahead waits for the window's next frame.
+    bool waitsForFrame() const { return m_waitingForFrame; }
 
     // The results; each row also has the role "controller" (this object),
     // through which its tile runs its actions.
