@@ -380,7 +380,7 @@ protected:
     std::optional<test::WarningCounter> m_warnings;
 };
 
-TEST_F(SearchOverlayView, ASearchMadeInAShownWindowReadsAheadOnlyAfterTheFrameThatDrawsItsPage)
+TEST_F(SearchOverlayView, ASearchReadsAheadOnlyAfterTheFrameThatShowsItsPageOrAChange)
 {
     openWindow(1000, 720);
     ASSERT_TRUE(test::nextFrame(*window));
@@ -391,6 +391,13 @@ TEST_F(SearchOverlayView, ASearchMadeInAShownWindowReadsAheadOnlyAfterTheFrameTh
     late.setWindow(window.get());
     EXPECT_TRUE(late.waitsForFrame());
     ASSERT_TRUE(test::nextFrame(*window));
+    ASSERT_EVENTUALLY(!late.waitsForFrame());
+
+    // So does a list that changes in a window on screen: it is read after
+    // the frame that shows the change.
+    load({}, {KnowledgeItem{.id = QStringLiteral("k1"), .title = QStringLiteral("Новая"),
+                            .createdAt = QDateTime::currentDateTime()}});
+    ASSERT_EVENTUALLY(late.waitsForFrame());
     ASSERT_EVENTUALLY(!late.waitsForFrame());
 }
 

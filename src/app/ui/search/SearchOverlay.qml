@@ -20,6 +20,10 @@ Item {
     // The search's current entry, while it is shown.
     property OverlayEntry entry: null
     readonly property bool shown: root.entry !== null && !root.entry.closing
+    // Whether the holders' lists are read ahead for the first keystroke; a
+    // window holds it back until it shows a page, whose first frame the
+    // reading would delay.
+    property bool readsAhead: true
     readonly property SearchOverlayController controller: searchController
 
     // Each choice carries the entry (an Activity or a KnowledgeItem, opaque
@@ -50,7 +54,7 @@ Item {
         id: searchController
         activitiesBloc: root.activitiesBloc
         knowledgeBloc: root.knowledgeBloc
-        window: root.Window.window
+        window: root.readsAhead ? root.Window.window : null
         onCloseRequested: {
             if (root.entry !== null)
                 root.entry.close()

@@ -147,6 +147,7 @@ Window {
 
         host: overlays
         backdrop: stack
+        readsAhead: stack.depth > 0
         activitiesBloc: window.providers ? window.providers.activitiesBloc : null
         knowledgeBloc: window.providers ? window.providers.knowledgeBloc : null
         onActivitySelected: activity => window.controller.showActivityFromSearch(activity)

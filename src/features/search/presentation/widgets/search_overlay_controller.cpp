@@ -105,29 +105,14 @@ void SearchOverlayController::setWindow(QQuickWindow* window)
         disconnect(m_window, &QQuickWindow::frameSwapped, this, nullptr);
     }
     m_window = window;
-    // The window first draws the page this search belongs to (a window not
-    // shown yet, its first frame); the lists loaded meanwhile are read after
-    // that frame. A window already shown when the page comes has drawn only
-    // what stood before it.
-    const bool wasWaiting = std::exchange(m_waitingForFrame, window != nullptr);
-    if (m_waitingForFrame) {
-        connect(
-            window, &QQuickWindow::frameSwapped, this,
-            [this] {
-                m_waitingForFrame = false;
-                scheduleReading();
-            },
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    } else if (wasWaiting) {
-        scheduleReading();
-    }
+    m_waitingForFrame = false;
+    scheduleReading();
     emit windowChanged();
 }
 
 void SearchOverlayController::prepareLater(SearchContext kind)
 {
-    // The lists a holder emits in one turn of the event loop are read once,
-    // after it.
+    // The lists a holder emits before the next frame are read once, after it.
     const bool scheduled = m_toPrepare != 0;
     m_toPrepare |= 1u << static_cast<unsigned>(kind);
     if (!scheduled) {
@@ -137,23 +122,34 @@ void SearchOverlayController::prepareLater(SearchContext kind)
 
 void SearchOverlayController::scheduleReading()
 {
-    if (m_waitingForFrame || m_toPrepare == 0) {
+    if (m_waitingForFrame || m_toPrepare == 0 || !m_window) {
         return;
     }
-    QMetaObject::invokeMethod(
-        this,
+    // A list that changes is read after the frame that shows the change (at
+    // the start, the first one that draws the page), which the reading would
+    // otherwise delay; a window not shown yet draws it once it is.
+    m_waitingForFrame = true;
+    connect(
+        m_window, &QQuickWindow::frameSwapped, this,
         [this] {
-            if (m_waitingForFrame) {
-                return;
-            }
-            const unsigned kinds = std::exchange(m_toPrepare, 0u);
-            for (const SearchContext kind : {SearchContext::activities, SearchContext::knowledge}) {
-                if ((kinds & (1u << static_cast<unsigned>(kind))) != 0) {
-                    m_model.prepare(kind);
-                }
-            }
+            m_waitingForFrame = false;
+            readDue();
         },
-        Qt::QueuedConnection);
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    m_window->update();
+}
+
+void SearchOverlayController::readDue()
+{
+    if (m_waitingForFrame) {
+        return;
+    }
+    const unsigned kinds = std::exchange(m_toPrepare, 0u);
+    for (const SearchContext kind : {SearchContext::activities, SearchContext::knowledge}) {
+        if ((kinds & (1u << static_cast<unsigned>(kind))) != 0) {
+            m_model.prepare(kind);
+        }
+    }
 }
 
 QAbstractItemModel* SearchOverlayController::results()

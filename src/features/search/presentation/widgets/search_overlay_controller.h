@@ -21,8 +21,9 @@ class KnowledgeBloc;
 // row action asks of the shell. The view (SearchOverlay.qml) lays it out.
 // Whenever a holder's list changes, the texts a search matches are read
 // ahead in the background, so that the first keystroke finds them; only
-// once the window has drawn its next frame after it was given, the first
-// one with this search's page, which the reading would otherwise delay.
+// once the window has drawn the frame that shows the change (at the start,
+// the first one with this search's page), which the reading would
+// otherwise delay.
 //
 // A row action first asks the view to close the search (closeRequested),
 // then tells what to show; the shell acts on the second signal.
@@ -33,7 +34,7 @@ class SearchOverlayController : public QObject {
     // a KnowledgeBloc counts as a holder with nothing loaded.
     Q_PROPERTY(QObject* activitiesBloc READ activitiesBloc WRITE setActivitiesBloc NOTIFY activitiesBlocChanged)
     Q_PROPERTY(QObject* knowledgeBloc READ knowledgeBloc WRITE setKnowledgeBloc NOTIFY knowledgeBlocChanged)
-    // The window the search opens over; none reads ahead at once.
+    // The window the search opens over; nothing is read ahead without one.
     Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
     Q_PROPERTY(QAbstractItemModel* results READ results CONSTANT)
     // The search kind, a search::SearchContext value.
@@ -137,6 +138,8 @@ private:
     void prepareLater(search::SearchContext kind);
     // Queues the reading of the kinds due, unless it waits for a frame.
     void scheduleReading();
+    // Reads ahead the kinds due, unless a frame is awaited first.
+    void readDue();
     // Closes the search, then hands the row's activity to `tell`.
     void closeThenTell(int row, void (SearchOverlayController::*tell)(const QVariant&, const QString&));
 
@@ -147,7 +150,7 @@ private:
     // The kinds whose reading ahead is due, a bit per search::SearchContext.
     unsigned m_toPrepare = 0;
     QPointer<QQuickWindow> m_window;
-    // Reading ahead waits for the window's first frame.
+    // Reading ahead waits for the window's next frame.
     bool m_waitingForFrame = false;
     bool m_wide = false;
     SearchResultsModel m_model;
