@@ -83,6 +83,28 @@ TEST_F(DataKnowledgeRepository, OrderUpdateDeleteAndReorder)
     EXPECT_EQ(ids(), (QStringList{"b", "c"}));
 }
 
+// Notes nobody has reordered have no sortOrder: past the few a sort keeps in
+// place by chance, they must still come in one order, the box's key order,
+// not scrambled.
+TEST_F(DataKnowledgeRepository, ItemsWithoutASortOrderKeepTheBoxsKeyOrderAfterTheOrderedOnes)
+{
+    auto box = open<KnowledgeItemModel>(BoxNames::kKnowledge);
+    KnowledgeRepositoryImpl repo(box, m_clock);
+    QStringList expected{"m", "b"};
+    for (int i = 0; i < 60; ++i) {
+        const QString id = QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(await(repo.addItem(item(id))).isSuccess());
+        expected << id;
+    }
+    ASSERT_TRUE(await(repo.addItem(item("b", 7))).isSuccess());
+    ASSERT_TRUE(await(repo.addItem(item("m", 2))).isSuccess());
+    QStringList ids;
+    for (const auto& i : await(repo.getItems()).value()) {
+        ids << i.id;
+    }
+    EXPECT_EQ(ids, expected);
+}
+
 // A note written by a later version holds a block kind this one does not
 // know: opened in the editor, edited elsewhere and stored again, that block
 // is stored exactly as it was, also after the box is opened anew.

@@ -50,7 +50,9 @@ QList<KnowledgeItem> KnowledgeRepositoryImpl::liveItems() const
         for (std::size_t i = 0; i < live.size(); ++i) {
             order.emplace_back(live[i]->sortOrder ? qint64(*live[i]->sortOrder) : std::numeric_limits<qint64>::max(), i);
         }
-        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Stable: items without a sortOrder (all notes nobody reordered)
+        // keep the box's key order instead of a scrambled one.
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         QList<KnowledgeItem> sorted;
         sorted.reserve(static_cast<qsizetype>(live.size()));
         for (const auto& [key, index] : order) {
