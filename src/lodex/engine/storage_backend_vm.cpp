@@ -454,15 +454,17 @@ QCoro::Task<void> StorageBackendVm::clear()
         if (!io->writer) {
             throw LodexError(QStringLiteral("Box has already been closed."));
         }
-        // An empty file takes the old one's place rather than cutting it
-        // short: texts read from the old one may still be mapped from it
-        // (StoredText), and a mapping of bytes cut off a file faults.
+        // An empty file takes the old one's place, as a compaction's copy
+        // does, rather than cutting it short: texts read from the old one
+        // may still be mapped from it (StoredText), and a mapping of bytes
+        // cut off a file faults. Left behind by a crash, the empty copy is
+        // dropped at the next opening.
         try {
-            fs->createEmpty(f.replacementFile)->sync();
-            takeBoxFilesPlace(*fs, io->writer, io->reader, f, f.replacementFile);
+            fs->createEmpty(f.compactionFile)->sync();
+            takeBoxFilesPlace(*fs, io->writer, io->reader, f, f.compactionFile);
         } catch (...) {
             try {
-                fs->remove(f.replacementFile);
+                fs->remove(f.compactionFile);
             } catch (...) {
             }
             throw;

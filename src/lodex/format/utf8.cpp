@@ -156,7 +156,7 @@ std::size_t twoByteWords(const std::uint8_t* data, std::size_t size, char16_t* d
 template <bool kWrite>
 bool walk(const std::uint8_t* data, std::size_t size, std::size_t i, char16_t*& dst)
 {
-    const auto put = [&dst](char16_t unit) {
+    const auto put = [&](char16_t unit) {
         if constexpr (kWrite) {
             *dst++ = unit;
         }
