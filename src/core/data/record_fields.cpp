@@ -32,11 +32,8 @@ RecordReader::RecordReader(lodex::BinaryReader& reader, const char* recordName, 
             slot = static_cast<std::int16_t>(m_count++);
         }
         // A repeated index keeps the later value.
-        auto held = std::find_if(m_texts.begin(), m_texts.end(), [index](const auto& t) { return t.first == index; });
-        if (held != m_texts.end()) {
-            m_texts.erase(held);
-        }
         if (std::find(textFields.begin(), textFields.end(), index) != textFields.end()) {
+            std::erase_if(m_texts, [index](const auto& t) { return t.first == index; });
             if (auto text = reader.readText()) {
                 m_texts.emplace_back(index, std::move(*text));
                 place(static_cast<std::size_t>(slot)) = lodex::Value();

@@ -50,7 +50,6 @@ public:
     }
     operator const QString&() const { return text(); } // NOLINT: reads as the QString it holds
 
-    bool isEmpty() const { return m_inPlace ? m_inPlace->size == 0 : m_text.isEmpty(); }
     // Whether the text is held as UTF-16 already: false for one not read yet.
     bool isDecoded() const { return !m_inPlace || m_inPlace->decoded.load(std::memory_order_acquire); }
 

@@ -141,9 +141,6 @@ void SearchOverlayController::scheduleReading()
 
 void SearchOverlayController::readDue()
 {
-    if (m_waitingForFrame) {
-        return;
-    }
     const unsigned kinds = std::exchange(m_toPrepare, 0u);
     for (const SearchContext kind : {SearchContext::activities, SearchContext::knowledge}) {
         if ((kinds & (1u << static_cast<unsigned>(kind))) != 0) {

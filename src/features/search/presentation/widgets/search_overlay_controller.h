@@ -136,9 +136,10 @@ private:
     const Activity* activityAt(int row) const;
     void follow(QObject* bloc, QMetaObject::Connection& followed, search::SearchContext kind);
     void prepareLater(search::SearchContext kind);
-    // Queues the reading of the kinds due, unless it waits for a frame.
+    // Has the kinds due read after the window's next frame, unless that
+    // frame is awaited already or there is no window.
     void scheduleReading();
-    // Reads ahead the kinds due, unless a frame is awaited first.
+    // Reads ahead the kinds due, once their frame is drawn.
     void readDue();
     // Closes the search, then hands the row's activity to `tell`.
     void closeThenTell(int row, void (SearchOverlayController::*tell)(const QVariant&, const QString&));
