@@ -20,6 +20,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -476,6 +477,57 @@ TEST(LodexFormat, Crc32AgreesWithZlibOverRandomBytesLengthsAndOffsets)
                       static_cast<std::uint32_t>(crc32(0L, run.data(), static_cast<uInt>(length))))
                 << "fill " << int(fill) << " length " << length;
         }
+    }
+}
+
+// The check by sixteen bytes against the byte walk: every pair of leading
+// bytes with each kind of byte after them, at each place around a block's
+// end and cut short at the text's end, then random damage to mixed text.
+TEST(LodexFormat, Utf8CheckBySixteenBytesAgreesWithTheWalk)
+{
+    const auto agree = [](const std::uint8_t* bytes, std::size_t size) {
+        return utf8::isValid(bytes, size) == utf8::isValidByWalk(bytes, size);
+    };
+    int accepted = 0;
+    for (int a = 0x80; a <= 0xFF; ++a) {
+        for (int b = 0; b <= 0xFF; ++b) {
+            for (const std::uint8_t c : {0x61, 0x80, 0xBF, 0xC3}) {
+                for (const std::uint8_t d : {0x61, 0x80}) {
+                    for (const std::size_t at : {13, 14, 15, 16}) {
+                        std::array<std::uint8_t, 40> text;
+                        text.fill('a');
+                        text[at] = static_cast<std::uint8_t>(a);
+                        text[at + 1] = static_cast<std::uint8_t>(b);
+                        text[at + 2] = c;
+                        text[at + 3] = d;
+                        ASSERT_TRUE(agree(text.data(), text.size())) << std::hex << a << " " << b << " " << int(c)
+                                                                     << " " << int(d) << " at " << std::dec << at;
+                        accepted += utf8::isValidByWalk(text.data(), text.size()) ? 1 : 0;
+                    }
+                }
+            }
+            for (const std::size_t at : {0, 14, 30}) {
+                std::array<std::uint8_t, 32> text;
+                text.fill('a');
+                text[at] = static_cast<std::uint8_t>(a);
+                text[at + 1] = static_cast<std::uint8_t>(b);
+                ASSERT_TRUE(agree(text.data(), at + 2)) << std::hex << a << " " << b << " at the end";
+                ASSERT_TRUE(agree(text.data(), at + 1)) << std::hex << a << " at the end";
+            }
+        }
+    }
+    // Every two-, three- and four-byte sequence this forms, with its
+    // continuations in the ranges its lead allows.
+    EXPECT_EQ(accepted, 4 * (30 * 64 * 2 + (14 * 64 + 32 + 32) * 2 + (48 + 3 * 64 + 16) * 2));
+    std::mt19937 random(7);
+    const QByteArray mixed = QStringLiteral("Заметка о встрече: 10 € и \U0001F600, итог — ок.").toUtf8();
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray text = mixed.left(static_cast<qsizetype>(random() % (mixed.size() + 1)));
+        for (int damage = static_cast<int>(random() % 3); damage > 0 && !text.isEmpty(); --damage) {
+            text[static_cast<qsizetype>(random() % text.size())] = static_cast<char>(random() % 256);
+        }
+        ASSERT_TRUE(agree(reinterpret_cast<const std::uint8_t*>(text.constData()), static_cast<std::size_t>(text.size())))
+            << text.toHex().constData();
     }
 }
 

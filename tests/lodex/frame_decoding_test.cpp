@@ -387,6 +387,26 @@ TEST(LodexFrameDecoding, EmptyImageAndImageOfLessThanOneFrame)
     }
 }
 
+// Openings that run together share the processors: the first takes what it
+// asks for, the next what is left, and always at least its own thread.
+TEST(LodexFrameDecoding, DecodingsRunningTogetherShareTheProcessors)
+{
+    DecodingThreads budget;
+    {
+        const auto first = budget.take(3, 4);
+        EXPECT_EQ(first.threads(), 3);
+        const auto second = budget.take(4, 4);
+        EXPECT_EQ(second.threads(), 1);
+        const auto third = budget.take(4, 4);
+        EXPECT_EQ(third.threads(), 1);
+    }
+    const auto alone = budget.take(4, 4);
+    EXPECT_EQ(alone.threads(), 4);
+    EXPECT_EQ(budget.take(0, 4).threads(), 1);
+    DecodingThreads another;
+    EXPECT_EQ(another.take(8, 2).threads(), 2);
+}
+
 #if defined(__linux__)
 // A process bound to fewer processors than the machine has (a CI runner's
 // share, taskset) splits its decoding over those only.

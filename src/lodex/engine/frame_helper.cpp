@@ -810,8 +810,8 @@ DecodedFrames FrameHelper::decodeImage(const std::uint8_t* data, std::size_t siz
     // The frame count guessed from the size (records of a few hundred
     // bytes); a box too small for a second thread is decoded on this one.
     const auto byCount = static_cast<int>(std::min<std::size_t>(size / 256 / kFramesPerThread, kMaxThreads));
-    const int threads = std::max(1, std::min(byCount, usableProcessors()));
-    return decodeFrames(data, size, registry, threads, visit, profile, owner);
+    const auto grant = DecodingThreads::take(byCount);
+    return decodeFrames(data, size, registry, grant.threads(), visit, profile, owner);
 }
 
 } // namespace lodex

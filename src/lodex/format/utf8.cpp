@@ -2,6 +2,12 @@
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LODEX_UTF8_SSSE3 1
+#include <immintrin.h>
+#endif
 
 namespace lodex::utf8 {
 
@@ -259,7 +265,127 @@ bool decode(const std::uint8_t* data, std::size_t size, QString& out)
     return true;
 }
 
+namespace {
+
+#ifdef LODEX_UTF8_SSSE3
+
+// Checks sixteen bytes at a time by table lookups on each byte's and its
+// predecessor's nibbles (the method of Keiser and Lemire, "Validating UTF-8 In
+// Less Than One Instruction Per Byte"). A bit of each class is set by all
+// three lookups only where that error is present.
+constexpr std::uint8_t kTooShort = 1 << 0;   // a lead or ASCII, then a lead
+constexpr std::uint8_t kTooLong = 1 << 1;    // ASCII, then a continuation
+constexpr std::uint8_t kOverlong3 = 1 << 2;  // E0 80..9F
+constexpr std::uint8_t kTooLarge = 1 << 3;   // above U+10FFFF
+constexpr std::uint8_t kSurrogate = 1 << 4;  // ED A0..BF
+constexpr std::uint8_t kOverlong2 = 1 << 5;  // C0, C1
+constexpr std::uint8_t kTooLarge1000 = 1 << 6;
+constexpr std::uint8_t kOverlong4 = 1 << 6;  // F0 80..8F
+constexpr std::uint8_t kTwoConts = 1 << 7;   // a continuation, then another
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+
+__attribute__((target("ssse3"))) inline __m128i table(std::initializer_list<std::uint8_t> values)
+{
+    alignas(16) std::uint8_t bytes[16] = {};
+    std::memcpy(bytes, values.begin(), 16);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+struct Tables {
+    __m128i firstHigh;
+    __m128i firstLow;
+    __m128i secondHigh;
+};
+
+__attribute__((target("ssse3"))) Tables makeTables()
+{
+    return {
+        table({kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts, kTwoConts,
+               kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort, kTooShort | kOverlong3 | kSurrogate,
+               kTooShort | kTooLarge | kTooLarge1000 | kOverlong4}),
+        table({kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry, kCarry | kTooLarge,
+               kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+               kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+               kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+               kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+               kCarry | kTooLarge | kTooLarge1000 | kSurrogate, kCarry | kTooLarge | kTooLarge1000,
+               kCarry | kTooLarge | kTooLarge1000}),
+        table({kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+               kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,
+               kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
+               kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+               kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort, kTooShort}),
+    };
+}
+
+__attribute__((target("ssse3"))) inline __m128i highNibbles(__m128i bytes)
+{
+    return _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x0F));
+}
+
+// The error bits of the sixteen bytes of input, after those of previous.
+__attribute__((target("ssse3"))) inline __m128i blockErrors(const Tables& t, __m128i input, __m128i previous)
+{
+    const __m128i prev1 = _mm_alignr_epi8(input, previous, 15);
+    const __m128i special = _mm_and_si128(
+        _mm_and_si128(_mm_shuffle_epi8(t.firstHigh, highNibbles(prev1)),
+                      _mm_shuffle_epi8(t.firstLow, _mm_and_si128(prev1, _mm_set1_epi8(0x0F)))),
+        _mm_shuffle_epi8(t.secondHigh, highNibbles(input)));
+    // Two and three bytes after a three- or four-byte lead must be
+    // continuations, whose pairs set the two-continuations bit.
+    const __m128i third = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 14), _mm_set1_epi8(char(0xE0 - 0x80)));
+    const __m128i fourth = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 13), _mm_set1_epi8(char(0xF0 - 0x80)));
+    const __m128i must = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(char(0x80)));
+    return _mm_xor_si128(must, special);
+}
+
+__attribute__((target("ssse3"))) bool isValidBySsse3(const std::uint8_t* data, std::size_t size)
+{
+    static const Tables t = makeTables();
+    // A lead among the last bytes of a block needs the next block.
+    const __m128i lastLeads = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, char(0xF0 - 1),
+                                            char(0xE0 - 1), char(0xC0 - 1));
+    __m128i errors = _mm_setzero_si128();
+    __m128i previous = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(input) == 0) {
+            errors = _mm_or_si128(errors, _mm_subs_epu8(previous, lastLeads));
+        } else {
+            errors = _mm_or_si128(errors, blockErrors(t, input, previous));
+        }
+        previous = input;
+    }
+    // The rest in a block of zeros, which also fail a sequence cut short at
+    // the end.
+    alignas(16) std::uint8_t tail[16] = {};
+    std::memcpy(tail, data + i, size - i);
+    errors = _mm_or_si128(errors, blockErrors(t, _mm_load_si128(reinterpret_cast<const __m128i*>(tail)), previous));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(errors, _mm_setzero_si128())) == 0xFFFF;
+}
+
+bool hasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+#endif
+
+} // namespace
+
 bool isValid(const std::uint8_t* data, std::size_t size)
+{
+#ifdef LODEX_UTF8_SSSE3
+    if (hasSsse3()) {
+        return isValidBySsse3(data, size);
+    }
+#endif
+    return isValidByWalk(data, size);
+}
+
+bool isValidByWalk(const std::uint8_t* data, std::size_t size)
 {
     char16_t* none = nullptr;
     return walk<false>(data, size, asciiPrefix(data, size), none);

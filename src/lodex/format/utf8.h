@@ -17,7 +17,11 @@ void encode(QStringView text, std::uint8_t* out);
 // surrogates, code points above U+10FFFF, cut-short sequences).
 bool decode(const std::uint8_t* data, std::size_t size, QString& out);
 
-// Whether decode() would take these bytes, without decoding them.
+// Whether decode() would take these bytes, without decoding them: sixteen
+// bytes at a time where the CPU has the byte shuffles for it, else
+// isValidByWalk(); both give the same answer.
 bool isValid(const std::uint8_t* data, std::size_t size);
+// The byte-by-byte form alone.
+bool isValidByWalk(const std::uint8_t* data, std::size_t size);
 
 } // namespace lodex::utf8

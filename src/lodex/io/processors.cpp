@@ -22,4 +22,27 @@ int usableProcessors()
     return std::max(1, QThread::idealThreadCount());
 }
 
+DecodingThreads::Grant::~Grant()
+{
+    m_busy.fetch_sub(m_threads, std::memory_order_relaxed);
+}
+
+DecodingThreads::Grant DecodingThreads::take(int wanted, int processors)
+{
+    wanted = std::max(1, wanted);
+    int busy = m_busy.load(std::memory_order_relaxed);
+    int granted = 1;
+    do {
+        // The calling thread decodes whatever the others hold.
+        granted = std::clamp(processors - busy, 1, wanted);
+    } while (!m_busy.compare_exchange_weak(busy, busy + granted, std::memory_order_relaxed));
+    return Grant(m_busy, granted);
+}
+
+DecodingThreads& DecodingThreads::process()
+{
+    static DecodingThreads threads;
+    return threads;
+}
+
 } // namespace lodex
