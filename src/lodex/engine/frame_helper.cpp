@@ -589,13 +589,20 @@ namespace {
 // Runs `work` on each chunk, the first on the calling thread, until all
 // are done.
 template <typename Work>
-void runChunks(std::vector<Chunk>& chunks, const Work& work, DecodeProfile* profile)
+void runChunks(std::vector<Chunk>& chunks, std::size_t imageBytes, const Work& work, DecodeProfile* profile)
 {
     const std::int64_t decodeStart = profile ? nowNs() : 0;
     {
-        const auto runProfiled = [&work, profile](Chunk& chunk, std::size_t c) {
+        // Decoded records take up to about five times the bytes they were
+        // read from (an activity: 1.2 KB of blocks from 260 bytes); room
+        // prepared and not used takes no memory.
+        constexpr std::size_t kGrowth = 8;
+        constexpr std::size_t kMostPrepared = 32u << 20;
+        const std::size_t prepared = std::min(kMostPrepared, imageBytes / chunks.size() * kGrowth);
+        const auto runProfiled = [&work, profile, prepared](Chunk& chunk, std::size_t c) {
             const std::int64_t faults = profile ? threadFaults() : 0;
             const std::int64_t start = profile ? nowNs() : 0;
+            prepareThreadHeap(prepared);
             work(chunk, c);
             if (profile) {
                 chunk.ns = nowNs() - start;
@@ -635,7 +642,7 @@ DecodedFrames decodeSpans(const std::uint8_t* data, std::size_t size, const Type
         chunks[c].room = c == 0 ? spans.size() : chunks[c].end - chunks[c].begin;
     }
     const Decoder decoder(data, size, registry, visit, owner);
-    runChunks(chunks, [&](Chunk& chunk, std::size_t) { decoder.run(chunk, spans); }, profile);
+    runChunks(chunks, size, [&](Chunk& chunk, std::size_t) { decoder.run(chunk, spans); }, profile);
     return mergeChunks(chunks, decoder, profile);
 }
 
@@ -675,7 +682,7 @@ std::optional<DecodedFrames> decodeOverlapped(const std::uint8_t* data, std::siz
     }
     const Decoder decoder(data, size, registry, visit, owner);
     runChunks(
-        chunks,
+        chunks, size,
         [&](Chunk& chunk, std::size_t c) {
             std::size_t from = bounds[c];
             if (c > 0 && !FrameHelper::soundFrameAt(data, size, from)) {
