@@ -21,14 +21,14 @@
 #include "core/services/connectivity_fake.h"
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/secure_storage.h"
-#include "core/utils/allocator_tuning.h"
-#include "core/utils/local_time_zone.h"
+#include "core/utils/process_setup.h"
 #include "features/activities/data/models/activity_model.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "lodex/lodex.h"
 #include "knowledge_notes.h"
 #include "program_over_boxes.h"
+#include "program_process.h"
 #include "support/quick_test_support.h"
 
 #include <QElapsedTimer>
@@ -251,21 +251,19 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     orvane::test::useSoftwareRendererWhenOffscreen();
-    // As the program runs.
-    orvane::LocalTimeZone::pin();
-    orvane::keepFreedMemoryForReuse();
     // --fill=<folder> only fills that folder as the full home, to look at
     // the program over it (its boxes live in the home's Documents).
     const QByteArray fill("--fill=");
     if (argc == 2 && QByteArray(argv[1]).startsWith(fill)) {
+        orvane::setUpProcess();
         orvane::fillHome(QString::fromLocal8Bit(QByteArray(argv[1]).mid(fill.size())));
         return 0;
     }
+    // A single start runs in a process set up as the program's, as every
+    // benchmark does.
     if (argc == 2 && QByteArray(argv[1]).startsWith(orvane::kStartOnce)) {
+        orvane::setUpProcess();
         return orvane::startOnce(QByteArray(argv[1]).mid(orvane::kStartOnce.size()));
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv);
 }
