@@ -1,6 +1,10 @@
 #include "core/utils/allocator_tuning.h"
 
+#include "lodex/io/heap_room.h"
+
 #include <QtGlobal>
+
+#include <cstddef>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -16,6 +20,13 @@ void keepFreedMemoryForReuse()
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
+}
+
+void prepareMainHeap()
+{
+    // Below the mapping threshold set above, so the room comes from the heap.
+    constexpr std::size_t kRoom = 48u * 1024 * 1024;
+    lodex::prepareThreadHeap(kRoom);
 }
 
 } // namespace orvane

@@ -8,4 +8,10 @@ namespace orvane {
 // memory for reuse instead (up to a bound). Nothing to do on Windows.
 void keepFreedMemoryForReuse();
 
+// Readies the first thread's heap for what a start builds on it (the
+// window's objects, a list of 10,000 activities is 6.8 MB) in the system's
+// large pages where it has them. Called after keepFreedMemoryForReuse, which
+// keeps the room once it is freed.
+void prepareMainHeap();
+
 } // namespace orvane

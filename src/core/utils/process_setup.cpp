@@ -9,6 +9,7 @@ void setUpProcess()
 {
     LocalTimeZone::pin();
     keepFreedMemoryForReuse();
+    prepareMainHeap();
 }
 
 } // namespace orvane

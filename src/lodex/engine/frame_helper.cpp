@@ -5,6 +5,7 @@
 #include "lodex/format/binary_reader_impl.h"
 #include "lodex/format/format_constants.h"
 #include "lodex/io/write_pieces.h"
+#include "lodex/io/heap_room.h"
 #include "lodex/io/processors.h"
 
 #include <algorithm>

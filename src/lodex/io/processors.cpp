@@ -3,7 +3,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstdlib>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -21,19 +20,6 @@ int usableProcessors()
     }
 #endif
     return std::max(1, QThread::idealThreadCount());
-}
-
-void prepareThreadHeap(std::size_t bytes)
-{
-#if defined(__GLIBC__)
-    // A block below the process's mapping threshold comes from the heap's
-    // top, and once freed stays there as room for the blocks that follow.
-    // The volatile keeps the pair from being optimised away.
-    void* volatile block = std::malloc(bytes);
-    std::free(block);
-#else
-    (void)bytes;
-#endif
 }
 
 DecodingThreads::Grant::~Grant()

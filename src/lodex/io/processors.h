@@ -10,12 +10,6 @@ namespace lodex {
 // Work split over more threads than this only waits on itself.
 int usableProcessors();
 
-// Readies the calling thread's heap for about `bytes` of new blocks. The C
-// library's heap of a thread other than the first grows a page at a time,
-// one system call each (about 3,800 of them for 10,000 decoded activities);
-// this grows it once. No page is touched, so none is taken from the system.
-void prepareThreadHeap(std::size_t bytes);
-
 // The decoding threads of the whole process. Boxes open together at start-up,
 // and each one splitting its file over every processor would put several
 // threads on each of them: they then only take turns, and take them from the
