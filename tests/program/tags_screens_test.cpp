@@ -3,7 +3,8 @@
 // state, renamed, recoloured and deleted; the shell's "+" on the tags
 // section and a request from another section; a card opening the tag's
 // page, whose timeline shows only the tag's activities and keeps its days
-// across a change, and whose graph opens and stars items; pictures of all
+// across a change, whose month keeps the tag's name clear of the buttons, and
+// whose graph opens and stars items; pictures of all
 // of it in <build>/program-shots/tags-*.png, light and dark; a rename and a
 // deletion on a full disk.
 #include "app/router/router.h"
@@ -29,6 +30,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <functional>
 
 namespace orvane {
 namespace {
@@ -394,6 +396,64 @@ TEST_F(ProgramTagsScreens, ACardOpensTheTagsPageWithItsActivitiesAndItems)
     const GraphNode& node = canvas->model().nodes()[0];
     QTest::mouseClick(m_window, Qt::LeftButton, {}, canvas->mapToScene(canvas->transform().toView({node.x, node.y})).toPoint());
     ASSERT_EVENTUALLY(m_root->router()->location() == QStringLiteral("/knowledge/k-tagged"));
+}
+
+// The month calendar of the tag's page keeps the tag's name above it, and
+// neither the back button nor the mode pill lies over the name, the weekday
+// row or the month's title, narrow or wide.
+TEST_F(ProgramTagsScreens, TheTagsMonthKeepsItsHeaderClearOfTheButtons)
+{
+    const auto sceneRect = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    startOnTags(500, 820);
+    addTag(QStringLiteral("t-garden"), QStringLiteral("Garden"), 0xFFEF4444);
+    click(QStringLiteral("tagCard0"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("tagDetailPage")) != nullptr && entered());
+    QQuickItem* page = item(QStringLiteral("tagDetailPage"));
+    auto* timeline = page->findChild<TimelineController*>();
+    ASSERT_NE(timeline, nullptr);
+    timeline->pickDisplayMode(2);
+    QQuickItem* nav = test::findItem(page, QStringLiteral("floatingNav"));
+    ASSERT_NE(nav, nullptr);
+    for (const int width : {500, 1000}) {
+        SCOPED_TRACE(width);
+        m_window->resize(width, 820);
+        ASSERT_EVENTUALLY(m_root->controller()->windowWidth() == width);
+        QQuickItem* weekdays = nullptr;
+        ASSERT_EVENTUALLY((weekdays = inside(page, QStringLiteral("weekdayRow"))) != nullptr);
+        ASSERT_EVENTUALLY(nav->opacity() == 1.0);
+        QQuickItem* name = nullptr;
+        ASSERT_EVENTUALLY((name = inside(page, QStringLiteral("tagDetailName"))) != nullptr)
+            << "the tag's name shows over its month";
+        nextFrame();
+        EXPECT_EQ(name->property("text").toString(), QStringLiteral("Garden"));
+        QQuickItem* monthTitle = inside(page, QStringLiteral("monthTitle"));
+        QQuickItem* back = inside(page, QStringLiteral("tagsBackButton"));
+        ASSERT_TRUE(monthTitle && back);
+        QList<QQuickItem*> buttons{back};
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+            if (!at->isVisible()) {
+                return;
+            }
+            if (at->objectName() == QLatin1String("floatingPill")) {
+                buttons.append(at);
+            }
+            for (QQuickItem* child : at->childItems()) {
+                collect(child);
+            }
+        };
+        collect(nav);
+        ASSERT_GT(buttons.size(), 1);
+        const QRectF header = sceneRect(inside(page, QStringLiteral("tagHeader")));
+        EXPECT_LE(header.bottom(), sceneRect(weekdays).top());
+        for (QQuickItem* button : std::as_const(buttons)) {
+            const QRectF at = sceneRect(button);
+            EXPECT_FALSE(at.intersects(sceneRect(weekdays))) << qPrintable(button->objectName());
+            EXPECT_FALSE(at.intersects(sceneRect(monthTitle))) << qPrintable(button->objectName());
+            if (button != back) {
+                EXPECT_FALSE(at.intersects(sceneRect(name))) << "the pill over the name";
+            }
+        }
+    }
 }
 
 TEST_F(ProgramTagsScreens, Pictures)

@@ -204,10 +204,23 @@ Item {
         }
     }
 
+    // The month pins its weekday row at its top, so the embedding's header
+    // (a tag page's name, clear of its back button) stays above it instead
+    // of scrolling away with the other views' content.
+    Loader {
+        id: monthHeader
+        objectName: "monthHeader"
+        width: parent.width
+        active: root.header !== null && root.monthShown
+        sourceComponent: root.header
+    }
+    readonly property real monthHeaderHeight: monthHeader.item ? monthHeader.height : 0
+
     Loader {
         id: monthLoader
         objectName: "monthViewLoader"
         anchors.fill: parent
+        anchors.topMargin: root.monthHeaderHeight
         active: root.monthShown
         Component.onCompleted: monthLoader.setSource("qrc:/Orvane/TimelineMonthView.qml", { controller: timeline })
     }
@@ -245,7 +258,7 @@ Item {
         x: root.floatingNavLeftInset
         width: root.width - root.floatingNavLeftInset
         leftMargin: Math.max(20, timeline.pillLeftMargin - root.floatingNavLeftInset)
-        y: (timeline.displayMode === 2 ? 45 : 20) - (root.pillShown ? 0 : height)
+        y: (timeline.displayMode === 2 ? 45 + root.monthHeaderHeight : 20) - (root.pillShown ? 0 : height)
         controller: timeline
         wide: timeline.hourHeight < 60
         opacity: root.pillShown ? 1 : 0
