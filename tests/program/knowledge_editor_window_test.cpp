@@ -1,0 +1,119 @@
+// The knowledge editor in the program's window. Taps on it reach the editor
+// only, never the main page it covers: the narrow editor's floating toolbar
+// lies over the shell's navigation bar and its actions pill, whose buttons
+// had taken the same taps (a section switched, the search opened behind the
+// editor).
+#include "app/shell/main_page_controller.h"
+#include "app/router/router.h"
+#include "features/knowledge_base/domain/repositories/knowledge_repository.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
+#include "program/app_root_fixture.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace orvane {
+namespace {
+
+const QString kNote = QStringLiteral("k-note");
+
+class KnowledgeEditorWindow : public test::AppRootFixture {
+protected:
+    void SetUp() override
+    {
+        test::AppRootFixture::SetUp();
+        install({.guest = true});
+    }
+
+    bool noteStored() const
+    {
+        auto reading = m_locator->ref<KnowledgeRepository>().getItems();
+        const auto read = QCoro::waitFor(reading);
+        return read.isSuccess() && std::any_of(read.value().begin(), read.value().end(),
+                                               [](const KnowledgeItem& k) { return k.id == kNote; });
+    }
+
+    // The window at `width` on the knowledge section with the note's editor
+    // pushed over it.
+    void openEditor(int width, const QString& content = QStringLiteral(
+                                   R"({"version":1,"blocks":[{"type":"text","id":"a","text":"Купить"}]})"))
+    {
+        m_window = startShell(width);
+        ASSERT_NE(m_window, nullptr);
+        KnowledgeItem note;
+        note.id = kNote;
+        note.title = QStringLiteral("Планы");
+        note.content = content;
+        note.createdAt = QDateTime::currentDateTimeUtc();
+        KnowledgeBloc& knowledge = m_locator->ref<KnowledgeBloc>();
+        knowledge.add(AddKnowledgeItemEvent{note});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return noteStored() && knowledge.isLoaded(); }, 5000));
+        ASSERT_NE(openKnowledgeSection(m_window), nullptr);
+        m_root->router()->pushLocation(QStringLiteral("/knowledge/") + kNote,
+                                       QVariantMap{{"item", QVariant::fromValue(note)}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->router()->depth() == 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "blockEditor") != nullptr; }, 5000));
+        // The page has come in: it grows to its size as it fades in.
+        QQuickItem* page = shown(m_window, "blockEditor");
+        while (page != nullptr && page->objectName() != QLatin1String("page")) {
+            page = page->parentItem();
+        }
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("progress").toDouble() == 1.0; }, 5000));
+        drawFrame(m_window);
+    }
+
+    QQuickWindow* m_window = nullptr;
+};
+
+// Each toolbar button over a button of the shell: the editor takes the tap
+// (the heading is set, the commands sheet opens) and the shell stays as it
+// was, on the knowledge section with no search.
+TEST_F(KnowledgeEditorWindow, TheNarrowToolbarsTapsStayOnTheEditor)
+{
+    openEditor(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "editorToolbarButton0") != nullptr; }, 5000));
+    struct Case {
+        const char* button;
+        const char* shellButtonUnder;
+        const char* editorShows;
+    };
+    const Case cases[] = {
+        {"editorToolbarButton0", "floatingNavItem0", nullptr},
+        {"editorToolbarButton5", "searchAction", "editorCommandsSheet"},
+    };
+    MainPageController& shell = *m_root->controller();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QQuickItem* button = shown(m_window, c.button);
+        QQuickItem* under = shown(m_window, c.shellButtonUnder);
+        ASSERT_TRUE(button && under);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        ASSERT_TRUE(under->contains(under->mapFromScene(centre))) << "the case needs the shell's button under it";
+
+        clickCentre(m_window, button);
+        if (c.editorShows != nullptr) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, c.editorShows) != nullptr; }, 5000));
+        }
+        drawFrame(m_window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shell.currentIndex(), 1);
+        EXPECT_EQ(shown(m_window, "searchSheet"), nullptr);
+        EXPECT_EQ(m_root->router()->depth(), 2);
+        if (c.editorShows != nullptr) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, c.editorShows) == nullptr; }, 5000));
+        }
+    }
+    // The heading button made the paragraph the editor opened with a heading.
+    QQuickItem* editor = shown(m_window, "blockEditor");
+    ASSERT_NE(editor, nullptr);
+    auto* blocks = editor->property("controller").value<KnowledgeBlockEditorController*>();
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_TRUE(blocks->currentContent().contains(QStringLiteral("heading1"))) << qPrintable(blocks->currentContent());
+}
+
+} // namespace
+} // namespace orvane
