@@ -2,7 +2,9 @@
 // only, never the main page it covers: the narrow editor's floating toolbar
 // lies over the shell's navigation bar and its actions pill, whose buttons
 // had taken the same taps (a section switched, the search opened behind the
-// editor).
+// editor). The gallery's card dialog can be read in every theme: its
+// raised button's caption and its "no colour" swatch stand out from what
+// they are drawn on.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
 #include "features/knowledge_base/domain/repositories/knowledge_repository.h"
@@ -10,9 +12,13 @@
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
 #include "program/app_root_fixture.h"
 
+#include "app/theme/ui_theme.h"
+
+#include <QQmlProperty>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvane {
 namespace {
@@ -65,6 +71,24 @@ protected:
         drawFrame(m_window);
     }
 
+    UiTheme* theme() const
+    {
+        return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
+    }
+
+    // The ratio of the lighter colour's luminance to the darker's, each
+    // lifted by 0.05: 1 for the same colour, 21 for black on white.
+    static double contrast(const QColor& a, const QColor& b)
+    {
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
     QQuickWindow* m_window = nullptr;
 };
 
@@ -113,6 +137,46 @@ TEST_F(KnowledgeEditorWindow, TheNarrowToolbarsTapsStayOnTheEditor)
     auto* blocks = editor->property("controller").value<KnowledgeBlockEditorController*>();
     ASSERT_NE(blocks, nullptr);
     EXPECT_TRUE(blocks->currentContent().contains(QStringLiteral("heading1"))) << qPrintable(blocks->currentContent());
+}
+
+// In the light and the dark theme: the raised button's caption on its fill,
+// the "no colour" swatch's cross on the swatch and its chosen ring on the
+// dialog.
+TEST_F(KnowledgeEditorWindow, TheGalleryCardDialogReadsInEachTheme)
+{
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[{"type":"gallery","id":"g","items":[]}]})"));
+    UiTheme* themes = theme();
+    ASSERT_NE(themes, nullptr);
+    for (const auto& [mode, name] : {std::pair{UiTheme::Light, "light"}, std::pair{UiTheme::Dark, "dark"}}) {
+        SCOPED_TRACE(name);
+        themes->setMode(mode);
+        themes->finishAnimation();
+        QQuickItem* add = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (add = shown(m_window, "addCardButton")) != nullptr; }, 5000));
+        drawFrame(m_window);
+        clickCentre(m_window, add);
+        QQuickItem* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = shown(m_window, "galleryCardDialog")) != nullptr; }, 5000));
+
+        QQuickItem* save = test::findItem(dialog, QStringLiteral("saveButton"));
+        ASSERT_NE(save, nullptr);
+        EXPECT_GE(contrast(save->property("textColor").value<QColor>(), save->property("color").value<QColor>()), 4.5);
+
+        QQuickItem* none = test::findItem(dialog, QStringLiteral("swatchNone"));
+        ASSERT_NE(none, nullptr);
+        ASSERT_FALSE(none->childItems().isEmpty());
+        const QColor swatch = none->property("color").value<QColor>();
+        const QColor cross = none->childItems().constFirst()->property("color").value<QColor>();
+        EXPECT_GE(contrast(cross, swatch), 2.0);
+        EXPECT_GT(QQmlProperty::read(none, QStringLiteral("border.width")).toDouble(), 0.0) << "chosen for a new card";
+        const QColor ring = QQmlProperty::read(none, QStringLiteral("border.color")).value<QColor>();
+        EXPECT_GE(contrast(ring, dialog->property("color").value<QColor>()), 3.0);
+
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "galleryCardDialog") == nullptr; }, 5000));
+    }
+    themes->setMode(UiTheme::Light);
+    themes->finishAnimation();
 }
 
 } // namespace
