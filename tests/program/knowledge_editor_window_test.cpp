@@ -4,7 +4,8 @@
 // had taken the same taps (a section switched, the search opened behind the
 // editor). The gallery's card dialog can be read in every theme: its
 // raised button's caption and its "no colour" swatch stand out from what
-// they are drawn on.
+// they are drawn on. A slash command chosen over a kanban board's button
+// leaves the board alone.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
 #include "features/knowledge_base/domain/repositories/knowledge_repository.h"
@@ -137,6 +138,53 @@ TEST_F(KnowledgeEditorWindow, TheNarrowToolbarsTapsStayOnTheEditor)
     auto* blocks = editor->property("controller").value<KnowledgeBlockEditorController*>();
     ASSERT_NE(blocks, nullptr);
     EXPECT_TRUE(blocks->currentContent().contains(QStringLiteral("heading1"))) << qPrintable(blocks->currentContent());
+}
+
+// A slash command chosen where the menu hangs over a kanban board's "add
+// card" button: the paragraph becomes the heading, and the board gets no
+// card.
+TEST_F(KnowledgeEditorWindow, ASlashCommandOverABoardLeavesTheBoardAlone)
+{
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"a","text":""},)"
+                                    R"({"type":"kanban","id":"k","title":"","columns":[)"
+                                    R"({"id":"c1","title":"Todo","cards":[]},{"id":"c2","title":"Done","cards":[]}]}]})"));
+    QQuickItem* row = shown(m_window, "blockRow_0");
+    ASSERT_NE(row, nullptr);
+    QMetaObject::invokeMethod(row, "focusText", Q_ARG(QVariant, 0));
+    QQuickItem* field = test::findItem(row, QStringLiteral("blockField"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+    QTest::keyClick(m_window, '/');
+    QQuickItem* menu = test::findItem(row, QStringLiteral("slashMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    drawFrame(m_window);
+
+    // The entry over the middle of the first column's "add card" button.
+    QQuickItem* addCard = test::findItem(shown(m_window, "kanbanColumn_c1"), QStringLiteral("addCardFooter"));
+    ASSERT_NE(addCard, nullptr);
+    const QPointF target = addCard->mapToScene(QPointF(addCard->width() / 2, addCard->height() / 2));
+    const QVariantList commands = menu->property("commands").toList();
+    int chosen = -1;
+    for (int i = 0; i < commands.size() && chosen < 0; ++i) {
+        QQuickItem* entry = test::findItem(menu, QStringLiteral("slashCommand_%1").arg(i));
+        if (entry != nullptr && entry->contains(entry->mapFromScene(target))) {
+            chosen = i;
+        }
+    }
+    ASSERT_GE(chosen, 0) << "the case needs an entry over the button";
+    const int textType = commands.at(chosen).toMap().value(QStringLiteral("textType")).toInt();
+    ASSERT_GE(textType, 0) << "a text type, so that the board stays where it is";
+
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, target.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+    drawFrame(m_window);
+    auto* blocks = shown(m_window, "blockEditor")->property("controller").value<KnowledgeBlockEditorController*>();
+    ASSERT_NE(blocks, nullptr);
+    const QString content = blocks->currentContent();
+    EXPECT_FALSE(content.contains(QStringLiteral(R"("cards":[{)"))) << qPrintable(content);
+    EXPECT_TRUE(content.contains(QStringLiteral(R"("id":"a","text":"","blockType":"heading)"))) << qPrintable(content);
+    EXPECT_TRUE(field->hasActiveFocus()) << "the heading keeps the caret";
 }
 
 // In the light and the dark theme: the raised button's caption on its fill,
