@@ -306,6 +306,30 @@ TEST_F(ProgramAuthScreens, TheLinksMoveBetweenTheFormsWithoutSending)
     EXPECT_TRUE(m_server->requests().isEmpty());
 }
 
+// The e-mail typed on one form is on the other after its link, both ways,
+// with what was changed there; a password stays with its form.
+TEST_F(ProgramAuthScreens, TheEmailTypedOnOneFormGoesAlongToTheOther)
+{
+    type(QStringLiteral("loginEmail"), QStringLiteral("anna@example"));
+    type(QStringLiteral("loginPassword"), QStringLiteral("secret-1"));
+    openRegistration();
+    EXPECT_EQ(fieldText(QStringLiteral("registerEmail")), "anna@example");
+    EXPECT_EQ(fieldText(QStringLiteral("registerPassword")), "");
+
+    type(QStringLiteral("registerEmail"), QStringLiteral(".org"));
+    for (const char* link : {"registerBack", "registerToLogin"}) {
+        SCOPED_TRACE(link);
+        click(QString::fromLatin1(link));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/login" && shown("loginPage"); }, 5000));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(fieldText(QStringLiteral("loginEmail")), "anna@example.org");
+        EXPECT_EQ(fieldText(QStringLiteral("loginPassword")), "");
+        openRegistration();
+        EXPECT_EQ(fieldText(QStringLiteral("registerEmail")), "anna@example.org");
+    }
+    EXPECT_TRUE(m_server->requests().isEmpty());
+}
+
 TEST_F(ProgramAuthScreens, FieldMessagesShowUnderTheirFieldsAsPlainText)
 {
     openRegistration();

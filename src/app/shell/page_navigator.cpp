@@ -4,6 +4,7 @@
 #include "core/utils/logger.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
+#include "features/auth/presentation/pages/auth_page_controller.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 
 #include <algorithm>
@@ -189,6 +190,11 @@ QVariantMap PageNavigator::pageProperties(const QVariantMap& page, KnowledgeBloc
         properties.insert(QStringLiteral("callbacks"), QVariant::fromValue(static_cast<QObject*>(callbacks)));
     } else if (name == AppRouter::kTagDetail) {
         properties.insert(QStringLiteral("tag"), extra);
+    } else if (name == AppRouter::kLogin || name == AppRouter::kRegister) {
+        const QString email = AuthPageController::carriedEmail(extra);
+        if (!email.isEmpty()) {
+            properties.insert(QStringLiteral("carriedEmail"), email);
+        }
     }
     return properties;
 }

@@ -15,9 +15,13 @@ Rectangle {
     objectName: "loginPage"
     color: Theme.theme.scaffoldBackground
 
+    // The e-mail typed on the other form, brought by its link.
+    property string carriedEmail: ""
+
     LoginPageController {
         id: form
         context: AppContext
+        email: root.carriedEmail
     }
 
     PageHeader {

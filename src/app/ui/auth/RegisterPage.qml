@@ -12,9 +12,13 @@ Rectangle {
     objectName: "registerPage"
     color: Theme.theme.scaffoldBackground
 
+    // The e-mail typed on the other form, brought by its link.
+    property string carriedEmail: ""
+
     RegisterPageController {
         id: form
         context: AppContext
+        email: root.carriedEmail
     }
 
     Rectangle {

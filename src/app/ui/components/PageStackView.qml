@@ -27,6 +27,10 @@ PageStack {
             width: page.parent ? page.parent.width : 0
             height: page.parent ? page.parent.height : 0
             visible: page.entry.pagesAbove < 2 || page.entry.closing
+            // A covered page takes no input at all: a tap that a pointer
+            // handler of the page above saw first still reaches the handlers
+            // under it, past the input stop below.
+            enabled: page.entry.pagesAbove === 0
             opacity: Transitions.pageOpacity(page.entry.transition, page.progress)
             scale: Transitions.pageScale(page.entry.transition, page.progress)
 

@@ -2,13 +2,15 @@ import QtQuick
 import Orvane
 
 // A text button of the block dialogs; `raised` fills it with the primary
-// colour.
+// colour, the text colour of the theme, so its caption takes the page's
+// background (white on the dark text of the light theme, dark on the white
+// text of the dark ones).
 Rectangle {
     id: root
 
     property string label
     property bool raised: false
-    property color textColor: root.raised ? "white" : Theme.theme.primaryColor
+    property color textColor: root.raised ? Theme.colors.background : Theme.theme.primaryColor
 
     signal clicked()
 

@@ -125,13 +125,15 @@ Rectangle {
                 radius: 14
                 color: Theme.colors.surfaceVariant
                 border.width: root.chosenColor.length === 0 ? 2 : 0
-                border.color: "white"
+                // Drawn in the text colour: the swatch is the surface's own
+                // grey, on which white shows in the dark themes only.
+                border.color: Theme.colors.textPrimary
 
                 IconGlyph {
                     anchors.centerIn: parent
                     name: "close"
                     size: 14
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    color: Theme.colors.iconInactive
                 }
 
                 TapHandler {

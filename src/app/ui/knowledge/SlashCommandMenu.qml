@@ -111,8 +111,12 @@ Rectangle {
                 id: hover
             }
 
-            TapHandler {
-                onTapped: root.chosen(entry.modelData)
+            // A mouse area, not a tap handler: a handler's tap also reaches
+            // the handlers of the rows the menu hangs over (a board's "add
+            // card" under an entry took it too).
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.chosen(entry.modelData)
             }
         }
     }

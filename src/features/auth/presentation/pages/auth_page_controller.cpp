@@ -59,11 +59,21 @@ AuthBloc* AuthPageController::bloc()
     return m_bloc.get();
 }
 
-void AuthPageController::go(const QString& location)
+void AuthPageController::go(const QString& location, const QVariant& extra)
 {
     if (m_context && m_context->router()) {
-        m_context->router()->goTo(location);
+        m_context->router()->goTo(location, extra);
     }
+}
+
+QVariantMap AuthPageController::carrying(const QString& email)
+{
+    return {{QStringLiteral("email"), email}};
+}
+
+QString AuthPageController::carriedEmail(const QVariant& extra)
+{
+    return extra.toMap().value(QStringLiteral("email")).toString();
 }
 
 void AuthPageController::react(const AuthState& state)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -34,6 +35,8 @@ public:
 
     // The page's holder; none while the context has no registry.
     AuthBloc* bloc();
+    // The e-mail a link from the other form carried, or an empty text.
+    static QString carriedEmail(const QVariant& extra);
 
 signals:
     void contextChanged();
@@ -50,7 +53,10 @@ protected:
         }
     }
     // Replaces the location, as the links between the two pages do.
-    void go(const QString& location);
+    void go(const QString& location, const QVariant& extra = {});
+    // What a link to the other form carries: the e-mail typed so far, which
+    // that form starts with (AuthPageController::carriedEmail reads it).
+    static QVariantMap carrying(const QString& email);
 
 private:
     void react(const AuthState& state);

@@ -66,7 +66,7 @@ void RegisterPageController::toggleConfirmationHidden()
 
 void RegisterPageController::openLogin()
 {
-    go(QStringLiteral("/login"));
+    go(QStringLiteral("/login"), carrying(m_fields.email));
 }
 
 } // namespace orvane

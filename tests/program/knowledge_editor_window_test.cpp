@@ -1,0 +1,231 @@
+// The knowledge editor in the program's window. Taps on it reach the editor
+// only, never the main page it covers: the narrow editor's floating toolbar
+// lies over the shell's navigation bar and its actions pill, whose buttons
+// had taken the same taps (a section switched, the search opened behind the
+// editor). The gallery's card dialog can be read in every theme: its
+// raised button's caption and its "no colour" swatch stand out from what
+// they are drawn on. A slash command chosen over a kanban board's button
+// leaves the board alone.
+#include "app/shell/main_page_controller.h"
+#include "app/router/router.h"
+#include "features/knowledge_base/domain/repositories/knowledge_repository.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
+#include "program/app_root_fixture.h"
+
+#include "app/theme/ui_theme.h"
+
+#include <QQmlProperty>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+namespace {
+
+const QString kNote = QStringLiteral("k-note");
+
+class KnowledgeEditorWindow : public test::AppRootFixture {
+protected:
+    void SetUp() override
+    {
+        test::AppRootFixture::SetUp();
+        install({.guest = true});
+    }
+
+    bool noteStored() const
+    {
+        auto reading = m_locator->ref<KnowledgeRepository>().getItems();
+        const auto read = QCoro::waitFor(reading);
+        return read.isSuccess() && std::any_of(read.value().begin(), read.value().end(),
+                                               [](const KnowledgeItem& k) { return k.id == kNote; });
+    }
+
+    // The window at `width` on the knowledge section with the note's editor
+    // pushed over it.
+    void openEditor(int width, const QString& content = QStringLiteral(
+                                   R"({"version":1,"blocks":[{"type":"text","id":"a","text":"Купить"}]})"))
+    {
+        m_window = startShell(width);
+        ASSERT_NE(m_window, nullptr);
+        KnowledgeItem note;
+        note.id = kNote;
+        note.title = QStringLiteral("Планы");
+        note.content = content;
+        note.createdAt = QDateTime::currentDateTimeUtc();
+        KnowledgeBloc& knowledge = m_locator->ref<KnowledgeBloc>();
+        knowledge.add(AddKnowledgeItemEvent{note});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return noteStored() && knowledge.isLoaded(); }, 5000));
+        ASSERT_NE(openKnowledgeSection(m_window), nullptr);
+        m_root->router()->pushLocation(QStringLiteral("/knowledge/") + kNote,
+                                       QVariantMap{{"item", QVariant::fromValue(note)}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->router()->depth() == 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "blockEditor") != nullptr; }, 5000));
+        // The page has come in: it grows to its size as it fades in.
+        QQuickItem* page = shown(m_window, "blockEditor");
+        while (page != nullptr && page->objectName() != QLatin1String("page")) {
+            page = page->parentItem();
+        }
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("progress").toDouble() == 1.0; }, 5000));
+        drawFrame(m_window);
+    }
+
+    UiTheme* theme() const
+    {
+        return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
+    }
+
+    // The ratio of the lighter colour's luminance to the darker's, each
+    // lifted by 0.05: 1 for the same colour, 21 for black on white.
+    static double contrast(const QColor& a, const QColor& b)
+    {
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
+    QQuickWindow* m_window = nullptr;
+};
+
+// Each toolbar button over a button of the shell: the editor takes the tap
+// (the heading is set, the commands sheet opens) and the shell stays as it
+// was, on the knowledge section with no search.
+TEST_F(KnowledgeEditorWindow, TheNarrowToolbarsTapsStayOnTheEditor)
+{
+    openEditor(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "editorToolbarButton0") != nullptr; }, 5000));
+    struct Case {
+        const char* button;
+        const char* shellButtonUnder;
+        const char* editorShows;
+    };
+    const Case cases[] = {
+        {"editorToolbarButton0", "floatingNavItem0", nullptr},
+        {"editorToolbarButton5", "searchAction", "editorCommandsSheet"},
+    };
+    MainPageController& shell = *m_root->controller();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QQuickItem* button = shown(m_window, c.button);
+        QQuickItem* under = shown(m_window, c.shellButtonUnder);
+        ASSERT_TRUE(button && under);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        ASSERT_TRUE(under->contains(under->mapFromScene(centre))) << "the case needs the shell's button under it";
+
+        clickCentre(m_window, button);
+        if (c.editorShows != nullptr) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, c.editorShows) != nullptr; }, 5000));
+        }
+        drawFrame(m_window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shell.currentIndex(), 1);
+        EXPECT_EQ(shown(m_window, "searchSheet"), nullptr);
+        EXPECT_EQ(m_root->router()->depth(), 2);
+        if (c.editorShows != nullptr) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, c.editorShows) == nullptr; }, 5000));
+        }
+    }
+    // The heading button made the paragraph the editor opened with a heading.
+    QQuickItem* editor = shown(m_window, "blockEditor");
+    ASSERT_NE(editor, nullptr);
+    auto* blocks = editor->property("controller").value<KnowledgeBlockEditorController*>();
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_TRUE(blocks->currentContent().contains(QStringLiteral("heading1"))) << qPrintable(blocks->currentContent());
+}
+
+// A slash command chosen where the menu hangs over a kanban board's "add
+// card" button: the paragraph becomes the heading, and the board gets no
+// card.
+TEST_F(KnowledgeEditorWindow, ASlashCommandOverABoardLeavesTheBoardAlone)
+{
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"a","text":""},)"
+                                    R"({"type":"kanban","id":"k","title":"","columns":[)"
+                                    R"({"id":"c1","title":"Todo","cards":[]},{"id":"c2","title":"Done","cards":[]}]}]})"));
+    QQuickItem* row = shown(m_window, "blockRow_0");
+    ASSERT_NE(row, nullptr);
+    QMetaObject::invokeMethod(row, "focusText", Q_ARG(QVariant, 0));
+    QQuickItem* field = test::findItem(row, QStringLiteral("blockField"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+    QTest::keyClick(m_window, '/');
+    QQuickItem* menu = test::findItem(row, QStringLiteral("slashMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    drawFrame(m_window);
+
+    // The entry over the middle of the first column's "add card" button.
+    QQuickItem* addCard = test::findItem(shown(m_window, "kanbanColumn_c1"), QStringLiteral("addCardFooter"));
+    ASSERT_NE(addCard, nullptr);
+    const QPointF target = addCard->mapToScene(QPointF(addCard->width() / 2, addCard->height() / 2));
+    const QVariantList commands = menu->property("commands").toList();
+    int chosen = -1;
+    for (int i = 0; i < commands.size() && chosen < 0; ++i) {
+        QQuickItem* entry = test::findItem(menu, QStringLiteral("slashCommand_%1").arg(i));
+        if (entry != nullptr && entry->contains(entry->mapFromScene(target))) {
+            chosen = i;
+        }
+    }
+    ASSERT_GE(chosen, 0) << "the case needs an entry over the button";
+    const int textType = commands.at(chosen).toMap().value(QStringLiteral("textType")).toInt();
+    ASSERT_GE(textType, 0) << "a text type, so that the board stays where it is";
+
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, target.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+    drawFrame(m_window);
+    auto* blocks = shown(m_window, "blockEditor")->property("controller").value<KnowledgeBlockEditorController*>();
+    ASSERT_NE(blocks, nullptr);
+    const QString content = blocks->currentContent();
+    EXPECT_FALSE(content.contains(QStringLiteral(R"("cards":[{)"))) << qPrintable(content);
+    EXPECT_TRUE(content.contains(QStringLiteral(R"("id":"a","text":"","blockType":"heading)"))) << qPrintable(content);
+    EXPECT_TRUE(field->hasActiveFocus()) << "the heading keeps the caret";
+}
+
+// In the light and the dark theme: the raised button's caption on its fill,
+// the "no colour" swatch's cross on the swatch and its chosen ring on the
+// dialog.
+TEST_F(KnowledgeEditorWindow, TheGalleryCardDialogReadsInEachTheme)
+{
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[{"type":"gallery","id":"g","items":[]}]})"));
+    UiTheme* themes = theme();
+    ASSERT_NE(themes, nullptr);
+    for (const auto& [mode, name] : {std::pair{UiTheme::Light, "light"}, std::pair{UiTheme::Dark, "dark"}}) {
+        SCOPED_TRACE(name);
+        themes->setMode(mode);
+        themes->finishAnimation();
+        QQuickItem* add = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (add = shown(m_window, "addCardButton")) != nullptr; }, 5000));
+        drawFrame(m_window);
+        clickCentre(m_window, add);
+        QQuickItem* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = shown(m_window, "galleryCardDialog")) != nullptr; }, 5000));
+
+        QQuickItem* save = test::findItem(dialog, QStringLiteral("saveButton"));
+        ASSERT_NE(save, nullptr);
+        EXPECT_GE(contrast(save->property("textColor").value<QColor>(), save->property("color").value<QColor>()), 4.5);
+
+        QQuickItem* none = test::findItem(dialog, QStringLiteral("swatchNone"));
+        ASSERT_NE(none, nullptr);
+        ASSERT_FALSE(none->childItems().isEmpty());
+        const QColor swatch = none->property("color").value<QColor>();
+        const QColor cross = none->childItems().constFirst()->property("color").value<QColor>();
+        EXPECT_GE(contrast(cross, swatch), 2.0);
+        EXPECT_GT(QQmlProperty::read(none, QStringLiteral("border.width")).toDouble(), 0.0) << "chosen for a new card";
+        const QColor ring = QQmlProperty::read(none, QStringLiteral("border.color")).value<QColor>();
+        EXPECT_GE(contrast(ring, dialog->property("color").value<QColor>()), 3.0);
+
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "galleryCardDialog") == nullptr; }, 5000));
+    }
+    themes->setMode(UiTheme::Light);
+    themes->finishAnimation();
+}
+
+} // namespace
+} // namespace orvane
