@@ -10,6 +10,7 @@
 #include "app/theme/ui_theme.h"
 #include "core/network/http_client.h"
 #include "core/services/auth_service.h"
+#include "core/services/backup_service.h"
 #include "core/services/notification_service.h"
 #include "core/services/sync_service.h"
 #include "core/widgets/overlay_host.h"
@@ -428,6 +429,59 @@ TEST_F(ProgramSettingsScreens, ClearedDataStaysGoneForASignedInUser)
     ASSERT_EVENTUALLY(m_root->router()->location() == "/");
     ASSERT_EVENTUALLY(item(QStringLiteral("signInRow")) != nullptr);
     EXPECT_EQ(item(QStringLiteral("profileLine")), nullptr);
+}
+
+// Importing through the page's backup sheet: a file that is not one of our
+// backups, or one that is cut short or not text, is refused with an error
+// that says so, and every activity and note stays as it was.
+TEST_F(ProgramSettingsScreens, AnImportOfAForeignOrDamagedFileKeepsEverything)
+{
+    startAs(true, 1000);
+    auto& activities = m_locator->ref<ActivitiesRepository>();
+    auto& knowledge = m_locator->ref<KnowledgeRepository>();
+    Activity a;
+    a.id = QStringLiteral("a1");
+    a.title = QStringLiteral("Дело");
+    a.createdAt = QDateTime::currentDateTime();
+    ASSERT_TRUE(QCoro::waitFor(activities.addActivity(a)).isSuccess());
+    KnowledgeItem note;
+    note.id = QStringLiteral("k1");
+    note.title = QStringLiteral("Заметка");
+    note.createdAt = QDateTime::currentDateTime();
+    ASSERT_TRUE(QCoro::waitFor(knowledge.addItem(note)).isSuccess());
+    const QByteArray backup = QByteArray::fromStdString(m_locator->ref<BackupService>().buildBackupJson().dump(2));
+
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"another program's file with a version", R"({"version": 1, "name": "app", "dependencies": {}})"},
+        {"only a version", R"({"version": 1})"},
+        {"a backup cut short", backup.left(backup.size() / 2)},
+        {"not text", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+    };
+    openSettings();
+    QSignalSpy posted(&snackbars(), &SnackbarQueue::posted);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_backupDialogs->openContent = c.content;
+        posted.clear();
+        click(QStringLiteral("backupRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("importRow")) != nullptr);
+        settle();
+        click(QStringLiteral("importRow"));
+        ASSERT_EVENTUALLY(posted.count() == 1);
+        const QString message = posted.front().at(1).toString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Ошибка импорта: "))) << message.toStdString();
+        const auto kept = QCoro::waitFor(activities.getActivities());
+        ASSERT_TRUE(kept.isSuccess());
+        ASSERT_EQ(kept.value().size(), 1);
+        EXPECT_EQ(kept.value().front().title, QStringLiteral("Дело"));
+        const auto notes = QCoro::waitFor(knowledge.getItems());
+        ASSERT_TRUE(notes.isSuccess());
+        EXPECT_EQ(notes.value().size(), 1);
+        ASSERT_EVENTUALLY(item(QStringLiteral("backupSheet")) == nullptr);
+    }
 }
 
 } // namespace
