@@ -167,6 +167,35 @@ TEST_F(ProgramSettingsScreens, TheDialogsBackButtonClosesTheDialog)
     EXPECT_NE(item(QStringLiteral("mainPage")), nullptr);
 }
 
+// The dialog opened in a wide window stays whole, back button and rows,
+// when the window is narrowed past the desktop width, and the back button
+// still closes it.
+TEST_F(ProgramSettingsScreens, TheDialogFitsAWindowNarrowedWhileItIsOpen)
+{
+    startAs(true, 1400);
+    openSettings();
+    ASSERT_NE(item(QStringLiteral("settingsDialog")), nullptr);
+    for (const int width : {1000, 599, 500, 400}) {
+        SCOPED_TRACE(width);
+        m_window->resize(width, 800);
+        ASSERT_EVENTUALLY(m_window->contentItem()->width() == width);
+        const auto inWindow = [&](const QString& name) {
+            QQuickItem* shown = item(name);
+            if (shown == nullptr) {
+                return false;
+            }
+            const QRectF rect = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+            return rect.left() >= 0 && rect.right() <= width;
+        };
+        ASSERT_EVENTUALLY(inWindow(QStringLiteral("settingsDialog")));
+        EXPECT_TRUE(inWindow(QStringLiteral("settingsBack")));
+        EXPECT_TRUE(inWindow(QStringLiteral("themeRow")));
+    }
+    click(QStringLiteral("settingsBack"));
+    ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsDialog")) == nullptr);
+    EXPECT_EQ(m_root->router()->location(), "/");
+}
+
 TEST_F(ProgramSettingsScreens, TheRoutesBackButtonClosesThePage)
 {
     startAs(true, 599);
