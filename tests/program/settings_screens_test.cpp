@@ -167,14 +167,24 @@ TEST_F(ProgramSettingsScreens, TheDialogsBackButtonClosesTheDialog)
     EXPECT_NE(item(QStringLiteral("mainPage")), nullptr);
 }
 
-// The dialog opened in a wide window stays whole, back button and rows,
-// when the window is narrowed past the desktop width, and the back button
-// still closes it.
-TEST_F(ProgramSettingsScreens, TheDialogFitsAWindowNarrowedWhileItIsOpen)
+// The settings dialog and the clear-data question over it, opened in a
+// wide window, stay whole (back button, rows, buttons) when the window is
+// narrowed past the desktop width; the question still answers and the
+// dialog's back button still closes it.
+TEST_F(ProgramSettingsScreens, DialogsFitAWindowNarrowedWhileTheyAreOpen)
 {
     startAs(true, 1400);
+    Activity a;
+    a.id = QStringLiteral("a1");
+    a.title = QStringLiteral("Дело");
+    a.createdAt = QDateTime::currentDateTime();
+    auto& activities = m_locator->ref<ActivitiesRepository>();
+    ASSERT_TRUE(QCoro::waitFor(activities.addActivity(a)).isSuccess());
     openSettings();
     ASSERT_NE(item(QStringLiteral("settingsDialog")), nullptr);
+    click(QStringLiteral("clearDataRow"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+    settle();
     for (const int width : {1000, 599, 500, 400}) {
         SCOPED_TRACE(width);
         m_window->resize(width, 800);
@@ -190,7 +200,13 @@ TEST_F(ProgramSettingsScreens, TheDialogFitsAWindowNarrowedWhileItIsOpen)
         ASSERT_EVENTUALLY(inWindow(QStringLiteral("settingsDialog")));
         EXPECT_TRUE(inWindow(QStringLiteral("settingsBack")));
         EXPECT_TRUE(inWindow(QStringLiteral("themeRow")));
+        ASSERT_EVENTUALLY(inWindow(QStringLiteral("clearDataDialog")));
+        EXPECT_TRUE(inWindow(QStringLiteral("questionButton0")));
+        EXPECT_TRUE(inWindow(QStringLiteral("questionButton1")));
     }
+    click(QStringLiteral("questionButton0")); // "Отмена"
+    ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("clearDataDialog")) == nullptr);
+    EXPECT_EQ(QCoro::waitFor(activities.getActivities()).value().size(), 1) << "cancelled: nothing cleared";
     click(QStringLiteral("settingsBack"));
     ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsDialog")) == nullptr);
     EXPECT_EQ(m_root->router()->location(), "/");
