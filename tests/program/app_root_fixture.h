@@ -83,7 +83,7 @@ protected:
         options.webSocketUrl = m_installation.webSocketUrl;
         options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
         options.makeConnectivity = [online = m_installation.online] { return std::make_shared<FakeConnectivity>(online); };
-        options.makeBackupFileDialogs = [] { return std::make_shared<FakeBackupFileDialogs>(); };
+        options.makeBackupFileDialogs = [dialogs = m_backupDialogs] { return dialogs; };
         m_locator = std::make_unique<ServiceLocator>();
         if (m_installation.preloadWindow) {
             m_root = std::make_unique<AppRoot>(*m_locator);
@@ -204,6 +204,8 @@ protected:
     QTemporaryDir m_dir;
     QTemporaryDir m_dataDir;
     std::shared_ptr<MemorySecureStorage> m_storage = std::make_shared<MemorySecureStorage>();
+    // What the backup pickers answer: a test sets the file to open or the path to save.
+    std::shared_ptr<FakeBackupFileDialogs> m_backupDialogs = std::make_shared<FakeBackupFileDialogs>();
     Installation m_installation;
     // Writes pass through until a test makes the disk full.
     std::shared_ptr<lodex::test::FaultyFileSystem> m_files = std::make_shared<lodex::test::FaultyFileSystem>();

@@ -10,6 +10,7 @@
 #include "app/theme/ui_theme.h"
 #include "core/network/http_client.h"
 #include "core/services/auth_service.h"
+#include "core/services/backup_service.h"
 #include "core/services/notification_service.h"
 #include "core/services/sync_service.h"
 #include "core/widgets/overlay_host.h"
@@ -164,6 +165,51 @@ TEST_F(ProgramSettingsScreens, TheDialogsBackButtonClosesTheDialog)
     ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsDialog")) == nullptr);
     EXPECT_EQ(m_root->router()->location(), "/");
     EXPECT_NE(item(QStringLiteral("mainPage")), nullptr);
+}
+
+// The settings dialog and the clear-data question over it, opened in a
+// wide window, stay whole (back button, rows, buttons) when the window is
+// narrowed past the desktop width; the question still answers and the
+// dialog's back button still closes it.
+TEST_F(ProgramSettingsScreens, DialogsFitAWindowNarrowedWhileTheyAreOpen)
+{
+    startAs(true, 1400);
+    Activity a;
+    a.id = QStringLiteral("a1");
+    a.title = QStringLiteral("Дело");
+    a.createdAt = QDateTime::currentDateTime();
+    auto& activities = m_locator->ref<ActivitiesRepository>();
+    ASSERT_TRUE(QCoro::waitFor(activities.addActivity(a)).isSuccess());
+    openSettings();
+    ASSERT_NE(item(QStringLiteral("settingsDialog")), nullptr);
+    click(QStringLiteral("clearDataRow"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+    settle();
+    for (const int width : {1000, 599, 500, 400}) {
+        SCOPED_TRACE(width);
+        m_window->resize(width, 800);
+        ASSERT_EVENTUALLY(m_window->contentItem()->width() == width);
+        const auto inWindow = [&](const QString& name) {
+            QQuickItem* shown = item(name);
+            if (shown == nullptr) {
+                return false;
+            }
+            const QRectF rect = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+            return rect.left() >= 0 && rect.right() <= width;
+        };
+        ASSERT_EVENTUALLY(inWindow(QStringLiteral("settingsDialog")));
+        EXPECT_TRUE(inWindow(QStringLiteral("settingsBack")));
+        EXPECT_TRUE(inWindow(QStringLiteral("themeRow")));
+        ASSERT_EVENTUALLY(inWindow(QStringLiteral("clearDataDialog")));
+        EXPECT_TRUE(inWindow(QStringLiteral("questionButton0")));
+        EXPECT_TRUE(inWindow(QStringLiteral("questionButton1")));
+    }
+    click(QStringLiteral("questionButton0")); // "Отмена"
+    ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("clearDataDialog")) == nullptr);
+    EXPECT_EQ(QCoro::waitFor(activities.getActivities()).value().size(), 1) << "cancelled: nothing cleared";
+    click(QStringLiteral("settingsBack"));
+    ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsDialog")) == nullptr);
+    EXPECT_EQ(m_root->router()->location(), "/");
 }
 
 TEST_F(ProgramSettingsScreens, TheRoutesBackButtonClosesThePage)
@@ -428,6 +474,59 @@ TEST_F(ProgramSettingsScreens, ClearedDataStaysGoneForASignedInUser)
     ASSERT_EVENTUALLY(m_root->router()->location() == "/");
     ASSERT_EVENTUALLY(item(QStringLiteral("signInRow")) != nullptr);
     EXPECT_EQ(item(QStringLiteral("profileLine")), nullptr);
+}
+
+// Importing through the page's backup sheet: a file that is not one of our
+// backups, or one that is cut short or not text, is refused with an error
+// that says so, and every activity and note stays as it was.
+TEST_F(ProgramSettingsScreens, AnImportOfAForeignOrDamagedFileKeepsEverything)
+{
+    startAs(true, 1000);
+    auto& activities = m_locator->ref<ActivitiesRepository>();
+    auto& knowledge = m_locator->ref<KnowledgeRepository>();
+    Activity a;
+    a.id = QStringLiteral("a1");
+    a.title = QStringLiteral("Дело");
+    a.createdAt = QDateTime::currentDateTime();
+    ASSERT_TRUE(QCoro::waitFor(activities.addActivity(a)).isSuccess());
+    KnowledgeItem note;
+    note.id = QStringLiteral("k1");
+    note.title = QStringLiteral("Заметка");
+    note.createdAt = QDateTime::currentDateTime();
+    ASSERT_TRUE(QCoro::waitFor(knowledge.addItem(note)).isSuccess());
+    const QByteArray backup = QByteArray::fromStdString(m_locator->ref<BackupService>().buildBackupJson().dump(2));
+
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"another program's file with a version", R"({"version": 1, "name": "app", "dependencies": {}})"},
+        {"only a version", R"({"version": 1})"},
+        {"a backup cut short", backup.left(backup.size() / 2)},
+        {"not text", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+    };
+    openSettings();
+    QSignalSpy posted(&snackbars(), &SnackbarQueue::posted);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_backupDialogs->openContent = c.content;
+        posted.clear();
+        click(QStringLiteral("backupRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("importRow")) != nullptr);
+        settle();
+        click(QStringLiteral("importRow"));
+        ASSERT_EVENTUALLY(posted.count() == 1);
+        const QString message = posted.front().at(1).toString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Ошибка импорта: "))) << message.toStdString();
+        const auto kept = QCoro::waitFor(activities.getActivities());
+        ASSERT_TRUE(kept.isSuccess());
+        ASSERT_EQ(kept.value().size(), 1);
+        EXPECT_EQ(kept.value().front().title, QStringLiteral("Дело"));
+        const auto notes = QCoro::waitFor(knowledge.getItems());
+        ASSERT_TRUE(notes.isSuccess());
+        EXPECT_EQ(notes.value().size(), 1);
+        ASSERT_EVENTUALLY(item(QStringLiteral("backupSheet")) == nullptr);
+    }
 }
 
 } // namespace

@@ -496,6 +496,12 @@ QCoro::Task<BackupResult> BackupService::importBackup()
                 false, QStringLiteral("Неподдерживаемая версия резервной копии: ") + QString::number(version),
                 std::nullopt};
         }
+        // Any JSON object may say "version": 1; only one that holds a list
+        // of ours is a backup. Another file would otherwise replace
+        // everything stored with nothing.
+        if (!document.contains("activities") && !document.contains("knowledgeItems")) {
+            throw ImportError(QStringLiteral("файл не является резервной копией: в нём нет ни активностей, ни заметок"));
+        }
         auto restoring = restoreFromJson(document);
         co_await restoring;
         co_return BackupResult{true, QStringLiteral("Данные восстановлены"), std::nullopt};

@@ -15,7 +15,8 @@ Rectangle {
     property int errorColouredButton: -1
 
     objectName: "questionDialog"
-    width: 420
+    // Within the window also when it is narrowed while the question shows.
+    width: root.Window.width > 0 ? Math.min(420, root.Window.width - 48) : 420
     height: column.implicitHeight + 48
     radius: 24
     color: Theme.theme.scaffoldBackground

@@ -3,7 +3,8 @@ import Qt5Compat.GraphicalEffects
 import Orvane
 
 // The settings on a desktop window, opened by the main page through the
-// window's overlay host: a raised panel 560 wide and 65 % of the window high
+// window's overlay host: a raised panel 560 wide (less in a narrower window)
+// and 65 % of the window high
 // (its border, shadow and blurred backdrop drawn here), holding the settings
 // page clipped to its corners. Changes of its size animate over 200 ms; its
 // colours follow the theme's own 200 ms change.
@@ -15,13 +16,16 @@ Item {
     // Set by the overlay host; the page's back button closes it.
     property OverlayEntry entry: null
     readonly property real windowHeight: root.Window.height
+    readonly property real windowWidth: root.Window.width
     readonly property bool shaders: GraphicsInfo.shaderType === GraphicsInfo.RhiShader
     readonly property real cornerRadius: 24
     // The first size comes at once; later ones (a resized window) animate.
     property bool animateSize: false
 
     objectName: "settingsDialog"
-    width: 560
+    // A window narrowed while the dialog is open keeps it inside, with a
+    // margin on each side, instead of cutting off its left and right.
+    width: root.windowWidth > 0 ? Math.min(560, root.windowWidth - 2 * 16) : 560
     height: Math.round(root.windowHeight * 0.65)
 
     Timer {

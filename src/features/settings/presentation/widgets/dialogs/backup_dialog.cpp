@@ -4,7 +4,6 @@
 #include "core/services/backup_service.h"
 #include "core/widgets/overlay_host.h"
 
-#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -65,10 +64,8 @@ QCoro::Task<> BackupDialog::showClearDataDialog(QPointer<SettingsToolContext> co
     if (host == nullptr) {
         co_return;
     }
-    const double width = std::min(420.0, host->overlaySize().width() - 48);
     auto choosing = choice(context, host->openDialog(QUrl(kClearDialogSource),
                                                      {{QStringLiteral("objectName"), QStringLiteral("clearDataDialog")},
-                                                      {QStringLiteral("width"), width},
                                                       {QStringLiteral("title"), kClearTitle},
                                                       {QStringLiteral("content"), kClearText},
                                                       {QStringLiteral("buttons"), QStringList{kCancel, kClearButton}},
