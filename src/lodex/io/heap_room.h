@@ -19,9 +19,10 @@ namespace lodex {
 //   activities); this grows it once.
 // - The room is marked for the system's large pages where it offers them
 //   (Linux's transparent huge pages, in "madvise" mode by default), so the
-//   first touches of 2 MB take one page fault instead of 512: on a machine
-//   where a fault costs tens of microseconds, the records of a start took
-//   4,000 faults on the decoding threads and the UI thread's lists 4,400.
+//   first touches of 2 MB take one page fault instead of 512. On a machine
+//   where a fault costs tens of microseconds, a start over 10,000
+//   activities faulted 3,900 pages on its decoding threads and 9,000 on its
+//   UI thread; with the rooms 1,400 and 2,300.
 // No page is touched, so none is taken from the system until it is used.
 // The room stays only when the process keeps freed memory (the program's
 // process set-up), and only for `bytes` below its mapping threshold.
