@@ -97,6 +97,24 @@ protected:
     // A frame drawn: the positioners have placed what was shown or hidden.
     void nextFrame() { drawFrame(m_window); }
 
+    // One activity and one note stored through their repositories.
+    void storeActivity(const QString& id)
+    {
+        Activity a;
+        a.id = id;
+        a.title = QStringLiteral("Дело ") + id;
+        a.createdAt = QDateTime::currentDateTime();
+        ASSERT_TRUE(QCoro::waitFor(m_locator->ref<ActivitiesRepository>().addActivity(a)).isSuccess());
+    }
+    void storeNote(const QString& id)
+    {
+        KnowledgeItem note;
+        note.id = id;
+        note.title = QStringLiteral("Заметка");
+        note.createdAt = QDateTime::currentDateTime();
+        ASSERT_TRUE(QCoro::waitFor(m_locator->ref<KnowledgeRepository>().addItem(note)).isSuccess());
+    }
+
     void click(QQuickItem* target)
     {
         ASSERT_NE(target, nullptr);
@@ -174,12 +192,8 @@ TEST_F(ProgramSettingsScreens, TheDialogsBackButtonClosesTheDialog)
 TEST_F(ProgramSettingsScreens, DialogsFitAWindowNarrowedWhileTheyAreOpen)
 {
     startAs(true, 1400);
-    Activity a;
-    a.id = QStringLiteral("a1");
-    a.title = QStringLiteral("Дело");
-    a.createdAt = QDateTime::currentDateTime();
+    ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a1")));
     auto& activities = m_locator->ref<ActivitiesRepository>();
-    ASSERT_TRUE(QCoro::waitFor(activities.addActivity(a)).isSuccess());
     openSettings();
     ASSERT_NE(item(QStringLiteral("settingsDialog")), nullptr);
     click(QStringLiteral("clearDataRow"));
@@ -411,18 +425,9 @@ TEST_F(ProgramSettingsScreens, ClearedDataStaysGoneForASignedInUser)
 
     auto& activities = m_locator->ref<ActivitiesRepository>();
     auto& knowledge = m_locator->ref<KnowledgeRepository>();
-    for (const QString& id : {QStringLiteral("a1"), QStringLiteral("a2")}) {
-        Activity a;
-        a.id = id;
-        a.title = QStringLiteral("Дело ") + id;
-        a.createdAt = QDateTime::currentDateTime();
-        ASSERT_TRUE(QCoro::waitFor(activities.addActivity(a)).isSuccess());
-    }
-    KnowledgeItem note;
-    note.id = QStringLiteral("k1");
-    note.title = QStringLiteral("Заметка");
-    note.createdAt = QDateTime::currentDateTime();
-    ASSERT_TRUE(QCoro::waitFor(knowledge.addItem(note)).isSuccess());
+    ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a1")));
+    ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a2")));
+    ASSERT_NO_FATAL_FAILURE(storeNote(QStringLiteral("k1")));
     SyncService& sync = m_locator->ref<SyncService>();
     QCoro::waitFor(sync.syncAll(true));
     ASSERT_EQ(m_server->records(kEmail, QStringLiteral("activities")).size(), 2);
@@ -484,16 +489,8 @@ TEST_F(ProgramSettingsScreens, AnImportOfAForeignOrDamagedFileKeepsEverything)
     startAs(true, 1000);
     auto& activities = m_locator->ref<ActivitiesRepository>();
     auto& knowledge = m_locator->ref<KnowledgeRepository>();
-    Activity a;
-    a.id = QStringLiteral("a1");
-    a.title = QStringLiteral("Дело");
-    a.createdAt = QDateTime::currentDateTime();
-    ASSERT_TRUE(QCoro::waitFor(activities.addActivity(a)).isSuccess());
-    KnowledgeItem note;
-    note.id = QStringLiteral("k1");
-    note.title = QStringLiteral("Заметка");
-    note.createdAt = QDateTime::currentDateTime();
-    ASSERT_TRUE(QCoro::waitFor(knowledge.addItem(note)).isSuccess());
+    ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a1")));
+    ASSERT_NO_FATAL_FAILURE(storeNote(QStringLiteral("k1")));
     const QByteArray backup = QByteArray::fromStdString(m_locator->ref<BackupService>().buildBackupJson().dump(2));
 
     const struct {
@@ -521,7 +518,7 @@ TEST_F(ProgramSettingsScreens, AnImportOfAForeignOrDamagedFileKeepsEverything)
         const auto kept = QCoro::waitFor(activities.getActivities());
         ASSERT_TRUE(kept.isSuccess());
         ASSERT_EQ(kept.value().size(), 1);
-        EXPECT_EQ(kept.value().front().title, QStringLiteral("Дело"));
+        EXPECT_EQ(kept.value().front().title, QStringLiteral("Дело a1"));
         const auto notes = QCoro::waitFor(knowledge.getItems());
         ASSERT_TRUE(notes.isSuccess());
         EXPECT_EQ(notes.value().size(), 1);
