@@ -231,6 +231,41 @@ TEST_F(ProgramAppRoot, APagePushedFromTheSettingsDialogShowsAboveIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 0; }, 2000));
 }
 
+// A message shown over the main page floats above its bottom bar, wide and
+// narrow; over a page pushed on top, it goes back to the window's edge.
+TEST_F(ProgramAppRoot, SnackBarsFloatAboveTheShellsBottomBar)
+{
+    QQuickWindow* window = startShell(1000);
+    ASSERT_NE(window, nullptr);
+    SnackbarQueue* messages = m_root->context()->overlayHost()->snackbars();
+    messages->showFor(SnackbarQueue::Error, QStringLiteral("Не удалось обновить активность"), 60'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "snackbar") != nullptr; }, 5000));
+    QQuickItem* snackbar = shown(window, "snackbar");
+    const auto bottomOf = [](QQuickItem* item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+    const auto topOf = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
+    const struct {
+        int width;
+        const char* bar;
+    } cases[] = {{1000, "desktopBottomBar"}, {450, "narrowBar"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bar);
+        window->setWidth(c.width);
+        QQuickItem* bar = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            bar = shown(window, c.bar);
+            return bar != nullptr && m_root->controller()->windowWidth() == c.width;
+        }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bottomOf(snackbar) <= topOf(bar); }, 5000))
+            << "the snack bar ends at " << bottomOf(snackbar) << ", the bar starts at " << topOf(bar);
+        EXPECT_GT(topOf(snackbar), topOf(bar) - 200) << "still at the bottom";
+    }
+
+    m_root->router()->pushLocation(QStringLiteral("/sync-settings"));
+    ASSERT_TRUE(routerSettles(2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bottomOf(snackbar) == window->height() - 10; }, 5000))
+        << "the snack bar ends at " << bottomOf(snackbar) << " in a window " << window->height() << " high";
+}
+
 // The "+" of a narrow window pushes the new activity's page; Escape, the
 // mouse's back button and the page's own close control each take it off.
 TEST_F(ProgramAppRoot, APushedPageGoesBackEveryWay)

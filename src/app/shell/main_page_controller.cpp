@@ -303,6 +303,24 @@ double MainPageController::bottomNavOffset() const
     return m_bottomNavVisible ? 0 : kBottomNavHiddenOffset;
 }
 
+double MainPageController::bottomBarClearance() const
+{
+    double fromBottom = 0;
+    switch (layout()) {
+    case Layout::narrow:
+        fromBottom = narrowBarBottomInset() + kNarrowRowHeight * narrowRowScale();
+        break;
+    case Layout::desktopBottom:
+        // A bar slid out of the window takes nothing.
+        fromBottom = std::max(0.0, kBottomNavBottomGap + bottomNavOffset() + kBottomNavHeight);
+        break;
+    case Layout::loading:
+    case Layout::desktopLeft:
+        break;
+    }
+    return fromBottom * scale();
+}
+
 bool MainPageController::hasLeftHoverStrip() const
 {
     return layout() == Layout::desktopLeft && !m_pinned

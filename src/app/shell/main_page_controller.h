@@ -60,6 +60,9 @@ class MainPageController : public QObject {
     Q_PROPERTY(double bottomNavOffset READ bottomNavOffset NOTIFY layoutChanged)
     Q_PROPERTY(bool hasLeftHoverStrip READ hasLeftHoverStrip NOTIFY layoutChanged)
     Q_PROPERTY(bool hasBottomHoverStrip READ hasBottomHoverStrip NOTIFY layoutChanged)
+    // The height at the window's bottom that the shell's bottom bar takes, in
+    // window pixels: floating snack bars keep above it.
+    Q_PROPERTY(double bottomBarClearance READ bottomBarClearance NOTIFY layoutChanged)
 
     // Reveal state and the section.
     Q_PROPERTY(bool leftNavVisible READ leftNavVisible NOTIFY layoutChanged)
@@ -98,6 +101,9 @@ public:
     static constexpr double kWideNavWidth = 175;
     static constexpr double kCompactNavWidth = 74;
     static constexpr double kBottomNavHiddenOffset = -140;
+    // The desktop bottom bar: its height and its distance from the bottom.
+    static constexpr double kBottomNavHeight = 54;
+    static constexpr double kBottomNavBottomGap = 40;
 
     explicit MainPageController(QObject* parent = nullptr);
 
@@ -152,6 +158,7 @@ public:
     double bottomNavOffset() const;
     bool hasLeftHoverStrip() const;
     bool hasBottomHoverStrip() const;
+    double bottomBarClearance() const;
 
     bool leftNavVisible() const { return m_leftNavVisible; }
     bool leftNavHovered() const { return m_leftNavHovered; }

@@ -1,6 +1,7 @@
 #include "core/widgets/snackbar_queue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace orvane {
@@ -36,6 +37,17 @@ void SnackbarQueue::enqueue(Item item)
 void SnackbarQueue::show(Kind kind, const QString& message, const QString& actionLabel, std::function<void()> action)
 {
     enqueue({ kind, message, iconFor(kind), kActionDurationMs, actionLabel, std::move(action) });
+}
+
+void SnackbarQueue::setBottomClearance(double clearance)
+{
+    // A broken or negative height keeps the snack bar at the window's edge.
+    clearance = std::isfinite(clearance) ? std::max(0.0, clearance) : 0.0;
+    if (clearance == m_bottomClearance) {
+        return;
+    }
+    m_bottomClearance = clearance;
+    emit bottomClearanceChanged();
 }
 
 void SnackbarQueue::triggerAction()

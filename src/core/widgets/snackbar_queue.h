@@ -28,6 +28,9 @@ class SnackbarQueue : public QObject {
     Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
     // The label of the shown snack bar's button; empty when it has none.
     Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY currentChanged)
+    // Room at the window's bottom that the page shown there keeps for a bar
+    // of its own: the snack bar floats above it.
+    Q_PROPERTY(double bottomClearance READ bottomClearance WRITE setBottomClearance NOTIFY bottomClearanceChanged)
 
 public:
     // Warning and Plain carry no icon of their own: the messages of those
@@ -59,6 +62,8 @@ public:
     int kind() const { return m_current.kind; }
     int pending() const { return static_cast<int>(m_queue.size()); }
     QString actionLabel() const { return m_current.actionLabel; }
+    double bottomClearance() const { return m_bottomClearance; }
+    void setBottomClearance(double clearance);
 
     static int durationMs(Kind kind);
     static QString iconFor(Kind kind);
@@ -72,6 +77,7 @@ public:
 
 signals:
     void currentChanged();
+    void bottomClearanceChanged();
     // Every message as it is queued, with the time it will be shown.
     void posted(int kind, const QString& message, int shownMs);
 
@@ -96,6 +102,7 @@ private:
     Item m_current;
     bool m_visible = false;
     bool m_busy = false;
+    double m_bottomClearance = 0;
 };
 
 } // namespace orvane

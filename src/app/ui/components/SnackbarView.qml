@@ -13,7 +13,7 @@ Rectangle {
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
     width: Math.min(parent ? parent.width - 30 : 0, Math.max(row.implicitWidth + 32, 320))
     height: row.implicitHeight + 28
-    y: parent ? parent.height - height - 10 : 0
+    y: parent ? parent.height - height - 10 - (root.queue ? root.queue.bottomClearance : 0) : 0
     radius: root.style.radius
     border.width: root.style.borderWidth
     border.color: root.style.borderColor

@@ -122,6 +122,14 @@ Item {
         }
     }
 
+    // While this page is the one shown, snack bars float above its bottom bar.
+    Binding {
+        target: root.windowOverlayHost() !== null ? root.windowOverlayHost().snackbars : null
+        property: "bottomClearance"
+        value: root.controller.bottomBarClearance
+        when: root.visible && root.enabled
+    }
+
     Binding {
         target: root.controller
         property: "windowWidth"
