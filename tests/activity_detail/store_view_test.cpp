@@ -1,7 +1,7 @@
 // The detail page over the program's own state holders and boxes in a
 // temporary folder: an occurrence of a stored weekly series edited for that
-// day or from that day on, a weekly rule made in the recurrence editor, the
-// delete button's questions and the linked knowledge row. What was stored is
+// day or from that day on, a weekly rule and the custom rules made in the
+// recurrence editor, the delete button's questions and the linked knowledge row. What was stored is
 // read back from the boxes after the program's store has closed. Pictures
 // of the form with the recurrence editor and the delete button go to
 // <build>/ui-gallery/activity-detail-*.png.
@@ -10,6 +10,8 @@
 #include "core/utils/validators.h"
 #include "core/widgets/snackbar_queue.h"
 #include "core/widgets/date_picker.h"
+#include "features/activities/presentation/timeline/timeline_day_index.h"
+#include "features/activities/presentation/widgets/activity_day_list.h"
 #include "support/program_over_store.h"
 
 #include <QKeySequence>
@@ -437,6 +439,83 @@ TEST_F(DetailOverStore, TheRecurrenceEditorWritesTheStoredRule)
     EXPECT_EQ(saved.repeatEndDate, std::nullopt);
     EXPECT_EQ(saved.dueDate, kTuesday.startOfDay());
 }
+
+// "Особое" in each unit, made on the page and read back from the boxes: the
+// stored rule puts the activity on the days the editor said, in the
+// timelines and the day list alike.
+struct CustomCase {
+    const char* name;
+    int unitChip;
+    int plusPresses;
+    std::optional<int> weekdayChip;
+    ActivityPeriodicity stored;
+    QList<QDate> onDays;
+    QList<QDate> offDays;
+};
+
+class DetailOverStoreCustom : public DetailOverStore, public ::testing::WithParamInterface<CustomCase> { };
+
+TEST_P(DetailOverStoreCustom, ACustomRuleShowsOnTheDaysOfItsUnit)
+{
+    const CustomCase& c = GetParam();
+    openWindow(1000, 760);
+    showDetail();
+    ASSERT_EVENTUALLY(form() != nullptr);
+    ASSERT_EVENTUALLY(settled(find(QStringLiteral("activityDetailDialog"))));
+    typeTitle();
+    click(find(QStringLiteral("periodicityField")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("menuRow7")) != nullptr);
+    click(find(QStringLiteral("menuRow7"))); // "Особое"
+    ASSERT_EVENTUALLY(find(QStringLiteral("menuRow0")) == nullptr);
+    reveal(find(QStringLiteral("unitChips")));
+    click(find(QStringLiteral("unitChip%1").arg(c.unitChip)));
+    ASSERT_EVENTUALLY(static_cast<int>(form()->form().customUnit) == c.unitChip);
+    QQuickItem* plus = test::findItem(find(QStringLiteral("intervalStepper")), QStringLiteral("plusButton"));
+    for (int i = 0; i < c.plusPresses; ++i) {
+        click(plus);
+    }
+    ASSERT_EVENTUALLY(form()->form().repeatInterval == 1 + c.plusPresses);
+    if (c.weekdayChip) {
+        reveal(find(QStringLiteral("weekdayChips")));
+        click(find(QStringLiteral("weekdayChip%1").arg(*c.weekdayChip)));
+        ASSERT_EVENTUALLY(form()->form().repeatDays == QList<int>{*c.weekdayChip + 1});
+    }
+    click(find(QStringLiteral("doneButton")));
+    waitForClose();
+
+    const Stored stored = readBack();
+    ASSERT_EQ(stored.activities.size(), 1);
+    const Activity& saved = stored.activities.first();
+    EXPECT_EQ(saved.periodicity, c.stored);
+    EXPECT_EQ(saved.repeatInterval, 1 + c.plusPresses);
+    EXPECT_EQ(saved.dueDate, kTuesday.startOfDay());
+    const TimelineDayIndex timeline(stored.activities, stored.exceptions);
+    const auto shows = [&](const QDate& day) {
+        const bool onTimeline = timeline.activitiesForDay(day).size() == 1;
+        const bool listed = ActivityDayList::group(stored.activities, stored.exceptions, day).thisDay.size() == 1;
+        EXPECT_EQ(onTimeline, listed) << day.toString(Qt::ISODate).toStdString();
+        return onTimeline;
+    };
+    for (const QDate& day : c.onDays) {
+        EXPECT_TRUE(shows(day)) << day.toString(Qt::ISODate).toStdString();
+    }
+    for (const QDate& day : c.offDays) {
+        EXPECT_FALSE(shows(day)) << day.toString(Qt::ISODate).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, DetailOverStoreCustom,
+    ::testing::Values(
+        CustomCase{"EveryTwoDays", 0, 1, std::nullopt, ActivityPeriodicity::daily,
+            {kTuesday, kTuesday.addDays(2), kTuesday.addDays(4), kTuesday.addDays(40)},
+            {kTuesday.addDays(1), kTuesday.addDays(3), kTuesday.addDays(-2)}},
+        CustomCase{"EveryMonth", 2, 0, std::nullopt, ActivityPeriodicity::monthly,
+            {kTuesday, QDate(2027, 1, 15), QDate(2027, 2, 15)},
+            {kTuesday.addDays(1), QDate(2027, 1, 14), QDate(2027, 1, 16)}},
+        CustomCase{"EveryOtherWeekOnWednesday", 1, 1, 2, ActivityPeriodicity::custom,
+            {QDate(2026, 12, 16), QDate(2026, 12, 30)},
+            {kTuesday, QDate(2026, 12, 23), QDate(2026, 12, 17)}}),
+    [](const ::testing::TestParamInfo<CustomCase>& info) { return std::string(info.param.name); });
 
 // The delete button of an occurrence asks which part goes; of a one-off
 // activity, whether it goes. "Отмена" first leaves everything; the form's

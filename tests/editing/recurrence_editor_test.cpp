@@ -1,5 +1,7 @@
 #include "features/activities/presentation/editing/recurrence_editor.h"
 
+#include "features/activities/domain/entities/activity_extensions.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -156,6 +158,68 @@ TEST(EditingRecurrenceEditor, WhatShowsForEachRule)
     EXPECT_EQ(endModeFor(3, day(2027, 1, 1)), EndMode::afterCount);
     EXPECT_EQ(endModeFor(std::nullopt, day(2027, 1, 1)), EndMode::byDate);
     EXPECT_EQ(endModeFor(std::nullopt, std::nullopt), EndMode::never);
+}
+
+// The rule a form is stored as, read by the rule every list and timeline
+// uses: a custom rule in days or months repeats by its unit, in weeks by
+// its weekdays as before.
+TEST(EditingRecurrenceEditor, ACustomRuleIsStoredAsTheRuleOfItsUnit)
+{
+    using P = ActivityPeriodicity;
+    const QDate start(2026, 12, 15); // a Tuesday
+    struct Case {
+        const char* name;
+        RecurrenceForm form;
+        P stored;
+        QList<QDate> on;
+        QList<QDate> off;
+    };
+    const auto custom = [](CustomUnit unit, int interval) {
+        return RecurrenceForm{.periodicity = P::custom, .repeatInterval = interval, .customUnit = unit};
+    };
+    const auto with = [](RecurrenceForm form, const std::function<void(RecurrenceForm&)>& change) {
+        change(form);
+        return form;
+    };
+    const std::vector<Case> cases{
+        {"every 2 days", custom(CustomUnit::days, 2), P::daily,
+         {start, QDate(2026, 12, 17), QDate(2027, 1, 2)}, {QDate(2026, 12, 16), QDate(2026, 12, 18)}},
+        {"days pass over weekdays chosen before",
+         with(custom(CustomUnit::days, 1), [](RecurrenceForm& f) { f.repeatDays = {1}; }), P::daily,
+         {start, QDate(2026, 12, 16), QDate(2026, 12, 20)}, {QDate(2026, 12, 14)}},
+        {"every month", custom(CustomUnit::months, 1), P::monthly,
+         {start, QDate(2027, 1, 15), QDate(2027, 2, 15)}, {QDate(2026, 12, 16), QDate(2027, 1, 14)}},
+        {"every 2 months", custom(CustomUnit::months, 2), P::monthly,
+         {start, QDate(2027, 2, 15)}, {QDate(2027, 1, 15), QDate(2027, 3, 15)}},
+        {"months by a pattern chosen before",
+         with(custom(CustomUnit::months, 1),
+              [](RecurrenceForm& f) { f.monthlyPattern = MonthlyPattern::lastDayOfMonth; }),
+         P::monthly, {QDate(2026, 12, 31), QDate(2027, 1, 31), QDate(2027, 2, 28)}, {start, QDate(2027, 1, 15)}},
+        {"weeks by weekday",
+         with(custom(CustomUnit::weeks, 2), [](RecurrenceForm& f) { f.repeatDays = {3}; }), P::custom,
+         {QDate(2026, 12, 16), QDate(2026, 12, 30)}, {start, QDate(2026, 12, 23)}},
+        {"weeks without weekdays", custom(CustomUnit::weeks, 1), P::custom, {}, {start, QDate(2026, 12, 22)}},
+        {"another rule as chosen", with(RecurrenceForm{.periodicity = P::weekly},
+                                        [](RecurrenceForm& f) { f.customUnit = CustomUnit::days; }),
+         P::weekly, {start, QDate(2026, 12, 22)}, {QDate(2026, 12, 16)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(storedPeriodicity(c.form), c.stored);
+        Activity a;
+        a.periodicity = storedPeriodicity(c.form);
+        a.repeatInterval = c.form.repeatInterval;
+        a.repeatDays = c.form.repeatDays;
+        a.monthlyPattern = c.form.monthlyPattern;
+        a.weekOfMonth = c.form.weekOfMonth;
+        a.dueDate = start.startOfDay();
+        for (const QDate& d : c.on) {
+            EXPECT_TRUE(ActivityExtensions::occursOnDay(a, d)) << d.toString(Qt::ISODate).toStdString();
+        }
+        for (const QDate& d : c.off) {
+            EXPECT_FALSE(ActivityExtensions::occursOnDay(a, d)) << d.toString(Qt::ISODate).toStdString();
+        }
+    }
 }
 
 TEST(EditingRecurrenceEditor, EndDateRowAndPicker)

@@ -2,7 +2,8 @@
 // full: a block moved or resized on the vertical timeline, or completed on
 // the strip, is told as not stored in a snack bar and shows what is stored;
 // a timeline built afresh still shows the stored blocks, and with room again
-// the same edit is stored.
+// the same edit is stored. A deleted occurrence leaves the month calendar's
+// day without its dot.
 #include "app/navigation/navigation_enums.h"
 #include "app/shell/app_context.h"
 #include "core/widgets/overlay_host.h"
@@ -12,6 +13,7 @@
 #include "features/activities/presentation/section/ui/activities_desktop_layout_state.h"
 #include "features/activities/presentation/timeline/horizontal_timeline_controller.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
+#include "features/activities/presentation/timeline/timeline_month_calendar.h"
 #include "features/activities/presentation/timeline_editing/timeline_editor.h"
 #include "program/app_root_fixture.h"
 
@@ -57,11 +59,6 @@ protected:
     // that desktop mode.
     QQuickWindow* showToday(navigation::DesktopDisplayMode mode)
     {
-        ActivitiesBloc& bloc = activities();
-        QQuickWindow* window = startShell(1000);
-        if (window == nullptr) {
-            return nullptr;
-        }
         Activity a;
         a.id = QStringLiteral("a-run");
         a.title = QStringLiteral("Пробежка");
@@ -70,6 +67,18 @@ protected:
         a.dueTime = QDateTime(today(), QTime(9, 0));
         a.endTime = QDateTime(today(), QTime(10, 0));
         a.createdAt = QDateTime::currentDateTime();
+        return showWith(a, mode);
+    }
+
+    // The shell at 1000 px over that one activity, stored, in that desktop
+    // mode.
+    QQuickWindow* showWith(const Activity& a, navigation::DesktopDisplayMode mode)
+    {
+        ActivitiesBloc& bloc = activities();
+        QQuickWindow* window = startShell(1000);
+        if (window == nullptr) {
+            return nullptr;
+        }
         bloc.add(AddActivityEvent{a});
         if (!QTest::qWaitFor([&] { return bloc.isLoaded() && bloc.runningHandlers() == 0; }, 5000)) {
             return nullptr;
@@ -248,6 +257,58 @@ TEST_F(TimelineWrites, AFailedCompletionOnTheStripLeavesTheBlockAsStored)
     check = test::findItem(block(), QStringLiteral("stripBlockCheck"));
     QTest::mouseClick(window, Qt::LeftButton, {}, check->mapToScene(QPointF(9, 9)).toPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored().status == ActivityStatus::completed; }, 5000));
+}
+
+// The month calendar of the desktop, over a daily series stored from the
+// 1st of this month: the day whose occurrence is deleted loses its dot, the
+// days around it keep theirs.
+TEST_F(TimelineWrites, ADeletedOccurrenceLeavesNoDotInTheMonthCalendar)
+{
+    const QDate first(today().year(), today().month(), 1);
+    Activity daily;
+    daily.id = QStringLiteral("a-daily");
+    daily.title = QStringLiteral("Зарядка");
+    daily.type = ActivityType::habit;
+    daily.periodicity = ActivityPeriodicity::daily;
+    daily.dueDate = first.startOfDay();
+    daily.dueTime = QDateTime(first, QTime(7, 0));
+    daily.createdAt = QDateTime::currentDateTime();
+    QQuickWindow* window = showWith(daily, navigation::DesktopDisplayMode::calendar);
+    ASSERT_NE(window, nullptr);
+    ActivitiesBloc& bloc = activities();
+    // The current month's block, built as it shows.
+    QQuickItem* month = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* view = shown(window, "timelineMonthView");
+        const int row = static_cast<int>(TimelineMonthCalendar::kCenterRow);
+        month = view ? test::findItem(view, QStringLiteral("monthBlock_%1").arg(row)) : nullptr;
+        return month != nullptr;
+    }, 5000));
+    const auto dotOn = [&](int day) {
+        QQuickItem* cell = test::findItem(month, QStringLiteral("monthDay_%1").arg(day));
+        QQuickItem* dot = cell ? test::findItem(cell, QStringLiteral("dayDot")) : nullptr;
+        EXPECT_NE(dot, nullptr) << day;
+        return dot != nullptr && dot->opacity() > 0;
+    };
+    const int deletedDay = 10;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dotOn(deletedDay); }, 5000));
+
+    // What "Только это" of the delete button stores.
+    ActivityException deleted;
+    deleted.id = QStringLiteral("x-10");
+    deleted.activityId = daily.id;
+    deleted.originalDate = first.addDays(deletedDay - 1).startOfDay();
+    deleted.isDeleted = true;
+    deleted.createdAt = QDateTime::currentDateTime();
+    deleted.updatedAt = deleted.createdAt;
+    bloc.add(SaveActivityExceptionEvent{deleted});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto* loaded = std::get_if<ActivitiesLoaded>(&bloc.state());
+        return loaded != nullptr && loaded->exceptions.size() == 1 && bloc.runningHandlers() == 0;
+    }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dotOn(deletedDay); }, 5000)) << "the deleted day";
+    EXPECT_TRUE(dotOn(deletedDay - 1));
+    EXPECT_TRUE(dotOn(deletedDay + 1));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The month calendar: each month's grid, the months both ways from the
 // current one, the dots of days with activities and a tapped day.
 #include "features/activities/presentation/timeline/timeline_controller.h"
+#include "features/activities/presentation/timeline/timeline_day_index.h"
 #include "features/activities/presentation/timeline/timeline_month_calendar.h"
 #include "features/activities/presentation/timeline/timeline_month_model.h"
 #include "support/fake_clock.h"
@@ -76,10 +77,10 @@ TEST(TimelineMonthCalendar, DotsMarkDaysWithActivities)
     Activity hidden = timedActivity("hidden", QDate(2026, 12, 21), "09:00");
     hidden.showInList = false;
     const auto daily = dailyActivity("daily", QDate(2026, 12, 28), "07:00");
-    const auto dotted = Calendar::daysWithActivities({split, timeOnly, done, hidden, daily}, month);
+    const auto dotted = Calendar::daysWithActivities({split, timeOnly, done, hidden, daily}, {}, month);
     EXPECT_EQ(dotted, (QSet<int>{3, 7, 20, 21, 28, 29, 30, 31}));
-    EXPECT_FALSE(Calendar::hasActivities({split}, QDate(2026, 12, 4))) << "the due date wins over the time";
-    EXPECT_TRUE(Calendar::hasActivities({daily}, QDate(2027, 3, 1)));
+    EXPECT_FALSE(Calendar::hasActivities({split}, {}, QDate(2026, 12, 4))) << "the due date wins over the time";
+    EXPECT_TRUE(Calendar::hasActivities({daily}, {}, QDate(2027, 3, 1)));
 
     const auto cells = Calendar::cells(month, kToday, dotted);
     const auto cellOf = [&](int day) { return cells[Calendar::grid(month).lead + day - 1]; };
@@ -89,16 +90,106 @@ TEST(TimelineMonthCalendar, DotsMarkDaysWithActivities)
     EXPECT_EQ(cellOf(3), (Calendar::Cell{3, false, false, true}));
 }
 
+ActivityException exceptionOf(const QString& series, const QDate& day, bool deleted)
+{
+    ActivityException e;
+    e.id = series + QStringLiteral("-") + day.toString(Qt::ISODate) + (deleted ? QStringLiteral("-x") : QString());
+    e.activityId = series;
+    e.originalDate = day.startOfDay();
+    e.isDeleted = deleted;
+    if (!deleted) {
+        e.overrideTitle = QStringLiteral("moved");
+        e.overrideDueTime = QDateTime(day, QTime(18, 0));
+    }
+    return e;
+}
+
+// A day whose occurrence was deleted has no dot, as its day list and
+// timeline show nothing of it; an overridden occurrence, another series'
+// deletion and a one-off split off the series keep theirs.
+TEST(TimelineMonthCalendar, ADeletedOccurrenceLeavesItsDayWithoutADot)
+{
+    const QDate month(2026, 12, 1);
+    const QDate tenth(2026, 12, 10);
+    const auto daily = dailyActivity("daily", QDate(2026, 12, 8), "07:00");
+    auto split = timedActivity("split", tenth, "12:00");
+    split.rootSeriesId = QStringLiteral("daily");
+    struct Case {
+        const char* name;
+        QList<Activity> activities;
+        QList<ActivityException> exceptions;
+        QSet<int> undotted; // of the series' days, the 8th to the 31st
+    };
+    const Case cases[] = {
+        {"no exception", {daily}, {}, {}},
+        {"deleted", {daily}, {exceptionOf("daily", tenth, true)}, {10}},
+        {"deleted beside a live one", {daily},
+         {exceptionOf("daily", tenth, false), exceptionOf("daily", tenth, true)}, {10}},
+        {"overridden only", {daily}, {exceptionOf("daily", tenth, false)}, {}},
+        {"another series' day deleted", {daily}, {exceptionOf("other", tenth, true)}, {}},
+        {"the day before deleted", {daily}, {exceptionOf("daily", tenth.addDays(-1), true)}, {9}},
+        {"a split-off one-off that day", {daily, split}, {exceptionOf("daily", tenth, true)}, {}},
+        {"deleted in the next month", {daily}, {exceptionOf("daily", QDate(2027, 1, 10), true)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSet<int> expected;
+        for (int d = 8; d <= 31; ++d) {
+            if (!c.undotted.contains(d)) {
+                expected.insert(d);
+            }
+        }
+        EXPECT_EQ(Calendar::daysWithActivities(c.activities, c.exceptions, month), expected);
+        EXPECT_EQ(Calendar::hasActivities(c.activities, c.exceptions, tenth), !c.undotted.contains(10));
+    }
+}
+
+// The month rows over a timeline of 30 days from the fake today, showing
+// these activities.
+struct MonthRows {
+    explicit MonthRows(const QList<Activity>& activities)
+    {
+        controller.setClock(&clock);
+        controller.setInitialDaysCount(30);
+        controller.componentComplete();
+        controller.setLists(activities, {});
+        model.setController(&controller);
+    }
+
+    test::FakeClock clock{QDateTime(kToday, QTime(12, 0))};
+    TimelineController controller;
+    TimelineMonthModel model;
+};
+
+// The rows the view binds to follow a deletion held by the timeline.
+TEST(TimelineMonthModel, ADeletedOccurrenceTakesTheDotOffItsCell)
+{
+    const auto daily = dailyActivity("daily", QDate(2026, 12, 8), "07:00");
+    MonthRows rows({daily});
+    TimelineController& controller = rows.controller;
+    TimelineMonthModel& model = rows.model;
+    const QModelIndex centre = model.index(TimelineMonthModel::centerRow());
+    // December 2026 starts on a Tuesday: the 10th is cell 1 + 9.
+    const auto dotOn = [&](int day) {
+        return model.data(centre, TimelineMonthModel::CellsRole).toList()[1 + day - 1].toMap().value("dot").toBool();
+    };
+    ASSERT_TRUE(dotOn(10));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    controller.setLists({daily}, {exceptionOf("daily", QDate(2026, 12, 10), true)});
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_FALSE(dotOn(10));
+    EXPECT_TRUE(dotOn(9));
+    EXPECT_TRUE(dotOn(11));
+    EXPECT_TRUE(controller.dayIndex().activitiesForDay(QDate(2026, 12, 10)).isEmpty())
+        << "the timeline holds nothing that day either";
+}
+
 TEST(TimelineMonthModel, RowsFollowTheTimelineAndATapOpensTheDay)
 {
-    test::FakeClock clock(QDateTime(kToday, QTime(12, 0)));
-    TimelineController controller;
-    controller.setClock(&clock);
-    controller.setInitialDaysCount(30);
-    controller.componentComplete();
-    controller.setLists({timedActivity("a", QDate(2026, 12, 3), "09:00")}, {});
-    TimelineMonthModel model;
-    model.setController(&controller);
+    MonthRows rows({timedActivity("a", QDate(2026, 12, 3), "09:00")});
+    TimelineController& controller = rows.controller;
+    TimelineMonthModel& model = rows.model;
 
     ASSERT_EQ(model.rowCount(), Calendar::kRowCount);
     const QModelIndex centre = model.index(TimelineMonthModel::centerRow());

@@ -6,6 +6,7 @@
 #include "core/widgets/overlay_host.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_page_state.h"
+#include "features/activities/presentation/editing/recurrence_editor.h"
 #include "features/activities/presentation/editing/save_delete_mixin.h"
 #include "features/activities/presentation/editing/save_delete_questions.h"
 
@@ -110,7 +111,7 @@ ActivityFormValues valuesOf(const ActivityDetailForm& form)
     values.type = form.type;
     values.status = form.status;
     values.priority = form.priority;
-    values.periodicity = form.periodicity;
+    values.periodicity = RecurrenceEditor::storedPeriodicity(form);
     values.selectedDate = form.selectedDate;
     values.selectedEndDate = form.selectedEndDate;
     values.selectedTime = form.selectedTime;

@@ -24,16 +24,30 @@ EndMode endModeFor(const std::optional<int>& repeatCount, const std::optional<QD
     return repeatEndDate ? EndMode::byDate : EndMode::never;
 }
 
+ActivityPeriodicity storedPeriodicity(ActivityPeriodicity periodicity, CustomUnit unit)
+{
+    if (periodicity != ActivityPeriodicity::custom) {
+        return periodicity;
+    }
+    switch (unit) {
+    case CustomUnit::days:
+        return ActivityPeriodicity::daily;
+    case CustomUnit::months:
+        return ActivityPeriodicity::monthly;
+    case CustomUnit::weeks:
+        break;
+    }
+    return ActivityPeriodicity::custom;
+}
+
 QString intervalUnitLabel(ActivityPeriodicity periodicity, CustomUnit unit)
 {
-    // A custom rule reads like the plain rule of its unit.
-    static constexpr std::array kPeriodicityOfUnit{ActivityPeriodicity::daily, ActivityPeriodicity::weekly,
-                                                   ActivityPeriodicity::monthly};
-    switch (periodicity == ActivityPeriodicity::custom ? kPeriodicityOfUnit[static_cast<std::size_t>(unit)]
-                                                       : periodicity) {
+    // A custom rule reads like the rule it is stored as.
+    switch (storedPeriodicity(periodicity, unit)) {
     case ActivityPeriodicity::daily:
         return QStringLiteral("дн.");
     case ActivityPeriodicity::weekly:
+    case ActivityPeriodicity::custom:
         return QStringLiteral("нед.");
     case ActivityPeriodicity::monthly:
         return QStringLiteral("мес.");

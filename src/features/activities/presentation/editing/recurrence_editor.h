@@ -201,6 +201,18 @@ int selectedWeek(const Form& form)
     return form.weekOfMonth.value_or(1);
 }
 
+// The periodicity a rule is stored with. The unit of a custom rule is not
+// stored, and the custom rule repeats by weekdays in every n-th week: in
+// days or months the rule is the plain rule of its unit (every n days from
+// the start; every n months by the monthly pattern, the start's day of the
+// month when none is set), which keeps the interval it was given.
+ActivityPeriodicity storedPeriodicity(ActivityPeriodicity periodicity, CustomUnit unit);
+template <typename Form>
+ActivityPeriodicity storedPeriodicity(const Form& form)
+{
+    return storedPeriodicity(form.periodicity, form.customUnit);
+}
+
 // The text after the interval ("дн.", "нед.", ...), empty for weekdays
 // and weekends.
 QString intervalUnitLabel(ActivityPeriodicity periodicity, CustomUnit unit);

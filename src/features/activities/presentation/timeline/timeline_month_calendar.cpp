@@ -2,6 +2,7 @@
 
 #include "core/utils/date_formatter.h"
 #include "features/activities/domain/entities/activity_extensions.h"
+#include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
 
 #include <algorithm>
@@ -42,19 +43,33 @@ bool plainOn(const Activity& a, const QDate& day)
 
 } // namespace
 
-bool TimelineMonthCalendar::hasActivities(const QList<Activity>& activities, const QDate& day)
+bool TimelineMonthCalendar::hasActivities(const QList<Activity>& activities,
+                                          const QList<ActivityException>& exceptions, const QDate& day)
 {
-    return std::any_of(activities.cbegin(), activities.cend(), [&day](const Activity& a) {
-        return a.periodicity != ActivityPeriodicity::none ? ActivityExtensions::occursOnDay(a, day) : plainOn(a, day);
+    return std::any_of(activities.cbegin(), activities.cend(), [&](const Activity& a) {
+        if (a.periodicity == ActivityPeriodicity::none) {
+            return plainOn(a, day);
+        }
+        return ActivityExtensions::occursOnDay(a, day) && !ActivityOccurrence::isDeletedOnDay(exceptions, a, day);
     });
 }
 
-QSet<int> TimelineMonthCalendar::daysWithActivities(const QList<Activity>& activities, const QDate& month)
+QSet<int> TimelineMonthCalendar::daysWithActivities(const QList<Activity>& activities,
+                                                    const QList<ActivityException>& exceptions, const QDate& month)
 {
     const QDate first(month.year(), month.month(), 1);
+    // Only a deleted exception of this month can take a dot away: the days
+    // need not scan the whole list each.
+    QList<ActivityException> deleted;
+    for (const auto& e : exceptions) {
+        const QDate day = DayMath::dayOf(e.originalDate);
+        if (e.isDeleted && day.year() == first.year() && day.month() == first.month()) {
+            deleted.append(e);
+        }
+    }
     QSet<int> dotted;
     for (int d = 1; d <= first.daysInMonth(); ++d) {
-        if (hasActivities(activities, first.addDays(d - 1))) {
+        if (hasActivities(activities, deleted, first.addDays(d - 1))) {
             dotted.insert(d);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/activities/domain/entities/activity.h"
+#include "features/activities/domain/entities/activity_exception.h"
 
 #include <QDate>
 #include <QList>
@@ -36,12 +37,15 @@ struct Grid {
 };
 Grid grid(const QDate& month);
 
-// Whether the day shows a dot: a series occurs on it, or a plain activity
-// is due on it (its dueDate, else the day of its dueTime). Completion, the
-// list flags and the exceptions do not count.
-bool hasActivities(const QList<Activity>& activities, const QDate& day);
+// Whether the day shows a dot: a series occurs on it and that occurrence was
+// not deleted, or a plain activity is due on it (its dueDate, else the day
+// of its dueTime). Completion and the list flags do not count, nor do an
+// occurrence's overrides: they keep it on its day.
+bool hasActivities(const QList<Activity>& activities, const QList<ActivityException>& exceptions,
+                   const QDate& day);
 // The days of the month that have a dot.
-QSet<int> daysWithActivities(const QList<Activity>& activities, const QDate& month);
+QSet<int> daysWithActivities(const QList<Activity>& activities, const QList<ActivityException>& exceptions,
+                             const QDate& month);
 
 struct Cell {
     int day = 0; // 0 for an empty cell

@@ -68,10 +68,13 @@ QVariant TimelineMonthModel::data(const QModelIndex& index, int role) const
     case GridRowsRole:
         return Calendar::grid(month).rows;
     case CellsRole: {
-        const QList<Activity> none;
-        const QList<Activity>& activities = m_controller ? m_controller->activities() : none;
+        const QList<Activity> noActivities;
+        const QList<ActivityException> noExceptions;
+        const QList<Activity>& activities = m_controller ? m_controller->activities() : noActivities;
+        const QList<ActivityException>& exceptions = m_controller ? m_controller->exceptions() : noExceptions;
+        const QSet<int> dotted = Calendar::daysWithActivities(activities, exceptions, month);
         QVariantList cells;
-        for (const auto& cell : Calendar::cells(month, m_today, Calendar::daysWithActivities(activities, month))) {
+        for (const auto& cell : Calendar::cells(month, m_today, dotted)) {
             cells.append(QVariantMap{{"day", cell.day},
                                      {"date", cell.day > 0 ? DayMath::startOfDay(month.addDays(cell.day - 1))
                                                            : QDateTime()},
