@@ -138,6 +138,29 @@ protected:
         }
     }
 
+    // The vertical timeline of the days mode once it stands still with the
+    // activity in view: grown in, laid out, done with its opening scroll and
+    // scrolled to the activity. A scroll asked before it is laid out waits for
+    // the layout and would then slide the blocks under a press.
+    QQuickItem* settledTimeline(QQuickWindow* window)
+    {
+        QQuickItem* content = shown(window, "desktopLayoutContent");
+        QQuickItem* widget = nullptr;
+        TimelineController* controller = nullptr;
+        const bool ready = content != nullptr && QTest::qWaitFor([&] {
+            widget = shown(window, "verticalTimeline");
+            controller = widget != nullptr ? widget->property("controller").value<TimelineController*>() : nullptr;
+            return controller != nullptr && controller->viewReady() && !content->property("entering").toBool();
+        }, 5000);
+        auto* scroll = ready ? widget->findChild<QObject*>(QStringLiteral("scrollAnimation")) : nullptr;
+        const auto still = [&] { return QTest::qWaitFor([&] { return !scroll->property("running").toBool(); }, 5000); };
+        if (scroll == nullptr || !still()) {
+            return nullptr;
+        }
+        controller->scrollToActivityId(QStringLiteral("a-run"));
+        return still() ? widget : nullptr;
+    }
+
     std::optional<QSignalSpy> m_posted;
     int m_told = 0;
 };
@@ -148,18 +171,13 @@ TEST_F(TimelineWrites, AFailedMoveOrResizeOnTheVerticalTimelineLeavesTheBlockAsS
 {
     QQuickWindow* window = showToday(navigation::DesktopDisplayMode::days);
     ASSERT_NE(window, nullptr);
-    QQuickItem* widget = shown(window, "verticalTimeline");
+    QQuickItem* widget = settledTimeline(window);
     ASSERT_NE(widget, nullptr);
     auto* controller = widget->property("controller").value<TimelineController*>();
     auto* editor = widget->property("editor").value<TimelineEditor*>();
     ASSERT_TRUE(controller && editor);
     const int day = static_cast<int>(controller->navigation().visibleDays().indexOf(today()));
     ASSERT_GE(day, 0);
-    auto* scroll = widget->findChild<QObject*>(QStringLiteral("scrollAnimation"));
-    ASSERT_NE(scroll, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->property("running").toBool(); }, 5000));
-    controller->scrollToActivityId(QStringLiteral("a-run"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->property("running").toBool(); }, 5000));
     const auto block = [&] { return blockOn(widget, QStringLiteral("activityBlock_a-run"), "dayIndex", day); };
     ASSERT_NE(block(), nullptr);
     const double hour = controller->hourHeight();
@@ -202,16 +220,12 @@ TEST_F(TimelineWrites, AFailedMoveOrResizeOnTheVerticalTimelineLeavesTheBlockAsS
     layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::timeline));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "horizontalTimeline") != nullptr; }, 5000));
     layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::days));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        widget = shown(window, "verticalTimeline");
-        return widget != nullptr && block() != nullptr;
-    }, 5000)) << "the blocks of a timeline made after a failed write";
+    widget = settledTimeline(window);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(block(), nullptr) << "the blocks of a timeline made after a failed write";
+    EXPECT_EQ(block()->y(), top);
     controller = widget->property("controller").value<TimelineController*>();
     editor = widget->property("editor").value<TimelineEditor*>();
-    scroll = widget->findChild<QObject*>(QStringLiteral("scrollAnimation"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->property("running").toBool(); }, 5000));
-    controller->scrollToActivityId(QStringLiteral("a-run"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->property("running").toBool(); }, 5000));
 
     // With room again the same move is stored and the block stays there.
     makeRoom();
@@ -219,11 +233,11 @@ TEST_F(TimelineWrites, AFailedMoveOrResizeOnTheVerticalTimelineLeavesTheBlockAsS
     QTest::mousePress(window, Qt::LeftButton, {}, again);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isMoving(); }, 5000));
     drag(window, again, again + QPoint(0, qRound(hour)));
-    const QString landsAt = editor->moveLabel();
+    EXPECT_EQ(editor->moveLabel(), QStringLiteral("10:00"));
     QTest::mouseRelease(window, Qt::LeftButton, {}, again + QPoint(0, qRound(hour)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return block() != nullptr && block()->y() > top + hour / 2; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return activities().runningHandlers() == 0; }, 5000));
-    EXPECT_EQ(stored().dueTime->time().toString(QStringLiteral("HH:mm")), landsAt);
+    EXPECT_EQ(stored().dueTime, QDateTime(today(), QTime(10, 0)));
 }
 
 // The strip of the timeline mode: a tap on the check circle on a full disk

@@ -195,6 +195,44 @@ TEST(HorizontalTimelineController, EmptyStripAndRows)
     EXPECT_TRUE(t.controller.blocks().isEmpty());
 }
 
+// The strip draws one block per activity in the column of its start day,
+// and only the clock times of its start and end count: an end on the next
+// day, or one before the start, gives a quarter-hour block there and nothing
+// on the next day.
+TEST(HorizontalTimelineController, TimesOverMidnightKeepToTheStartDay)
+{
+    struct Case {
+        const char* name;
+        QTime start;
+        QDateTime end;
+        double left;
+        double width;
+    };
+    const QDate tomorrow = kToday.addDays(1);
+    const std::vector<Case> cases{
+        {"10:00 to 12:00 on the day", QTime(10, 0), QDateTime(kToday, QTime(12, 0)), 500, 100},
+        {"22:00 to 02:00 the next day", QTime(22, 0), QDateTime(tomorrow, QTime(2, 0)), 1100, 12.5},
+        {"21:00 to midnight", QTime(21, 0), QDateTime(tomorrow, QTime(0, 0)), 1050, 12.5},
+        {"18:00 to 16:00 on the same day", QTime(18, 0), QDateTime(kToday, QTime(16, 0)), 900, 12.5},
+        {"the whole day, midnight to midnight", QTime(0, 0), QDateTime(tomorrow, QTime(0, 0)), 0, 12.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StripFixture t;
+        Activity a = timedActivity(QStringLiteral("a"), kToday, c.start.toString(u"HH:mm"));
+        a.endTime = c.end;
+        t.controller.setLists({a}, {});
+        t.controller.setViewX(7 * 1200);
+        ASSERT_EQ(t.builtOffsets(), (QList<int>{-1, 0, 1}));
+        const auto blocks = t.controller.blocks();
+        ASSERT_EQ(blocks.size(), 1) << "one block, none on the next day";
+        const auto block = blocks.first().toMap();
+        EXPECT_EQ(block.value("dayOffset").toInt(), 0);
+        EXPECT_DOUBLE_EQ(block.value("x").toDouble(), 7 * 1200 + c.left);
+        EXPECT_DOUBLE_EQ(block.value("width").toDouble(), c.width);
+    }
+}
+
 TEST(HorizontalTimelineController, BuildsOnlyTheDaysNearTheView)
 {
     StripFixture t;
