@@ -8,6 +8,7 @@
 #include "app/router/router.h"
 #include "app/shell/main_page_controller.h"
 #include "app/theme/ui_theme.h"
+#include "core/data/models/sync_queue_entry.h"
 #include "core/network/http_client.h"
 #include "core/services/auth_service.h"
 #include "core/services/backup_service.h"
@@ -483,6 +484,38 @@ TEST_F(ProgramSettingsScreens, ClearedDataStaysGoneForASignedInUser)
     ASSERT_EVENTUALLY(m_root->router()->location() == "/");
     ASSERT_EVENTUALLY(item(QStringLiteral("signInRow")) != nullptr);
     EXPECT_EQ(item(QStringLiteral("profileLine")), nullptr);
+}
+
+// A guest clears everything and signs in later: the queue keeps the entries
+// of the removed records until that synchronisation, which sends none of
+// them (they are gone) and then drops them.
+TEST_F(ProgramSettingsScreens, AGuestsClearedRecordsAreNeverSentByALaterSignIn)
+{
+    startAs(true, 1000);
+    // As the start of the program does: the sync engine watches the boxes.
+    QCoro::waitFor(m_locator->ref<SyncService>().init());
+    ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a1")));
+    ASSERT_NO_FATAL_FAILURE(storeNote(QStringLiteral("k1")));
+    auto queue = m_locator->ref<lodex::Box<SyncQueueEntry>>();
+    ASSERT_EVENTUALLY(queue.length() == 2);
+
+    openSettings();
+    click(QStringLiteral("clearDataRow"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+    settle();
+    click(QStringLiteral("questionButton1")); // "Удалить всё"
+    ASSERT_EVENTUALLY(snackbars().message() == BackupDialog::kClearedMessage);
+    EXPECT_EQ(m_locator->ref<lodex::Box<ActivityModel>>().length(), 0);
+    EXPECT_EQ(queue.length(), 2) << "clearing leaves the queue";
+
+    ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) == nullptr);
+    settle();
+    click(QStringLiteral("signInRow"));
+    ASSERT_EVENTUALLY(m_root->router()->location() == "/login");
+    ASSERT_NO_FATAL_FAILURE(signInThroughTheForm());
+    EXPECT_TRUE(m_server->records(kEmail, QStringLiteral("activities")).isEmpty());
+    EXPECT_TRUE(m_server->records(kEmail, QStringLiteral("knowledge")).isEmpty());
+    EXPECT_EQ(queue.length(), 0) << "the synchronisation dropped the entries it found nothing for";
 }
 
 // Exporting through the page's backup sheet: while the file is written the
