@@ -32,7 +32,10 @@
 #include "services/fake_notification_platform.h"
 #include "support/eventually.h"
 #include "support/fake_clock.h"
+#include "support/held_file_writer.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -507,8 +510,9 @@ protected:
     ListOnlyActivities m_activities;
     FakeBackupFileDialogs m_dialogs;
     bool m_signedIn = false;
+    test::HeldFileWriter m_writer;
     BackupService m_backup{m_store, m_notifications, m_dialogs, m_clock,
-                           [this]() -> QCoro::Task<bool> { co_return m_signedIn; }};
+                           [this]() -> QCoro::Task<bool> { co_return m_signedIn; }, m_writer.writer()};
     ServiceLocator m_registry;
     AppContext m_context{AppContext::Parts{.registry = &m_registry}};
     OverlayHost m_host;
@@ -618,6 +622,50 @@ TEST_F(SettingsTools, ExportCancelledSavedFailed)
     EXPECT_EQ(failed.front().kind, kPlain);
     EXPECT_EQ(failed.front().ms, 4000);
     EXPECT_TRUE(failed.front().text.startsWith("Ошибка экспорта: ")) << failed.front().text.toStdString();
+}
+
+// While an export is written the section shows it running and starts no
+// second export, import or backup sheet; its result, written or failed,
+// then reaches the user and the section is free again.
+TEST_F(SettingsTools, AnExportRunsAloneUntilItsResultIsShown)
+{
+    putActivity(QStringLiteral("a1"));
+    const QString path = m_dir.filePath(QStringLiteral("backup.json"));
+    const struct {
+        const char* name;
+        std::string failure;
+        Shown shown;
+    } cases[] = {
+        {"written", {}, {kSuccess, "Данные сохранены: " + path, kDefault}},
+        {"failed", "No space left on device", {kPlain, "Ошибка экспорта: No space left on device", 4000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        m_dialogs.savePath = path;
+        m_dialogs.saveCount = 0;
+        m_dialogs.openContent = QByteArray(R"({"version": 1, "activities": []})");
+        m_writer.hold(c.failure);
+        QSignalSpy changed(&m_tools, &SettingsToolContext::backupRunningChanged);
+        const int writes = m_writer.entered();
+        auto exporting = BackupDialog::exportData(&m_tools);
+        EXPECT_TRUE(m_tools.backupRunning());
+        ASSERT_EVENTUALLY(m_writer.entered() == writes + 1);
+
+        EXPECT_TRUE(run(BackupDialog::exportData(&m_tools)).isEmpty());
+        EXPECT_TRUE(run(BackupDialog::importData(&m_tools)).isEmpty());
+        EXPECT_TRUE(run(BackupDialog::show(&m_tools)).isEmpty());
+        EXPECT_EQ(m_host.shownCount(), 0) << "no backup sheet while one runs";
+        EXPECT_EQ(m_dialogs.saveCount, 1);
+        EXPECT_EQ(m_dialogs.openCount, 0);
+        EXPECT_EQ(m_activityBox.length(), 1) << "no import ran";
+
+        m_writer.release();
+        EXPECT_EQ(run(std::move(exporting)), QList<Shown>{c.shown});
+        EXPECT_FALSE(m_tools.backupRunning());
+        EXPECT_EQ(changed.count(), 2);
+        EXPECT_EQ(QFileInfo::exists(path), c.failure.empty());
+    }
 }
 
 TEST_F(SettingsTools, ImportOfAnotherVersionLeavesTheDataAlone)

@@ -16,6 +16,7 @@
 #include "features/knowledge_base/presentation/pages/knowledge_base_page_state.h"
 #include "lodex/faulty_file_system.h"
 #include "lodex/lodex.h"
+#include "support/held_file_writer.h"
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
@@ -54,6 +55,8 @@ protected:
 
     void TearDown() override
     {
+        // A write a failed test still holds would keep the service from closing.
+        m_backupWriter.release();
         stopProgram();
         if (m_warnings) {
             EXPECT_EQ(m_warnings->count(), 0);
@@ -84,6 +87,7 @@ protected:
         options.makeNotificationDelivery = [] { return std::make_shared<FakeNotificationDelivery>(); };
         options.makeConnectivity = [online = m_installation.online] { return std::make_shared<FakeConnectivity>(online); };
         options.makeBackupFileDialogs = [dialogs = m_backupDialogs] { return dialogs; };
+        options.backupFileWriter = m_backupWriter.writer();
         m_locator = std::make_unique<ServiceLocator>();
         if (m_installation.preloadWindow) {
             m_root = std::make_unique<AppRoot>(*m_locator);
@@ -206,6 +210,8 @@ protected:
     std::shared_ptr<MemorySecureStorage> m_storage = std::make_shared<MemorySecureStorage>();
     // What the backup pickers answer: a test sets the file to open or the path to save.
     std::shared_ptr<FakeBackupFileDialogs> m_backupDialogs = std::make_shared<FakeBackupFileDialogs>();
+    // How exports are written: at once until a test holds it.
+    HeldFileWriter m_backupWriter;
     Installation m_installation;
     // Writes pass through until a test makes the disk full.
     std::shared_ptr<lodex::test::FaultyFileSystem> m_files = std::make_shared<lodex::test::FaultyFileSystem>();

@@ -8,6 +8,7 @@
 #include "app/router/router.h"
 #include "app/shell/main_page_controller.h"
 #include "app/theme/ui_theme.h"
+#include "core/data/models/sync_queue_entry.h"
 #include "core/network/http_client.h"
 #include "core/services/auth_service.h"
 #include "core/services/backup_service.h"
@@ -19,6 +20,7 @@
 #include "features/knowledge_base/domain/repositories/knowledge_repository.h"
 #include "features/settings/domain/repositories/settings_repository.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
+#include "features/settings/presentation/widgets/developer_section_controller.h"
 #include "features/settings/presentation/widgets/dialogs/backup_dialog.h"
 #include "program/app_root_fixture.h"
 #include "server/test_sync_server.h"
@@ -26,9 +28,12 @@
 #include "support/test_paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -479,6 +484,106 @@ TEST_F(ProgramSettingsScreens, ClearedDataStaysGoneForASignedInUser)
     ASSERT_EVENTUALLY(m_root->router()->location() == "/");
     ASSERT_EVENTUALLY(item(QStringLiteral("signInRow")) != nullptr);
     EXPECT_EQ(item(QStringLiteral("profileLine")), nullptr);
+}
+
+// A guest clears everything and signs in later: the queue keeps the entries
+// of the removed records until that synchronisation, which sends none of
+// them (they are gone) and then drops them.
+TEST_F(ProgramSettingsScreens, AGuestsClearedRecordsAreNeverSentByALaterSignIn)
+{
+    startAs(true, 1000);
+    // As the start of the program does: the sync engine watches the boxes.
+    QCoro::waitFor(m_locator->ref<SyncService>().init());
+    ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a1")));
+    ASSERT_NO_FATAL_FAILURE(storeNote(QStringLiteral("k1")));
+    auto queue = m_locator->ref<lodex::Box<SyncQueueEntry>>();
+    ASSERT_EVENTUALLY(queue.length() == 2);
+
+    openSettings();
+    click(QStringLiteral("clearDataRow"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+    settle();
+    click(QStringLiteral("questionButton1")); // "Удалить всё"
+    ASSERT_EVENTUALLY(snackbars().message() == BackupDialog::kClearedMessage);
+    EXPECT_EQ(m_locator->ref<lodex::Box<ActivityModel>>().length(), 0);
+    EXPECT_EQ(queue.length(), 2) << "clearing leaves the queue";
+
+    ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) == nullptr);
+    settle();
+    click(QStringLiteral("signInRow"));
+    ASSERT_EVENTUALLY(m_root->router()->location() == "/login");
+    ASSERT_NO_FATAL_FAILURE(signInThroughTheForm());
+    EXPECT_TRUE(m_server->records(kEmail, QStringLiteral("activities")).isEmpty());
+    EXPECT_TRUE(m_server->records(kEmail, QStringLiteral("knowledge")).isEmpty());
+    EXPECT_EQ(queue.length(), 0) << "the synchronisation dropped the entries it found nothing for";
+}
+
+// Exporting through the page's backup sheet: while the file is written the
+// window keeps drawing, the backup row turns its progress arc and starts
+// nothing more; then the file is there with the records and the row is free
+// again, or the failed write is told.
+TEST_F(ProgramSettingsScreens, AnExportKeepsTheWindowDrawingAndTellsItsResult)
+{
+    startAs(true, 1000);
+    ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a1")));
+    ASSERT_NO_FATAL_FAILURE(storeNote(QStringLiteral("k1")));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("orvane_backup.json"));
+    const struct {
+        const char* name;
+        std::string failure;
+        QString message;
+        SnackbarQueue::Kind kind;
+    } cases[] = {
+        {"written", {}, QStringLiteral("Данные сохранены: ") + path, SnackbarQueue::Success},
+        {"failed", "No space left on device", QStringLiteral("Ошибка экспорта: No space left on device"),
+         SnackbarQueue::Plain},
+    };
+    openSettings();
+    auto* tools = qobject_cast<DeveloperSectionController*>(
+        item(QStringLiteral("developerSection"))->property("developer").value<QObject*>());
+    ASSERT_NE(tools, nullptr);
+    OverlayHost& overlays = *OverlayHost::forWindow(m_window);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        m_backupDialogs->savePath = path;
+        m_backupDialogs->saveCount = 0;
+        m_backupWriter.hold(c.failure);
+        const int writes = m_backupWriter.entered();
+        click(QStringLiteral("backupRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("exportRow")) != nullptr);
+        settle();
+        click(QStringLiteral("exportRow"));
+        ASSERT_EVENTUALLY(m_backupWriter.entered() == writes + 1);
+
+        ASSERT_EVENTUALLY(inside(QStringLiteral("backupRow"), QStringLiteral("backupProgress")) != nullptr);
+        EXPECT_FALSE(item(QStringLiteral("backupRow"))->property("interactive").toBool());
+        ASSERT_EVENTUALLY(item(QStringLiteral("backupSheet")) == nullptr);
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_NO_FATAL_FAILURE(nextFrame());
+        }
+        const int shown = overlays.shownCount();
+        tools->showBackupSheet();
+        EXPECT_EQ(overlays.shownCount(), shown) << "no sheet while the export runs";
+        EXPECT_FALSE(QFileInfo::exists(path));
+
+        m_backupWriter.release();
+        ASSERT_EVENTUALLY(snackbars().message() == c.message);
+        EXPECT_EQ(snackbars().kind(), c.kind);
+        ASSERT_EVENTUALLY(inside(QStringLiteral("backupRow"), QStringLiteral("backupProgress")) == nullptr);
+        EXPECT_TRUE(item(QStringLiteral("backupRow"))->property("interactive").toBool());
+        EXPECT_EQ(m_backupDialogs->saveCount, 1);
+        EXPECT_EQ(QFileInfo::exists(path), c.failure.empty());
+        if (c.failure.empty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray written = file.readAll();
+            EXPECT_TRUE(written.contains("\"Дело a1\"")) << written.left(200).toStdString();
+            EXPECT_TRUE(written.contains("\"k1\""));
+        }
+    }
 }
 
 // Importing through the page's backup sheet: a file that is not one of our

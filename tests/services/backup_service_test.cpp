@@ -8,9 +8,13 @@
 #include "lodex/faulty_file_system.h"
 #include "log_capture.h"
 #include "store_test.h"
+#include "support/eventually.h"
 #include "support/fake_clock.h"
+#include "support/held_file_writer.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -118,6 +122,25 @@ QCoro::Task<QString> clearCatching(BackupService& service)
     co_return QString();
 }
 
+// An export's result, filled in when it arrives.
+struct Exporting {
+    bool done = false;
+    BackupResult result;
+};
+
+QCoro::Task<> exportInto(BackupService& service, std::shared_ptr<Exporting> into)
+{
+    auto exporting = service.exportBackup();
+    into->result = co_await exporting;
+    into->done = true;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class ServicesBackup : public test::ServicesStoreTest {
 protected:
     void SetUp() override
@@ -127,7 +150,8 @@ protected:
         platform.zoneName = QString::fromUtf8(QTimeZone::systemTimeZoneId());
         activities = open<ActivityModel>(BoxNames::kActivities);
         knowledge = open<KnowledgeItemModel>(BoxNames::kKnowledge);
-        m_service = std::make_unique<BackupService>(*m_engine, notifications, dialogs, clock);
+        m_service = std::make_unique<BackupService>(*m_engine, notifications, dialogs, clock,
+                                                    BackupService::SignedInCheck{}, writer.writer());
     }
     BackupService& service() { return *m_service; }
 
@@ -171,6 +195,7 @@ protected:
     test::FakeNotificationPlatform platform;
     NotificationService notifications{platform, clock};
     FakeBackupFileDialogs dialogs;
+    test::HeldFileWriter writer;
     lodex::Box<ActivityModel> activities;
     lodex::Box<KnowledgeItemModel> knowledge;
     std::unique_ptr<BackupService> m_service; // needs the store, made in SetUp
@@ -217,6 +242,65 @@ TEST_F(ServicesBackup, UnwritablePathReportsTheExportError)
     const auto result = exportBackup();
     EXPECT_FALSE(result.success);
     EXPECT_TRUE(result.message->startsWith(QStringLiteral("Ошибка экспорта: "))) << result.message->toStdString();
+}
+
+// The file is serialised and written on the service's thread while the UI
+// thread's event loop turns; it holds the records as they were when the
+// export began, whatever is written meanwhile. A second export waits for
+// the first and holds its own moment; a failed write reaches the result.
+TEST_F(ServicesBackup, ExportIsWrittenOffTheUiThreadFromTheMomentItBegan)
+{
+    store(plainActivity(QStringLiteral("a1"), QStringLiteral("Пробежка")));
+    store(item(QStringLiteral("k1")));
+    const QByteArray before = QByteArray::fromStdString(service().buildBackupJson().dump(2));
+
+    writer.hold();
+    const QString first = m_dir.filePath(QStringLiteral("first.json"));
+    dialogs.savePath = first;
+    auto firstExport = std::make_shared<Exporting>();
+    auto firstRunning = exportInto(service(), firstExport);
+    ASSERT_EVENTUALLY(writer.entered() == 1);
+
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    ASSERT_EVENTUALLY(turned);
+    store(plainActivity(QStringLiteral("a1"), QStringLiteral("Изменено")));
+    store(plainActivity(QStringLiteral("a2"), QStringLiteral("Новое")));
+    const QByteArray after = QByteArray::fromStdString(service().buildBackupJson().dump(2));
+
+    const QString second = m_dir.filePath(QStringLiteral("second.json"));
+    dialogs.savePath = second;
+    auto secondExport = std::make_shared<Exporting>();
+    auto secondRunning = exportInto(service(), secondExport);
+    EXPECT_EQ(dialogs.saveCount, 2);
+    EXPECT_FALSE(firstExport->done);
+    EXPECT_FALSE(secondExport->done);
+    EXPECT_FALSE(QFileInfo::exists(first)) << "nothing is written while the writer is held";
+
+    writer.release();
+    ASSERT_EVENTUALLY(firstExport->done && secondExport->done);
+    EXPECT_EQ(writer.entered(), 2);
+    ASSERT_TRUE(firstExport->result.success) << firstExport->result.message.value_or(QString()).toStdString();
+    EXPECT_EQ(firstExport->result.filePath, first);
+    EXPECT_EQ(contentOf(first), before);
+    ASSERT_TRUE(secondExport->result.success);
+    EXPECT_EQ(contentOf(second), after);
+
+    test::LogCapture log;
+    writer.hold("No space left on device");
+    const QString failing = m_dir.filePath(QStringLiteral("failing.json"));
+    dialogs.savePath = failing;
+    auto failed = std::make_shared<Exporting>();
+    auto failedRunning = exportInto(service(), failed);
+    ASSERT_EVENTUALLY(writer.entered() == 3);
+    writer.release();
+    ASSERT_EVENTUALLY(failed->done);
+    EXPECT_FALSE(failed->result.success);
+    EXPECT_EQ(failed->result.message, QStringLiteral("Ошибка экспорта: No space left on device"));
+    EXPECT_FALSE(failed->result.filePath.has_value());
+    EXPECT_TRUE(log.contains(QStringLiteral("Export failed")));
+    EXPECT_TRUE(log.contains(QStringLiteral("No space left on device")));
+    EXPECT_FALSE(QFileInfo::exists(failing));
 }
 
 TEST_F(ServicesBackup, ExportThenImportGivesBackEveryLiveRecordField)

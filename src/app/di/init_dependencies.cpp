@@ -211,7 +211,8 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
     });
     // Backup export and import, with the pickers it shows kept beside it.
     locator.registerLazySingleton<BackupService>(
-        [&store, makeDialogs = options.makeBackupFileDialogs, clockHolder](ServiceLocator& l) {
+        [&store, makeDialogs = options.makeBackupFileDialogs, writer = options.backupFileWriter,
+         clockHolder](ServiceLocator& l) {
             std::shared_ptr<BackupFileDialogs> dialogs = makeDialogs ? makeDialogs() : nullptr;
             if (!dialogs) {
                 throw ServiceLocatorError("ServiceLocator: BackupService needs the backup file dialogs");
@@ -225,7 +226,8 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
             std::shared_ptr<AuthService> auth = l.get<AuthService>();
             BackupService::SignedInCheck signedIn = [auth]() { return auth->isSignedIn(); };
             auto holder = std::make_shared<Holder>(Holder{
-                dialogs, BackupService(store, l.ref<NotificationService>(), *dialogs, *clockHolder, std::move(signedIn))});
+                dialogs, BackupService(store, l.ref<NotificationService>(), *dialogs, *clockHolder, std::move(signedIn),
+                                       writer)});
             return std::shared_ptr<BackupService>(holder, &holder->service);
         });
     locator.registerLazySingleton<Connectivity>([makeConnectivity = options.makeConnectivity](ServiceLocator&) {

@@ -2,6 +2,7 @@
 
 #include "app/di/service_locator.h"
 #include "core/network/api_client.h"
+#include "core/services/backup_service.h"
 
 #include <QCoroTask>
 
@@ -40,6 +41,8 @@ struct DependencyOptions {
     // The file pickers of the backup service, which the UI brings; looking
     // the service up fails while none is given.
     std::function<std::shared_ptr<BackupFileDialogs>()> makeBackupFileDialogs;
+    // How an export's file is written; written aside and renamed when none.
+    BackupService::FileWriter backupFileWriter;
     // The clock of every rule that reads "now"; the system clock when none.
     std::shared_ptr<const Clock> clock;
 };

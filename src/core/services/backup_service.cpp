@@ -3,12 +3,14 @@
 #include "core/data/record_adapters.h"
 #include "core/services/notification_service.h"
 #include "core/utils/bounded_json.h"
+#include "core/utils/off_thread.h"
 #include "features/activities/data/models/activity_model.h"
 #include "features/knowledge_base/data/models/knowledge_item_model.h"
 #include "lodex/engine/lodex_impl.h"
 #include "lodex/lodex.h"
 
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <map>
 #include <set>
@@ -357,6 +359,19 @@ std::vector<std::shared_ptr<Model>> liveRecords(const lodex::Box<Model>& box)
     return out;
 }
 
+// Copies of the live records, in key order.
+template <typename Model>
+std::vector<std::shared_ptr<const Model>> liveCopies(const lodex::Box<Model>& box)
+{
+    std::vector<std::shared_ptr<const Model>> out;
+    for (const auto& value : box.values()) {
+        if (value && !value->isDeleted) {
+            out.push_back(std::make_shared<const Model>(*value));
+        }
+    }
+    return out;
+}
+
 QStringList activityIds(const lodex::Box<ActivityModel>& box)
 {
     QStringList ids;
@@ -368,13 +383,105 @@ QStringList activityIds(const lodex::Box<ActivityModel>& box)
     return ids;
 }
 
+// What a chosen file holds, read and checked off the UI thread: its records,
+// or the result that refuses it with the detail for the log. Throws an
+// ImportError for a file the user is told about in a sentence of its own.
+struct DecodedBackup {
+    std::optional<BackupResult> refusal;
+    QString logDetail;
+    std::vector<std::shared_ptr<ActivityModel>> activities;
+    std::vector<std::shared_ptr<KnowledgeItemModel>> items;
+};
+
+DecodedBackup decodeBackup(const QByteArray& content)
+{
+    if (!jsonNestingWithin(content.constBegin(), content.constEnd())) {
+        throw ImportError(QStringLiteral("файл не похож на резервную копию: в нём слишком глубокая вложенность"));
+    }
+    Json document;
+    QString duplicateKey;
+    try {
+        // The parser rejects bytes that are not UTF-8; the library keeps
+        // one of two equal keys silently, so they are looked for here.
+        DuplicateKeys keys;
+        document = Json::parse(content.constBegin(), content.constEnd(),
+                               [&keys](int depth, Json::parse_event_t event, Json& parsed) {
+                                   keys.see(depth, event, parsed);
+                                   return true;
+                               });
+        duplicateKey = keys.found;
+    } catch (const Json::exception& e) {
+        return DecodedBackup{
+            BackupResult{false, QStringLiteral("Ошибка импорта: файл повреждён или не является резервной копией"),
+                         std::nullopt},
+            QString::fromUtf8(e.what()), {}, {}};
+    }
+    if (!duplicateKey.isEmpty()) {
+        throw ImportError(duplicateKey);
+    }
+    if (!document.is_object()) {
+        throw ImportError(QStringLiteral("файл не является резервной копией"));
+    }
+    const auto versionIt = document.find("version");
+    if (versionIt == document.end() || versionIt->is_null()) {
+        return DecodedBackup{
+            BackupResult{false, QStringLiteral("Неподдерживаемая версия резервной копии: версия не указана"),
+                         std::nullopt},
+            QStringLiteral("the document has no \"version\" key"), {}, {}};
+    }
+    if (!versionIt->is_number_integer()) {
+        throw ImportError(QStringLiteral("версия резервной копии должна быть целым числом"));
+    }
+    const qint64 version = versionIt->get<qint64>();
+    if (version != BackupService::kVersion) {
+        return DecodedBackup{
+            BackupResult{false, QStringLiteral("Неподдерживаемая версия резервной копии: ") + QString::number(version),
+                         std::nullopt},
+            QStringLiteral("version %1, this program reads version %2").arg(version).arg(BackupService::kVersion),
+            {}, {}};
+    }
+    // Any JSON object may say "version": 1; only one that holds a list
+    // of ours is a backup. Another file would otherwise replace
+    // everything stored with nothing.
+    if (!document.contains("activities") && !document.contains("knowledgeItems")) {
+        throw ImportError(QStringLiteral("файл не является резервной копией: в нём нет ни активностей, ни заметок"));
+    }
+    // Everything is decoded and checked before a box is touched.
+    DecodedBackup decoded;
+    decoded.activities = readElements<ActivityModel>(listOrEmpty(document, "activities"),
+                                                     QStringLiteral("активность"), &BackupService::activityFromJson);
+    decoded.items = readElements<KnowledgeItemModel>(listOrEmpty(document, "knowledgeItems"),
+                                                     QStringLiteral("заметка"), &BackupService::knowledgeItemFromJson);
+    return decoded;
+}
+
 } // namespace
 
 BackupService::BackupService(lodex::LodexImpl& store, NotificationService& notifications,
-                             BackupFileDialogs& dialogs, const Clock& clock, SignedInCheck signedIn)
+                             BackupFileDialogs& dialogs, const Clock& clock, SignedInCheck signedIn,
+                             FileWriter writer)
     : m_store(store), m_notifications(notifications), m_dialogs(dialogs), m_clock(clock),
-      m_signedIn(std::move(signedIn))
+      m_signedIn(std::move(signedIn)), m_write(writer ? std::move(writer) : FileWriter(&writeFileAside)),
+      m_pool(std::make_unique<QThreadPool>())
 {
+    m_pool->setMaxThreadCount(1);
+}
+
+BackupService::BackupService(BackupService&&) noexcept = default;
+
+// The pool waits for an export still being written, so the file is whole.
+BackupService::~BackupService() = default;
+
+void BackupService::writeFileAside(const QString& path, const std::string& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw std::runtime_error(utf8(file.errorString()));
+    }
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
+        || !file.commit()) {
+        throw std::runtime_error(utf8(file.errorString()));
+    }
 }
 
 QString BackupService::fileNameFor(const QDateTime& localNow) const
@@ -383,28 +490,41 @@ QString BackupService::fileNameFor(const QDateTime& localNow) const
         + QStringLiteral(".json");
 }
 
-BackupService::Json BackupService::buildBackupJson() const
+BackupService::Snapshot BackupService::takeSnapshot() const
+{
+    return Snapshot{liveCopies(m_store.box<ActivityModel>(BoxNames::kActivities)),
+                    liveCopies(m_store.box<KnowledgeItemModel>(BoxNames::kKnowledge)), m_clock.now()};
+}
+
+BackupService::Json BackupService::documentOf(const Snapshot& snapshot)
 {
     Json activities = Json::array();
-    for (const auto& m : liveRecords(m_store.box<ActivityModel>(BoxNames::kActivities))) {
+    for (const auto& m : snapshot.activities) {
         activities.push_back(activityToJson(*m));
     }
     Json items = Json::array();
-    for (const auto& m : liveRecords(m_store.box<KnowledgeItemModel>(BoxNames::kKnowledge))) {
+    for (const auto& m : snapshot.items) {
         items.push_back(knowledgeItemToJson(*m));
     }
     Json document = Json::object();
     document["version"] = kVersion;
-    document["exportedAt"] = utf8(m_clock.now().toUTC().toString(Qt::ISODateWithMs));
+    document["exportedAt"] = utf8(snapshot.exportedAt.toUTC().toString(Qt::ISODateWithMs));
     document["activities"] = std::move(activities);
     document["knowledgeItems"] = std::move(items);
     return document;
 }
 
+BackupService::Json BackupService::buildBackupJson() const
+{
+    return documentOf(takeSnapshot());
+}
+
 QCoro::Task<BackupResult> BackupService::exportBackup()
 {
     try {
-        const auto bytes = buildBackupJson().dump(2);
+        // Taken before the dialog, as the document was built before it: the
+        // file holds the records as they were when the export began.
+        auto snapshot = std::make_shared<const Snapshot>(takeSnapshot());
         const QString suggested = fileNameFor(m_clock.now());
         auto choosing = m_dialogs.saveFile(QStringLiteral("Сохранить резервную копию"), suggested,
                                            QStringList{kExtension});
@@ -412,15 +532,11 @@ QCoro::Task<BackupResult> BackupService::exportBackup()
         if (!path || path->isEmpty()) {
             co_return BackupResult{false, QStringLiteral("Экспорт отменён"), std::nullopt};
         }
-        // Written aside and renamed: a failed write never leaves half a backup.
-        QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            throw std::runtime_error(utf8(file.errorString()));
-        }
-        if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-            || !file.commit()) {
-            throw std::runtime_error(utf8(file.errorString()));
-        }
+        auto writing = runOffThread(*m_pool, [snapshot = std::move(snapshot), path = *path, write = m_write] {
+            write(path, documentOf(*snapshot).dump(2));
+            return true;
+        });
+        co_await writing;
         co_return BackupResult{true, std::nullopt, *path};
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Export failed"), e);
@@ -452,57 +568,13 @@ QCoro::Task<BackupResult> BackupService::importBackup()
         if (!content) {
             co_return BackupResult{false, QStringLiteral("Импорт отменён"), std::nullopt};
         }
-        if (!jsonNestingWithin(content->constBegin(), content->constEnd())) {
-            throw ImportError(QStringLiteral("файл не похож на резервную копию: в нём слишком глубокая вложенность"));
+        auto decoding = runOffThread(*m_pool, [bytes = std::move(*content)] { return decodeBackup(bytes); });
+        DecodedBackup decoded = co_await decoding;
+        if (decoded.refusal) {
+            m_log.error(QStringLiteral("Import failed"), decoded.logDetail);
+            co_return *decoded.refusal;
         }
-        Json document;
-        QString duplicateKey;
-        try {
-            // The parser rejects bytes that are not UTF-8; the library keeps
-            // one of two equal keys silently, so they are looked for here.
-            DuplicateKeys keys;
-            document = Json::parse(content->constBegin(), content->constEnd(),
-                                   [&keys](int depth, Json::parse_event_t event, Json& parsed) {
-                                       keys.see(depth, event, parsed);
-                                       return true;
-                                   });
-            duplicateKey = keys.found;
-        } catch (const Json::exception& e) {
-            m_log.error(QStringLiteral("Import failed"), e);
-            co_return BackupResult{
-                false, QStringLiteral("Ошибка импорта: файл повреждён или не является резервной копией"),
-                std::nullopt};
-        }
-        if (!duplicateKey.isEmpty()) {
-            throw ImportError(duplicateKey);
-        }
-        if (!document.is_object()) {
-            throw ImportError(QStringLiteral("файл не является резервной копией"));
-        }
-        const auto versionIt = document.find("version");
-        if (versionIt == document.end() || versionIt->is_null()) {
-            m_log.error(QStringLiteral("Import failed"), QStringLiteral("the document has no \"version\" key"));
-            co_return BackupResult{
-                false, QStringLiteral("Неподдерживаемая версия резервной копии: версия не указана"), std::nullopt};
-        }
-        if (!versionIt->is_number_integer()) {
-            throw ImportError(QStringLiteral("версия резервной копии должна быть целым числом"));
-        }
-        const qint64 version = versionIt->get<qint64>();
-        if (version != kVersion) {
-            m_log.error(QStringLiteral("Import failed"),
-                        QStringLiteral("version %1, this program reads version %2").arg(version).arg(kVersion));
-            co_return BackupResult{
-                false, QStringLiteral("Неподдерживаемая версия резервной копии: ") + QString::number(version),
-                std::nullopt};
-        }
-        // Any JSON object may say "version": 1; only one that holds a list
-        // of ours is a backup. Another file would otherwise replace
-        // everything stored with nothing.
-        if (!document.contains("activities") && !document.contains("knowledgeItems")) {
-            throw ImportError(QStringLiteral("файл не является резервной копией: в нём нет ни активностей, ни заметок"));
-        }
-        auto restoring = restoreFromJson(document);
+        auto restoring = restore(std::move(decoded.activities), std::move(decoded.items));
         co_await restoring;
         co_return BackupResult{true, QStringLiteral("Данные восстановлены"), std::nullopt};
     } catch (const ImportError& e) {
@@ -568,15 +640,11 @@ QCoro::Task<> BackupService::markAllDeleted()
     }
 }
 
-QCoro::Task<> BackupService::restoreFromJson(const Json& document)
+QCoro::Task<> BackupService::restore(std::vector<std::shared_ptr<ActivityModel>> activities,
+                                     std::vector<std::shared_ptr<KnowledgeItemModel>> items)
 {
-    // Everything is decoded and checked before a box is touched, and both
-    // boxes take their new contents in one step of the store: a malformed
-    // file, a full disk or a crash leaves the stored data as it was.
-    const auto activities = readElements<ActivityModel>(listOrEmpty(document, "activities"),
-                                                        QStringLiteral("активность"), &activityFromJson);
-    const auto items = readElements<KnowledgeItemModel>(listOrEmpty(document, "knowledgeItems"),
-                                                        QStringLiteral("заметка"), &knowledgeItemFromJson);
+    // Both boxes take their new contents in one step of the store: a full
+    // disk or a crash leaves the stored data as it was.
 
     auto activityBox = m_store.box<ActivityModel>(BoxNames::kActivities);
     auto knowledgeBox = m_store.box<KnowledgeItemModel>(BoxNames::kKnowledge);

@@ -5,6 +5,7 @@
 #include "core/utils/logger.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+
+class QThreadPool;
 
 namespace lodex {
 class LodexImpl;
@@ -33,16 +38,32 @@ struct BackupResult {
 // reads such a file back in place of the current ones, and clears both.
 // Soft-deleted records are not part of a backup: restoring them as live
 // would bring back what the user deleted.
+//
+// A full home's backup takes seconds to encode and decode, so that part
+// runs on a thread of the service's own: an export copies the records on
+// the UI thread when it starts (the file holds that one moment) and
+// serialises and writes them there; an import decodes and checks the file
+// there and replaces the boxes back on the UI thread. Results arrive on the
+// UI thread.
 class BackupService {
 public:
     using Json = nlohmann::ordered_json;
     // Whether an account is signed in (a guest is not).
     using SignedInCheck = std::function<QCoro::Task<bool>()>;
+    // Writes an export's bytes to the chosen path, throwing on a failure.
+    // Called on the service's thread, never on the UI thread.
+    using FileWriter = std::function<void(const QString& path, const std::string& bytes)>;
     static constexpr int kVersion = 1;
 
-    // Without a check, nobody counts as signed in.
+    // Without a check, nobody counts as signed in; without a writer, the
+    // file is written aside and renamed (writeFileAside).
     BackupService(lodex::LodexImpl& store, NotificationService& notifications, BackupFileDialogs& dialogs,
-                  const Clock& clock, SignedInCheck signedIn = {});
+                  const Clock& clock, SignedInCheck signedIn = {}, FileWriter writer = {});
+    BackupService(BackupService&&) noexcept;
+    ~BackupService();
+
+    // A failed write never leaves half a backup at the path.
+    static void writeFileAside(const QString& path, const std::string& bytes);
 
     // Never throws: failures come back as an unsuccessful result.
     QCoro::Task<BackupResult> exportBackup();
@@ -55,6 +76,16 @@ public:
     // engine removes them for good once the server has them.
     QCoro::Task<> clearAllData();
 
+    // The live records an export writes, copied at one moment: copies, so
+    // that nothing the UI thread does to the stored ones reaches them.
+    struct Snapshot {
+        std::vector<std::shared_ptr<const ActivityModel>> activities;
+        std::vector<std::shared_ptr<const KnowledgeItemModel>> items;
+        QDateTime exportedAt;
+    };
+    Snapshot takeSnapshot() const;
+    static Json documentOf(const Snapshot& snapshot);
+
     // The document format, public for the tests.
     Json buildBackupJson() const;
     QString fileNameFor(const QDateTime& localNow) const;
@@ -64,7 +95,8 @@ public:
     static std::shared_ptr<KnowledgeItemModel> knowledgeItemFromJson(const Json& json);
 
 private:
-    QCoro::Task<> restoreFromJson(const Json& document);
+    QCoro::Task<> restore(std::vector<std::shared_ptr<ActivityModel>> activities,
+                          std::vector<std::shared_ptr<KnowledgeItemModel>> items);
     QCoro::Task<> cancelReminders(QStringList activityIds);
     QCoro::Task<> markAllDeleted();
 
@@ -73,6 +105,9 @@ private:
     BackupFileDialogs& m_dialogs;
     const Clock& m_clock;
     SignedInCheck m_signedIn;
+    FileWriter m_write;
+    // One thread: exports and imports are encoded one after another.
+    std::unique_ptr<QThreadPool> m_pool;
     Logger m_log{QStringLiteral("BackupService")};
 };
 

@@ -13,6 +13,15 @@ Column {
     objectName: "developerSection"
     spacing: 16
 
+    Component {
+        id: backupProgress
+
+        AuthSpinner {
+            objectName: "backupProgress"
+            color: Theme.colors.accent
+        }
+    }
+
     DeveloperSectionController {
         id: tools
         context: root.controller.context
@@ -97,11 +106,15 @@ Column {
         width: root.width
         caption: "Данные"
 
+        // While an export or import runs the row turns its progress arc
+        // in place of the chevron and takes no taps.
         SettingsTile {
             objectName: "backupRow"
             icon: "backup"
             title: "Резервное копирование"
             subtitle: "Экспорт и импорт данных"
+            interactive: !tools.backupRunning
+            trailing: tools.backupRunning ? backupProgress : null
             onTapped: tools.showBackupSheet()
         }
         SettingsTile {

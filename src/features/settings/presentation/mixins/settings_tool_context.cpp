@@ -19,6 +19,14 @@ OverlayHost* SettingsToolContext::overlayHost() const
     return m_context ? m_context->overlayHost() : nullptr;
 }
 
+void SettingsToolContext::setBackupRunning(bool running)
+{
+    if (running != m_backupRunning) {
+        m_backupRunning = running;
+        emit backupRunningChanged();
+    }
+}
+
 void SettingsToolContext::showMessage(SnackbarQueue::Kind kind, const QString& text, int durationMs) const
 {
     if (OverlayHost* host = overlayHost()) {

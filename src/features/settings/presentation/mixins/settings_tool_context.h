@@ -18,6 +18,8 @@ class ServiceLocator;
 // every wait and stops silently once the section is gone or its page closed.
 class SettingsToolContext : public QObject {
     Q_OBJECT
+    // An export or import started here has not given its result yet.
+    Q_PROPERTY(bool backupRunning READ backupRunning NOTIFY backupRunningChanged)
 
 public:
     explicit SettingsToolContext(AppContext* context = nullptr, QObject* parent = nullptr);
@@ -31,6 +33,9 @@ public:
     ServiceLocator* registry() const;
     OverlayHost* overlayHost() const;
 
+    bool backupRunning() const { return m_backupRunning; }
+    void setBackupRunning(bool running);
+
     // A message on the window's snack bar, of the kind, for the time.
     void showMessage(SnackbarQueue::Kind kind, const QString& text, int durationMs = SnackbarQueue::kDefaultMs) const;
 
@@ -40,9 +45,13 @@ public:
         return context && !context->isPageClosed();
     }
 
+signals:
+    void backupRunningChanged();
+
 private:
     QPointer<AppContext> m_context;
     bool m_pageClosed = false;
+    bool m_backupRunning = false;
 };
 
 } // namespace orvane

@@ -43,7 +43,7 @@ QCoro::Task<QVariant> choice(QPointer<SettingsToolContext> context, OverlayEntry
 QCoro::Task<> BackupDialog::show(QPointer<SettingsToolContext> context)
 {
     OverlayHost* host = context ? context->overlayHost() : nullptr;
-    if (host == nullptr) {
+    if (host == nullptr || context->backupRunning()) {
         co_return;
     }
     auto choosing = choice(context, host->openSheet(QUrl(kSheetSource), {}, 0.9, 20));
@@ -79,16 +79,42 @@ QCoro::Task<> BackupDialog::showClearDataDialog(QPointer<SettingsToolContext> co
 
 namespace {
 
+// Marks the section's backup running for as long as it lives.
+class RunningMark {
+public:
+    explicit RunningMark(QPointer<SettingsToolContext> context) : m_context(std::move(context))
+    {
+        m_context->setBackupRunning(true);
+    }
+    ~RunningMark()
+    {
+        if (m_context) {
+            m_context->setBackupRunning(false);
+        }
+    }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    QPointer<SettingsToolContext> m_context;
+};
+
 // An export or an import: the success message of its own, or the result's
-// text as it stands; an error thrown out of the call with its prefix.
+// text as it stands; an error thrown out of the call with its prefix. One
+// at a time per section: the section shows it running, and a second one
+// asked for meanwhile is not started.
 QCoro::Task<> runBackup(QPointer<SettingsToolContext> context,
                         QCoro::Task<BackupResult> (BackupService::*operation)(),
                         std::function<QString(const BackupResult&)> success, int successMs, QString errorPrefix)
 {
+    if (!context || context->backupRunning()) {
+        co_return;
+    }
+    const RunningMark running(context);
     try {
         auto service = backupService(context);
-        auto running = ((*service).*operation)();
-        const BackupResult result = co_await running;
+        auto operating = ((*service).*operation)();
+        const BackupResult result = co_await operating;
         if (!SettingsToolContext::mounted(context)) {
             co_return;
         }
