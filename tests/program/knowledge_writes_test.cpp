@@ -1,9 +1,10 @@
 // The knowledge section's writes in the program's window: the window closed
 // from the narrow editor's details page after a tag was picked in its picker
 // and the picker left by Escape stores the tag before it goes, or stays with
-// the message of a failed write; a grid card dragged onto another on a full
-// disk is told as not stored, the grid keeps the stored order, and the next
-// drag with room again is stored.
+// the message of a failed write; the window closed over a block's open
+// dialog stores the card or column typed into it first; a grid card dragged
+// onto another on a full disk is told as not stored, the grid keeps the
+// stored order, and the next drag with room again is stored.
 #include "app/shell/app_context.h"
 #include "app/shell/main_page_controller.h"
 #include "core/widgets/overlay_host.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <ostream>
 
 namespace orvane {
 namespace {
@@ -136,23 +138,16 @@ protected:
         return true;
     }
 
-    // The narrow window on the note's details page, one tag picked in its
-    // picker and the picker left by Escape: the page shows the tag, which
-    // only the panel holds.
-    void pickATagAndEscape()
+    // The window at `width` with the stored note, holding `content`, open
+    // in its editor.
+    void openNote(int width, const QString& content = {})
     {
-        m_window = startShell(500);
+        m_window = startShell(width);
         ASSERT_NE(m_window, nullptr);
-        TagsBloc& tags = m_locator->ref<TagsBloc>();
-        tags.add(TagAdded{Tag{.id = kTag, .name = QStringLiteral("Работа"), .color = 0xFF4CAF50,
-                              .createdAt = QDateTime::currentDateTimeUtc()}});
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return std::any_of(tags.state().tags.begin(), tags.state().tags.end(),
-                               [](const Tag& t) { return t.id == kTag; });
-        }, 5000));
         KnowledgeItem note;
         note.id = kNote;
         note.title = QStringLiteral("Планы");
+        note.content = content;
         note.createdAt = QDateTime::currentDateTimeUtc();
         knowledge().add(AddKnowledgeItemEvent{note});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !stored().id.isEmpty() && knowledge().isLoaded(); }, 5000));
@@ -160,6 +155,24 @@ protected:
         m_root->router()->pushLocation(QStringLiteral("/knowledge/") + kNote,
                                        QVariantMap{{"item", QVariant::fromValue(note)}});
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->router()->depth() == 2; }, 5000));
+    }
+
+    // The narrow window on the note's details page, one tag picked in its
+    // picker and the picker left by Escape: the page shows the tag, which
+    // only the panel holds.
+    void pickATagAndEscape()
+    {
+        TagsBloc& tags = m_locator->ref<TagsBloc>();
+        tags.add(TagAdded{Tag{.id = kTag, .name = QStringLiteral("Работа"), .color = 0xFF4CAF50,
+                              .createdAt = QDateTime::currentDateTimeUtc()}});
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return std::any_of(tags.state().tags.begin(), tags.state().tags.end(),
+                               [](const Tag& t) { return t.id == kTag; });
+        }, 5000));
+        openNote(500);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
 
         click("editorDetailsButton");
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "knowledgeDetailsPage") != nullptr; }, 5000));
@@ -217,6 +230,76 @@ TEST_F(KnowledgeWrites, AFailedWriteAtTheWindowsCloseKeepsTheWindowAndTheTag)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 5000));
     EXPECT_EQ(stored().tagIds, QStringList{kTag});
 }
+
+// What a block's open dialog holds when the window is closed: typed into
+// `firstField` first; a case with a `titleField` is refused until the title
+// is typed there.
+struct OpenDialogCase {
+    const char* name;
+    const char* content;
+    const char* opener;
+    const char* dialog;
+    const char* firstField;
+    const char* firstText;
+    const char* titleField;
+    const char* title;
+};
+
+void PrintTo(const OpenDialogCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class KnowledgeWritesAtTheClose : public KnowledgeWrites, public ::testing::WithParamInterface<OpenDialogCase> {};
+
+// The window closed while a block's dialog holds what was typed into it: a
+// gallery card or a board's column is stored before the window goes, and a
+// card without its title keeps the window with the dialog's message until
+// the title is typed.
+TEST_P(KnowledgeWritesAtTheClose, WhatAnOpenBlockDialogHoldsIsStored)
+{
+    const OpenDialogCase& c = GetParam();
+    openNote(1000, QString::fromUtf8(c.content));
+    ASSERT_FALSE(HasFatalFailure());
+    click(c.opener);
+    QQuickItem* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = shown(m_window, c.dialog)) && overlaysSettled(); }, 5000));
+    const auto typeInto = [&](const char* field, const char* text) {
+        QQuickItem* box = test::findItem(dialog, QString::fromLatin1(field));
+        ASSERT_NE(box, nullptr) << field;
+        clickCentre(m_window, box);
+        test::typeText(m_window, QString::fromUtf8(text));
+    };
+    typeInto(c.firstField, c.firstText);
+    m_window->close();
+    if (c.titleField != nullptr) {
+        QQuickItem* message = test::findItem(dialog, QStringLiteral("titleMessage"));
+        ASSERT_NE(message, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return message->isVisible(); }, 5000));
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_EQ(shown(m_window, c.dialog), dialog) << "the dialog stays with what was typed";
+        EXPECT_FALSE(stored().content.text().contains(QString::fromUtf8(c.firstText)));
+        typeInto(c.titleField, c.title);
+        m_window->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 5000)) << "the window closes";
+    const QString content = stored().content.text();
+    EXPECT_TRUE(content.contains(QString::fromUtf8(c.firstText))) << qPrintable(content);
+    if (c.title != nullptr) {
+        EXPECT_TRUE(content.contains(QString::fromUtf8(c.title))) << qPrintable(content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, KnowledgeWritesAtTheClose,
+    ::testing::Values(
+        OpenDialogCase{"GalleryCard", R"({"version":1,"blocks":[{"type":"gallery","id":"g","items":[]}]})",
+                       "addCardButton", "galleryCardDialog", "cardTitle", "Билеты", nullptr, nullptr},
+        OpenDialogCase{"BoardColumn", R"({"version":1,"blocks":[{"type":"kanban","id":"k","title":"","columns":[]}]})",
+                       "addColumnButton", "kanbanColumnDialog", "columnName", "Позже", nullptr, nullptr},
+        OpenDialogCase{"CardWithoutATitle", R"({"version":1,"blocks":[{"type":"gallery","id":"g","items":[]}]})",
+                       "addCardButton", "galleryCardDialog", "cardDescription", "Поезд в 9", "cardTitle", "Билеты"}),
+    [](const ::testing::TestParamInfo<OpenDialogCase>& info) { return std::string(info.param.name); });
 
 // A reorder on a full disk, after another failed write, tells of it and
 // leaves the stored order shown; a reorder after it, with room again, is

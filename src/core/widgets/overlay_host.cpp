@@ -208,6 +208,27 @@ void OverlayHost::closeAll()
     }
 }
 
+bool OverlayHost::settleKeepers()
+{
+    QList<QPointer<OverlayEntry>> keepers;
+    for (HostedEntry* hosted : m_entries.entries()) {
+        auto* entry = static_cast<OverlayEntry*>(hosted);
+        if (!entry->isClosing() && entry->contentHandlesDismiss()) {
+            keepers.prepend(entry);
+        }
+    }
+    bool settled = true;
+    for (const QPointer<OverlayEntry>& entry : keepers) {
+        if (entry) {
+            entry->dismiss();
+        }
+        if (entry && !entry->isClosing()) {
+            settled = false;
+        }
+    }
+    return settled;
+}
+
 QCoro::Task<QVariant> OverlayHost::show(OverlayEntry::Options options, QUrl source, QVariantMap properties)
 {
     QPointer<OverlayEntry> entry = open(std::move(options), source, properties);

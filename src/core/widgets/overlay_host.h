@@ -63,6 +63,11 @@ public:
     int shownCount() const;
     // Closes every entry with none.
     void closeAll();
+    // The window is closing: every shown entry whose content keeps what it
+    // holds (contentHandlesDismiss) is dismissed, the top one first, so that
+    // it stores its edit or refuses it with its message. True when none of
+    // them stays open.
+    bool settleKeepers();
 
     QCoro::Task<QVariant> show(OverlayEntry::Options options, QUrl source, QVariantMap properties = {});
     // The premium dialog: black barrier at 54 %, a tap on it does nothing.

@@ -556,6 +556,12 @@ void KnowledgeEditorPageController::detailsHandedOver(const QStringList& tagIds,
 
 bool KnowledgeEditorPageController::closeWithWindow()
 {
+    // A block's open dialog (a gallery card, a board's new column) stores
+    // what was typed into it first; one that refuses it shows its message
+    // and keeps the window.
+    if (m_overlayHost && !m_overlayHost->settleKeepers()) {
+        return false;
+    }
     if (m_details) {
         m_details->handOver();
     }

@@ -156,8 +156,8 @@ public:
     // The details panel: a dialog in a wide window, else a pushed page.
     Q_INVOKABLE void openDetailsPanel();
     // The window is closing: true when everything is stored, and nothing is
-    // written after. The open details panel (and its tag picker) hands over
-    // what it holds first; an edit not yet stored is saved instead, and the
+    // written after. An open block dialog and the open details panel (and
+    // its tag picker) hand over what they hold first; an edit not yet stored is saved instead, and the
     // window must stay until then: false, and the window is closed again
     // once the write is stored. A refused title or a failed write shows its
     // message and the window stays with what was typed.
