@@ -17,6 +17,7 @@
 #include "lodex/faulty_file_system.h"
 #include "lodex/lodex.h"
 #include "support/held_file_writer.h"
+#include "support/held_secure_storage.h"
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
@@ -57,6 +58,7 @@ protected:
     {
         // A write a failed test still holds would keep the service from closing.
         m_backupWriter.release();
+        m_keychain->release();
         stopProgram();
         if (m_warnings) {
             EXPECT_EQ(m_warnings->count(), 0);
@@ -80,7 +82,7 @@ protected:
         m_store.emplace(m_files);
         m_store->init(m_dir.path());
         DependencyOptions options;
-        options.makeSecureStorage = [storage = m_storage] { return storage; };
+        options.makeSecureStorage = [keychain = m_keychain] { return keychain; };
         options.appDataPath = m_dataDir.path();
         options.api = m_installation.api;
         options.webSocketUrl = m_installation.webSocketUrl;
@@ -208,6 +210,8 @@ protected:
     QTemporaryDir m_dir;
     QTemporaryDir m_dataDir;
     std::shared_ptr<MemorySecureStorage> m_storage = std::make_shared<MemorySecureStorage>();
+    // How the program reaches those values: at once until a test holds it.
+    std::shared_ptr<HeldSecureStorage> m_keychain = std::make_shared<HeldSecureStorage>(m_storage);
     // What the backup pickers answer: a test sets the file to open or the path to save.
     std::shared_ptr<FakeBackupFileDialogs> m_backupDialogs = std::make_shared<FakeBackupFileDialogs>();
     // How exports are written: at once until a test holds it.

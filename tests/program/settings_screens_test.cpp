@@ -631,5 +631,81 @@ TEST_F(ProgramSettingsScreens, AnImportOfAForeignOrDamagedFileKeepsEverything)
     }
 }
 
+// Importing a backup through the page's sheet and then clearing everything
+// in the same session. The keychain answers one request at a time, and
+// slowly: clearing asks it whether an account is signed in, and that answer
+// comes among the first few after the import, not behind one request per
+// imported record. Then both boxes are empty, on disk as well, and the
+// message says so; a clearing the store refuses is told, and the records
+// stay.
+TEST_F(ProgramSettingsScreens, ClearingAfterAnImportEmptiesTheBoxesOrTellsTheFailure)
+{
+    startAs(true, 1000);
+    // As the start of the program does: the sync engine watches the boxes.
+    QCoro::waitFor(m_locator->ref<SyncService>().init());
+    auto& activities = m_locator->ref<ActivitiesRepository>();
+    auto& knowledge = m_locator->ref<KnowledgeRepository>();
+    auto activityBox = m_locator->ref<lodex::Box<ActivityModel>>();
+    auto knowledgeBox = m_locator->ref<lodex::Box<KnowledgeItemModel>>();
+    constexpr int kActivities = 30;
+    for (int i = 0; i < kActivities; ++i) {
+        ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a%1").arg(i)));
+    }
+    ASSERT_NO_FATAL_FAILURE(storeNote(QStringLiteral("k1")));
+    m_backupDialogs->openContent =
+        QByteArray::fromStdString(m_locator->ref<BackupService>().buildBackupJson().dump(2));
+    const struct {
+        const char* name;
+        bool refused;
+        QString message;
+        SnackbarQueue::Kind kind;
+    } cases[] = {
+        {"the store refuses", true, QStringLiteral("Ошибка: "), SnackbarQueue::Error},
+        {"cleared", false, BackupDialog::kClearedMessage, SnackbarQueue::Warning},
+    };
+    openSettings();
+    ASSERT_EVENTUALLY(item(QStringLiteral("signInRow")) != nullptr);
+    QSignalSpy posted(&snackbars(), &SnackbarQueue::posted);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        posted.clear();
+        m_keychain->hold();
+        click(QStringLiteral("backupRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("importRow")) != nullptr);
+        settle();
+        click(QStringLiteral("importRow"));
+        ASSERT_EVENTUALLY(posted.count() == 1);
+        ASSERT_EQ(posted.front().at(1).toString(),
+                  QStringLiteral("Данные успешно восстановлены! Перезапустите приложение."));
+        ASSERT_EQ(activityBox.length(), kActivities);
+        ASSERT_EQ(knowledgeBox.length(), 1);
+        ASSERT_EVENTUALLY(item(QStringLiteral("backupSheet")) == nullptr);
+        ASSERT_EVENTUALLY(inside(QStringLiteral("backupRow"), QStringLiteral("backupProgress")) == nullptr);
+
+        m_files->failCreateCopy = c.refused ? 1 : 0;
+        click(QStringLiteral("clearDataRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+        settle();
+        click(QStringLiteral("questionButton1")); // "Удалить всё"
+        ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) == nullptr);
+        m_keychain->answer(4);
+        ASSERT_EVENTUALLY(posted.count() == 2) << "; keychain requests still waiting: " << m_keychain->waiting();
+        m_keychain->release();
+        const QString message = posted.back().at(1).toString();
+        EXPECT_TRUE(message.startsWith(c.message)) << message.toStdString();
+        EXPECT_EQ(posted.back().at(0).value<SnackbarQueue::Kind>(), c.kind);
+        const auto left = QCoro::waitFor(activities.getActivities());
+        ASSERT_TRUE(left.isSuccess());
+        EXPECT_EQ(left.value().size(), c.refused ? kActivities : 0);
+        const auto notes = QCoro::waitFor(knowledge.getItems());
+        ASSERT_TRUE(notes.isSuccess());
+        EXPECT_EQ(notes.value().size(), c.refused ? 1 : 0);
+    }
+    // The boxes' files hold nothing any more: a start over them finds them empty.
+    ASSERT_NE(restart(), nullptr);
+    EXPECT_EQ(m_locator->ref<lodex::Box<ActivityModel>>().length(), 0);
+    EXPECT_EQ(m_locator->ref<lodex::Box<KnowledgeItemModel>>().length(), 0);
+}
+
 } // namespace
 } // namespace orvane

@@ -651,9 +651,35 @@ bool SyncService::guardActive(qint64* remainingMs) const
 
 QCoro::Task<void> SyncService::scheduleAutoSync()
 {
+    // The keychain answers one request at a time: a read per changed record
+    // (an import changes thousands at once) would queue every other request
+    // of the program, such as clearing's sign-in check, behind all of them.
+    // So one look at the switch runs at a time, and the changes made while
+    // it waits get one more look, begun after them.
+    if (m_autoSyncChecking) {
+        m_autoSyncAgain = true;
+        co_return;
+    }
     QPointer<SyncService> self(this);
-    const bool enabled = co_await isSyncEnabled();
-    if (!self || !enabled || m_isSyncing || m_isApplying) {
+    m_autoSyncChecking = true;
+    bool enabled = false;
+    try {
+        do {
+            m_autoSyncAgain = false;
+            enabled = co_await isSyncEnabled();
+            if (!self) {
+                co_return;
+            }
+        } while (m_autoSyncAgain);
+    } catch (...) {
+        // A look that failed must not keep every later one from starting.
+        if (self) {
+            m_autoSyncChecking = false;
+        }
+        throw;
+    }
+    m_autoSyncChecking = false;
+    if (!enabled || m_isSyncing || m_isApplying) {
         co_return;
     }
     qint64 remaining = 0;

@@ -203,6 +203,10 @@ private:
     // pull or application of server data.
     std::optional<qint64> m_lastSyncTimeMs;
     QTimer* m_autoSyncTimer;
+    // An automatic synchronisation's look at the switch is waiting for the
+    // secure store; changes made meanwhile want one more look after it.
+    bool m_autoSyncChecking = false;
+    bool m_autoSyncAgain = false;
     // Runs the synchronisation that the guard refused, once the guard ends.
     QTimer* m_guardTimer;
     // The forms posted by the running synchronisation, by queue key, and the
