@@ -364,10 +364,8 @@ template <typename Model>
 std::vector<std::shared_ptr<const Model>> liveCopies(const lodex::Box<Model>& box)
 {
     std::vector<std::shared_ptr<const Model>> out;
-    for (const auto& value : box.values()) {
-        if (value && !value->isDeleted) {
-            out.push_back(std::make_shared<const Model>(*value));
-        }
+    for (const auto& record : liveRecords(box)) {
+        out.push_back(std::make_shared<const Model>(*record));
     }
     return out;
 }
