@@ -63,6 +63,8 @@ class MainPageController : public QObject {
     // The height at the window's bottom that the shell's bottom bar takes, in
     // window pixels: floating snack bars keep above it.
     Q_PROPERTY(double bottomBarClearance READ bottomBarClearance NOTIFY layoutChanged)
+    Q_PROPERTY(double bottomNavHeight READ bottomNavHeight CONSTANT)
+    Q_PROPERTY(double bottomNavBottomGap READ bottomNavBottomGap CONSTANT)
 
     // Reveal state and the section.
     Q_PROPERTY(bool leftNavVisible READ leftNavVisible NOTIFY layoutChanged)
@@ -159,6 +161,8 @@ public:
     bool hasLeftHoverStrip() const;
     bool hasBottomHoverStrip() const;
     double bottomBarClearance() const;
+    double bottomNavHeight() const { return kBottomNavHeight; }
+    double bottomNavBottomGap() const { return kBottomNavBottomGap; }
 
     bool leftNavVisible() const { return m_leftNavVisible; }
     bool leftNavHovered() const { return m_leftNavHovered; }

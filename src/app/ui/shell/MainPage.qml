@@ -348,7 +348,7 @@ Item {
                 visible: root.layout === root.layoutDesktopBottom
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
-                anchors.bottomMargin: 40 + root.controller.bottomNavOffset
+                anchors.bottomMargin: root.controller.bottomNavBottomGap + root.controller.bottomNavOffset
                 spacing: 12
 
                 Behavior on anchors.bottomMargin {
@@ -368,7 +368,7 @@ Item {
                 DesktopBottomNavBar {
                     backdrop: shellBackdrop
                     width: implicitWidth
-                    height: 54
+                    height: root.controller.bottomNavHeight
                     currentIndex: root.currentIndex
                     items: root.controller.desktopBottomNavItems
                     selectedColor: root.sectionColor
@@ -378,7 +378,7 @@ Item {
                     backdrop: shellBackdrop
                     objectName: "desktopActionsPill"
                     width: implicitWidth
-                    height: 54
+                    height: root.controller.bottomNavHeight
                     onAddTapped: root.controller.add()
                     onSearchTapped: root.controller.openSearch()
                 }
