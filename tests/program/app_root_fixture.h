@@ -13,6 +13,8 @@
 #include "core/services/connectivity_fake.h"
 #include "core/services/notifications/notification_delivery_fake.h"
 #include "core/services/secure_storage.h"
+#include "features/knowledge_base/domain/repositories/knowledge_repository.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/knowledge_base/presentation/pages/knowledge_base_page_state.h"
 #include "lodex/faulty_file_system.h"
 #include "lodex/lodex.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -152,6 +155,37 @@ protected:
             return state != nullptr;
         }, 5000));
         return state;
+    }
+
+    // The window started at `width` with a note of that id and content
+    // stored through the knowledge holder, and its editor pushed over the
+    // knowledge section; none when a step did not come about.
+    QQuickWindow* startInNoteEditor(int width, const QString& id, const QString& content)
+    {
+        QQuickWindow* window = startShell(width);
+        if (window == nullptr) {
+            return nullptr;
+        }
+        KnowledgeItem note;
+        note.id = id;
+        note.title = QStringLiteral("Планы");
+        note.content = content;
+        note.createdAt = QDateTime::currentDateTimeUtc();
+        KnowledgeBloc& knowledge = m_locator->ref<KnowledgeBloc>();
+        knowledge.add(AddKnowledgeItemEvent{note});
+        const auto stored = [&] {
+            auto reading = m_locator->ref<KnowledgeRepository>().getItems();
+            const auto read = QCoro::waitFor(reading);
+            return read.isSuccess() && std::any_of(read.value().begin(), read.value().end(),
+                                                   [&](const KnowledgeItem& k) { return k.id == id; });
+        };
+        if (!QTest::qWaitFor([&] { return stored() && knowledge.isLoaded(); }, 5000)
+            || openKnowledgeSection(window) == nullptr) {
+            return nullptr;
+        }
+        m_root->router()->pushLocation(QStringLiteral("/knowledge/") + id,
+                                       QVariantMap{{"item", QVariant::fromValue(note)}});
+        return QTest::qWaitFor([&] { return m_root->router()->depth() == 2; }, 5000) ? window : nullptr;
     }
 
     // A frame drawn: the positioners have placed what was shown or hidden.

@@ -8,8 +8,6 @@
 // leaves the board alone.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
-#include "features/knowledge_base/domain/repositories/knowledge_repository.h"
-#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
 #include "program/app_root_fixture.h"
 
@@ -34,33 +32,13 @@ protected:
         install({.guest = true});
     }
 
-    bool noteStored() const
-    {
-        auto reading = m_locator->ref<KnowledgeRepository>().getItems();
-        const auto read = QCoro::waitFor(reading);
-        return read.isSuccess() && std::any_of(read.value().begin(), read.value().end(),
-                                               [](const KnowledgeItem& k) { return k.id == kNote; });
-    }
-
     // The window at `width` on the knowledge section with the note's editor
     // pushed over it.
     void openEditor(int width, const QString& content = QStringLiteral(
                                    R"({"version":1,"blocks":[{"type":"text","id":"a","text":"Купить"}]})"))
     {
-        m_window = startShell(width);
+        m_window = startInNoteEditor(width, kNote, content);
         ASSERT_NE(m_window, nullptr);
-        KnowledgeItem note;
-        note.id = kNote;
-        note.title = QStringLiteral("Планы");
-        note.content = content;
-        note.createdAt = QDateTime::currentDateTimeUtc();
-        KnowledgeBloc& knowledge = m_locator->ref<KnowledgeBloc>();
-        knowledge.add(AddKnowledgeItemEvent{note});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return noteStored() && knowledge.isLoaded(); }, 5000));
-        ASSERT_NE(openKnowledgeSection(m_window), nullptr);
-        m_root->router()->pushLocation(QStringLiteral("/knowledge/") + kNote,
-                                       QVariantMap{{"item", QVariant::fromValue(note)}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->router()->depth() == 2; }, 5000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "blockEditor") != nullptr; }, 5000));
         // The page has come in: it grows to its size as it fades in.
         QQuickItem* page = shown(m_window, "blockEditor");

@@ -142,19 +142,8 @@ protected:
     // in its editor.
     void openNote(int width, const QString& content = {})
     {
-        m_window = startShell(width);
+        m_window = startInNoteEditor(width, kNote, content);
         ASSERT_NE(m_window, nullptr);
-        KnowledgeItem note;
-        note.id = kNote;
-        note.title = QStringLiteral("Планы");
-        note.content = content;
-        note.createdAt = QDateTime::currentDateTimeUtc();
-        knowledge().add(AddKnowledgeItemEvent{note});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !stored().id.isEmpty() && knowledge().isLoaded(); }, 5000));
-        m_root->controller()->navigateTo(1);
-        m_root->router()->pushLocation(QStringLiteral("/knowledge/") + kNote,
-                                       QVariantMap{{"item", QVariant::fromValue(note)}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->router()->depth() == 2; }, 5000));
     }
 
     // The narrow window on the note's details page, one tag picked in its
