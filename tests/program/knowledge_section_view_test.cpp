@@ -215,13 +215,18 @@ TEST_F(KnowledgeSectionView, AGraphOnAHiddenSectionDoesNotStep)
     controller.navigateTo(0);
     EXPECT_FALSE(canvas()->isTicking());
     const int steps = canvas()->model().stepsSinceRebuild();
+    const std::size_t nodesBefore = canvas()->model().nodes().size();
     held.append(someItems(9).mid(5));
     state->refresh();
     QCoreApplication::processEvents();
+    // The new list waits for the section to show: no nodes are built or
+    // stepped for a graph nobody sees.
     EXPECT_FALSE(canvas()->isTicking());
-    EXPECT_EQ(canvas()->model().nodes().size(), 9u);
+    EXPECT_EQ(canvas()->itemsVariant().value<QList<KnowledgeItem>>().size(), 9);
+    EXPECT_EQ(canvas()->model().nodes().size(), nodesBefore);
     EXPECT_LE(canvas()->model().stepsSinceRebuild(), steps);
     controller.navigateTo(1);
+    EXPECT_EQ(canvas()->model().nodes().size(), 9u);
     EXPECT_TRUE(canvas()->isTicking());
     ASSERT_EVENTUALLY_WITHIN(canvas()->isSettled(), kGraphRestMs);
 }

@@ -460,14 +460,20 @@ TEST_F(KnowledgeGraphCanvasTest, TheTickerRunsOnlyWhileShownAndResumesWhereItWas
     EXPECT_EQ(timers.activeCount(), 0);
     timers.advance(10000);
     EXPECT_EQ(canvas.model().stepsSinceRebuild(), shownSteps);
-    // A new list while hidden rebuilds but does not step.
+    // A new list while hidden is kept, and built only once the graph shows:
+    // the list reads back and counts, but the nodes stay as they were.
     canvas.setInputs(items(31), {});
     timers.advance(10000);
-    EXPECT_EQ(canvas.model().stepsSinceRebuild(), 0);
-    const auto kept = positions(canvas.model());
+    EXPECT_EQ(canvas.itemsVariant().value<QList<KnowledgeItem>>().size(), 31);
+    EXPECT_FALSE(canvas.isEmpty());
+    EXPECT_EQ(canvas.model().nodes().size(), 30u);
+    EXPECT_EQ(canvas.model().stepsSinceRebuild(), shownSteps);
 
     canvas.setVisible(true);
+    EXPECT_EQ(canvas.model().nodes().size(), 31u);
+    EXPECT_EQ(canvas.model().stepsSinceRebuild(), 0);
     EXPECT_TRUE(canvas.isTicking());
+    const auto kept = positions(canvas.model());
     timers.advance(KnowledgeGraphCanvas::kTickMs);
     EXPECT_EQ(canvas.model().stepsSinceRebuild(), 1);
     EXPECT_NE(positions(canvas.model()), kept);

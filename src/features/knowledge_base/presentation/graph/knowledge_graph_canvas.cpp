@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace orvane {
 
@@ -80,7 +81,19 @@ KnowledgeGraphCanvas::~KnowledgeGraphCanvas() = default;
 
 QVariant KnowledgeGraphCanvas::itemsVariant() const
 {
-    return QVariant::fromValue(m_model.items());
+    return QVariant::fromValue(currentItems());
+}
+
+const QList<KnowledgeItem>& KnowledgeGraphCanvas::currentItems() const
+{
+    return m_hiddenInputs ? m_hiddenInputs->items : m_model.items();
+}
+
+bool KnowledgeGraphCanvas::isEmpty() const
+{
+    // Every tag given makes a node, as every item does.
+    return m_hiddenInputs ? m_hiddenInputs->items.isEmpty() && m_hiddenInputs->tags.isEmpty()
+                          : m_model.nodes().empty();
 }
 
 void KnowledgeGraphCanvas::setItemsVariant(const QVariant& items)
@@ -96,10 +109,23 @@ QVariant KnowledgeGraphCanvas::tagsVariant() const
 void KnowledgeGraphCanvas::setTagsVariant(const QVariant& tags)
 {
     m_tagsGiven = tags;
-    setInputs(m_model.items(), tags.value<QList<Tag>>());
+    setInputs(currentItems(), tags.value<QList<Tag>>());
 }
 
 void KnowledgeGraphCanvas::setInputs(const QList<KnowledgeItem>& items, const QList<Tag>& tags)
+{
+    if (!isVisible()) {
+        // A hidden graph (a section not shown, as at start) is built when
+        // it shows: its nodes would take memory and time for nothing until
+        // then, and a later list would replace them anyway.
+        m_hiddenInputs = HiddenInputs{items, tags};
+        emit itemsChanged();
+        return;
+    }
+    applyInputs(items, tags);
+}
+
+void KnowledgeGraphCanvas::applyInputs(const QList<KnowledgeItem>& items, const QList<Tag>& tags)
 {
     if (m_model.setInputs(items, tags)) {
         m_labels.assign(m_model.nodes().size(), std::nullopt);
@@ -176,6 +202,10 @@ void KnowledgeGraphCanvas::itemChange(ItemChange change, const ItemChangeData& v
 {
     QQuickPaintedItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged) {
+        if (value.boolValue && m_hiddenInputs) {
+            const HiddenInputs inputs = *std::exchange(m_hiddenInputs, std::nullopt);
+            applyInputs(inputs.items, inputs.tags);
+        }
         updateTicker();
         if (value.boolValue && m_paintWhenShown) {
             m_paintWhenShown = false;

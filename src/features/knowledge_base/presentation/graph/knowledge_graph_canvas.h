@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvane {
@@ -50,7 +51,7 @@ public:
     QVariant tagsVariant() const;
     void setTagsVariant(const QVariant& tags);
     void setInputs(const QList<KnowledgeItem>& items, const QList<Tag>& tags);
-    bool isEmpty() const { return m_model.nodes().empty(); }
+    bool isEmpty() const;
     bool isDark() const { return m_dark; }
     void setDark(bool dark);
     QColor backgroundColor() const { return m_background; }
@@ -109,6 +110,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The items given last: those waiting for the graph to show, or the
+    // model's.
+    const QList<KnowledgeItem>& currentItems() const;
+    void applyInputs(const QList<KnowledgeItem>& items, const QList<Tag>& tags);
     void updateTicker();
     void setTransform(const GraphViewTransform& transform);
     void applyInitialTransform();
@@ -173,6 +178,12 @@ private:
     QPointF m_pressPoint;
     QPointF m_lastPoint;
     QVariant m_tagsGiven;
+    // Inputs given while hidden, built into the model once shown.
+    struct HiddenInputs {
+        QList<KnowledgeItem> items;
+        QList<Tag> tags;
+    };
+    std::optional<HiddenInputs> m_hiddenInputs;
 };
 
 } // namespace orvane
