@@ -13,7 +13,11 @@
 
 #include "app/theme/ui_theme.h"
 
+#include <QFontMetricsF>
 #include <QQmlProperty>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <algorithm>
@@ -163,6 +167,63 @@ TEST_F(KnowledgeEditorWindow, ASlashCommandOverABoardLeavesTheBoardAlone)
     EXPECT_FALSE(content.contains(QStringLiteral(R"("cards":[{)"))) << qPrintable(content);
     EXPECT_TRUE(content.contains(QStringLiteral(R"("id":"a","text":"","blockType":"heading)"))) << qPrintable(content);
     EXPECT_TRUE(field->hasActiveFocus()) << "the heading keeps the caret";
+}
+
+// Each field's lines are spaced as its kind asks: text blocks and callouts
+// at 1.5 their height, code at 1.6, table cells at 1.4. Lines the user adds
+// take the same spacing, and the spacing is no edit: the note holds exactly
+// what it was opened with and what was typed (a text block's field once
+// took its empty look, before its text came, for the user's edit).
+TEST_F(KnowledgeEditorWindow, EachFieldSpacesItsLinesAsItsKindAsks)
+{
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"a","text":"one\ntwo"},)"
+                                    R"({"type":"callout","id":"c","text":"one\ntwo","variant":"info"},)"
+                                    R"({"type":"code","id":"d","code":"one\ntwo","language":"plain"},)"
+                                    R"({"type":"table","id":"t","cells":[["one\ntwo","b"],["c","d"]]}]})"));
+    const auto lineSpacing = [](QQuickItem* field) {
+        QTextDocument* text = field->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+        QList<double> percents;
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+            percents.push_back(block.blockFormat().lineHeightType() == QTextBlockFormat::ProportionalHeight
+                                   ? block.blockFormat().lineHeight()
+                                   : 100.0);
+        }
+        return percents;
+    };
+    const struct {
+        const char* name;
+        double multiple;
+    } fields[] = {{"blockField", 1.5}, {"calloutField", 1.5}, {"codeField", 1.6}, {"cellField", 1.4}};
+    for (const auto& kind : fields) {
+        QQuickItem* field = test::findItem(m_window->contentItem(), QString::fromLatin1(kind.name), true);
+        ASSERT_NE(field, nullptr) << kind.name;
+        EXPECT_EQ(lineSpacing(field), (QList<double>{kind.multiple * 100, kind.multiple * 100})) << kind.name;
+        // Two lines take twice the spaced height of one, laid out in whole
+        // pixels.
+        const double natural = std::ceil(QFontMetricsF(field->property("font").value<QFont>()).height());
+        const double height = field->property("contentHeight").toDouble();
+        EXPECT_NEAR(height, 2 * kind.multiple * natural, 1.5) << kind.name;
+    }
+
+    auto* blocks = shown(m_window, "blockEditor")->property("controller").value<KnowledgeBlockEditorController*>();
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_TRUE(blocks->currentContent().contains(QStringLiteral(R"("id":"a","text":"one\ntwo")")))
+        << qPrintable(blocks->currentContent());
+
+    // A line typed into the callout is spaced like the others, and only
+    // the keys typed are edits: spacing the lines is none.
+    QStringList edits;
+    QObject::connect(blocks, &KnowledgeBlockEditorController::edited, [&](const QString& content) { edits.push_back(content); });
+    QQuickItem* callout = test::findItem(m_window->contentItem(), QStringLiteral("calloutField"), true);
+    callout->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return callout->hasActiveFocus(); }, 5000));
+    callout->setProperty("cursorPosition", 7);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    test::typeText(m_window, QStringLiteral("три"));
+    EXPECT_EQ(lineSpacing(callout), (QList<double>{150, 150, 150}));
+    ASSERT_FALSE(edits.isEmpty());
+    EXPECT_LE(edits.size(), 4);
+    EXPECT_TRUE(edits.last().contains(QStringLiteral(R"("id":"c","variant":"info","text":"one\ntwo\nтри")"))) << qPrintable(edits.last());
 }
 
 // In the light and the dark theme: the raised button's caption on its fill,

@@ -15,6 +15,10 @@ TextEdit {
     property color placeholderColor: Theme.colors.textTertiary
     property KnowledgeBlockEditorController controller: null
     property bool applying: false
+    // The spacing of the lines as a multiple of their natural height.
+    property real lineHeight: 1
+    // The text as of its last change.
+    property string fieldText: ""
 
     signal edited(string text)
 
@@ -38,7 +42,12 @@ TextEdit {
     Component.onCompleted: field.take()
     // Only a text that differs from the value is the user's: the field
     // also announces the value it took (when it is set up, for one).
+    // A change of the paragraphs' look (their line spacing) is announced
+    // as a text change too, and is none.
     onTextChanged: {
+        if (field.text === field.fieldText)
+            return;
+        field.fieldText = field.text;
         if (!field.applying && field.text !== field.value)
             field.edited(field.text);
     }
@@ -60,6 +69,11 @@ TextEdit {
             event.accepted = true;
     }
 
+    TextLineHeight {
+        document: field.textDocument
+        multiple: field.lineHeight
+    }
+
     Text {
         objectName: "fieldHint"
         visible: field.length === 0 && field.placeholder.length > 0
@@ -68,6 +82,7 @@ TextEdit {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: field.font
+        lineHeight: field.lineHeight
         color: field.placeholderColor
     }
 }

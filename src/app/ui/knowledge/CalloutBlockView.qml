@@ -87,6 +87,7 @@ BlockKindView {
             placeholderColor: Qt.alpha(root.textColor, 0.4)
             controller: root.controller
             font.pixelSize: 15
+            lineHeight: 1.5
             color: root.textColor
             onEdited: text => root.controller.editCalloutText(root.rowIndex, root.columnIndex, root.position, text)
         }

@@ -102,6 +102,7 @@ BlockKindView {
             controller: root.controller
             font.family: "monospace"
             font.pixelSize: 14
+            lineHeight: 1.6
             color: "#E2E8F0"
             onEdited: text => root.controller.editCode(root.rowIndex, root.columnIndex, root.position, text)
         }

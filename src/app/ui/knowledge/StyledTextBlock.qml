@@ -32,6 +32,8 @@ Item {
 
     // Sizes of the text and the markers.
     readonly property int baseSize: root.narrow ? 17 : 14
+    // The spacing of every kind's lines, as a multiple of their height.
+    readonly property real lineHeight: 1.5
     readonly property int checkboxSize: 18
     readonly property int bulletSize: 6
     readonly property int quoteBarWidth: 3
@@ -98,6 +100,8 @@ Item {
 
     property bool applying: false
     property bool completed: false
+    // The field's text as of its last change.
+    property string fieldText: ""
     // A text held back until the field has its width.
     property bool textWaits: false
 
@@ -216,6 +220,11 @@ Item {
                 event.accepted = true;
         }
         onTextChanged: {
+            // The field also announces a change of its paragraphs' look
+            // (their line spacing), which leaves the text as it was.
+            if (edit.text === root.fieldText)
+                return;
+            root.fieldText = edit.text;
             root.caretMoved(root.applying ? -1 : edit.cursorPosition);
             if (!root.applying)
                 root.edited(edit.text);
@@ -223,6 +232,11 @@ Item {
         onCursorPositionChanged: {
             if (!root.applying)
                 root.caretMoved(edit.cursorPosition);
+        }
+
+        TextLineHeight {
+            document: edit.textDocument
+            multiple: root.lineHeight
         }
 
         Text {
@@ -233,6 +247,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: edit.font
+            lineHeight: root.lineHeight
             color: Qt.alpha(Theme.colors.textTertiary, 0.5)
         }
     }

@@ -170,6 +170,7 @@ BlockKindView {
                                             controller: root.controller
                                             font.pixelSize: 15
                                             font.letterSpacing: 0.2
+                                            lineHeight: 1.4
                                             color: "white"
                                             onEdited: text => root.controller.editTableCell(
                                                           root.rowIndex, root.columnIndex, root.position,
