@@ -586,6 +586,64 @@ TEST_F(ProgramSettingsScreens, AnExportKeepsTheWindowDrawingAndTellsItsResult)
     }
 }
 
+// An export still being written when the settings close goes on; settings
+// opened again meanwhile, as a dialog or as a route, show the backup row busy
+// and start no second export or import beside it, and free the row once
+// the file is there.
+TEST_F(ProgramSettingsScreens, SettingsReopenedWhileABackupRunsShowItBusyAndStartNoOther)
+{
+    startAs(true, 1000);
+    ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a1")));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const int width : {1000, 599}) {
+        SCOPED_TRACE(width);
+        m_window->resize(width, 800);
+        ASSERT_EVENTUALLY(m_window->contentItem()->width() == width);
+        const QString path = folder.filePath(QStringLiteral("backup-%1.json").arg(width));
+        m_backupDialogs->savePath = path;
+        m_backupDialogs->saveCount = 0;
+        m_backupDialogs->openCount = 0;
+        m_backupDialogs->openContent = QByteArray(R"({"version": 1, "activities": []})");
+        m_backupWriter.hold();
+        const int writes = m_backupWriter.entered();
+        openSettings();
+        click(QStringLiteral("backupRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("exportRow")) != nullptr);
+        settle();
+        click(QStringLiteral("exportRow"));
+        ASSERT_EVENTUALLY(m_backupWriter.entered() == writes + 1);
+        ASSERT_EVENTUALLY(item(QStringLiteral("backupSheet")) == nullptr);
+
+        click(QStringLiteral("settingsBack"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("developerSection")) == nullptr);
+        openSettings();
+        ASSERT_EVENTUALLY(inside(QStringLiteral("backupRow"), QStringLiteral("backupProgress")) != nullptr);
+        EXPECT_FALSE(item(QStringLiteral("backupRow"))->property("interactive").toBool());
+        OverlayHost& overlays = *OverlayHost::forWindow(m_window);
+        const int shown = overlays.shownCount();
+        click(QStringLiteral("backupRow"));
+        auto* tools = qobject_cast<DeveloperSectionController*>(
+            item(QStringLiteral("developerSection"))->property("developer").value<QObject*>());
+        ASSERT_NE(tools, nullptr);
+        tools->showBackupSheet();
+        QCoro::waitFor(BackupDialog::importData(tools));
+        QCoro::waitFor(BackupDialog::exportData(tools));
+        EXPECT_EQ(overlays.shownCount(), shown) << "no backup sheet while the export runs";
+        EXPECT_EQ(m_backupDialogs->saveCount, 1);
+        EXPECT_EQ(m_backupDialogs->openCount, 0) << "no import beside the export";
+        EXPECT_EQ(m_locator->ref<lodex::Box<ActivityModel>>().length(), 1) << "nothing imported";
+
+        m_backupWriter.release();
+        ASSERT_EVENTUALLY(inside(QStringLiteral("backupRow"), QStringLiteral("backupProgress")) == nullptr);
+        EXPECT_TRUE(item(QStringLiteral("backupRow"))->property("interactive").toBool());
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(m_backupWriter.entered(), writes + 1);
+        click(QStringLiteral("settingsBack"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("developerSection")) == nullptr);
+    }
+}
+
 // Importing through the page's backup sheet: a file that is not one of our
 // backups, or one that is cut short or not text, is refused with an error
 // that says so, and every activity and note stays as it was.

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -301,6 +302,41 @@ TEST_F(ServicesBackup, ExportIsWrittenOffTheUiThreadFromTheMomentItBegan)
     EXPECT_TRUE(log.contains(QStringLiteral("Export failed")));
     EXPECT_TRUE(log.contains(QStringLiteral("No space left on device")));
     EXPECT_FALSE(QFileInfo::exists(failing));
+}
+
+// The service tells whether a run is under way from the call of an export
+// or an import until its result, across runs that overlap: one change when
+// the first begins, one when the last has given its result.
+TEST_F(ServicesBackup, ARunIsToldFromItsCallUntilItsResult)
+{
+    store(plainActivity(QStringLiteral("a1"), QStringLiteral("Пробежка")));
+    QSignalSpy changed(&service().activity(), &BackupActivity::runningChanged);
+    writer.hold();
+    dialogs.savePath = m_dir.filePath(QStringLiteral("held.json"));
+    auto exported = std::make_shared<Exporting>();
+    auto exporting = exportInto(service(), exported);
+    EXPECT_TRUE(service().isRunning()) << "from the call, before the file is picked";
+    ASSERT_EVENTUALLY(writer.entered() == 1);
+
+    dialogs.openContent = QByteArray(R"({"version": 1, "activities": []})");
+    bool imported = false;
+    auto importing = [](BackupService& backup, bool& done) -> QCoro::Task<> {
+        auto running = backup.importBackup();
+        co_await running;
+        done = true;
+    }(service(), imported);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(service().isRunning());
+
+    writer.release();
+    ASSERT_EVENTUALLY(exported->done && imported);
+    EXPECT_FALSE(service().isRunning());
+    EXPECT_EQ(changed.count(), 2);
+
+    dialogs.savePath.reset();
+    EXPECT_EQ(exportBackup().message, QStringLiteral("Экспорт отменён"));
+    EXPECT_FALSE(service().isRunning());
+    EXPECT_EQ(changed.count(), 4) << "a cancelled run begins and ends too";
 }
 
 TEST_F(ServicesBackup, ExportThenImportGivesBackEveryLiveRecordField)

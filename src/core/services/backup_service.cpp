@@ -453,14 +453,40 @@ DecodedBackup decodeBackup(const QByteArray& content)
     return decoded;
 }
 
+// Marks a run on the activity for as long as it lives.
+class RunMark {
+public:
+    explicit RunMark(BackupActivity& activity) : m_activity(activity) { m_activity.begin(); }
+    ~RunMark() { m_activity.end(); }
+    RunMark(const RunMark&) = delete;
+    RunMark& operator=(const RunMark&) = delete;
+
+private:
+    BackupActivity& m_activity;
+};
+
 } // namespace
+
+void BackupActivity::begin()
+{
+    if (++m_running == 1) {
+        emit runningChanged();
+    }
+}
+
+void BackupActivity::end()
+{
+    if (--m_running == 0) {
+        emit runningChanged();
+    }
+}
 
 BackupService::BackupService(lodex::LodexImpl& store, NotificationService& notifications,
                              BackupFileDialogs& dialogs, const Clock& clock, SignedInCheck signedIn,
                              FileWriter writer)
     : m_store(store), m_notifications(notifications), m_dialogs(dialogs), m_clock(clock),
       m_signedIn(std::move(signedIn)), m_write(writer ? std::move(writer) : FileWriter(&writeFileAside)),
-      m_pool(std::make_unique<QThreadPool>())
+      m_pool(std::make_unique<QThreadPool>()), m_activity(std::make_unique<BackupActivity>())
 {
     m_pool->setMaxThreadCount(1);
 }
@@ -519,6 +545,7 @@ BackupService::Json BackupService::buildBackupJson() const
 
 QCoro::Task<BackupResult> BackupService::exportBackup()
 {
+    const RunMark running(*m_activity);
     try {
         // Taken before the dialog, as the document was built before it: the
         // file holds the records as they were when the export began.
@@ -545,6 +572,7 @@ QCoro::Task<BackupResult> BackupService::exportBackup()
 
 QCoro::Task<BackupResult> BackupService::importBackup()
 {
+    const RunMark running(*m_activity);
     try {
         auto choosing = m_dialogs.openFile(QStringLiteral("Выбрать резервную копию"), QStringList{kExtension});
         std::optional<QByteArray> content;

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,27 @@ struct BackupResult {
     bool success = false;
     std::optional<QString> message;  // the text for the user
     std::optional<QString> filePath; // where an export was saved
+};
+
+// Whether an export or an import has begun and not yet given its result.
+// The service keeps it, not the page that started the run: a settings page
+// opened while a run started on a closed one goes on shows it and starts no
+// other beside it.
+class BackupActivity : public QObject {
+    Q_OBJECT
+
+public:
+    bool isRunning() const { return m_running > 0; }
+    // One call of each per run; the change is told only when the first run
+    // begins and when the last one ends.
+    void begin();
+    void end();
+
+signals:
+    void runningChanged();
+
+private:
+    int m_running = 0;
 };
 
 // Writes the activities and knowledge items to a JSON file the user picks,
@@ -61,6 +83,10 @@ public:
                   const Clock& clock, SignedInCheck signedIn = {}, FileWriter writer = {});
     BackupService(BackupService&&) noexcept;
     ~BackupService();
+
+    // From the call of exportBackup or importBackup until its result.
+    BackupActivity& activity() const { return *m_activity; }
+    bool isRunning() const { return m_activity->isRunning(); }
 
     // A failed write never leaves half a backup at the path.
     static void writeFileAside(const QString& path, const std::string& bytes);
@@ -108,6 +134,8 @@ private:
     FileWriter m_write;
     // One thread: exports and imports are encoded one after another.
     std::unique_ptr<QThreadPool> m_pool;
+    // Held apart so that a moved service keeps it where its watchers are.
+    std::unique_ptr<BackupActivity> m_activity;
     Logger m_log{QStringLiteral("BackupService")};
 };
 

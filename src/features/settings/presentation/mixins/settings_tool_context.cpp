@@ -1,12 +1,15 @@
 #include "features/settings/presentation/mixins/settings_tool_context.h"
 
+#include "app/di/service_locator.h"
 #include "app/shell/app_context.h"
+#include "core/services/backup_service.h"
 #include "core/widgets/overlay_host.h"
 
 namespace orvane {
 
 SettingsToolContext::SettingsToolContext(AppContext* context, QObject* parent) : QObject(parent), m_context(context)
 {
+    backupActivity();
 }
 
 ServiceLocator* SettingsToolContext::registry() const
@@ -19,12 +22,37 @@ OverlayHost* SettingsToolContext::overlayHost() const
     return m_context ? m_context->overlayHost() : nullptr;
 }
 
-void SettingsToolContext::setBackupRunning(bool running)
+void SettingsToolContext::setAppContext(AppContext* context)
 {
-    if (running != m_backupRunning) {
-        m_backupRunning = running;
+    // A page opened while a run goes on is given its context after its rows
+    // first asked.
+    const bool wasRunning = backupRunning();
+    m_context = context;
+    if (backupRunning() != wasRunning) {
         emit backupRunningChanged();
     }
+}
+
+BackupActivity* SettingsToolContext::backupActivity() const
+{
+    ServiceLocator* services = registry();
+    if (m_backupActivity || services == nullptr || !services->isRegistered<BackupService>()) {
+        return m_backupActivity;
+    }
+    try {
+        m_backupActivity = &services->ref<BackupService>().activity();
+    } catch (const ServiceLocatorError&) {
+        return nullptr;
+    }
+    auto* self = const_cast<SettingsToolContext*>(this);
+    connect(m_backupActivity, &BackupActivity::runningChanged, self, &SettingsToolContext::backupRunningChanged);
+    return m_backupActivity;
+}
+
+bool SettingsToolContext::backupRunning() const
+{
+    const BackupActivity* activity = backupActivity();
+    return activity != nullptr && activity->isRunning();
 }
 
 void SettingsToolContext::showMessage(SnackbarQueue::Kind kind, const QString& text, int durationMs) const

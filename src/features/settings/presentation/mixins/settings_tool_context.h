@@ -9,6 +9,7 @@
 namespace orvane {
 
 class AppContext;
+class BackupActivity;
 class OverlayHost;
 class ServiceLocator;
 
@@ -18,14 +19,15 @@ class ServiceLocator;
 // every wait and stops silently once the section is gone or its page closed.
 class SettingsToolContext : public QObject {
     Q_OBJECT
-    // An export or import started here has not given its result yet.
+    // An export or import, started from this page or from one closed since,
+    // has not given its result yet.
     Q_PROPERTY(bool backupRunning READ backupRunning NOTIFY backupRunningChanged)
 
 public:
     explicit SettingsToolContext(AppContext* context = nullptr, QObject* parent = nullptr);
 
     AppContext* appContext() const { return m_context; }
-    void setAppContext(AppContext* context) { m_context = context; }
+    void setAppContext(AppContext* context);
     // Once the page holding the section has closed; never undone.
     void markPageClosed() { m_pageClosed = true; }
     bool isPageClosed() const { return m_pageClosed; }
@@ -33,8 +35,7 @@ public:
     ServiceLocator* registry() const;
     OverlayHost* overlayHost() const;
 
-    bool backupRunning() const { return m_backupRunning; }
-    void setBackupRunning(bool running);
+    bool backupRunning() const;
 
     // A message on the window's snack bar, of the kind, for the time.
     void showMessage(SnackbarQueue::Kind kind, const QString& text, int durationMs = SnackbarQueue::kDefaultMs) const;
@@ -49,9 +50,13 @@ signals:
     void backupRunningChanged();
 
 private:
+    // The backup service's activity, watched from the first look-up that
+    // finds the service (the registry may get it after this context is made).
+    BackupActivity* backupActivity() const;
+
     QPointer<AppContext> m_context;
     bool m_pageClosed = false;
-    bool m_backupRunning = false;
+    mutable QPointer<BackupActivity> m_backupActivity;
 };
 
 } // namespace orvane

@@ -79,30 +79,11 @@ QCoro::Task<> BackupDialog::showClearDataDialog(QPointer<SettingsToolContext> co
 
 namespace {
 
-// Marks the section's backup running for as long as it lives.
-class RunningMark {
-public:
-    explicit RunningMark(QPointer<SettingsToolContext> context) : m_context(std::move(context))
-    {
-        m_context->setBackupRunning(true);
-    }
-    ~RunningMark()
-    {
-        if (m_context) {
-            m_context->setBackupRunning(false);
-        }
-    }
-    RunningMark(const RunningMark&) = delete;
-    RunningMark& operator=(const RunningMark&) = delete;
-
-private:
-    QPointer<SettingsToolContext> m_context;
-};
-
 // An export or an import: the success message of its own, or the result's
 // text as it stands; an error thrown out of the call with its prefix. One
-// at a time per section: the section shows it running, and a second one
-// asked for meanwhile is not started.
+// at a time: the service marks it running from the call to its result,
+// whichever page started it, and a second one asked for meanwhile is not
+// started.
 QCoro::Task<> runBackup(QPointer<SettingsToolContext> context,
                         QCoro::Task<BackupResult> (BackupService::*operation)(),
                         std::function<QString(const BackupResult&)> success, int successMs, QString errorPrefix)
@@ -110,7 +91,6 @@ QCoro::Task<> runBackup(QPointer<SettingsToolContext> context,
     if (!context || context->backupRunning()) {
         co_return;
     }
-    const RunningMark running(context);
     try {
         auto service = backupService(context);
         auto operating = ((*service).*operation)();
