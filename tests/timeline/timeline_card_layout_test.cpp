@@ -23,6 +23,22 @@ TEST(TimelineCardLayout, RowHeightGrowsWithTheDescription)
     EXPECT_EQ(Cards::rowHeight(QString::fromUtf8("😀").repeated(21)), 92);
 }
 
+// What a card's content needs raises its row, never lowers it, and the now
+// marker below it moves down with it.
+TEST(TimelineCardLayout, ARowIsAtLeastAsTallAsItsCardsContent)
+{
+    Activity described = timedActivity("b", kToday, "10:00", "11:00");
+    described.description = QStringLiteral("x");
+    const QList<Activity> day = {timedActivity("a", kToday, "09:00", "10:00"), described};
+    const auto rows = Cards::rows(day, {{QStringLiteral("a"), 81}, {QStringLiteral("b"), 40}});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].height, 81);
+    EXPECT_EQ(rows[1].height, 76) << "taller by its description than its content";
+    const auto marker = Cards::nowMarker(rows, kToday, QDateTime(kToday, QTime(10, 30)));
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->y, 81 + 12 + 38);
+}
+
 TEST(TimelineCardLayout, GapAfterACardIsASpacerOrFreeTime)
 {
     struct Case {

@@ -12,6 +12,8 @@ AnimatedBorderCard {
     // Zero keeps the card's own height.
     property real fixedHeight: 0
     readonly property alias feedback: feedback
+    // What the card's own content needs, whatever height it is given.
+    readonly property real contentHeight: card.implicitHeight
 
     signal tapped()
     signal completeTapped()

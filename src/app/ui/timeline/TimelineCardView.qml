@@ -80,6 +80,7 @@ Item {
                     }
 
                     TimelineActivityCard {
+                        id: card
                         x: 64
                         width: cardRow.width - 64
                         height: cardRow.cardHeight
@@ -88,6 +89,9 @@ Item {
                         day: root.day
                         onTapped: root.viewsState.open(cardRow.modelData.id)
                         onCompleteTapped: root.viewsState.complete(cardRow.modelData.id)
+                        // A title on two lines needs a taller row.
+                        onContentHeightChanged: root.viewsState.setCardContentHeight(cardRow.modelData.id, card.contentHeight)
+                        Component.onCompleted: root.viewsState.setCardContentHeight(cardRow.modelData.id, card.contentHeight)
                     }
 
                     TimelineTimeGap {

@@ -73,12 +73,13 @@ QString TimelineCardLayout::gapText(int minutes)
     return QString::number(h) + QStringLiteral("ч ") + QString::number(m) + QStringLiteral("мин");
 }
 
-QList<TimelineCardLayout::Row> TimelineCardLayout::rows(const QList<Activity>& cards)
+QList<TimelineCardLayout::Row> TimelineCardLayout::rows(const QList<Activity>& cards,
+                                                        const QHash<QString, double>& contentHeights)
 {
     QList<Row> out;
     out.reserve(cards.size());
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        Row row{cards[i], rowHeight(cards[i].description)};
+        Row row{cards[i], std::max(rowHeight(cards[i].description), contentHeights.value(cards[i].id, 0.0))};
         if (i + 1 < cards.size()) {
             row.gapMinutes = gapMinutes(cards[i], cards[i + 1]);
             row.gapHeight = gapHeight(row.gapMinutes);

@@ -3,6 +3,7 @@
 #include "features/activities/domain/entities/activity.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -49,7 +50,9 @@ struct Row {
     int gapMinutes = 0;
     bool gapIndicator = false; // a free-time row rather than a spacer
 };
-QList<Row> rows(const QList<Activity>& cards);
+// A card whose content needs more than its row's height (a title on two
+// lines) gets that height, by activity id: nothing overflows its card.
+QList<Row> rows(const QList<Activity>& cards, const QHash<QString, double>& contentHeights = {});
 
 struct NowMarker {
     double y = 0; // from the top of the first row

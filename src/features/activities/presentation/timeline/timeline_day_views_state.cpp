@@ -13,6 +13,8 @@
 
 #include <QQmlEngine>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -210,7 +212,8 @@ const TimelineDayViewsState::Cards& TimelineDayViewsState::cardsBuilt() const
     const QDate day = startDate();
     const int style = m_controller->inProgressStyle();
     // Cards are only made of timed activities: the day's others are not built.
-    built.cards = TimelineCardLayout::rows(TimelineCardLayout::cards(m_controller->dayIndex().timedActivitiesForDay(day)));
+    built.cards = TimelineCardLayout::rows(TimelineCardLayout::cards(m_controller->dayIndex().timedActivitiesForDay(day)),
+                                           m_cardContentHeights);
     for (qsizetype i = 0; i < built.cards.size(); ++i) {
         const auto& row = built.cards[i];
         const Activity& a = row.activity;
@@ -246,6 +249,34 @@ void TimelineDayViewsState::rebuild()
     m_cards.reset();
     fillListRows();
     emit changed();
+}
+
+void TimelineDayViewsState::setCardContentHeight(const QString& activityId, double height)
+{
+    if (qFuzzyCompare(m_cardContentHeights.value(activityId, -1.0), height)) {
+        return;
+    }
+    m_cardContentHeights.insert(activityId, height);
+    if (!m_cards) {
+        return;
+    }
+    const auto shown = std::find_if(m_cards->cards.cbegin(), m_cards->cards.cend(),
+                                    [&](const TimelineCardLayout::Row& row) { return row.activity.id == activityId; });
+    if (shown == m_cards->cards.cend()) {
+        return;
+    }
+    const double wanted = std::max(TimelineCardLayout::rowHeight(shown->activity.description), height);
+    if (qFuzzyCompare(shown->height, wanted) || m_regrowPending) {
+        return;
+    }
+    // Told while the cards' delegates are being made: they are replaced
+    // once that has returned.
+    m_regrowPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_regrowPending = false;
+        m_cards.reset();
+        emit changed();
+    }, Qt::QueuedConnection);
 }
 
 void TimelineDayViewsState::setListShown(bool shown)

@@ -103,6 +103,9 @@ public:
     // An undated tile dragged from one place to another; `to` counts places
     // before the tile is taken out.
     Q_INVOKABLE void moveUndated(int from, int to);
+    // The height a card's content needs at its current width; a row too
+    // short for it grows, and the cards and the now marker move with it.
+    Q_INVOKABLE void setCardContentHeight(const QString& activityId, double height);
     Q_INVOKABLE void rebuild();
 
 signals:
@@ -146,6 +149,8 @@ private:
     // listed activity costs.
     mutable std::optional<QVariantList> m_sections;
     mutable std::optional<Cards> m_cards;
+    QHash<QString, double> m_cardContentHeights;
+    bool m_regrowPending = false;
     TimelineListRowsModel m_listRows{this};
     bool m_listShown = false;
     bool m_dragging = false;
