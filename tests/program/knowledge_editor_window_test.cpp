@@ -4,8 +4,8 @@
 // had taken the same taps (a section switched, the search opened behind the
 // editor). The gallery's card dialog can be read in every theme: its
 // raised button's caption and its "no colour" swatch stand out from what
-// they are drawn on. A slash command chosen over a kanban board's button
-// leaves the board alone.
+// they are drawn on, and so can a ticked to-do's check mark. A slash
+// command chosen over a kanban board's button leaves the board alone.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
@@ -261,6 +261,36 @@ TEST_F(KnowledgeEditorWindow, TheGalleryCardDialogReadsInEachTheme)
 
         QTest::keyClick(m_window, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "galleryCardDialog") == nullptr; }, 5000));
+    }
+    themes->setMode(UiTheme::Light);
+    themes->finishAnimation();
+}
+
+// A to-do ticked with a tap, in each theme: its check mark stands out from
+// the box's fill (it was white on the dark themes' white fill).
+TEST_F(KnowledgeEditorWindow, ATickedToDoShowsItsCheckMarkInEachTheme)
+{
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[)"
+                                    R"({"type":"text","id":"a","text":"Купить","blockType":"checkbox","checked":false}]})"));
+    UiTheme* themes = theme();
+    ASSERT_NE(themes, nullptr);
+    QQuickItem* box = shown(m_window, "checkboxMarker");
+    ASSERT_NE(box, nullptr);
+    clickCentre(m_window, box);
+    auto* blocks = shown(m_window, "blockEditor")->property("controller").value<KnowledgeBlockEditorController*>();
+    ASSERT_NE(blocks, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocks->currentContent().contains(QStringLiteral(R"("checked":true)")); },
+                                5000))
+        << qPrintable(blocks->currentContent());
+    for (const auto& [mode, name] : {std::pair{UiTheme::Light, "light"}, std::pair{UiTheme::Dark, "dark"},
+                                     std::pair{UiTheme::AmoledBlack, "black"}}) {
+        SCOPED_TRACE(name);
+        themes->setMode(mode);
+        themes->finishAnimation();
+        drawFrame(m_window);
+        QQuickItem* check = shown(m_window, "checkboxCheck");
+        ASSERT_NE(check, nullptr) << "a ticked box shows its mark";
+        EXPECT_GE(contrast(check->property("color").value<QColor>(), box->property("color").value<QColor>()), 3.0);
     }
     themes->setMode(UiTheme::Light);
     themes->finishAnimation();
