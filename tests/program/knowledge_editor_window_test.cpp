@@ -4,8 +4,9 @@
 // had taken the same taps (a section switched, the search opened behind the
 // editor). The gallery's card dialog can be read in every theme: its
 // raised button's caption and its "no colour" swatch stand out from what
-// they are drawn on. A slash command chosen over a kanban board's button
-// leaves the board alone.
+// they are drawn on; Tab goes from the card's title to its description. A
+// ticked to-do's check mark stands out from its box in every theme. A slash
+// command chosen over a kanban board's button leaves the board alone.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
@@ -261,6 +262,85 @@ TEST_F(KnowledgeEditorWindow, TheGalleryCardDialogReadsInEachTheme)
 
         QTest::keyClick(m_window, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "galleryCardDialog") == nullptr; }, 5000));
+    }
+    themes->setMode(UiTheme::Light);
+    themes->finishAnimation();
+}
+
+// A gallery card typed as a user does: the title, Tab, the description,
+// Enter, then back. Tab moves to the description (it went nowhere, so the
+// description ran on into the title), and the stored note has each in its
+// own field.
+TEST_F(KnowledgeEditorWindow, TabMovesFromAGalleryCardsTitleToItsDescription)
+{
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[{"type":"gallery","id":"g","items":[]}]})"));
+    QQuickItem* add = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (add = shown(m_window, "addCardButton")) != nullptr; }, 5000));
+    clickCentre(m_window, add);
+    QQuickItem* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = shown(m_window, "galleryCardDialog")) != nullptr; }, 5000));
+    QQuickItem* title = test::findItem(dialog, QStringLiteral("cardTitleInput"));
+    QQuickItem* description = test::findItem(dialog, QStringLiteral("cardDescriptionInput"));
+    ASSERT_TRUE(title && description);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title->hasActiveFocus(); }, 5000));
+
+    const auto type = [&](const char* text) {
+        for (const char* c = text; *c != '\0'; ++c) {
+            QTest::keyClick(m_window, *c);
+        }
+    };
+    type("Idea");
+    QTest::keyClick(m_window, Qt::Key_Tab);
+    EXPECT_TRUE(description->hasActiveFocus());
+    type("Later");
+    QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(title->hasActiveFocus()) << "Shift+Tab goes back to the title";
+    QTest::keyClick(m_window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "galleryCardDialog") == nullptr; }, 5000));
+
+    clickCentre(m_window, shown(m_window, "editorBackButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->router()->depth() == 1; }, 5000));
+    QString stored;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto reading = m_locator->ref<KnowledgeRepository>().getItems();
+        const auto read = QCoro::waitFor(reading);
+        if (read.isSuccess()) {
+            for (const KnowledgeItem& k : read.value()) {
+                if (k.id == kNote) {
+                    stored = k.content;
+                }
+            }
+        }
+        return stored.contains(QStringLiteral("Idea"));
+    }, 5000)) << qPrintable(stored);
+    EXPECT_TRUE(stored.contains(QStringLiteral(R"("title":"Idea","description":"Later")"))) << qPrintable(stored);
+}
+
+// A to-do ticked with a tap, in each theme: its check mark stands out from
+// the box's fill (it was white on the dark themes' white fill).
+TEST_F(KnowledgeEditorWindow, ATickedToDoShowsItsCheckMarkInEachTheme)
+{
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[)"
+                                    R"({"type":"text","id":"a","text":"Купить","blockType":"checkbox","checked":false}]})"));
+    UiTheme* themes = theme();
+    ASSERT_NE(themes, nullptr);
+    QQuickItem* box = shown(m_window, "checkboxMarker");
+    ASSERT_NE(box, nullptr);
+    clickCentre(m_window, box);
+    auto* blocks = shown(m_window, "blockEditor")->property("controller").value<KnowledgeBlockEditorController*>();
+    ASSERT_NE(blocks, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocks->currentContent().contains(QStringLiteral(R"("checked":true)")); },
+                                5000))
+        << qPrintable(blocks->currentContent());
+    for (const auto& [mode, name] : {std::pair{UiTheme::Light, "light"}, std::pair{UiTheme::Dark, "dark"},
+                                     std::pair{UiTheme::AmoledBlack, "black"}}) {
+        SCOPED_TRACE(name);
+        themes->setMode(mode);
+        themes->finishAnimation();
+        drawFrame(m_window);
+        QQuickItem* check = shown(m_window, "checkboxCheck");
+        ASSERT_NE(check, nullptr) << "a ticked box shows its mark";
+        EXPECT_GE(contrast(check->property("color").value<QColor>(), box->property("color").value<QColor>()), 3.0);
     }
     themes->setMode(UiTheme::Light);
     themes->finishAnimation();

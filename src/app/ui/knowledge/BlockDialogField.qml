@@ -10,6 +10,9 @@ Rectangle {
     property string hint
     property alias text: input.text
     readonly property alias input: input
+    // Where Tab and Shift+Tab go: the dialog's other field.
+    property Item nextField: null
+    property Item previousField: null
 
     signal accepted()
 
@@ -31,6 +34,8 @@ Rectangle {
         font.pixelSize: 15
         color: Theme.theme.isDark ? "white" : "black"
         selectionColor: Qt.alpha(Theme.theme.primaryColor, 0.35)
+        KeyNavigation.tab: root.nextField
+        KeyNavigation.backtab: root.previousField
         onAccepted: root.accepted()
 
         Text {

@@ -91,6 +91,7 @@ Rectangle {
             objectName: "cardTitle"
             width: content.width
             hint: "Название"
+            nextField: descriptionField.input
             onAccepted: root.save()
             onTextChanged: root.refused = false
         }
@@ -112,6 +113,7 @@ Rectangle {
             objectName: "cardDescription"
             width: content.width
             hint: "Описание (необязательно)"
+            previousField: titleField.input
             onAccepted: root.save()
         }
 

@@ -142,12 +142,16 @@ Item {
         border.color: root.checked ? Theme.theme.primaryColor : Theme.colors.textTertiary
         color: root.checked ? Theme.theme.primaryColor : "transparent"
 
+        // The fill is the theme's text colour, so the mark takes the page's
+        // background: white on the light theme's dark fill, dark on the
+        // dark themes' white one.
         IconGlyph {
+            objectName: "checkboxCheck"
             anchors.centerIn: parent
             visible: root.checked
             name: "check"
             size: 14
-            color: "white"
+            color: Theme.colors.background
         }
 
         TapHandler {
