@@ -685,6 +685,78 @@ TEST_F(ProgramAppRoot, ANewActivityTypedInTheDetailDialogIsStored)
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "activityDetailPage") == nullptr; }, 3000));
 }
 
+// A stored title longer than the dialog's field opens showing its start, not
+// its end; once the field is edited the caret stays in view, and the whole
+// title with what was typed after it is stored by "Готово".
+TEST_F(ProgramAppRoot, ALongTitleOpensFromItsStartAndKeepsWhatIsTypedAfterIt)
+{
+    ActivitiesBloc& bloc = m_locator->ref<ActivitiesBloc>();
+    const QString longTitle = QStringLiteral("A very long title for an activity that keeps going and going well past "
+                                             "the width of the field to see where it starts");
+    Activity stored;
+    stored.id = QStringLiteral("a-long");
+    stored.title = longTitle;
+    stored.type = ActivityType::task;
+    stored.dueDate = QDate::currentDate().startOfDay();
+    stored.createdAt = QDateTime::currentDateTime();
+    QQuickWindow* window = startShell(1400);
+    ASSERT_NE(window, nullptr);
+    bloc.add(AddActivityEvent{stored});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.isLoaded() && bloc.runningHandlers() == 0; }, 5000));
+    auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
+    ASSERT_NE(layout, nullptr);
+    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::list));
+    QQuickItem* rowTitle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* row = shown(window, "desktopListRow_a-long");
+        rowTitle = row ? test::findItem(row, QStringLiteral("rowTitle")) : nullptr;
+        return rowTitle != nullptr && rowTitle->isVisible() && rowTitle->width() > 0;
+    }, 5000));
+    QQuickItem* content = shown(window, "desktopLayoutContent");
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !content->property("entering").toBool(); }, 5000));
+    clickCentre(window, rowTitle);
+
+    QPointer<QQuickItem> title;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        title = shown(window, "titleField");
+        return title != nullptr && title->property("text").toString() == longTitle;
+    }, 5000));
+    // Where a character is drawn, in the field's own coordinates.
+    const auto charX = [&](int position) {
+        QRectF rect;
+        EXPECT_TRUE(QMetaObject::invokeMethod(title.data(), "positionToRectangle", Q_RETURN_ARG(QRectF, rect),
+                                              Q_ARG(int, position)));
+        return rect.x();
+    };
+    ASSERT_GT(title->property("contentWidth").toReal(), title->width()) << "the fixture's title must be wider than the field";
+    EXPECT_NEAR(charX(0), 0.0, 1.0) << "the title opens showing its start";
+
+    title->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title && title->hasActiveFocus(); }, 2000));
+    QTest::keyClick(window, Qt::Key_End);
+    for (const char c : {' ', 'X'}) {
+        QTest::keyClick(window, c);
+    }
+    ASSERT_TRUE(title);
+    const QString typed = longTitle + QStringLiteral(" X");
+    ASSERT_EQ(title->property("text").toString(), typed);
+    const qreal caret = charX(int(typed.size()));
+    EXPECT_GE(caret, 0.0);
+    EXPECT_LE(caret, title->width()) << "the caret stays in view while typing";
+
+    QQuickItem* done = shown(window, "doneButton");
+    ASSERT_NE(done, nullptr);
+    clickCentre(window, done);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "activityDetailPage") == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.runningHandlers() == 0; }, 5000));
+    auto reading = m_locator->ref<ActivitiesRepository>().getActivities();
+    const auto read = QCoro::waitFor(reading);
+    ASSERT_TRUE(read.isSuccess());
+    ASSERT_EQ(read.value().size(), 1);
+    EXPECT_EQ(read.value().first().title, typed);
+}
+
 TEST_F(ProgramAppRoot, AWindowPreloadedWhileTheBoxesOpenShowsWhatTheyHold)
 {
     ASSERT_NE(startShell(1000), nullptr);

@@ -29,6 +29,9 @@ Item {
         font.weight: Font.DemiBold
         selectByMouse: true
         clip: true
+        // A title longer than the field reads from its start until the
+        // field is being edited; the caret then keeps itself in view.
+        autoScroll: titleInput.activeFocus
         KeyNavigation.tab: root.nextField
         onTextEdited: root.form.title = titleInput.text
 
