@@ -29,8 +29,9 @@ Item {
         font.weight: Font.DemiBold
         selectByMouse: true
         clip: true
-        // A title longer than the field reads from its start until the
-        // field is being edited; the caret then keeps itself in view.
+        // A title longer than the field opens showing its start (the caret
+        // of a filled field sits after its end); while the field is edited
+        // it follows the caret.
         autoScroll: titleInput.activeFocus
         KeyNavigation.tab: root.nextField
         onTextEdited: root.form.title = titleInput.text
