@@ -125,6 +125,9 @@ bool AppRoot::start()
     // The tags section's add action, and showTagEditor from any section:
     // the editor sheet over the shared tags holder.
     m_shellRequests->setTagEditorHandler([context] { showTagEditor(*context); });
+    // A search's chosen activity: the main page hands it to its activities
+    // page, whose narrow timeline scrolls to it; nothing is left unanswered.
+    m_shellRequests->setScrollToActivityHandler([](const QVariant&) {});
     if (m_registry.isRegistered<SyncService>()) {
         m_syncNotices = std::make_unique<SyncNotices>(m_registry.get<SyncService>(), *m_context);
     }
