@@ -757,6 +757,76 @@ TEST_F(ProgramAppRoot, ALongTitleOpensFromItsStartAndKeepsWhatIsTypedAfterIt)
     EXPECT_EQ(read.value().first().title, typed);
 }
 
+// Dialogs opened in a wide window stay whole inside it when it is narrowed
+// below them while they are open, down to the narrow layout: the activity
+// detail with its title as typed and its buttons, the icon chooser over it,
+// and the search with its query and its clear button.
+TEST_F(ProgramAppRoot, OpenDialogsStayInsideAWindowNarrowedBelowThem)
+{
+    QQuickWindow* window = startShell(1400);
+    ASSERT_NE(window, nullptr);
+    OverlayHost* host = OverlayHost::forWindow(window);
+    ASSERT_NE(host, nullptr);
+    const auto resize = [&](int width, int height) {
+        window->resize(width, height);
+        return QTest::qWaitFor([&] { return window->contentItem()->width() == width; }, 3000);
+    };
+    const auto inWindow = [&](const char* name) {
+        QQuickItem* found = shown(window, name);
+        if (found == nullptr) {
+            return false;
+        }
+        const QRectF rect = found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
+        return rect.left() >= 0 && rect.right() <= window->width();
+    };
+    const auto type = [&](const char* field, const QString& text) {
+        QQuickItem* input = shown(window, field);
+        ASSERT_NE(input, nullptr);
+        input->forceActiveFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasActiveFocus(); }, 2000));
+        for (const QChar c : text) {
+            QTest::keyClick(window, c.toLatin1());
+        }
+    };
+    // From the wide window down to the narrow layout; what is named stays in.
+    const auto narrowKeeping = [&](std::initializer_list<const char*> names) {
+        for (const auto& [width, height] : {std::pair{800, 700}, {600, 700}, {599, 700}, {450, 900}}) {
+            SCOPED_TRACE(width);
+            ASSERT_TRUE(resize(width, height));
+            for (const char* name : names) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return inWindow(name); }, 3000)) << name;
+            }
+        }
+    };
+
+    ASSERT_TRUE(resize(1400, 900));
+    m_root->controller()->add();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "titleField") != nullptr; }, 3000));
+    ASSERT_NO_FATAL_FAILURE(type("titleField", QStringLiteral("Run")));
+    ASSERT_NO_FATAL_FAILURE(narrowKeeping({"activityDetailDialog", "doneButton", "closeButton", "titleField"}));
+    EXPECT_EQ(shown(window, "titleField")->property("text").toString(), "Run");
+
+    ASSERT_TRUE(resize(1400, 900));
+    QQuickItem* iconField = shown(window, "iconField");
+    ASSERT_NE(iconField, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      iconField->mapToScene(QPointF(iconField->width() / 2, iconField->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "iconGrid") != nullptr; }, 3000));
+    ASSERT_NO_FATAL_FAILURE(narrowKeeping({"iconGrid"}));
+    host->dismissTop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "iconGrid") == nullptr; }, 3000));
+    EXPECT_EQ(shown(window, "titleField")->property("text").toString(), "Run");
+    host->dismissTop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 0; }, 3000));
+
+    ASSERT_TRUE(resize(1400, 900));
+    m_root->controller()->openSearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "searchInput") != nullptr; }, 3000));
+    ASSERT_NO_FATAL_FAILURE(type("searchInput", QStringLiteral("Run")));
+    ASSERT_NO_FATAL_FAILURE(narrowKeeping({"searchDialog", "searchInput", "searchClearButton"}));
+    EXPECT_EQ(shown(window, "searchInput")->property("text").toString(), "Run");
+}
+
 TEST_F(ProgramAppRoot, AWindowPreloadedWhileTheBoxesOpenShowsWhatTheyHold)
 {
     ASSERT_NE(startShell(1000), nullptr);

@@ -76,6 +76,42 @@ protected:
     QQuickWindow* m_window = nullptr;
 };
 
+// The details dialog opened over the editor in a wide window stays whole
+// inside the window narrowed below it while it is open, "Готово" within
+// reach, and still closes with it.
+TEST_F(KnowledgeEditorWindow, TheDetailsDialogStaysInsideAWindowNarrowedBelowIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openEditor(1400));
+    m_window->resize(1400, 900);
+    QQuickItem* details = shown(m_window, "editorDetailsButton");
+    ASSERT_NE(details, nullptr);
+    QTest::mouseClick(m_window, Qt::LeftButton, {},
+                      details->mapToScene(QPointF(details->width() / 2, details->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "knowledgeDetailsDialog") != nullptr; }, 3000));
+    const auto inWindow = [&](const char* name) {
+        QQuickItem* found = shown(m_window, name);
+        if (found == nullptr) {
+            return false;
+        }
+        const QRectF rect = found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
+        return rect.left() >= 0 && rect.right() <= m_window->width();
+    };
+    for (const auto& [width, height] : {std::pair{800, 700}, {600, 700}, {599, 700}, {450, 900}}) {
+        SCOPED_TRACE(width);
+        m_window->resize(width, height);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->contentItem()->width() == width; }, 3000));
+        for (const char* name : {"knowledgeDetailsDialog", "detailsDoneButton"}) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return inWindow(name); }, 3000)) << name;
+        }
+    }
+    QQuickItem* done = shown(m_window, "detailsDoneButton");
+    ASSERT_NE(done, nullptr);
+    QTest::mouseClick(m_window, Qt::LeftButton, {},
+                      done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "knowledgeDetailsDialog") == nullptr; }, 3000));
+    EXPECT_NE(shown(m_window, "blockEditor"), nullptr) << "the editor stays open";
+}
+
 // Each toolbar button over a button of the shell: the editor takes the tap
 // (the heading is set, the commands sheet opens) and the shell stays as it
 // was, on the knowledge section with no search.

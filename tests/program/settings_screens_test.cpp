@@ -644,6 +644,98 @@ TEST_F(ProgramSettingsScreens, SettingsReopenedWhileABackupRunsShowItBusyAndStar
     }
 }
 
+// Clearing asked for while an export or an import started on the page still
+// runs is refused with a message, from the row and after the question alike:
+// nothing is cleared, and the import, once it ends, leaves just what its file
+// holds. Once the run has ended, clearing empties the boxes.
+TEST_F(ProgramSettingsScreens, ClearingIsRefusedWhileABackupRunsAndWorksOnceItEnds)
+{
+    startAs(true, 1000);
+    auto activityBox = m_locator->ref<lodex::Box<ActivityModel>>();
+    auto knowledgeBox = m_locator->ref<lodex::Box<KnowledgeItemModel>>();
+    // The file an import reads holds one activity of its own and no note.
+    ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("b1")));
+    const QByteArray backup = QByteArray::fromStdString(m_locator->ref<BackupService>().buildBackupJson().dump(2));
+    QCoro::waitFor(activityBox.clear());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    m_backupDialogs->savePath = folder.filePath(QStringLiteral("orvane_backup.json"));
+    m_backupDialogs->openContent = backup;
+
+    const struct {
+        const char* name;
+        QString row;
+        QString result;
+        QStringList activitiesAfter;
+        int notesAfter;
+    } cases[] = {
+        {"export", QStringLiteral("exportRow"), QStringLiteral("Данные сохранены: ") + *m_backupDialogs->savePath,
+         {QStringLiteral("a1")}, 1},
+        {"import", QStringLiteral("importRow"),
+         QStringLiteral("Данные успешно восстановлены! Перезапустите приложение."), {QStringLiteral("b1")}, 0},
+    };
+    openSettings();
+    auto* tools = qobject_cast<DeveloperSectionController*>(
+        item(QStringLiteral("developerSection"))->property("developer").value<QObject*>());
+    ASSERT_NE(tools, nullptr);
+    OverlayHost& overlays = *OverlayHost::forWindow(m_window);
+    QSignalSpy posted(&snackbars(), &SnackbarQueue::posted);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a1")));
+        ASSERT_NO_FATAL_FAILURE(storeNote(QStringLiteral("k1")));
+        // The export's file is written, the import's file still chosen,
+        // until the test lets them go.
+        m_backupWriter.hold();
+        m_backupDialogs->openHeld = std::make_shared<QPromise<void>>();
+        m_backupDialogs->openHeld->start();
+        click(QStringLiteral("backupRow"));
+        ASSERT_EVENTUALLY(item(c.row) != nullptr);
+        settle();
+        click(c.row);
+        ASSERT_EVENTUALLY(inside(QStringLiteral("backupRow"), QStringLiteral("backupProgress")) != nullptr);
+        ASSERT_EVENTUALLY(item(QStringLiteral("backupSheet")) == nullptr);
+        settle();
+
+        posted.clear();
+        const int shown = overlays.shownCount();
+        click(QStringLiteral("clearDataRow"));
+        ASSERT_EVENTUALLY(posted.count() == 1);
+        EXPECT_EQ(posted.front().at(1).toString(), BackupDialog::kClearWhileBackupMessage);
+        EXPECT_EQ(overlays.shownCount(), shown) << "no question while the run goes on";
+        EXPECT_EQ(item(QStringLiteral("clearDataDialog")), nullptr);
+        // A question answered just as a run began clears nothing either.
+        QCoro::waitFor(BackupDialog::clearData(tools));
+        ASSERT_EQ(posted.count(), 2);
+        EXPECT_EQ(posted.back().at(1).toString(), BackupDialog::kClearWhileBackupMessage);
+        EXPECT_EQ(activityBox.length(), 1);
+        EXPECT_EQ(knowledgeBox.length(), 1);
+
+        m_backupWriter.release();
+        m_backupDialogs->openHeld->finish();
+        ASSERT_EVENTUALLY(posted.count() == 3);
+        EXPECT_EQ(posted.back().at(1).toString(), c.result);
+        ASSERT_EVENTUALLY(inside(QStringLiteral("backupRow"), QStringLiteral("backupProgress")) == nullptr);
+        QStringList kept;
+        for (const auto& record : activityBox.values()) {
+            kept.append(record->id);
+        }
+        EXPECT_EQ(kept, c.activitiesAfter);
+        EXPECT_EQ(knowledgeBox.length(), c.notesAfter);
+
+        click(QStringLiteral("clearDataRow"));
+        ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+        settle();
+        click(QStringLiteral("questionButton1")); // "Удалить всё"
+        ASSERT_EVENTUALLY(posted.count() == 4);
+        EXPECT_EQ(posted.back().at(1).toString(), BackupDialog::kClearedMessage);
+        EXPECT_EQ(activityBox.length(), 0);
+        EXPECT_EQ(knowledgeBox.length(), 0);
+        ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) == nullptr);
+    }
+    m_backupDialogs->openHeld.reset();
+}
+
 // Importing through the page's backup sheet: a file that is not one of our
 // backups, or one that is cut short or not text, is refused with an error
 // that says so, and every activity and note stays as it was.

@@ -616,5 +616,59 @@ TEST_F(ServicesBackup, ClearAndImportKeepRemindersInStepWithTheActivities)
     EXPECT_TRUE(knowledgeKeys().isEmpty());
 }
 
+// Clearing while an export or import runs, or when one begins while the
+// keychain is asked whether an account is signed in, is refused and clears
+// nothing; the import then leaves what its file holds, and clearing works
+// once the run has ended.
+TEST_F(ServicesBackup, ClearingIsRefusedWhileARunGoesOn)
+{
+    auto keychain = std::make_shared<QPromise<void>>();
+    BackupService backup(*m_engine, notifications, dialogs, clock, [&keychain]() -> QCoro::Task<bool> {
+        auto answering = keychain->future();
+        co_await answering;
+        co_return false;
+    });
+    const QByteArray file = R"({"version": 1, "activities": [
+      {"id": "b1", "title": "Из файла", "createdAt": "2026-12-01T08:00:00.000"}]})";
+    for (const bool runFirst : {true, false}) {
+        SCOPED_TRACE(runFirst ? "a run before the clearing" : "a run begun while the keychain is asked");
+        store(plainActivity(QStringLiteral("a1"), QStringLiteral("Пробежка")));
+        store(item(QStringLiteral("k1")));
+        keychain = std::make_shared<QPromise<void>>();
+        keychain->start();
+        dialogs.openContent = file;
+        dialogs.openHeld = std::make_shared<QPromise<void>>();
+        dialogs.openHeld->start();
+        bool imported = false;
+        const auto importing = [&] {
+            return [](BackupService& service, bool& done) -> QCoro::Task<> {
+                auto running = service.importBackup();
+                co_await running;
+                done = true;
+            }(backup, imported);
+        };
+        std::optional<QCoro::Task<>> running;
+        if (runFirst) {
+            running.emplace(importing());
+        }
+        auto clearing = clearCatching(backup);
+        if (!runFirst) {
+            running.emplace(importing());
+        }
+        keychain->finish();
+        EXPECT_EQ(QCoro::waitFor(clearing), QStringLiteral("идёт экспорт или импорт данных"));
+        EXPECT_EQ(activityKeys(), QStringList{QStringLiteral("a1")});
+        EXPECT_EQ(knowledgeKeys(), QStringList{QStringLiteral("k1")});
+
+        dialogs.openHeld->finish();
+        ASSERT_EVENTUALLY(imported);
+        EXPECT_EQ(activityKeys(), QStringList{QStringLiteral("b1")});
+        EXPECT_TRUE(knowledgeKeys().isEmpty());
+        EXPECT_EQ(QCoro::waitFor(clearCatching(backup)), QString());
+        EXPECT_TRUE(activityKeys().isEmpty());
+    }
+    dialogs.openHeld.reset();
+}
+
 } // namespace
 } // namespace orvane

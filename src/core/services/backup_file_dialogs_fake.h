@@ -2,6 +2,11 @@
 
 #include "core/services/backup_file_dialogs.h"
 
+#include <QCoro/QCoroFuture>
+#include <QPromise>
+
+#include <memory>
+
 namespace orvane {
 
 // Answers with whatever the test set and records what was asked.
@@ -9,6 +14,9 @@ class FakeBackupFileDialogs final : public BackupFileDialogs {
 public:
     std::optional<QString> savePath;
     std::optional<QByteArray> openContent;
+    // Set and not yet finished, the open picker answers only once the test
+    // finishes it: the user is still choosing the file.
+    std::shared_ptr<QPromise<void>> openHeld;
 
     QString lastTitle;
     QString lastSuggestedName;
@@ -30,6 +38,10 @@ public:
         ++openCount;
         lastTitle = title;
         lastExtensions = extensions;
+        if (const auto held = openHeld) {
+            auto choosing = held->future();
+            co_await choosing;
+        }
         co_return std::optional<QByteArray>(openContent);
     }
 };

@@ -618,10 +618,17 @@ QCoro::Task<BackupResult> BackupService::importBackup()
 
 QCoro::Task<> BackupService::clearAllData()
 {
+    const auto refuseWhileRunning = [this] {
+        if (isRunning()) {
+            throw std::runtime_error("идёт экспорт или импорт данных");
+        }
+    };
+    refuseWhileRunning();
     bool signedIn = false;
     if (m_signedIn) {
         auto asking = m_signedIn();
         signedIn = co_await asking;
+        refuseWhileRunning();
     }
     if (signedIn) {
         auto marking = markAllDeleted();

@@ -99,7 +99,10 @@ public:
     // marked deleted instead, one batch per box, so that the deletions are
     // queued and reach the server (emptied boxes would send nothing, and
     // the next synchronisation would bring every record back); the sync
-    // engine removes them for good once the server has them.
+    // engine removes them for good once the server has them. Refused with
+    // an error while an export or import runs, also one begun while the
+    // keychain is asked: an import finishing after the clearing would put
+    // its records back.
     QCoro::Task<> clearAllData();
 
     // The live records an export writes, copied at one moment: copies, so

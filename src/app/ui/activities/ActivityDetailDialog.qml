@@ -11,7 +11,11 @@ Rectangle {
     readonly property alias page: page
 
     objectName: "activityDetailDialog"
-    width: ActivityDetailOverlay.dialogWidth
+    // A window narrowed below the card while it is open keeps it inside,
+    // with a margin on each side, instead of cutting off "Готово" and the
+    // close button.
+    width: dialog.Window.width > 0 ? Math.min(ActivityDetailOverlay.dialogWidth, dialog.Window.width - 2 * 16)
+                                   : ActivityDetailOverlay.dialogWidth
     height: Math.min(page.contentHeight, dialog.Window.height * ActivityDetailOverlay.dialogMaxHeightFraction)
     radius: DetailStyle.dialogRadius
     color: Theme.theme.scaffoldBackground

@@ -1,14 +1,15 @@
 import QtQuick
 import Orvane
 
-// The desktop form of the icon chooser: a 560 × 520 panel.
+// The desktop form of the icon chooser: a 560 × 520 panel, narrower in a
+// window narrowed below it while it is open, with a margin on each side.
 Rectangle {
     id: root
 
     property OverlayEntry entry
     property string selectedName
 
-    width: 560
+    width: root.Window.width > 0 ? Math.min(560, root.Window.width - 2 * 16) : 560
     height: 520
     radius: 24
     color: Theme.theme.scaffoldBackground

@@ -1,7 +1,8 @@
 import QtQuick
 import Orvane
 
-// The details panel in a dialog frame (wide windows): 560 wide, at most
+// The details panel in a dialog frame (wide windows): 560 wide (less in a
+// window narrowed while it is open, with a margin on each side), at most
 // 65 % of the window's height, over a blur of what lies behind.
 Item {
     id: root
@@ -10,7 +11,7 @@ Item {
     property OverlayEntry entry
 
     objectName: "knowledgeDetailsDialog"
-    width: 560
+    width: root.Window.width > 0 ? Math.min(560, root.Window.width - 2 * 16) : 560
     height: Math.min(root.Window.height * 0.65, page.preferredHeight + 2)
 
     SoftShadow {

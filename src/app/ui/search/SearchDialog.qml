@@ -1,8 +1,9 @@
 import QtQuick
 import Orvane
 
-// The wide form of the search: a 560-wide panel at most 65 % of the window
-// high, the query field on top, a divider, then the results.
+// The wide form of the search: a 560-wide panel (less in a narrower window)
+// at most 65 % of the window high, the query field on top, a divider, then
+// the results.
 Item {
     id: root
 
@@ -14,7 +15,9 @@ Item {
     readonly property real maxHeight: root.Window.height * 0.65
 
     objectName: "searchDialog"
-    width: 560
+    // A window narrowed while the search is open keeps the panel inside,
+    // with a margin on each side.
+    width: root.Window.width > 0 ? Math.min(560, root.Window.width - 2 * 16) : 560
     height: Math.min(field.height + divider.height + results.naturalHeight, root.maxHeight)
 
     BackdropBlur {

@@ -20,6 +20,18 @@ std::shared_ptr<BackupService> backupService(const QPointer<SettingsToolContext>
     return registry->get<BackupService>();
 }
 
+// Clearing is not asked nor done while a backup runs; the refusal is told.
+bool refusedWhileBackupRuns(const QPointer<SettingsToolContext>& context)
+{
+    if (!context->backupRunning()) {
+        return false;
+    }
+    if (SettingsToolContext::mounted(context)) {
+        context->showMessage(SnackbarQueue::Plain, BackupDialog::kClearWhileBackupMessage, 4000);
+    }
+    return true;
+}
+
 void showError(const QPointer<SettingsToolContext>& context, const QString& prefix, const std::exception& error)
 {
     if (SettingsToolContext::mounted(context)) {
@@ -61,7 +73,7 @@ QCoro::Task<> BackupDialog::show(QPointer<SettingsToolContext> context)
 QCoro::Task<> BackupDialog::showClearDataDialog(QPointer<SettingsToolContext> context)
 {
     OverlayHost* host = context ? context->overlayHost() : nullptr;
-    if (host == nullptr) {
+    if (host == nullptr || refusedWhileBackupRuns(context)) {
         co_return;
     }
     auto choosing = choice(context, host->openDialog(QUrl(kClearDialogSource),
@@ -128,6 +140,9 @@ QCoro::Task<> BackupDialog::importData(QPointer<SettingsToolContext> context)
 
 QCoro::Task<> BackupDialog::clearData(QPointer<SettingsToolContext> context)
 {
+    if (!context || refusedWhileBackupRuns(context)) {
+        co_return;
+    }
     try {
         auto service = backupService(context);
         auto clearing = service->clearAllData();

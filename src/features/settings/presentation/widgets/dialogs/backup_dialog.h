@@ -33,6 +33,10 @@ public:
 
     static inline const QString kClearedMessage =
         QStringLiteral("Все активности и заметки удалены. Перезапустите приложение.");
+    // Clearing asked for while an export or import runs: the import would
+    // put its records back once it ends, so nothing is cleared.
+    static inline const QString kClearWhileBackupMessage =
+        QStringLiteral("Идёт резервное копирование. Очистить данные можно после его окончания.");
 
     // Open, then act on the choice; complete when the action has.
     static QCoro::Task<> show(QPointer<SettingsToolContext> context);
