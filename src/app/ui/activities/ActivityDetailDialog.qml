@@ -14,8 +14,7 @@ Rectangle {
     // A window narrowed below the card while it is open keeps it inside,
     // with a margin on each side, instead of cutting off "Готово" and the
     // close button.
-    width: dialog.Window.width > 0 ? Math.min(ActivityDetailOverlay.dialogWidth, dialog.Window.width - 2 * 16)
-                                   : ActivityDetailOverlay.dialogWidth
+    width: ResponsiveUtils.dialogWidth(ActivityDetailOverlay.dialogWidth, dialog.Window.width)
     height: Math.min(page.contentHeight, dialog.Window.height * ActivityDetailOverlay.dialogMaxHeightFraction)
     radius: DetailStyle.dialogRadius
     color: Theme.theme.scaffoldBackground

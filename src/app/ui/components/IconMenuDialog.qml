@@ -9,7 +9,7 @@ Rectangle {
     property OverlayEntry entry
     property string selectedName
 
-    width: root.Window.width > 0 ? Math.min(560, root.Window.width - 2 * 16) : 560
+    width: ResponsiveUtils.dialogWidth(560, root.Window.width)
     height: 520
     radius: 24
     color: Theme.theme.scaffoldBackground

@@ -16,7 +16,7 @@ Rectangle {
 
     objectName: "questionDialog"
     // Within the window also when it is narrowed while the question shows.
-    width: root.Window.width > 0 ? Math.min(420, root.Window.width - 48) : 420
+    width: ResponsiveUtils.dialogWidth(420, root.Window.width, 24)
     height: column.implicitHeight + 48
     radius: 24
     color: Theme.theme.scaffoldBackground

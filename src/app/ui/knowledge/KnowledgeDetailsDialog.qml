@@ -11,7 +11,7 @@ Item {
     property OverlayEntry entry
 
     objectName: "knowledgeDetailsDialog"
-    width: root.Window.width > 0 ? Math.min(560, root.Window.width - 2 * 16) : 560
+    width: ResponsiveUtils.dialogWidth(560, root.Window.width)
     height: Math.min(root.Window.height * 0.65, page.preferredHeight + 2)
 
     SoftShadow {

@@ -17,7 +17,7 @@ Item {
     objectName: "searchDialog"
     // A window narrowed while the search is open keeps the panel inside,
     // with a margin on each side.
-    width: root.Window.width > 0 ? Math.min(560, root.Window.width - 2 * 16) : 560
+    width: ResponsiveUtils.dialogWidth(560, root.Window.width)
     height: Math.min(field.height + divider.height + results.naturalHeight, root.maxHeight)
 
     BackdropBlur {

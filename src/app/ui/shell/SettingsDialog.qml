@@ -25,7 +25,7 @@ Item {
     objectName: "settingsDialog"
     // A window narrowed while the dialog is open keeps it inside, with a
     // margin on each side, instead of cutting off its left and right.
-    width: root.windowWidth > 0 ? Math.min(560, root.windowWidth - 2 * 16) : 560
+    width: ResponsiveUtils.dialogWidth(560, root.windowWidth)
     height: Math.round(root.windowHeight * 0.65)
 
     Timer {
