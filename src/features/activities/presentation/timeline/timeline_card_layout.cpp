@@ -31,6 +31,11 @@ QList<Activity> TimelineCardLayout::cards(const QList<Activity>& dayActivities)
     return kept;
 }
 
+double TimelineCardLayout::rowHeight(const QString& description, double contentHeight)
+{
+    return std::max(rowHeight(description), contentHeight);
+}
+
 double TimelineCardLayout::rowHeight(const QString& description)
 {
     if (description.isEmpty()) {
@@ -79,7 +84,7 @@ QList<TimelineCardLayout::Row> TimelineCardLayout::rows(const QList<Activity>& c
     QList<Row> out;
     out.reserve(cards.size());
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        Row row{cards[i], std::max(rowHeight(cards[i].description), contentHeights.value(cards[i].id, 0.0))};
+        Row row{cards[i], rowHeight(cards[i].description, contentHeights.value(cards[i].id, 0.0))};
         if (i + 1 < cards.size()) {
             row.gapMinutes = gapMinutes(cards[i], cards[i + 1]);
             row.gapHeight = gapHeight(row.gapMinutes);

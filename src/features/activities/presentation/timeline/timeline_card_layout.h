@@ -31,6 +31,8 @@ QList<Activity> cards(const QList<Activity>& dayActivities);
 
 // 60, plus 16 per started 40 UTF-16 units of description, at most 180.
 double rowHeight(const QString& description);
+// The row of a card whose content needs `contentHeight`: at least that.
+double rowHeight(const QString& description, double contentHeight);
 
 // Minutes of day of the start, and of the end (the start without one).
 int startMinute(const Activity& activity);

@@ -265,8 +265,8 @@ void TimelineDayViewsState::setCardContentHeight(const QString& activityId, doub
     if (shown == m_cards->cards.cend()) {
         return;
     }
-    const double wanted = std::max(TimelineCardLayout::rowHeight(shown->activity.description), height);
-    if (qFuzzyCompare(shown->height, wanted) || m_regrowPending) {
+    if (qFuzzyCompare(shown->height, TimelineCardLayout::rowHeight(shown->activity.description, height))
+        || m_regrowPending) {
         return;
     }
     // Told while the cards' delegates are being made: they are replaced
