@@ -157,9 +157,9 @@ public:
     Q_INVOKABLE void openDetailsPanel();
     // The window is closing: true when everything is stored, and nothing is
     // written after. An open block dialog and the open details panel (and
-    // its tag picker) hand over what they hold first; an edit not yet stored is saved instead, and the
-    // window must stay until then: false, and the window is closed again
-    // once the write is stored. A refused title or a failed write shows its
+    // its tag picker) hand over what they hold first; an edit not yet
+    // stored is saved instead, and the window must stay until then: false,
+    // and the window is closed again once the write is stored. A refused title or a failed write shows its
     // message and the window stays with what was typed.
     Q_INVOKABLE bool closeWithWindow();
 
