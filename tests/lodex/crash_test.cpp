@@ -94,6 +94,13 @@ TEST_F(LodexCrash, KilledReplacementLeavesBothBoxesAllOldOrAllNew)
             ASSERT_TRUE(child.waitForReadyRead(kChildCap)) << "the child opens its boxes";
             output += child.readAllStandardOutput();
         }
+        // Every other run is killed only after a replacement was reported,
+        // so that a busy machine, where none may finish within the random
+        // wait, still kills some in the middle of a later one.
+        while (run % 2 == 1 && !output.contains("replaced ")) {
+            ASSERT_TRUE(child.waitForReadyRead(kChildCap)) << "the child replaces the boxes";
+            output += child.readAllStandardOutput();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 300));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished(kChildCap));
