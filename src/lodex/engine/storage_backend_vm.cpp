@@ -25,19 +25,32 @@ struct StorageBackendVm::IoState {
 
 namespace {
 
+// Lets go of what takes long to free (files, mappings) on a thread of its own.
+SerialQueue& releaser()
+{
+    static SerialQueue queue;
+    return queue;
+}
+
 // Closes the handles of box files that a compaction replaced. The last close
 // of a replaced file frees its blocks and cached pages, which takes about as
 // long as copying it; done here, it keeps neither the box's queue nor the
 // batch that triggered the compaction waiting.
 void closeInBackground(std::unique_ptr<AppendFile> writer, std::unique_ptr<RandomAccessFile> reader)
 {
-    static SerialQueue closer;
     auto handles = std::make_shared<std::pair<std::unique_ptr<AppendFile>, std::unique_ptr<RandomAccessFile>>>(
         std::move(writer), std::move(reader));
-    closer.post([handles] {
+    releaser().post([handles] {
         handles->first.reset();
         handles->second.reset();
     });
+}
+
+// Unmapping the image of a large box file takes milliseconds (2 ms for
+// 30 MB): the opening's last reference goes there instead of the UI thread.
+void releaseInBackground(std::shared_ptr<const FileImage> image)
+{
+    releaser().post([image = std::move(image)]() mutable { image.reset(); });
 }
 
 // Puts the complete file `from` in the box file's place and turns the box's
@@ -180,7 +193,7 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
         });
     auto readCall = m_sync.syncReadWrite<std::shared_ptr<Opened>>(std::move(readTask));
     const std::shared_ptr<Opened> opened = co_await readCall;
-    const std::shared_ptr<const FileImage> image = opened->image;
+    std::shared_ptr<const FileImage> image = std::move(opened->image);
     DecodedFrames& decoded = opened->decoded;
     std::vector<DamagedRange> damaged = std::move(decoded.damaged);
     const bool toTheEnd = decoded.damagedToTheEnd(image->size());
@@ -300,6 +313,7 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     if (failure) {
         std::rethrow_exception(failure);
     }
+    releaseInBackground(std::move(image));
 }
 
 QCoro::Task<void> StorageBackendVm::mapFrames(std::vector<LiveFrame> live)

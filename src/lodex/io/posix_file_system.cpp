@@ -308,7 +308,9 @@ public:
         const bool known = ::fstat(fd.get(), &info) == 0;
         if (known && info.st_size >= kMapFrom) {
             const auto size = static_cast<std::size_t>(info.st_size);
-            void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+            // Not populated here: each decoding thread faults in its own part
+            // of the file, side by side, instead of this thread all of it first.
+            void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
             if (data != MAP_FAILED) {
                 return std::make_shared<MappedImage>(data, size);
             }
