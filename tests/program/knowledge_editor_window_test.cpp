@@ -6,7 +6,8 @@
 // raised button's caption and its "no colour" swatch stand out from what
 // they are drawn on; Tab goes from the card's title to its description. A
 // ticked to-do's check mark stands out from its box in every theme. A slash
-// command chosen over a kanban board's button leaves the board alone.
+// command chosen over a kanban board's button leaves the board alone. The
+// slash menu keeps inside the editor at the top and the bottom of a note.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace orvane {
 namespace {
@@ -204,6 +206,68 @@ TEST_F(KnowledgeEditorWindow, ASlashCommandOverABoardLeavesTheBoardAlone)
     EXPECT_FALSE(content.contains(QStringLiteral(R"("cards":[{)"))) << qPrintable(content);
     EXPECT_TRUE(content.contains(QStringLiteral(R"("id":"a","text":"","blockType":"heading)"))) << qPrintable(content);
     EXPECT_TRUE(field->hasActiveFocus()) << "the heading keeps the caret";
+}
+
+// A slash typed into the first block of a long note and into its last
+// one, with the list scrolled to its end: the menu hangs inside the
+// editor's visible part each time, under the block where there is room and
+// over it at the bottom (it hung below the window there, where the list
+// could not be scrolled to show it), and its entry under the pointer is
+// the one taken.
+TEST_F(KnowledgeEditorWindow, TheSlashMenuHangsInsideTheEditorAtEitherEnd)
+{
+    QString blocks;
+    const int count = 16;
+    for (int i = 0; i < count; ++i) {
+        blocks += QStringLiteral(R"(%1{"type":"text","id":"b%2","text":"%3"})")
+                      .arg(i == 0 ? "" : ",")
+                      .arg(i)
+                      .arg(i == 0 || i == count - 1 ? QString() : QStringLiteral("line %1").arg(i));
+    }
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(blocks));
+    m_window->resize(1000, 600);
+    QQuickItem* flick = shown(m_window, "editorFlick");
+    ASSERT_NE(flick, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flick->height() < 600; }, 3000));
+    auto* controller = shown(m_window, "blockEditor")->property("controller").value<KnowledgeBlockEditorController*>();
+    ASSERT_NE(controller, nullptr);
+
+    for (const auto& [index, atEnd, below] : {std::tuple{0, false, true}, {count - 1, true, false}}) {
+        SCOPED_TRACE(index);
+        if (atEnd) {
+            QMetaObject::invokeMethod(flick, "positionViewAtEnd");
+        }
+        drawFrame(m_window);
+        QQuickItem* row = shown(m_window, qPrintable(QStringLiteral("blockRow_%1").arg(index)));
+        ASSERT_NE(row, nullptr);
+        QMetaObject::invokeMethod(row, "focusText", Q_ARG(QVariant, 0));
+        QQuickItem* field = test::findItem(row, QStringLiteral("blockField"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+        QTest::keyClick(m_window, '/');
+        QQuickItem* menu = test::findItem(row, QStringLiteral("slashMenu"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible() && menu->height() > 100; }, 5000));
+        drawFrame(m_window);
+
+        const QRectF shownPart = flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->height()));
+        const QRectF menuRect = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()));
+        const QRectF fieldRect = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        EXPECT_GE(menuRect.top(), shownPart.top());
+        EXPECT_LE(menuRect.bottom(), shownPart.bottom());
+        EXPECT_EQ(menuRect.top() > fieldRect.top(), below);
+        EXPECT_FALSE(menuRect.intersects(fieldRect)) << "the typed command stays in sight";
+
+        // The first entry, "Заголовок 1", taken where it is drawn.
+        QQuickItem* entry = test::findItem(menu, QStringLiteral("slashCommand_0"));
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                          entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+        EXPECT_TRUE(controller->currentContent().contains(
+            QStringLiteral(R"("id":"b%1","text":"","blockType":"heading1")").arg(index)))
+            << qPrintable(controller->currentContent());
+    }
 }
 
 // Each field's lines are spaced as its kind asks: text blocks and callouts
