@@ -8,6 +8,7 @@
 // ticked to-do's check mark stands out from its box in every theme. A slash
 // command chosen over a kanban board's button leaves the board alone. The
 // slash menu keeps inside the editor at the top and the bottom of a note.
+// Each callout's sign can be seen in every theme.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
@@ -362,6 +363,53 @@ TEST_F(KnowledgeEditorWindow, TheGalleryCardDialogReadsInEachTheme)
 
         QTest::keyClick(m_window, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "galleryCardDialog") == nullptr; }, 5000));
+    }
+    themes->setMode(UiTheme::Light);
+    themes->finishAnimation();
+}
+
+// Each callout's sign, as drawn, stands out from the callout's fill in the
+// light and the dark theme. Without a colour emoji font the warning sign
+// falls back to a plain glyph, which was drawn black: unseen on the dark
+// fill.
+TEST_F(KnowledgeEditorWindow, EachCalloutsSignReadsInEachTheme)
+{
+    const QStringList variants{"info", "warning", "success", "error"};
+    QString blocks;
+    for (const QString& variant : variants) {
+        blocks += QStringLiteral(R"(%1{"type":"callout","id":"%2","text":"","variant":"%2"})")
+                      .arg(blocks.isEmpty() ? "" : ",", variant);
+    }
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(blocks));
+    UiTheme* themes = theme();
+    ASSERT_NE(themes, nullptr);
+    for (const auto& [mode, name] : {std::pair{UiTheme::Light, "light"}, std::pair{UiTheme::Dark, "dark"}}) {
+        SCOPED_TRACE(name);
+        themes->setMode(mode);
+        themes->finishAnimation();
+        drawFrame(m_window);
+        const QImage picture = m_window->grabWindow();
+        const qreal ratio = picture.devicePixelRatio();
+        for (int i = 0; i < variants.size(); ++i) {
+            SCOPED_TRACE(variants.at(i).toStdString());
+            QQuickItem* row = shown(m_window, qPrintable(QStringLiteral("blockRow_%1").arg(i)));
+            ASSERT_NE(row, nullptr);
+            QQuickItem* frame = test::findItem(row, QStringLiteral("calloutFrame"));
+            QQuickItem* sign = test::findItem(row, QStringLiteral("calloutEmoji"));
+            ASSERT_NE(frame, nullptr);
+            ASSERT_NE(sign, nullptr);
+            // The fill, just inside the frame's border below the sign.
+            const QPointF inside = frame->mapToScene(QPointF(6, frame->height() - 6));
+            const QColor fill = picture.pixelColor((inside * ratio).toPoint());
+            const QRect box = sign->mapRectToScene(QRectF(0, 0, sign->width(), sign->height())).toRect();
+            double best = 1;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    best = std::max(best, contrast(picture.pixelColor(QPoint(x, y) * ratio), fill));
+                }
+            }
+            EXPECT_GE(best, 2.0);
+        }
     }
     themes->setMode(UiTheme::Light);
     themes->finishAnimation();
