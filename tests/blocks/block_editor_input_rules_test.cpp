@@ -62,6 +62,20 @@ TEST(SlashCommands, OnlyATextThatIsACommandOpensTheMenu)
     EXPECT_EQ(slashQueryOf(""), std::nullopt);
 }
 
+// The menu, 300 tall, in a visible part 600 tall: under the block's line
+// while it fits there, over the block when it would pass the bottom and
+// there is more room above, under it again when below has the more room.
+TEST(SlashCommands, TheMenuHangsWhereItFits)
+{
+    const struct {
+        qreal blockTop;
+        qreal offset;
+    } cases[] = {{0, 30}, {270, 30}, {271, 30}, {287, 30}, {288, -304}, {560, -304}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(slashMenuOffset(c.blockTop, 300, 600), c.offset) << c.blockTop;
+    }
+}
+
 TEST(TextEdgeKeys, EachKeyLeavesTheBlockOnlyAtItsEdge)
 {
     using K = TextEdgeKey;

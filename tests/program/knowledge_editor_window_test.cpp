@@ -6,7 +6,9 @@
 // raised button's caption and its "no colour" swatch stand out from what
 // they are drawn on; Tab goes from the card's title to its description. A
 // ticked to-do's check mark stands out from its box in every theme. A slash
-// command chosen over a kanban board's button leaves the board alone.
+// command chosen over a kanban board's button leaves the board alone. The
+// slash menu keeps inside the editor at the top and the bottom of a note.
+// Each callout's sign can be seen in every theme.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace orvane {
 namespace {
@@ -206,6 +209,68 @@ TEST_F(KnowledgeEditorWindow, ASlashCommandOverABoardLeavesTheBoardAlone)
     EXPECT_TRUE(field->hasActiveFocus()) << "the heading keeps the caret";
 }
 
+// A slash typed into the first block of a long note and into its last
+// one, with the list scrolled to its end: the menu hangs inside the
+// editor's visible part each time, under the block where there is room and
+// over it at the bottom (it hung below the window there, where the list
+// could not be scrolled to show it), and its entry under the pointer is
+// the one taken.
+TEST_F(KnowledgeEditorWindow, TheSlashMenuHangsInsideTheEditorAtEitherEnd)
+{
+    QString blocks;
+    const int count = 16;
+    for (int i = 0; i < count; ++i) {
+        blocks += QStringLiteral(R"(%1{"type":"text","id":"b%2","text":"%3"})")
+                      .arg(i == 0 ? "" : ",")
+                      .arg(i)
+                      .arg(i == 0 || i == count - 1 ? QString() : QStringLiteral("line %1").arg(i));
+    }
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(blocks));
+    m_window->resize(1000, 600);
+    QQuickItem* flick = shown(m_window, "editorFlick");
+    ASSERT_NE(flick, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flick->height() < 600; }, 3000));
+    auto* controller = shown(m_window, "blockEditor")->property("controller").value<KnowledgeBlockEditorController*>();
+    ASSERT_NE(controller, nullptr);
+
+    for (const auto& [index, atEnd, below] : {std::tuple{0, false, true}, {count - 1, true, false}}) {
+        SCOPED_TRACE(index);
+        if (atEnd) {
+            QMetaObject::invokeMethod(flick, "positionViewAtEnd");
+        }
+        drawFrame(m_window);
+        QQuickItem* row = shown(m_window, qPrintable(QStringLiteral("blockRow_%1").arg(index)));
+        ASSERT_NE(row, nullptr);
+        QMetaObject::invokeMethod(row, "focusText", Q_ARG(QVariant, 0));
+        QQuickItem* field = test::findItem(row, QStringLiteral("blockField"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+        QTest::keyClick(m_window, '/');
+        QQuickItem* menu = test::findItem(row, QStringLiteral("slashMenu"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible() && menu->height() > 100; }, 5000));
+        drawFrame(m_window);
+
+        const QRectF shownPart = flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->height()));
+        const QRectF menuRect = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()));
+        const QRectF fieldRect = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        EXPECT_GE(menuRect.top(), shownPart.top());
+        EXPECT_LE(menuRect.bottom(), shownPart.bottom());
+        EXPECT_EQ(menuRect.top() > fieldRect.top(), below);
+        EXPECT_FALSE(menuRect.intersects(fieldRect)) << "the typed command stays in sight";
+
+        // The first entry, "Заголовок 1", taken where it is drawn.
+        QQuickItem* entry = test::findItem(menu, QStringLiteral("slashCommand_0"));
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                          entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+        EXPECT_TRUE(controller->currentContent().contains(
+            QStringLiteral(R"("id":"b%1","text":"","blockType":"heading1")").arg(index)))
+            << qPrintable(controller->currentContent());
+    }
+}
+
 // Each field's lines are spaced as its kind asks: text blocks and callouts
 // at 1.5 their height, code at 1.6, table cells at 1.4. Lines the user adds
 // take the same spacing, and the spacing is no edit: the note holds exactly
@@ -298,6 +363,53 @@ TEST_F(KnowledgeEditorWindow, TheGalleryCardDialogReadsInEachTheme)
 
         QTest::keyClick(m_window, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "galleryCardDialog") == nullptr; }, 5000));
+    }
+    themes->setMode(UiTheme::Light);
+    themes->finishAnimation();
+}
+
+// Each callout's sign, as drawn, stands out from the callout's fill in the
+// light and the dark theme. Without a colour emoji font the warning sign
+// falls back to a plain glyph, which was drawn black: unseen on the dark
+// fill.
+TEST_F(KnowledgeEditorWindow, EachCalloutsSignReadsInEachTheme)
+{
+    const QStringList variants{"info", "warning", "success", "error"};
+    QString blocks;
+    for (const QString& variant : variants) {
+        blocks += QStringLiteral(R"(%1{"type":"callout","id":"%2","text":"","variant":"%2"})")
+                      .arg(blocks.isEmpty() ? "" : ",", variant);
+    }
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(blocks));
+    UiTheme* themes = theme();
+    ASSERT_NE(themes, nullptr);
+    for (const auto& [mode, name] : {std::pair{UiTheme::Light, "light"}, std::pair{UiTheme::Dark, "dark"}}) {
+        SCOPED_TRACE(name);
+        themes->setMode(mode);
+        themes->finishAnimation();
+        drawFrame(m_window);
+        const QImage picture = m_window->grabWindow();
+        const qreal ratio = picture.devicePixelRatio();
+        for (int i = 0; i < variants.size(); ++i) {
+            SCOPED_TRACE(variants.at(i).toStdString());
+            QQuickItem* row = shown(m_window, qPrintable(QStringLiteral("blockRow_%1").arg(i)));
+            ASSERT_NE(row, nullptr);
+            QQuickItem* frame = test::findItem(row, QStringLiteral("calloutFrame"));
+            QQuickItem* sign = test::findItem(row, QStringLiteral("calloutEmoji"));
+            ASSERT_NE(frame, nullptr);
+            ASSERT_NE(sign, nullptr);
+            // The fill, just inside the frame's border below the sign.
+            const QPointF inside = frame->mapToScene(QPointF(6, frame->height() - 6));
+            const QColor fill = picture.pixelColor((inside * ratio).toPoint());
+            const QRect box = sign->mapRectToScene(QRectF(0, 0, sign->width(), sign->height())).toRect();
+            double best = 1;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    best = std::max(best, contrast(picture.pixelColor(QPoint(x, y) * ratio), fill));
+                }
+            }
+            EXPECT_GE(best, 2.0);
+        }
     }
     themes->setMode(UiTheme::Light);
     themes->finishAnimation();

@@ -24,6 +24,8 @@ Item {
     required property bool wrapsAnywhere
 
     property KnowledgeBlockEditorController controller
+    // The editor's list the row is shown in, see BlockView.
+    property Flickable viewport: null
     property bool narrow: false
     // Handles exist in a wide window only.
     property bool wideWindow: false
@@ -128,6 +130,7 @@ Item {
                 block: row.block
                 rowIndex: row.index
                 controller: row.controller
+                viewport: row.viewport
                 text: row.text
                 textType: row.textType
                 checked: row.checked

@@ -25,6 +25,9 @@ Item {
     // Passed to the text field, see StyledTextBlock.
     property var keyHandler: null
     property var shortcutClaim: null
+    // The editor's scrolled list, when the block is one of its rows: the
+    // slash menu keeps inside its visible part.
+    property Flickable viewport: null
 
     readonly property bool isText: root.kind === "text"
     readonly property StyledTextBlock textView: root.isText ? textBlock : null
@@ -133,7 +136,13 @@ Item {
     SlashCommandMenu {
         id: slashMenu
 
-        y: 30
+        // Read again as the menu opens, as its height follows the query and
+        // as the list scrolls; the list's bottom margin lies under the
+        // narrow editor's toolbar.
+        y: root.viewport !== null && root.controller !== null && slashMenu.visible
+           ? root.controller.slashMenuY(root.mapToItem(root.viewport.contentItem, 0, 0).y - root.viewport.contentY,
+                                        slashMenu.height, root.viewport.height - root.viewport.bottomMargin)
+           : 30
         z: 10
         commands: root.isText && root.controller !== null && textBlock.fieldFocused && !root.menuDismissed
                   ? root.controller.slashCommandsFor(root.text) : []

@@ -73,6 +73,10 @@ BlockKindView {
             text: root.emoji
             textFormat: Text.PlainText
             font.pixelSize: 20
+            // Where no colour emoji font has the sign, a plain glyph stands
+            // in, drawn in this colour: black by default, unseen on the
+            // dark themes' fill.
+            color: root.textColor
         }
 
         BlockTextField {

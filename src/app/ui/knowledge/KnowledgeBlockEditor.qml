@@ -146,6 +146,7 @@ Item {
 
             width: flick.width
             controller: root.controller
+            viewport: flick
             narrow: root.windowWidth < root.narrowTextWidth
             wideWindow: root.controller.wide
             last: delegateRow.index === flick.count - 1

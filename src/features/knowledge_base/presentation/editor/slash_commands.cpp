@@ -58,4 +58,16 @@ std::optional<QString> slashQueryOf(const QString& text)
     return text.mid(1);
 }
 
+qreal slashMenuOffset(qreal blockTop, qreal menuHeight, qreal visibleHeight)
+{
+    constexpr qreal below = 30;
+    constexpr qreal gap = 4;
+    const qreal roomBelow = visibleHeight - (blockTop + below);
+    const qreal roomAbove = blockTop - gap;
+    if (menuHeight <= roomBelow || roomAbove <= roomBelow) {
+        return below;
+    }
+    return -gap - menuHeight;
+}
+
 } // namespace orvane

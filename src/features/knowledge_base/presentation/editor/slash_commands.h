@@ -32,4 +32,12 @@ std::vector<const SlashCommand*> filterSlashCommands(const QString& query);
 // typed (it starts with "/" and holds no line feed); none otherwise.
 std::optional<QString> slashQueryOf(const QString& text);
 
+// Where the menu hangs from the top of its block, which lies `blockTop`
+// below the top of the visible part of the editor, `visibleHeight` tall:
+// below the block's line, or above the block when below it would pass the
+// visible bottom and there is more room above (the last block of a note
+// sits at that bottom, and the menu under it could neither be seen nor
+// scrolled to).
+qreal slashMenuOffset(qreal blockTop, qreal menuHeight, qreal visibleHeight);
+
 } // namespace orvane

@@ -261,6 +261,11 @@ bool KnowledgeBlockEditorController::opensSlashMenu(const QString& text) const
     return slashQueryOf(text).has_value();
 }
 
+qreal KnowledgeBlockEditorController::slashMenuY(qreal blockTop, qreal menuHeight, qreal visibleHeight) const
+{
+    return slashMenuOffset(blockTop, menuHeight, visibleHeight);
+}
+
 QVariantList KnowledgeBlockEditorController::slashCommandsFor(const QString& text) const
 {
     QVariantList commands;

@@ -108,6 +108,8 @@ public:
     // of icon, label, subtitle and either textType or insertType (-1 when
     // the other one is set).
     Q_INVOKABLE QVariantList slashCommandsFor(const QString& text) const;
+    // The menu's top from its block's top, see slashMenuOffset.
+    Q_INVOKABLE qreal slashMenuY(qreal blockTop, qreal menuHeight, qreal visibleHeight) const;
     // A text type: the block is emptied, then takes the type.
     Q_INVOKABLE void chooseSlashTextType(int index, int type);
     // An insert: the block is cut at its caret around the new block.
