@@ -456,6 +456,61 @@ TEST_F(ProgramTagsScreens, TheTagsMonthKeepsItsHeaderClearOfTheButtons)
     }
 }
 
+// A tag name longer than the room it is given is cut with an ellipsis: on
+// a note's card in the knowledge grid the chip stays inside its cell, and on
+// the note's details the chip and its close mark stay inside the panel. The
+// chips drew the whole name, running over the neighbouring cards and out of
+// the dialog.
+TEST_F(ProgramTagsScreens, ALongTagNameIsCutInsideTheNotesChips)
+{
+    startOnTags(900, 700);
+    const QString longName = QStringLiteral("A tag name that keeps going well past the card it is drawn on, "
+                                            "and past the details dialog too, word after word after word");
+    addTag(QStringLiteral("t-long"), longName, 0xFF22C55E);
+    KnowledgeBloc& knowledgeBloc = m_locator->ref<KnowledgeBloc>();
+    const KnowledgeItem note = knowledge(QStringLiteral("k-long"), QStringLiteral("Plan"), {QStringLiteral("t-long")});
+    knowledgeBloc.add(AddKnowledgeItemEvent{note});
+    ASSERT_EVENTUALLY([&] {
+        const auto* k = std::get_if<KnowledgeLoaded>(&knowledgeBloc.state());
+        return k && k->items.size() == 1;
+    }());
+
+    // The inside of `outer` holds `inner` from its left edge to its right.
+    const auto within = [](QQuickItem* inner, QQuickItem* outer) {
+        const QRectF box = inner->mapRectToItem(outer, QRectF(0, 0, inner->width(), inner->height()));
+        return box.left() >= 0 && box.right() <= outer->width() + 0.5;
+    };
+
+    KnowledgeBasePageState* section = openKnowledgeSection(m_window);
+    ASSERT_NE(section, nullptr);
+    section->setShowList(true);
+    QQuickItem* cell = nullptr;
+    ASSERT_EVENTUALLY((cell = item(QStringLiteral("gridCell_k-long"))) != nullptr && entered());
+    nextFrame();
+    QQuickItem* cardChip = inside(cell, QStringLiteral("cardTagChip"));
+    ASSERT_NE(cardChip, nullptr);
+    QQuickItem* cardName = inside(cardChip, QStringLiteral("tagName"));
+    ASSERT_NE(cardName, nullptr);
+    EXPECT_EQ(cardName->property("text").toString(), longName) << "the whole name is kept, only drawn cut";
+    EXPECT_TRUE(within(cardChip, cell)) << "chip " << cardChip->width() << " wide in a cell " << cell->width();
+    EXPECT_TRUE(within(cardName, cardChip));
+    EXPECT_TRUE(cardName->property("truncated").toBool());
+
+    m_root->router()->pushLocation(QStringLiteral("/knowledge/k-long"), QVariantMap{{"item", QVariant::fromValue(note)}});
+    ASSERT_EVENTUALLY(m_root->router()->depth() == 2 && item(QStringLiteral("editorDetailsButton")) != nullptr);
+    click(QStringLiteral("editorDetailsButton"));
+    QQuickItem* detailsChip = nullptr;
+    ASSERT_EVENTUALLY((detailsChip = item(QStringLiteral("detailsTagChip0"))) != nullptr && entered());
+    nextFrame();
+    QQuickItem* chips = detailsChip->parentItem();
+    ASSERT_NE(chips, nullptr);
+    EXPECT_GT(chips->width(), 0);
+    EXPECT_TRUE(within(detailsChip, chips)) << "chip " << detailsChip->width() << " wide in " << chips->width();
+    QQuickItem* chipRow = inside(detailsChip, QStringLiteral("detailsTagChipContent"));
+    ASSERT_NE(chipRow, nullptr);
+    EXPECT_TRUE(within(chipRow, detailsChip)) << "the close mark inside the chip";
+}
+
 TEST_F(ProgramTagsScreens, Pictures)
 {
     const std::pair<UiTheme::Mode, const char*> themes[] = {{UiTheme::Light, "light"}, {UiTheme::Dark, "dark"}};

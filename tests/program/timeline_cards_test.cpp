@@ -1,9 +1,11 @@
 // The single-day card view of a narrow window over real boxes: a title that
 // wraps to two lines stays inside its card, and the card below moves down
-// rather than under it.
+// rather than under it. The wide window's strip scrolls its last row clear
+// of the bottom bar.
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "program/app_root_fixture.h"
 
+#include <QQuickItem>
 #include <QTest>
 
 namespace orvane {
@@ -78,6 +80,57 @@ TEST_F(TimelineCards, ATwoLineTitleStaysInsideItsCardAndPushesTheNextCardDown)
     EXPECT_TRUE(QTest::qWaitFor(fits, 5000)) << "the title inside its card, the next card below it";
     drawFrame(window);
     EXPECT_TRUE(fits()) << "and it stays so once drawn";
+}
+
+// Nine activities on one day give the strip nine rows, more than a 900 by
+// 700 window shows above its bottom bar. Scrolled down as far as it goes,
+// the last row lies above the bar: it stayed under it, where its blocks
+// could be neither read nor clicked.
+TEST_F(TimelineCards, TheStripsLastRowScrollsClearOfTheBottomBar)
+{
+    QQuickWindow* window = startShell(900);
+    ASSERT_NE(window, nullptr);
+    window->resize(900, 700);
+    ActivitiesBloc& bloc = m_locator->ref<ActivitiesBloc>();
+    constexpr int kRows = 9;
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray id = "a-row" + QByteArray::number(i);
+        bloc.add(AddActivityEvent{timed(id.constData(), "Row", QTime(10, i), QTime(11, i))});
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto* loaded = std::get_if<ActivitiesLoaded>(&bloc.state());
+        return loaded != nullptr && loaded->activities.size() == kRows && bloc.runningHandlers() == 0;
+    }, 5000));
+
+    QQuickItem* last = nullptr;
+    QQuickItem* bar = nullptr;
+    QQuickItem* scroller = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        last = shown(window, "stripBlock_a-row8");
+        bar = shown(window, "desktopBottomBar");
+        scroller = shown(window, "stripScroller");
+        return last && bar && scroller && scroller->height() > 0 && window->height() == 700;
+    }, 5000));
+    ASSERT_GT(inScene(last).bottom(), inScene(bar).top()) << "the last row starts under the bar";
+
+    // Pulled past its lower end, the strip settles at the end of its range.
+    scroller->setProperty("contentY", 10000.0);
+    QMetaObject::invokeMethod(scroller, "returnToBounds");
+    double seen = -1;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const double now = scroller->property("contentY").toDouble();
+        const bool still = now == seen && !scroller->property("moving").toBool();
+        seen = now;
+        if (!still) {
+            drawFrame(window);
+        }
+        return still;
+    }, 5000));
+    EXPECT_GT(scroller->property("contentY").toDouble(), 0) << "the strip scrolls down";
+    EXPECT_LE(inScene(last).bottom(), inScene(bar).top())
+        << "the last row above the bar; scrolled " << scroller->property("contentY").toDouble() << " of "
+        << scroller->property("contentHeight").toDouble() << " in " << scroller->height() << " margin "
+        << scroller->property("bottomMargin").toDouble();
 }
 
 } // namespace

@@ -59,7 +59,10 @@ PremiumCard {
         }
 
         TagChip {
+            id: chip
+
             objectName: "cardTagChip"
+            width: Math.min(chip.implicitWidth, chip.parent.width)
             visible: root.hasTag
             name: root.tagName
             tagColor: root.tagColor

@@ -172,6 +172,8 @@ Flickable {
                 }
 
                 Flow {
+                    id: chipFlow
+
                     visible: root.panel !== null && root.panel.chips.length > 0
                     width: parent.width
                     spacing: 8
@@ -202,6 +204,7 @@ Flickable {
                             Row {
                                 id: chipRow
 
+                                objectName: "detailsTagChipContent"
                                 anchors.centerIn: parent
                                 spacing: 6
 
@@ -213,8 +216,14 @@ Flickable {
                                     color: chip.modelData.color
                                 }
 
+                                // A name too long for the panel is cut, so that
+                                // the chip and its close mark stay inside it.
                                 Text {
+                                    id: chipName
+
                                     anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.max(0, Math.min(chipName.implicitWidth, chipFlow.width - 20 - 8 - 14 - 2 * chipRow.spacing))
+                                    elide: Text.ElideRight
                                     text: chip.modelData.name
                                     textFormat: Text.PlainText
                                     font.pixelSize: 13

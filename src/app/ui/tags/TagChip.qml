@@ -2,14 +2,18 @@ import QtQuick
 import Orvane
 
 // The small coloured label of a tag: a dot and the name. Taps are taken and
-// do nothing.
+// do nothing. Given less than its natural width, it cuts the name with an
+// ellipsis instead of running out of its box.
 Rectangle {
     id: root
 
     property string name
     property color tagColor: "grey"
 
-    implicitWidth: row.implicitWidth + 14
+    // The padding, the dot and the gap after it.
+    readonly property real chrome: 14 + 6 + 4
+
+    implicitWidth: label.implicitWidth + root.chrome
     implicitHeight: row.implicitHeight + 6
     radius: 6
     color: TagChipStyle.fill(root.tagColor, Theme.isDark)
@@ -36,8 +40,12 @@ Rectangle {
         }
 
         Text {
+            id: label
+
             textFormat: Text.PlainText
             objectName: "tagName"
+            width: Math.max(0, Math.min(label.implicitWidth, root.width - root.chrome))
+            elide: Text.ElideRight
             text: root.name
             color: TagChipStyle.text(root.tagColor, Theme.isDark)
             font.pixelSize: 11

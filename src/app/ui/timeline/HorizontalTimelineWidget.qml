@@ -64,6 +64,7 @@ Item {
         anchors.fill: parent
         contentWidth: strip.contentWidth
         contentHeight: strip.contentHeight
+        bottomMargin: HorizontalTimelineStyle.navBarClearance
         boundsBehavior: Flickable.StopAtBounds
         interactive: !stripEditor.dragging
         clip: true

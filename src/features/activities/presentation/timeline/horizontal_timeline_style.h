@@ -22,6 +22,7 @@ class HorizontalTimelineStyle : public QObject {
     Q_PROPERTY(double boxRadius READ boxRadius CONSTANT)
     Q_PROPERTY(double borderRadius READ borderRadius CONSTANT)
     Q_PROPERTY(QColor nowColor READ nowColor CONSTANT)
+    Q_PROPERTY(double navBarClearance READ navBarClearance CONSTANT)
     // "00:00" to "23:00".
     Q_PROPERTY(QStringList hourLabels READ hourLabels CONSTANT)
 
@@ -36,6 +37,9 @@ public:
     static double boxRadius() { return 14; }
     static double borderRadius() { return 12; }
     static QColor nowColor() { return QColor(0xFF, 0x98, 0x00); }
+    // The main page's bottom bar floats over the strip's lower edge (40 above
+    // the window's bottom, 54 high): the last row scrolls up clear of it.
+    static double navBarClearance() { return 100; }
     static QStringList hourLabels()
     {
         QStringList labels;
