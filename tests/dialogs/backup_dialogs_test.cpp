@@ -138,6 +138,25 @@ protected:
         }
         return false;
     }
+    // The visible item of the shown dialog named `name`.
+    QQuickItem* shownItem(const QString& name) const
+    {
+        QObject* popup = shownPopup();
+        QList<QQuickItem*> pending;
+        for (const char* part : {"contentItem", "footer"}) {
+            if (auto* item = popup ? popup->property(part).value<QQuickItem*>() : nullptr) {
+                pending.append(item);
+            }
+        }
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->isVisible() && item->objectName() == name) {
+                return item;
+            }
+            pending += item->childItems();
+        }
+        return nullptr;
+    }
     void choose(QObject* dialog, const QString& path, const std::function<void()>& beforeAccept = {}) const
     {
         QObject* popup = shownPopup();
@@ -221,6 +240,34 @@ TEST_F(BackupDialogs, AcceptedSavePathAlwaysEndsWithAnAllowedExtension)
         ASSERT_TRUE(waitDone(*answer));
         EXPECT_EQ(answer->error, QString());
         EXPECT_EQ(answer->value, m_dir.filePath(QLatin1String(c.returned)));
+    }
+}
+
+// The user types a name over the suggested one in the dialog's own field:
+// the file is that name in the folder shown.
+TEST_F(BackupDialogs, ANameTypedIntoTheSaveDialogIsSavedInItsFolder)
+{
+    const struct {
+        const char* typed;
+        const char* returned;
+    } cases[] = {
+        {"mine", "mine.json"},
+        {"Моя копия.json", "Моя копия.json"},
+    };
+    auto dialogs = makeDialogs();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto answer = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
+        ASSERT_TRUE(waitVisible(saveDialog()));
+        QQuickItem* field = shownItem(QStringLiteral("fileNameTextField"));
+        ASSERT_NE(field, nullptr);
+        // What typing leaves: the field's text, then its end of editing.
+        ASSERT_TRUE(field->setProperty("text", QString::fromUtf8(c.typed)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(field, "editingFinished"));
+        ASSERT_TRUE(QMetaObject::invokeMethod(saveDialog(), "accept"));
+        ASSERT_TRUE(waitDone(*answer));
+        EXPECT_EQ(answer->error, QString()) << answer->error.toStdString();
+        EXPECT_EQ(answer->value, m_dir.filePath(QString::fromUtf8(c.returned)));
     }
 }
 

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace orvane {
 namespace {
@@ -413,6 +414,77 @@ TEST_F(ProgramSettingsScreens, ThePicturesOfThePageDialogSheetsAndQuestions)
         ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("pendingDialog")) == nullptr);
         click(QStringLiteral("settingsBack"));
         ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsDialog")) == nullptr);
+    }
+    theme()->setMode(UiTheme::Light);
+    theme()->finishAnimation();
+}
+
+// Relative luminance's contrast of two colours, 1 to 21; below 3 a line of
+// text is hard to make out.
+double contrastOf(const QColor& a, const QColor& b)
+{
+    const auto lum = [](const QColor& c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = lum(a);
+    const double lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every snack bar's text and button can be read on its own colour in every
+// theme: the one clearing shows after the page's question, and one of each
+// kind with a button.
+TEST_F(ProgramSettingsScreens, SnackBarTextsReadOnTheirColourInEveryTheme)
+{
+    startAs(true, 1000);
+    ASSERT_NO_FATAL_FAILURE(storeActivity(QStringLiteral("a1")));
+    const auto readable = [this](const char* what) {
+        // Faded in: the bar is drawn whole.
+        QQuickItem* bar = nullptr;
+        ASSERT_EVENTUALLY((bar = item(QStringLiteral("snackbar"))) != nullptr && bar->opacity() == 1.0);
+        QQuickItem* text = inside(QStringLiteral("snackbar"), QStringLiteral("snackbarMessage"));
+        ASSERT_NE(text, nullptr);
+        const QColor background = bar->property("color").value<QColor>();
+        const QColor foreground = text->property("color").value<QColor>();
+        EXPECT_GE(contrastOf(foreground, background), 3.0)
+            << what << ": " << foreground.name().toStdString() << " on " << background.name().toStdString();
+        if (QQuickItem* label = inside(QStringLiteral("snackbarAction"), QStringLiteral("snackbarActionLabel"))) {
+            EXPECT_EQ(label->property("color").value<QColor>(), foreground) << what;
+        }
+    };
+
+    theme()->setMode(UiTheme::Dark);
+    theme()->finishAnimation();
+    openSettings();
+    click(QStringLiteral("clearDataRow"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+    settle();
+    click(QStringLiteral("questionButton1")); // "Удалить всё"
+    ASSERT_EVENTUALLY(snackbars().isVisible() && snackbars().message() == BackupDialog::kClearedMessage);
+    ASSERT_EQ(snackbars().kind(), SnackbarQueue::Warning);
+    ASSERT_NO_FATAL_FAILURE(readable("cleared, dark"));
+    click(QStringLiteral("settingsBack"));
+    ASSERT_EVENTUALLY(item(QStringLiteral("settingsDialog")) == nullptr);
+
+    const std::pair<UiTheme::Mode, const char*> themes[] = {
+        {UiTheme::Light, "light"}, {UiTheme::Dark, "dark"}, {UiTheme::AmoledBlack, "amoled"}};
+    const std::pair<SnackbarQueue::Kind, const char*> kinds[] = {{SnackbarQueue::Error, "error"},
+                                                                 {SnackbarQueue::Success, "success"},
+                                                                 {SnackbarQueue::Info, "info"},
+                                                                 {SnackbarQueue::Warning, "warning"},
+                                                                 {SnackbarQueue::Plain, "plain"}};
+    for (const auto& [mode, themeName] : themes) {
+        theme()->setMode(mode);
+        theme()->finishAnimation();
+        for (const auto& [kind, kindName] : kinds) {
+            const QString message = QStringLiteral("%1 %2").arg(QLatin1String(themeName), QLatin1String(kindName));
+            snackbars().show(kind, message, QStringLiteral("Открыть"), [] {});
+            // The first waits out the cleared message's time.
+            ASSERT_EVENTUALLY_WITHIN(snackbars().isVisible() && snackbars().message() == message, 15000);
+            ASSERT_NO_FATAL_FAILURE(readable(message.toUtf8().constData()));
+            snackbars().triggerAction();
+        }
     }
     theme()->setMode(UiTheme::Light);
     theme()->finishAnimation();

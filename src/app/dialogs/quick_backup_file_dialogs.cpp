@@ -145,8 +145,13 @@ QString withExtension(const QString& path, const QStringList& extensions)
     return path + QLatin1Char('.') + extensions.first();
 }
 
-QString localPathOf(const QUrl& file)
+QString localPathOf(QUrl file)
 {
+    // The toolkit's own dialog gives a name typed into its field as the
+    // folder's bare path and that name, without the file scheme.
+    if (file.scheme().isEmpty() && file.path().startsWith(QLatin1Char('/'))) {
+        file.setScheme(QStringLiteral("file"));
+    }
     if (!file.isLocalFile() || file.toLocalFile().isEmpty()) {
         fail(QStringLiteral("the chosen file is not a file on this computer: %1").arg(file.toDisplayString()));
     }

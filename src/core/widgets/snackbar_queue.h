@@ -74,6 +74,16 @@ public:
     {
         return backgroundFor(kindOf(kind), colors);
     }
+    // The text colour on the kind's background: the theme's, unless it
+    // cannot be read there (the dark themes' white on their yellow or
+    // green), then a dark one.
+    static QColor textFor(Kind kind, const AppColors& colors, const QColor& themeText);
+    Q_INVOKABLE QColor textOf(int kind, const orvane::AppColors& colors, const QColor& themeText) const
+    {
+        return textFor(kindOf(kind), colors, themeText);
+    }
+    // The contrast of two colours as their relative luminances' ratio, 1 to 21.
+    static double contrast(const QColor& a, const QColor& b);
 
 signals:
     void currentChanged();

@@ -20,6 +20,7 @@ Rectangle {
     // The plain kind has no colour of its own (an invalid one): the theme's.
     readonly property color kindColor: root.queue ? root.queue.backgroundOf(root.queue.kind, Theme.colors) : "transparent"
     color: root.queue && root.queue.kind !== SnackbarQueue.Plain ? root.kindColor : root.style.background
+    readonly property color textColor: root.queue ? root.queue.textOf(root.queue.kind, Theme.colors, root.style.foreground) : root.style.foreground
     opacity: root.queue && root.queue.visible ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 250 } }
@@ -47,7 +48,7 @@ Rectangle {
             // Messages carry server and user text: never read as markup.
             text: root.queue ? root.queue.message : ""
             wrapMode: Text.Wrap
-            color: root.style.foreground
+            color: root.textColor
             font: Theme.theme.bodyLarge.font
         }
 
@@ -66,10 +67,11 @@ Rectangle {
             Text {
                 id: actionLabel
 
+                objectName: "snackbarActionLabel"
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
                 text: root.queue ? root.queue.actionLabel : ""
-                color: root.style.foreground
+                color: root.textColor
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
