@@ -15,6 +15,7 @@
 #include "program/app_root_fixture.h"
 
 #include "app/theme/ui_theme.h"
+#include "core/utils/colour_contrast.h"
 
 #include <QFontMetricsF>
 #include <QQmlProperty>
@@ -61,19 +62,6 @@ protected:
     UiTheme* theme() const
     {
         return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
-    }
-
-    // The ratio of the lighter colour's luminance to the darker's, each
-    // lifted by 0.05: 1 for the same colour, 21 for black on white.
-    static double contrast(const QColor& a, const QColor& b)
-    {
-        const auto luminance = [](const QColor& c) {
-            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-        };
-        const double la = luminance(a);
-        const double lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     }
 
     QQuickWindow* m_window = nullptr;
@@ -349,17 +337,17 @@ TEST_F(KnowledgeEditorWindow, TheGalleryCardDialogReadsInEachTheme)
 
         QQuickItem* save = test::findItem(dialog, QStringLiteral("saveButton"));
         ASSERT_NE(save, nullptr);
-        EXPECT_GE(contrast(save->property("textColor").value<QColor>(), save->property("color").value<QColor>()), 4.5);
+        EXPECT_GE(contrastRatio(save->property("textColor").value<QColor>(), save->property("color").value<QColor>()), 4.5);
 
         QQuickItem* none = test::findItem(dialog, QStringLiteral("swatchNone"));
         ASSERT_NE(none, nullptr);
         ASSERT_FALSE(none->childItems().isEmpty());
         const QColor swatch = none->property("color").value<QColor>();
         const QColor cross = none->childItems().constFirst()->property("color").value<QColor>();
-        EXPECT_GE(contrast(cross, swatch), 2.0);
+        EXPECT_GE(contrastRatio(cross, swatch), 2.0);
         EXPECT_GT(QQmlProperty::read(none, QStringLiteral("border.width")).toDouble(), 0.0) << "chosen for a new card";
         const QColor ring = QQmlProperty::read(none, QStringLiteral("border.color")).value<QColor>();
-        EXPECT_GE(contrast(ring, dialog->property("color").value<QColor>()), 3.0);
+        EXPECT_GE(contrastRatio(ring, dialog->property("color").value<QColor>()), 3.0);
 
         QTest::keyClick(m_window, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "galleryCardDialog") == nullptr; }, 5000));
@@ -405,7 +393,7 @@ TEST_F(KnowledgeEditorWindow, EachCalloutsSignReadsInEachTheme)
             double best = 1;
             for (int y = box.top(); y <= box.bottom(); ++y) {
                 for (int x = box.left(); x <= box.right(); ++x) {
-                    best = std::max(best, contrast(picture.pixelColor(QPoint(x, y) * ratio), fill));
+                    best = std::max(best, contrastRatio(picture.pixelColor(QPoint(x, y) * ratio), fill));
                 }
             }
             EXPECT_GE(best, 2.0);
@@ -488,7 +476,7 @@ TEST_F(KnowledgeEditorWindow, ATickedToDoShowsItsCheckMarkInEachTheme)
         drawFrame(m_window);
         QQuickItem* check = shown(m_window, "checkboxCheck");
         ASSERT_NE(check, nullptr) << "a ticked box shows its mark";
-        EXPECT_GE(contrast(check->property("color").value<QColor>(), box->property("color").value<QColor>()), 3.0);
+        EXPECT_GE(contrastRatio(check->property("color").value<QColor>(), box->property("color").value<QColor>()), 3.0);
     }
     themes->setMode(UiTheme::Light);
     themes->finishAnimation();

@@ -14,6 +14,7 @@
 #include "core/services/backup_service.h"
 #include "core/services/notification_service.h"
 #include "core/services/sync_service.h"
+#include "core/utils/colour_contrast.h"
 #include "core/widgets/overlay_host.h"
 #include "features/activities/data/models/activity_model.h"
 #include "features/activities/domain/repositories/activities_repository.h"
@@ -419,19 +420,6 @@ TEST_F(ProgramSettingsScreens, ThePicturesOfThePageDialogSheetsAndQuestions)
     theme()->finishAnimation();
 }
 
-// Relative luminance's contrast of two colours, 1 to 21; below 3 a line of
-// text is hard to make out.
-double contrastOf(const QColor& a, const QColor& b)
-{
-    const auto lum = [](const QColor& c) {
-        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-    };
-    const double la = lum(a);
-    const double lb = lum(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Every snack bar's text and button can be read on its own colour in every
 // theme: the one clearing shows after the page's question, and one of each
 // kind with a button.
@@ -447,7 +435,7 @@ TEST_F(ProgramSettingsScreens, SnackBarTextsReadOnTheirColourInEveryTheme)
         ASSERT_NE(text, nullptr);
         const QColor background = bar->property("color").value<QColor>();
         const QColor foreground = text->property("color").value<QColor>();
-        EXPECT_GE(contrastOf(foreground, background), 3.0)
+        EXPECT_GE(contrastRatio(foreground, background), 3.0)
             << what << ": " << foreground.name().toStdString() << " on " << background.name().toStdString();
         if (QQuickItem* label = inside(QStringLiteral("snackbarAction"), QStringLiteral("snackbarActionLabel"))) {
             EXPECT_EQ(label->property("color").value<QColor>(), foreground) << what;

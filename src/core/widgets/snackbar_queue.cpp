@@ -1,5 +1,7 @@
 #include "core/widgets/snackbar_queue.h"
 
+#include "core/utils/colour_contrast.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -100,12 +102,6 @@ QColor SnackbarQueue::backgroundFor(Kind kind, const AppColors& colors)
 
 namespace {
 
-double luminance(const QColor& colour)
-{
-    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
 // Below this a line of text is hard to make out.
 constexpr double kReadableContrast = 3.0;
 // The light theme's own text colour.
@@ -113,21 +109,14 @@ constexpr QRgb kDarkText = 0xFF1D1D1F;
 
 } // namespace
 
-double SnackbarQueue::contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 QColor SnackbarQueue::textFor(Kind kind, const AppColors& colors, const QColor& themeText)
 {
     const QColor background = backgroundFor(kind, colors);
-    if (!background.isValid() || contrast(themeText, background) >= kReadableContrast) {
+    if (!background.isValid() || contrastRatio(themeText, background) >= kReadableContrast) {
         return themeText;
     }
     const QColor dark = QColor::fromRgba(kDarkText);
-    return contrast(dark, background) > contrast(themeText, background) ? dark : themeText;
+    return contrastRatio(dark, background) > contrastRatio(themeText, background) ? dark : themeText;
 }
 
 void SnackbarQueue::showNext()

@@ -82,8 +82,6 @@ public:
     {
         return textFor(kindOf(kind), colors, themeText);
     }
-    // The contrast of two colours as their relative luminances' ratio, 1 to 21.
-    static double contrast(const QColor& a, const QColor& b);
 
 signals:
     void currentChanged();
