@@ -455,5 +455,53 @@ TEST_F(DetailPageView, TheWeekdayChipsReadTheirWholeCaptions)
     }
 }
 
+// The date and time buttons and the delete row read their whole texts on
+// the two-column form, whose columns are narrowest on the pushed page (480
+// px at full text size), and in the dialog and the single column too.
+TEST_F(DetailPageView, TheDateButtonsAndTheDeleteRowReadTheirWholeTexts)
+{
+    Activity dated;
+    dated.id = QStringLiteral("d");
+    dated.title = QStringLiteral("Бассейн");
+    dated.dueDate = QDate(2026, 12, 17).startOfDay();
+    const struct {
+        const char* name;
+        int width;
+        bool pushed;
+    } forms[] = {{"dialog", 1000, false}, {"page", 1000, true}, {"page", 1400, true}, {"narrow page", 599, false}};
+    const QStringList buttons{QStringLiteral("startDateButton"), QStringLiteral("startTimeButton"),
+        QStringLiteral("endDateButton"), QStringLiteral("endTimeButton")};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.width));
+        openWindow(f.width, 900);
+        if (f.pushed) {
+            context->pageStack()->push(QUrl(QStringLiteral("qrc:/Orvane/ActivityDetailPage.qml")),
+                {{QStringLiteral("extra"), activityDetailExtra({dated, std::nullopt, std::nullopt})},
+                 {QStringLiteral("routed"), false}},
+                PageEntry::Instant);
+        } else {
+            showDetail({dated, std::nullopt, std::nullopt});
+        }
+        ASSERT_EVENTUALLY(form() != nullptr);
+        ASSERT_EVENTUALLY(find(QStringLiteral("deleteButton")) != nullptr);
+        ASSERT_EVENTUALLY(overlaysSettled());
+        render();
+        QList<QQuickItem*> texts;
+        for (const QString& button : buttons) {
+            texts.append(test::findItem(find(button), QStringLiteral("buttonText")));
+        }
+        texts.append(find(QStringLiteral("deleteLabel")));
+        for (QQuickItem* text : texts) {
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->property("truncated").toBool())
+                << text->property("text").toString().toStdString() << " cut to " << text->width() << " of "
+                << text->implicitWidth();
+        }
+        closeWindow();
+        shown.reset();
+        closed = false;
+    }
+}
+
 } // namespace
 } // namespace orvane

@@ -52,7 +52,10 @@ PremiumCard {
                         objectName: row.modelData.start ? "startDateButton" : "endDateButton"
                         x: root.showCaptions ? caption.x + caption.width : 10
                         anchors.verticalCenter: parent.verticalCenter
-                        width: (parent.width - x - 10 - 8) * 0.58
+                        // The larger share, less what the time button
+                        // needs for its whole text on a narrow column.
+                        width: Math.min((parent.width - x - 10 - 8) * 0.58,
+                                        parent.width - x - 10 - 8 - timeButton.naturalWidth)
                         glyph: "calendar_today"
                         glyphColorRole: "activitiesAccent"
                         textScale: root.textScale
@@ -62,6 +65,7 @@ PremiumCard {
                     }
 
                     DateTimeButton {
+                        id: timeButton
                         objectName: row.modelData.start ? "startTimeButton" : "endTimeButton"
                         anchors.left: dateButton.right
                         anchors.leftMargin: 8

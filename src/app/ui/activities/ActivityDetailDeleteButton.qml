@@ -33,6 +33,9 @@ PremiumCard {
         text: "Удалить активность"
         textFormat: Text.PlainText
         elide: Text.ElideRight
+        // A narrow column takes the words a little smaller rather than cut.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 12 * root.textScale
         color: Theme.theme.colorScheme.error
         font.pixelSize: DetailStyle.fontSize * root.textScale
         font.weight: Font.Bold

@@ -9,6 +9,8 @@ InstantPressedFeedback {
     property string glyphColorRole
     property string text
     property real textScale: 1
+    // The width that shows the whole text.
+    readonly property real naturalWidth: label.x + label.implicitWidth + label.anchors.rightMargin
 
     height: DetailStyle.dateButtonHeight
     radius: DetailStyle.dateButtonRadius
@@ -29,11 +31,14 @@ InstantPressedFeedback {
     }
 
     Text {
+        id: label
         objectName: "buttonText"
         anchors.left: icon.right
         anchors.leftMargin: 8
         anchors.right: parent.right
-        anchors.rightMargin: 10
+        // Less than on the left: a date and "Время" side by side just fit
+        // the two-column form's column.
+        anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
         textFormat: Text.PlainText
