@@ -7,6 +7,7 @@
 #include "app/di/service_locator.h"
 #include "app/main/app_root.h"
 #include "app/shell/main_page_controller.h"
+#include "app/theme/ui_theme.h"
 #include "app/router/router.h"
 #include "core/network/memory_secure_storage.h"
 #include "core/services/backup_file_dialogs_fake.h"
@@ -40,6 +41,12 @@ namespace orvane::test {
 
 class AppRootFixture : public ::testing::Test {
 protected:
+    // The program's theme singleton, as its views see it.
+    UiTheme* theme() const
+    {
+        return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
+    }
+
     // What the installation is started with.
     struct Installation {
         bool guest = true;

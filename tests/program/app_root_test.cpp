@@ -53,10 +53,25 @@ protected:
 
     void failedBackKeepsTheEditor(QQuickWindow* window, const QString& id, int depth);
 
-    UiTheme* theme() const
+    // Switches the window's activities to the desktop list and hands back the
+    // item named `child` in the activity's row, once laid out and the list's
+    // entrance is over.
+    void showInDesktopList(QQuickWindow* window, const QString& activityId, const QString& child, QQuickItem*& item)
     {
-        return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
+        auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
+        ASSERT_NE(layout, nullptr);
+        layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::list));
+        const QString rowName = QStringLiteral("desktopListRow_") + activityId;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem* row = shown(window, qPrintable(rowName));
+            item = row ? test::findItem(row, child) : nullptr;
+            return item != nullptr && item->isVisible() && item->width() > 0;
+        }, 5000));
+        QQuickItem* content = shown(window, "desktopLayoutContent");
+        ASSERT_NE(content, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !content->property("entering").toBool(); }, 5000));
     }
+
 };
 
 TEST_F(ProgramAppRoot, AGuestOpensTheShellWhichFollowsTheStoredSettings)
@@ -592,18 +607,8 @@ TEST_F(ProgramAppRoot, AFailedWriteKeepsTheEditorOfARowsLinkedNoteOpen)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return holdsItem(knowledge, item.id, item.title) && activities.isLoaded() && activities.runningHandlers() == 0;
     }, 5000));
-    auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
-    ASSERT_NE(layout, nullptr);
-    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::list));
     QQuickItem* cell = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* row = shown(window, "desktopListRow_a-linked");
-        cell = row ? test::findItem(row, QStringLiteral("knowledgeCell")) : nullptr;
-        return cell != nullptr && cell->isVisible() && cell->width() > 0;
-    }, 5000));
-    QQuickItem* content = shown(window, "desktopLayoutContent");
-    ASSERT_NE(content, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !content->property("entering").toBool(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(showInDesktopList(window, QStringLiteral("a-linked"), QStringLiteral("knowledgeCell"), cell));
     clickCentre(window, cell);
     QQuickItem* entry = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (entry = shown(window, "menuRow2")) != nullptr; }, 5000));
@@ -628,18 +633,8 @@ TEST_F(ProgramAppRoot, AFailedWriteOfAListRowIsToldByTheWindow)
     ASSERT_NE(window, nullptr);
     bloc.add(AddActivityEvent{today});
     ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.isLoaded() && bloc.runningHandlers() == 0; }, 5000));
-    auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
-    ASSERT_NE(layout, nullptr);
-    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::list));
     QQuickItem* button = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* row = shown(window, "desktopListRow_a-today");
-        button = row ? test::findItem(row, QStringLiteral("progressButton")) : nullptr;
-        return button != nullptr && button->isVisible() && button->width() > 0;
-    }, 5000));
-    QQuickItem* content = shown(window, "desktopLayoutContent");
-    ASSERT_NE(content, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !content->property("entering").toBool(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(showInDesktopList(window, QStringLiteral("a-today"), QStringLiteral("progressButton"), button));
 
     m_files->appendHalfBeforeFailing = true;
     m_files->failAppendsToBox = 1000;
@@ -703,18 +698,8 @@ TEST_F(ProgramAppRoot, ALongTitleOpensFromItsStartAndKeepsWhatIsTypedAfterIt)
     ASSERT_NE(window, nullptr);
     bloc.add(AddActivityEvent{stored});
     ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.isLoaded() && bloc.runningHandlers() == 0; }, 5000));
-    auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
-    ASSERT_NE(layout, nullptr);
-    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::list));
     QQuickItem* rowTitle = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* row = shown(window, "desktopListRow_a-long");
-        rowTitle = row ? test::findItem(row, QStringLiteral("rowTitle")) : nullptr;
-        return rowTitle != nullptr && rowTitle->isVisible() && rowTitle->width() > 0;
-    }, 5000));
-    QQuickItem* content = shown(window, "desktopLayoutContent");
-    ASSERT_NE(content, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !content->property("entering").toBool(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(showInDesktopList(window, QStringLiteral("a-long"), QStringLiteral("rowTitle"), rowTitle));
     clickCentre(window, rowTitle);
 
     QPointer<QQuickItem> title;

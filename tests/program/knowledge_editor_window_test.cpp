@@ -59,9 +59,18 @@ protected:
         drawFrame(m_window);
     }
 
-    UiTheme* theme() const
+    // Puts the caret into the row's text field and types "/": `field` and
+    // its open slash `menu` are handed back.
+    void typeSlash(QQuickItem* row, QQuickItem*& field, QQuickItem*& menu)
     {
-        return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
+        QMetaObject::invokeMethod(row, "focusText", Q_ARG(QVariant, 0));
+        field = test::findItem(row, QStringLiteral("blockField"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+        QTest::keyClick(m_window, '/');
+        menu = test::findItem(row, QStringLiteral("slashMenu"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
     }
 
     QQuickWindow* m_window = nullptr;
@@ -160,14 +169,9 @@ TEST_F(KnowledgeEditorWindow, ASlashCommandOverABoardLeavesTheBoardAlone)
                                     R"({"id":"c1","title":"Todo","cards":[]},{"id":"c2","title":"Done","cards":[]}]}]})"));
     QQuickItem* row = shown(m_window, "blockRow_0");
     ASSERT_NE(row, nullptr);
-    QMetaObject::invokeMethod(row, "focusText", Q_ARG(QVariant, 0));
-    QQuickItem* field = test::findItem(row, QStringLiteral("blockField"));
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
-    QTest::keyClick(m_window, '/');
-    QQuickItem* menu = test::findItem(row, QStringLiteral("slashMenu"));
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    QQuickItem* field = nullptr;
+    QQuickItem* menu = nullptr;
+    ASSERT_NO_FATAL_FAILURE(typeSlash(row, field, menu));
     drawFrame(m_window);
 
     // The entry over the middle of the first column's "add card" button.
@@ -229,14 +233,10 @@ TEST_F(KnowledgeEditorWindow, TheSlashMenuHangsInsideTheEditorAtEitherEnd)
         drawFrame(m_window);
         QQuickItem* row = shown(m_window, qPrintable(QStringLiteral("blockRow_%1").arg(index)));
         ASSERT_NE(row, nullptr);
-        QMetaObject::invokeMethod(row, "focusText", Q_ARG(QVariant, 0));
-        QQuickItem* field = test::findItem(row, QStringLiteral("blockField"));
-        ASSERT_NE(field, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
-        QTest::keyClick(m_window, '/');
-        QQuickItem* menu = test::findItem(row, QStringLiteral("slashMenu"));
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible() && menu->height() > 100; }, 5000));
+        QQuickItem* field = nullptr;
+        QQuickItem* menu = nullptr;
+        ASSERT_NO_FATAL_FAILURE(typeSlash(row, field, menu));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->height() > 100; }, 5000));
         drawFrame(m_window);
 
         const QRectF shownPart = flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->height()));

@@ -145,11 +145,6 @@ protected:
 
     SnackbarQueue& snackbars() const { return *OverlayHost::forWindow(m_window)->snackbars(); }
 
-    UiTheme* theme() const
-    {
-        return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
-    }
-
     void shoot(const QString& name)
     {
         const QString dir = orvane::test::testPath(ORVANE_SHOTS_DIR);

@@ -143,8 +143,6 @@ protected:
 
     SnackbarQueue& snackbars() const { return *OverlayHost::forWindow(m_window)->snackbars(); }
 
-    UiTheme* theme() const { return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme")); }
-
     // The window in light and in dark, as <build>/program-shots/sync-<name>-<theme>.png.
     void shoot(const QString& name)
     {

@@ -131,11 +131,6 @@ protected:
         ASSERT_EVENTUALLY(tags().state().tags.size() == before + 1);
     }
 
-    UiTheme* theme() const
-    {
-        return m_root->engine()->singletonInstance<UiTheme*>(qmlTypeId("Orvane", 1, 0, "Theme"));
-    }
-
     // Every card shown has finished fading to the theme's colours.
     bool cardsSettled() const
     {
