@@ -3,6 +3,8 @@
 #include "core/data/record_adapters.h"
 #include "features/activities/data/repositories/activities_repository_impl.h"
 
+#include <functional>
+
 namespace orvane {
 namespace {
 
@@ -190,6 +192,44 @@ TEST_F(DataActivitiesRepository, WatchEmitsTheCurrentListFirstAndAgainToOthers)
     EXPECT_EQ(first.values.size(), 3u);
     EXPECT_EQ(second.values.size(), 2u);
     EXPECT_EQ(second.values.back().value().size(), 2);
+}
+
+TEST_F(DataActivitiesRepository, AListMadeAheadIsReadOnlyWhileTheBoxIsUnchanged)
+{
+    ASSERT_TRUE(await(repo->addActivity(activity("A", 2))).isSuccess());
+    ASSERT_TRUE(await(repo->addActivity(activity("B", 1))).isSuccess());
+    ASSERT_TRUE(await(repo->addActivity(activity("C", std::nullopt, at(10)))).isSuccess());
+    settle();
+    const QList<Activity> madeHere = list();
+
+    repo->prepareList();
+    EXPECT_EQ(list(), madeHere);
+    test::Recorder<Result<QList<Activity>>> watcher(repo->watchActivities());
+    settle();
+    ASSERT_EQ(watcher.values.size(), 1u);
+    EXPECT_EQ(watcher.values[0].value(), madeHere) << "the same list, read a second time";
+
+    // Writes that pass the repository by, as a sync's do: each shows in the
+    // next read, before its events are delivered.
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"a record put", [&] { await(activities.put("D", ActivityModel::fromEntity(activity("D", 0)))); },
+         {"C", "D", "B", "A"}},
+        {"a record deleted", [&] { await(activities.deleteKey("B")); }, {"C", "D", "A"}},
+        {"a record marked deleted",
+         [&] { await(activities.put("D", activities.get("D")->copyWith({.isDeleted = true}))); }, {"C", "A"}},
+        {"the box cleared", [&] { await(activities.clear()); }, {}},
+    };
+    for (const auto& c : cases) {
+        repo->prepareList();
+        c.write();
+        EXPECT_EQ(idsOf(list()), c.expected) << c.name;
+        settle();
+    }
 }
 
 TEST_F(DataActivitiesRepository, ExceptionsSaveDeleteAndList)

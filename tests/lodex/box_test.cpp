@@ -6,6 +6,7 @@
 #include "lodex/format/binary_writer_impl.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>
@@ -120,6 +121,39 @@ TEST_F(LodexBox, WritesThatChangeNothing)
     processEvents();
     EXPECT_EQ(sizeOf("box.lodex"), size);
     EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST_F(LodexBox, TheChangeCountMovesWithEveryChangeOfTheContentsAndOnlyThen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Box<Value>&)> step;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        {"a new key", [](Box<Value>& b) { await(b.put("n", 1)); }, true},
+        {"the same value again", [](Box<Value>& b) { await(b.put("k", 1)); }, true},
+        {"a deletion", [](Box<Value>& b) { await(b.deleteKey("k")); }, true},
+        {"a batch", [](Box<Value>& b) { await(b.putAll({{Key("k"), Value(2)}, {Key("m"), Value(3)}})); }, true},
+        {"a clear", [](Box<Value>& b) { await(b.clear()); }, true},
+        {"an absent key deleted", [](Box<Value>& b) { await(b.deleteKey("missing")); }, false},
+        {"an empty batch", [](Box<Value>& b) { await(b.putAll({})); }, false},
+        {"reads",
+         [](Box<Value>& b) {
+             (void)b.get("k");
+             (void)b.values();
+             (void)b.toMap();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        auto box = open(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+        await(box.put("k", 1));
+        const auto before = box.changeCount();
+        c.step(box);
+        processEvents();
+        EXPECT_EQ(box.changeCount() != before, c.changes) << c.name;
+    }
 }
 
 TEST_F(LodexBox, OverwritesDuplicateDeletesAndNulls)

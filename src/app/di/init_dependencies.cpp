@@ -241,10 +241,11 @@ QCoro::Task<> initDependencies(lodex::LodexImpl& store, ServiceLocator& locator,
     locator.registerLazySingleton<TagsRepository>([clockHolder](ServiceLocator& l) {
         return std::make_shared<TagsRepositoryImpl>(boxOf<TagModel>(l), *clockHolder);
     });
-    locator.registerLazySingleton<ActivitiesRepository>([clockHolder](ServiceLocator& l) {
-        return std::make_shared<ActivitiesRepositoryImpl>(boxOf<ActivityModel>(l), boxOf<ActivityExceptionModel>(l),
-                                                          *clockHolder);
-    });
+    // Made now, so that the activities' first list is made on a thread of
+    // its own while the window is built.
+    auto activitiesRepository = std::make_shared<ActivitiesRepositoryImpl>(activities, exceptions, *clockHolder);
+    activitiesRepository->prepareList();
+    locator.registerSingleton<ActivitiesRepository>(std::move(activitiesRepository));
     locator.registerLazySingleton<KnowledgeRepository>([clockHolder](ServiceLocator& l) {
         return std::make_shared<KnowledgeRepositoryImpl>(boxOf<KnowledgeItemModel>(l), *clockHolder);
     });

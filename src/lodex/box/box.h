@@ -46,6 +46,8 @@ public:
         return out;
     }
     std::int64_t length() const { return m_impl->length(); }
+    // Equal readings mean unchanged contents (see BoxBaseImpl::changeCount).
+    std::uint64_t changeCount() const { return m_impl->changeCount(); }
     bool isEmpty() const { return length() == 0; }
     std::vector<std::pair<Key, Stored>> toMap() const
     {

@@ -42,6 +42,9 @@ public:
     std::vector<Value> values() const;
     std::vector<Key> keys() const;
     std::int64_t length() const;
+    // Grows with every change of the contents, however it is made: equal
+    // readings mean the same records under the same keys.
+    std::uint64_t changeCount() const { return m_keystore.changeCount(); }
     std::vector<std::pair<Key, Value>> toMap() const;
 
     QCoro::Task<void> put(Key key, Value value);

@@ -30,6 +30,9 @@ public:
     KeyIndex& operator=(const KeyIndex&) = delete;
 
     std::size_t length() const { return m_table.size(); }
+    // Grows with every insert, removal and reset: two equal readings hold
+    // the same entries.
+    std::uint64_t changeCount() const { return m_changes; }
 
     const V* get(const Key& key) const
     {
@@ -55,6 +58,7 @@ public:
     // The same, for a key whose KeySlotTable::tagOf is known.
     std::optional<V> insert(const Key& key, std::uint32_t tag, V value)
     {
+        ++m_changes;
         const auto slot = find(key, tag);
         if (slot != KeySlotTable::kNone) {
             return std::exchange(m_entries[m_table.entryAt(slot)].second, std::move(value));
@@ -73,6 +77,7 @@ public:
         if (slot == KeySlotTable::kNone) {
             return std::nullopt;
         }
+        ++m_changes;
         const std::uint32_t index = m_table.entryAt(slot);
         auto& [entryKey, entryValue] = m_entries[index];
         std::optional<V> out(std::exchange(entryValue, V{}));
@@ -90,6 +95,7 @@ public:
 
     void clear()
     {
+        ++m_changes;
         m_entries = {};
         m_live = {};
         m_table.reset();
@@ -206,6 +212,7 @@ private:
     // entry waits for reuse. The pairs are the list a box file's replay
     // hands over, taken as they are.
     std::vector<std::pair<Key, V>> m_entries;
+    std::uint64_t m_changes = 0;
     std::vector<char> m_live;
     KeySlotTable m_table;
     // The live entries in key order as of the last ordered read; those added

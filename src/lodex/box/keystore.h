@@ -36,6 +36,7 @@ public:
     FramePtr get(const Key& key) const;
     bool containsKey(const Key& key) const { return m_index.get(key) != nullptr; }
     std::int64_t length() const { return static_cast<std::int64_t>(m_index.length()); }
+    std::uint64_t changeCount() const { return m_index.changeCount(); }
     std::vector<FramePtr> frames() const;
     std::vector<Value> getValues() const;
     std::vector<Key> keys() const;

@@ -119,42 +119,70 @@ void prefetchSharedHeaders(const ActivityModel& record)
     __builtin_prefetch(record.completedDates.constData());
 }
 
+// The live activities of `records` in list order. Reads the records only,
+// so it may run on any thread while they are held.
+QList<Activity> listOf(const std::vector<std::shared_ptr<ActivityModel>>& records)
+{
+    // The records are put in list order first, so that each entity is made
+    // once, in its place.
+    std::vector<const ActivityModel*> live;
+    std::vector<ListPlace> places;
+    live.reserve(records.size());
+    places.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i + kAhead < records.size() && records[i + kAhead]) {
+            prefetchOrderFields(*records[i + kAhead]);
+        }
+        const auto& record = records[i];
+        if (record && !record->isDeleted) {
+            places.push_back(listPlace(record->sortOrder, record->createdAt, static_cast<qsizetype>(live.size())));
+            live.push_back(record.get());
+        }
+    }
+    sortPlaces(places);
+    QList<Activity> list;
+    list.reserve(static_cast<qsizetype>(live.size()));
+    const auto recordAt = [&](std::size_t place) { return live[static_cast<std::size_t>(places[place].index)]; };
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (i + 2 * kAhead < places.size()) {
+            prefetchObject(*recordAt(i + 2 * kAhead));
+        }
+        if (i + kAhead < places.size()) {
+            prefetchSharedHeaders(*recordAt(i + kAhead));
+        }
+        list.emplaceBack(EntityInPlace<ActivityModel>{*recordAt(i)});
+    }
+    return list;
+}
+
 } // namespace
+
+void ActivitiesRepositoryImpl::prepareList()
+{
+    try {
+        auto records = m_activities.values();
+        const std::uint64_t changeCount = m_activities.changeCount();
+        m_prepared = PreparedList{changeCount, std::async(std::launch::async, [records = std::move(records)] {
+                                      return listOf(records);
+                                  }).share()};
+    } catch (const std::exception&) {
+        // No thread to spare: the first reader makes the list itself.
+        m_prepared.reset();
+    }
+}
 
 QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
 {
+    if (m_prepared && m_prepared->changeCount == m_activities.changeCount()) {
+        try {
+            return m_prepared->list.get();
+        } catch (const std::exception&) {
+            // Made again below, where a failure reads as an empty list.
+        }
+    }
+    m_prepared.reset();
     try {
-        // The records are put in list order first, so that each entity is
-        // made once, in its place.
-        const auto records = m_activities.values();
-        std::vector<const ActivityModel*> live;
-        std::vector<ListPlace> places;
-        live.reserve(records.size());
-        places.reserve(records.size());
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (i + kAhead < records.size() && records[i + kAhead]) {
-                prefetchOrderFields(*records[i + kAhead]);
-            }
-            const auto& record = records[i];
-            if (record && !record->isDeleted) {
-                places.push_back(listPlace(record->sortOrder, record->createdAt, static_cast<qsizetype>(live.size())));
-                live.push_back(record.get());
-            }
-        }
-        sortPlaces(places);
-        QList<Activity> list;
-        list.reserve(static_cast<qsizetype>(live.size()));
-        const auto recordAt = [&](std::size_t place) { return live[static_cast<std::size_t>(places[place].index)]; };
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            if (i + 2 * kAhead < places.size()) {
-                prefetchObject(*recordAt(i + 2 * kAhead));
-            }
-            if (i + kAhead < places.size()) {
-                prefetchSharedHeaders(*recordAt(i + kAhead));
-            }
-            list.emplaceBack(EntityInPlace<ActivityModel>{*recordAt(i)});
-        }
-        return list;
+        return listOf(m_activities.values());
     } catch (const std::exception&) {
         return {};
     }
