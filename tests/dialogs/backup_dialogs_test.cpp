@@ -157,6 +157,16 @@ protected:
         }
         return nullptr;
     }
+    // Types `text` into the shown save dialog's name field and accepts it.
+    void typeAndSave(const QString& text) const
+    {
+        QQuickItem* field = shownItem(QStringLiteral("fileNameTextField"));
+        ASSERT_NE(field, nullptr);
+        // What typing leaves: the field's text, then its end of editing.
+        ASSERT_TRUE(field->setProperty("text", text));
+        ASSERT_TRUE(QMetaObject::invokeMethod(field, "editingFinished"));
+        ASSERT_TRUE(QMetaObject::invokeMethod(saveDialog(), "accept"));
+    }
     void choose(QObject* dialog, const QString& path, const std::function<void()>& beforeAccept = {}) const
     {
         QObject* popup = shownPopup();
@@ -259,16 +269,64 @@ TEST_F(BackupDialogs, ANameTypedIntoTheSaveDialogIsSavedInItsFolder)
         SCOPED_TRACE(c.typed);
         const auto answer = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
         ASSERT_TRUE(waitVisible(saveDialog()));
-        QQuickItem* field = shownItem(QStringLiteral("fileNameTextField"));
-        ASSERT_NE(field, nullptr);
-        // What typing leaves: the field's text, then its end of editing.
-        ASSERT_TRUE(field->setProperty("text", QString::fromUtf8(c.typed)));
-        ASSERT_TRUE(QMetaObject::invokeMethod(field, "editingFinished"));
-        ASSERT_TRUE(QMetaObject::invokeMethod(saveDialog(), "accept"));
+        ASSERT_NO_FATAL_FAILURE(typeAndSave(QString::fromUtf8(c.typed)));
         ASSERT_TRUE(waitDone(*answer));
         EXPECT_EQ(answer->error, QString()) << answer->error.toStdString();
         EXPECT_EQ(answer->value, m_dir.filePath(QString::fromUtf8(c.returned)));
     }
+}
+
+// A whole path typed into the field names the file itself, not a file of
+// that name under the folder shown.
+TEST_F(BackupDialogs, AWholePathTypedIntoTheSaveDialogIsSavedThere)
+{
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const struct {
+        QString typed;
+        QString returned;
+    } cases[] = {
+        {elsewhere + QStringLiteral("/backup.json"), elsewhere + QStringLiteral("/backup.json")},
+        {elsewhere + QStringLiteral("/копия"), elsewhere + QStringLiteral("/копия.json")},
+    };
+    auto dialogs = makeDialogs();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const auto answer = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
+        ASSERT_TRUE(waitVisible(saveDialog()));
+        ASSERT_NO_FATAL_FAILURE(typeAndSave(c.typed));
+        ASSERT_TRUE(waitDone(*answer));
+        EXPECT_EQ(answer->error, QString()) << answer->error.toStdString();
+        EXPECT_EQ(answer->value, c.returned);
+    }
+}
+
+// A folder that is not there is refused in the dialog itself: it comes back
+// saying so, with the typed name, and the request goes on to the next answer.
+TEST_F(BackupDialogs, APathIntoAMissingFolderBringsTheSaveDialogBack)
+{
+    const QString missing = m_dir.filePath(QStringLiteral("missing/deeper"));
+    auto dialogs = makeDialogs();
+    const auto answer = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
+    ASSERT_TRUE(waitVisible(saveDialog()));
+    ASSERT_NO_FATAL_FAILURE(typeAndSave(missing + QStringLiteral("/backup.json")));
+
+    const QString refusal = QStringLiteral("Папка не найдена: ") + missing;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return saveDialog()->property("title").toString() == refusal && shownPopup() != nullptr; }, 5000))
+        << answer->error.toStdString();
+    EXPECT_FALSE(answer->done);
+    EXPECT_TRUE(dialogs.isOpen());
+    EXPECT_EQ(saveDialog()->property("currentFolder").toUrl(), QUrl::fromLocalFile(m_dir.path()));
+    QQuickItem* field = shownItem(QStringLiteral("fileNameTextField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("backup.json"));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(saveDialog(), "accept"));
+    ASSERT_TRUE(waitDone(*answer));
+    EXPECT_EQ(answer->error, QString()) << answer->error.toStdString();
+    EXPECT_EQ(answer->value, m_dir.filePath(QStringLiteral("backup.json")));
+    EXPECT_FALSE(dialogs.isOpen());
 }
 
 TEST_F(BackupDialogs, CancelledDialogsGiveNothing)

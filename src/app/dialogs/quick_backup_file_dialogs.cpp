@@ -62,6 +62,7 @@ public:
     }
 
     QUrl selectedFile() const { return m_selectedFile; }
+    QUrl folder() const { return m_folder; }
 
     // What the request co_awaits: resumes it with the outcome.
     struct Answer {
@@ -77,6 +78,7 @@ private slots:
     {
         // Read now: the dialog may be gone by the time the request resumes.
         m_selectedFile = m_dialog ? m_dialog->property("selectedFile").toUrl() : QUrl();
+        m_folder = m_dialog ? m_dialog->property("currentFolder").toUrl() : QUrl();
         finish(Outcome::Accepted);
     }
     void onRejected() { finish(Outcome::Rejected); }
@@ -101,6 +103,7 @@ private:
     QPointer<QObject> m_dialog;
     Outcome m_outcome = Outcome::Pending;
     QUrl m_selectedFile;
+    QUrl m_folder;
     std::coroutine_handle<> m_waiter;
 };
 
@@ -145,11 +148,24 @@ QString withExtension(const QString& path, const QStringList& extensions)
     return path + QLatin1Char('.') + extensions.first();
 }
 
-QString localPathOf(QUrl file)
+// What the user chose in a dialog: the file, and the folder it showed then.
+struct Choice {
+    QUrl file;
+    QUrl folder;
+};
+
+QString localPathOf(const Choice& choice)
 {
+    QUrl file = choice.file;
     // The toolkit's own dialog gives a name typed into its field as the
-    // folder's bare path and that name, without the file scheme.
+    // folder's bare path, a slash and that name, without the file scheme;
+    // a whole path typed there is meant as it stands.
     if (file.scheme().isEmpty() && file.path().startsWith(QLatin1Char('/'))) {
+        const QString shownFolder = choice.folder.path() + QLatin1Char('/');
+        const QString typed = file.path().startsWith(shownFolder) ? file.path().mid(shownFolder.size()) : QString();
+        if (typed.startsWith(QLatin1Char('/'))) {
+            file.setPath(typed);
+        }
         file.setScheme(QStringLiteral("file"));
     }
     if (!file.isLocalFile() || file.toLocalFile().isEmpty()) {
@@ -186,8 +202,11 @@ void setUp(QObject& dialog, const DialogSetup& setup)
 // Shows the dialog and waits for it: the chosen file, or none when the user
 // cancelled. Touches nothing of the dialogs object, which may be gone by
 // the time the user answers.
-QCoro::Task<std::optional<QUrl>> show(QPointer<QObject> dialog, DialogSetup setup, std::shared_ptr<bool> open)
+QCoro::Task<std::optional<Choice>> show(QPointer<QObject> dialog, DialogSetup setup, std::shared_ptr<bool> open)
 {
+    if (!dialog) {
+        fail(QStringLiteral("the window was closed while the file dialog was open"));
+    }
     const OpenMark mark(open);
     setUp(*dialog, setup);
     DialogRun run;
@@ -207,7 +226,7 @@ QCoro::Task<std::optional<QUrl>> show(QPointer<QObject> dialog, DialogSetup setu
         if (run.selectedFile().isEmpty()) {
             fail(QStringLiteral("the file dialog was closed without a file"));
         }
-        co_return run.selectedFile();
+        co_return Choice{run.selectedFile(), run.folder()};
     case DialogRun::Outcome::Rejected:
         co_return std::nullopt;
     case DialogRun::Outcome::Closed:
@@ -257,15 +276,28 @@ QCoro::Task<std::optional<QString>> QuickBackupFileDialogs::saveFile(QString tit
                                                                      QStringList extensions)
 {
     const QPointer<QObject> dialog = freeDialog(m_findHost, kSaveDialog, *m_open);
+    // Kept here: this object may be gone by the time the user answers.
+    const std::shared_ptr<bool> open = m_open;
     const QUrl folder = QUrl::fromLocalFile(m_startFolder);
     DialogSetup setup{title, nameFiltersFor(extensions), extensions.value(0), folder,
                       suggestedName.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir(m_startFolder).filePath(suggestedName))};
-    auto showing = show(dialog, std::move(setup), m_open);
-    const std::optional<QUrl> chosen = co_await showing;
-    if (!chosen) {
-        co_return std::nullopt;
+    for (;;) {
+        auto showing = show(dialog, setup, open);
+        const std::optional<Choice> chosen = co_await showing;
+        if (!chosen) {
+            co_return std::nullopt;
+        }
+        const QString path = withExtension(localPathOf(*chosen), extensions);
+        const QFileInfo file(path);
+        if (file.dir().exists()) {
+            co_return path;
+        }
+        // A folder typed with the name that is not there: the dialog comes
+        // back saying so, in the folder it showed and with the typed name.
+        setup.title = QStringLiteral("Папка не найдена: %1").arg(QDir::toNativeSeparators(file.absolutePath()));
+        setup.folder = chosen->folder;
+        setup.file = QUrl::fromLocalFile(QDir(chosen->folder.toLocalFile()).filePath(file.fileName()));
     }
-    co_return withExtension(localPathOf(*chosen), extensions);
 }
 
 QCoro::Task<std::optional<QByteArray>> QuickBackupFileDialogs::openFile(QString title, QStringList extensions)
@@ -273,7 +305,7 @@ QCoro::Task<std::optional<QByteArray>> QuickBackupFileDialogs::openFile(QString 
     const QPointer<QObject> dialog = freeDialog(m_findHost, kOpenDialog, *m_open);
     DialogSetup setup{title, nameFiltersFor(extensions), QString(), QUrl::fromLocalFile(m_startFolder), QUrl()};
     auto showing = show(dialog, std::move(setup), m_open);
-    const std::optional<QUrl> chosen = co_await showing;
+    const std::optional<Choice> chosen = co_await showing;
     if (!chosen) {
         co_return std::nullopt;
     }
