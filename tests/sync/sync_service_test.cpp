@@ -827,6 +827,34 @@ TEST_P(SyncAccountChange, AnotherAccountGetsNothingUntilTheUserChooses)
     EXPECT_EQ(asked.size(), 1);
 }
 
+// Queue entries whose records are gone send nothing: with no records left
+// there is nothing to ask about, and the new account synchronises at once.
+TEST_F(SyncTest, AnotherAccountIsNotAskedAboutAQueueWithoutRecords)
+{
+    const QString other = QStringLiteral("boris@example.org");
+    server.addAccount(other, kPassword);
+    auto a = quietClient();
+    a->putActivity("a1", "Anna's plan");
+    a->syncNow();
+    a->putTag("t1", "Anna's unsent tag");
+    QCoro::waitFor(a->boxes.activities.deleteKey(QStringLiteral("a1")));
+    QCoro::waitFor(a->boxes.tags.deleteKey(QStringLiteral("t1")));
+    ASSERT_EQ(a->queued("tag"), QStringList{"t1"});
+    QCoro::waitFor(a->auth.logout());
+
+    server.putRecord(other, kActivities, Json{{"id", "b1"}, {"title", "Boris's plan"}, {"type", "task"}}, {}, false);
+    a->signIn(other, kPassword);
+    a->enableSync();
+    QSignalSpy asked(a->sync.get(), &SyncService::accountChoiceNeeded);
+    const int before = syncRequests();
+    a->syncNow();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(a->sync->isAccountChoicePending());
+    EXPECT_EQ(syncRequests(), before + 1);
+    EXPECT_EQ(a->activityTitle("b1"), "Boris's plan");
+    EXPECT_TRUE(a->boxes.queue.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Choice, SyncAccountChange, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? std::string("KeepAndMerge") : std::string("ClearFirst"); });
 

@@ -341,8 +341,8 @@ void SyncService::reportFailure(FailureKind kind, QString message)
 
 bool SyncService::hasLocalData() const
 {
-    return !m_boxes.activities.isEmpty() || !m_boxes.knowledge.isEmpty() || !m_boxes.tags.isEmpty()
-        || !m_boxes.queue.isEmpty();
+    // The queue alone is not data: an entry whose record is gone sends nothing.
+    return !m_boxes.activities.isEmpty() || !m_boxes.knowledge.isEmpty() || !m_boxes.tags.isEmpty();
 }
 
 void SyncService::forgetKeptConflict(const SyncConflict& conflict)
