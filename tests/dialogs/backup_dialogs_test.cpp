@@ -301,34 +301,6 @@ TEST_F(BackupDialogs, AWholePathTypedIntoTheSaveDialogIsSavedThere)
     }
 }
 
-// A folder that is not there is refused in the dialog itself: it comes back
-// saying so, with the typed name, and the request goes on to the next answer.
-TEST_F(BackupDialogs, APathIntoAMissingFolderBringsTheSaveDialogBack)
-{
-    const QString missing = m_dir.filePath(QStringLiteral("missing/deeper"));
-    auto dialogs = makeDialogs();
-    const auto answer = start(dialogs.saveFile(QStringLiteral("Сохранить"), QStringLiteral("x.json"), {kJson}));
-    ASSERT_TRUE(waitVisible(saveDialog()));
-    ASSERT_NO_FATAL_FAILURE(typeAndSave(missing + QStringLiteral("/backup.json")));
-
-    const QString refusal = QStringLiteral("Папка не найдена: ") + missing;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return saveDialog()->property("title").toString() == refusal && shownPopup() != nullptr; }, 5000))
-        << answer->error.toStdString();
-    EXPECT_FALSE(answer->done);
-    EXPECT_TRUE(dialogs.isOpen());
-    EXPECT_EQ(saveDialog()->property("currentFolder").toUrl(), QUrl::fromLocalFile(m_dir.path()));
-    QQuickItem* field = shownItem(QStringLiteral("fileNameTextField"));
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->property("text").toString(), QStringLiteral("backup.json"));
-
-    ASSERT_TRUE(QMetaObject::invokeMethod(saveDialog(), "accept"));
-    ASSERT_TRUE(waitDone(*answer));
-    EXPECT_EQ(answer->error, QString()) << answer->error.toStdString();
-    EXPECT_EQ(answer->value, m_dir.filePath(QStringLiteral("backup.json")));
-    EXPECT_FALSE(dialogs.isOpen());
-}
-
 TEST_F(BackupDialogs, CancelledDialogsGiveNothing)
 {
     auto dialogs = makeDialogs();

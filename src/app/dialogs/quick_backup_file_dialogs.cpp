@@ -276,28 +276,15 @@ QCoro::Task<std::optional<QString>> QuickBackupFileDialogs::saveFile(QString tit
                                                                      QStringList extensions)
 {
     const QPointer<QObject> dialog = freeDialog(m_findHost, kSaveDialog, *m_open);
-    // Kept here: this object may be gone by the time the user answers.
-    const std::shared_ptr<bool> open = m_open;
     const QUrl folder = QUrl::fromLocalFile(m_startFolder);
     DialogSetup setup{title, nameFiltersFor(extensions), extensions.value(0), folder,
                       suggestedName.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir(m_startFolder).filePath(suggestedName))};
-    for (;;) {
-        auto showing = show(dialog, setup, open);
-        const std::optional<Choice> chosen = co_await showing;
-        if (!chosen) {
-            co_return std::nullopt;
-        }
-        const QString path = withExtension(localPathOf(*chosen), extensions);
-        const QFileInfo file(path);
-        if (file.dir().exists()) {
-            co_return path;
-        }
-        // A folder typed with the name that is not there: the dialog comes
-        // back saying so, in the folder it showed and with the typed name.
-        setup.title = QStringLiteral("Папка не найдена: %1").arg(QDir::toNativeSeparators(file.absolutePath()));
-        setup.folder = chosen->folder;
-        setup.file = QUrl::fromLocalFile(QDir(chosen->folder.toLocalFile()).filePath(file.fileName()));
+    auto showing = show(dialog, std::move(setup), m_open);
+    const std::optional<Choice> chosen = co_await showing;
+    if (!chosen) {
+        co_return std::nullopt;
     }
+    co_return withExtension(localPathOf(*chosen), extensions);
 }
 
 QCoro::Task<std::optional<QByteArray>> QuickBackupFileDialogs::openFile(QString title, QStringList extensions)

@@ -33,9 +33,7 @@ public:
     // is empty.
     explicit QuickBackupFileDialogs(HostFinder findHost, QString startFolder = {});
 
-    // A chosen path without one of the extensions gets the first of them. A
-    // path typed into a folder that does not exist brings the dialog back,
-    // its title saying so, until the user gives one that does or cancels.
+    // A chosen path without one of the extensions gets the first of them.
     QCoro::Task<std::optional<QString>> saveFile(QString title, QString suggestedName,
                                                  QStringList extensions) override;
     // Reads the whole chosen file; a file that cannot be read is an error.
