@@ -406,9 +406,24 @@ TEST_F(DetailPageView, TheWheelOverTheDialogLeavesWhatIsBehindIt)
     ASSERT_EVENTUALLY(contentY(formFlick) > 0);
 }
 
-// The weekday chips read their whole captions, all seven on one line, in
-// the dialog and on the page, at 1000 px and at the narrow width.
-TEST_F(DetailPageView, TheWeekdayChipsReadTheirWholeCaptions)
+// A chip's caption reads whole: not elided, and drawn inside its chip.
+void expectWholeCaption(QQuickItem* chip, const QString& name)
+{
+    QQuickItem* caption = test::findItem(chip, QStringLiteral("chipCaption"));
+    ASSERT_NE(caption, nullptr) << name.toStdString();
+    const std::string text = caption->property("text").toString().toStdString();
+    EXPECT_FALSE(caption->property("truncated").toBool())
+        << name.toStdString() << " reads " << text << " cut to " << caption->width() << " of " << caption->implicitWidth();
+    EXPECT_LE(caption->property("contentWidth").toDouble(), caption->width() + 0.5) << name.toStdString() << " " << text;
+    EXPECT_LE(caption->width(), chip->width()) << name.toStdString() << " " << text;
+}
+
+// The recurrence chips read their whole captions, in the dialog and on the
+// page, at 1000 and 1400 px and at the narrow width, where the form's
+// columns are narrowest: the seven weekdays on one line, and the three end
+// modes side by side in equal widths across the row with any of them
+// selected (a selected caption is bolder, so wider).
+TEST_F(DetailPageView, TheRecurrenceChipsReadTheirWholeCaptions)
 {
     Activity weekly;
     weekly.id = QStringLiteral("w");
@@ -420,10 +435,11 @@ TEST_F(DetailPageView, TheWeekdayChipsReadTheirWholeCaptions)
         const char* name;
         int width;
         bool pushed; // the page pushed on the stack, as a route shows it
-    } forms[] = {{"dialog", 1000, false}, {"page", 1000, true}, {"narrow page", 599, false}, {"page", 1400, true}};
+    } forms[] = {{"dialog", 1000, false}, {"dialog", 1400, false}, {"page", 1000, true}, {"narrow page", 599, false},
+        {"page", 1400, true}};
     for (const auto& f : forms) {
         SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.width));
-        openWindow(f.width, 900);
+        openWindow(f.width, f.width == 1000 && !f.pushed ? 700 : 900);
         if (f.pushed) {
             context->pageStack()->push(QUrl(QStringLiteral("qrc:/Orvane/ActivityDetailPage.qml")),
                 {{QStringLiteral("extra"), activityDetailExtra({weekly, std::nullopt, std::nullopt})},
@@ -439,15 +455,36 @@ TEST_F(DetailPageView, TheWeekdayChipsReadTheirWholeCaptions)
         render();
         const double rowY = find(QStringLiteral("weekdayChip0"))->y();
         for (int i = 0; i < 7; ++i) {
-            EXPECT_EQ(find(QStringLiteral("weekdayChip%1").arg(i))->y(), rowY) << "chip " << i << " wrapped";
-            QQuickItem* caption = test::findItem(find(QStringLiteral("weekdayChip%1").arg(i)), QStringLiteral("chipCaption"));
-            ASSERT_NE(caption, nullptr);
-            EXPECT_FALSE(caption->property("truncated").toBool())
-                << "chip " << i << " reads " << caption->property("text").toString().toStdString() << " cut to "
-                << caption->width() << " of " << caption->implicitWidth();
+            const QString name = QStringLiteral("weekdayChip%1").arg(i);
+            EXPECT_EQ(find(name)->y(), rowY) << name.toStdString() << " wrapped";
+            expectWholeCaption(find(name), name);
         }
         if (f.width == 1000 && f.pushed) {
             saveShot(QStringLiteral("page-1000-weekdays-light"));
+        }
+
+        QQuickItem* endModes = find(QStringLiteral("endModeChips"));
+        ASSERT_NE(endModes, nullptr);
+        reveal(endModes);
+        for (int selected = 2; selected >= 0; --selected) {
+            SCOPED_TRACE("end mode " + std::to_string(selected) + " selected");
+            click(find(QStringLiteral("endModeChip%1").arg(selected)));
+            ASSERT_EVENTUALLY(find(QStringLiteral("endModeChip%1").arg(selected))->property("selected").toBool());
+            render();
+            QQuickItem* first = find(QStringLiteral("endModeChip0"));
+            QQuickItem* last = find(QStringLiteral("endModeChip2"));
+            EXPECT_NEAR(first->mapToItem(endModes, QPointF()).x(), 0, 0.5) << "the row starts at the left";
+            EXPECT_NEAR(last->mapToItem(endModes, QPointF(last->width(), 0)).x(), endModes->width(), 0.5)
+                << "the row ends at the right";
+            for (int i = 0; i < 3; ++i) {
+                const QString name = QStringLiteral("endModeChip%1").arg(i);
+                EXPECT_EQ(find(name)->y(), first->y()) << name.toStdString() << " wrapped";
+                EXPECT_DOUBLE_EQ(find(name)->width(), first->width()) << name.toStdString();
+                expectWholeCaption(find(name), name);
+            }
+        }
+        if (f.width == 1000 && !f.pushed) {
+            saveShot(QStringLiteral("dialog-1000-end-modes-light"));
         }
         closeWindow();
         shown.reset();

@@ -12,8 +12,15 @@ InstantPressedFeedback {
     property bool round: false
     property bool compact: false
     property real textScale: 1
+    // The share of its size the caption is drawn at, below 1 when the row
+    // gives the chip less room than the caption needs.
+    property real fit: 1
     // The caption's own width, which a round chip must leave room for.
     readonly property real captionWidth: label.implicitWidth
+    readonly property real captionSize: (chip.compact ? 12 : 13) * chip.textScale
+    // The caption's width at its full size in the selected chip's bolder
+    // weight, whatever the selection: a row sizes its captions by it.
+    readonly property real boldCaptionWidth: boldCaption.advanceWidth
 
     implicitWidth: chip.round ? chip.implicitHeight : label.implicitWidth + (chip.compact ? 20 : 24)
     implicitHeight: chip.compact ? 30 : 34
@@ -34,13 +41,22 @@ InstantPressedFeedback {
         anchors.centerIn: parent
         // A round chip's caption sits in the middle of the circle and may
         // take nearly its whole width.
-        width: Math.min(implicitWidth, chip.width - (chip.round ? 4 : 8))
+        width: Math.min(implicitWidth, chip.width - (chip.round ? 4 : DetailStyle.chipCaptionInset))
         horizontalAlignment: Text.AlignHCenter
         text: chip.caption
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: chip.selected ? (chip.round ? "white" : Theme.colors.activitiesAccent) : Theme.colors.textSecondary
-        font.pixelSize: (chip.compact ? 12 : 13) * chip.textScale
+        // Whole pixels: a font is drawn at a whole pixel size anyway.
+        font.pixelSize: Math.floor(chip.captionSize * chip.fit)
         font.weight: chip.selected ? Font.DemiBold : Font.Medium
+    }
+
+    TextMetrics {
+        id: boldCaption
+        font.family: label.font.family
+        font.pixelSize: chip.captionSize
+        font.weight: Font.DemiBold
+        text: chip.caption
     }
 }

@@ -3,8 +3,9 @@ import QtQuick
 import Orvane
 
 // A group of recurrence chips ({caption, selected} each): wrapping, centred
-// in one row, or side by side in equal widths when the widest caption fits
-// its share (else they wrap). Chip i is named `<namePrefix>i`.
+// in one row, or side by side in equal widths, their captions all shrunk
+// alike as far as the widest needs to fit its share (if it cannot shrink
+// that far, they wrap). Chip i is named `<namePrefix>i`.
 Item {
     id: root
 
@@ -22,9 +23,11 @@ Item {
         Math.min(root.compact ? 30 : 36, Math.floor((root.width - 6 * root.spacing) / 7)))
     readonly property int count: root.chips.length
     readonly property real share: (root.width - (root.count - 1) * root.spacing) / Math.max(1, root.count)
-    property real widestChip: 0
     property real widestCaption: 0
-    readonly property bool sharesEqually: root.equalWidths && root.widestChip <= root.share
+    property real widestBoldCaption: 0
+    readonly property real equalFit: Math.min(1, (root.share - DetailStyle.chipCaptionInset)
+                                              / Math.max(1, root.widestBoldCaption))
+    readonly property bool sharesEqually: root.equalWidths && root.equalFit >= DetailStyle.chipCaptionMinFit
 
     signal chipTapped(int index)
 
@@ -57,11 +60,12 @@ Item {
                 textScale: root.textScale
                 width: root.sharesEqually ? root.share : (root.round ? root.roundSize : chip.implicitWidth)
                 height: root.round ? root.roundSize : chip.implicitHeight
-                onImplicitWidthChanged: root.widestChip = Math.max(root.widestChip, chip.implicitWidth)
+                fit: root.sharesEqually ? root.equalFit : 1
                 onCaptionWidthChanged: root.widestCaption = Math.max(root.widestCaption, chip.captionWidth)
+                onBoldCaptionWidthChanged: root.widestBoldCaption = Math.max(root.widestBoldCaption, chip.boldCaptionWidth)
                 Component.onCompleted: {
-                    root.widestChip = Math.max(root.widestChip, chip.implicitWidth)
                     root.widestCaption = Math.max(root.widestCaption, chip.captionWidth)
+                    root.widestBoldCaption = Math.max(root.widestBoldCaption, chip.boldCaptionWidth)
                 }
                 onTapped: root.chipTapped(chip.index)
             }
