@@ -232,6 +232,34 @@ TEST(AppRouterCoreTest, GoReplacesTheStackAndReleasesItsPushes)
     EXPECT_EQ(router.location(), "/items/9");
 }
 
+// The page in the top one's place keeps the pages under it, and the push
+// that added the replaced page completes when its replacement is popped.
+TEST(AppRouterCoreTest, ReplacingTheTopKeepsThePagesUnderItAndItsPush)
+{
+    Router router(testRoutes(), tableRedirect({}), "/");
+    QCoro::waitFor(router.start());
+    std::optional<QVariant> result;
+    auto waiter = [&]() -> QCoro::Task<> { result = co_await router.push("/items/1"); };
+    waiter();
+    ASSERT_TRUE(settle(router));
+    QSignalSpy replacedTop(&router, &Router::topReplaced);
+    QSignalSpy replaced(&router, &Router::replaced);
+
+    router.replaceTop("/items/2", 7);
+    ASSERT_TRUE(settle(router));
+    EXPECT_EQ(router.depth(), 2);
+    EXPECT_EQ(router.location(), "/items/2");
+    ASSERT_EQ(replacedTop.count(), 1);
+    EXPECT_EQ(replacedTop.at(0).at(0).toMap().value("extra").toInt(), 7);
+    EXPECT_EQ(replaced.count(), 0);
+    EXPECT_FALSE(result.has_value()) << "the push waits for the page in its place";
+
+    EXPECT_TRUE(router.pop(QStringLiteral("done")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 1000));
+    EXPECT_EQ(result->toString(), "done");
+    EXPECT_EQ(router.location(), "/");
+}
+
 TEST(AppRouterCoreTest, RedirectsChainAndStopOnALoop)
 {
     {

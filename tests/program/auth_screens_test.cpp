@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 
 #include <chrono>
@@ -303,6 +304,50 @@ TEST_F(ProgramAuthScreens, TheLinksMoveBetweenTheFormsWithoutSending)
     click(QStringLiteral("registerToLogin"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/login" && shown("loginPage"); }, 5000));
     EXPECT_EQ(m_root->router()->depth(), 1);
+    EXPECT_TRUE(m_server->requests().isEmpty());
+}
+
+// A guest who opened sign-in from the settings and went to registration and
+// back still has the way back to the program: the links swap only the form,
+// and the shell under it is the one that was left.
+TEST_F(ProgramAuthScreens, FormsOpenedFromTheSettingsLeadBackToTheProgram)
+{
+    click(QStringLiteral("loginGuest"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/" && shown("mainPage"); }, 5000));
+    QPointer<QQuickItem> shell = item(QStringLiteral("mainPage"));
+    m_root->controller()->openSettings();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("signInRow"); }, 5000));
+    QQuickItem* dialog = item(QStringLiteral("signInRow"));
+    while (dialog != nullptr && dialog->objectName() != QLatin1String("overlayEntry")) {
+        dialog = dialog->parentItem();
+    }
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("progress").toDouble() >= 1; }, 5000))
+        << "the dialog has come in";
+    click(QStringLiteral("signInRow"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/login" && shown("loginPage"); }, 5000));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(m_root->router()->depth(), 2);
+
+    for (const char* link : {"registerBack", "registerToLogin"}) {
+        SCOPED_TRACE(link);
+        openRegistration();
+        EXPECT_EQ(m_root->router()->depth(), 2);
+        click(QString::fromLatin1(link));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/login" && shown("loginPage"); }, 5000));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(m_root->router()->depth(), 2);
+        EXPECT_EQ(item(QStringLiteral("registerPage")), nullptr) << "the form left goes";
+    }
+
+    QQuickItem* back = test::findItem(item(QStringLiteral("loginPage")), QStringLiteral("backButton"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isVisible()) << "the sign-in form has its back arrow";
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                      back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/" && item(QStringLiteral("loginPage")) == nullptr; }, 5000));
+    EXPECT_EQ(m_root->router()->depth(), 1);
+    EXPECT_EQ(item(QStringLiteral("mainPage")), shell.data()) << "the shell under the forms was kept";
     EXPECT_TRUE(m_server->requests().isEmpty());
 }
 

@@ -146,6 +146,11 @@ void Router::pushLocationFaded(const QString& location, const QVariant& extra)
     enqueue(Kind::pushFaded, location, extra);
 }
 
+void Router::replaceTop(const QString& location, const QVariant& extra)
+{
+    enqueue(Kind::replaceTop, location, extra);
+}
+
 std::shared_ptr<Router::Completion> Router::enqueue(Kind kind, const QString& location,
                                                     const QVariant& extra,
                                                     std::shared_ptr<Completion> popped)
@@ -246,6 +251,13 @@ void Router::apply(Kind kind, RouteMatch match, std::shared_ptr<Completion> popp
             old.popped->finish();
         }
         emit replaced(page);
+    } else if (kind == Kind::replaceTop && !m_stack.empty()) {
+        // Whoever pushed the page waits on for the one in its place.
+        Entry old = std::move(m_stack.back());
+        entry.popped->finish();
+        entry.popped = std::move(old.popped);
+        m_stack.back() = std::move(entry);
+        emit topReplaced(page);
     } else {
         m_stack.push_back(std::move(entry));
         QVariantMap shown = page;

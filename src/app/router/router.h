@@ -44,8 +44,10 @@ signals:
 //
 // Navigations run one at a time in the order they were asked for, each after
 // its redirect has answered. `go` replaces the whole stack with the page of
-// the location; `push` adds a page on top; `pop` removes the top page and
-// completes the push that added it with the given result.
+// the location; `push` adds a page on top; `replaceTop` puts a page in the
+// place of the top one, whose push then completes when the new page goes;
+// `pop` removes the top page and completes the push that added it with the
+// given result.
 class Router : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString location READ location NOTIFY stackChanged)
@@ -87,6 +89,7 @@ public:
     // The same push, for a page that fades in over the current one; its
     // page map says "transition": "fade".
     Q_INVOKABLE void pushLocationFaded(const QString& location, const QVariant& extra = {});
+    Q_INVOKABLE void replaceTop(const QString& location, const QVariant& extra = {});
 
     const std::vector<RouteDefinition>& routes() const { return m_routes; }
     QString location() const;
@@ -102,6 +105,8 @@ signals:
     // What a StackView does: replace everything, push one page, pop one.
     void replaced(const QVariantMap& page);
     void pushed(const QVariantMap& page);
+    // The top page only, the pages under it stay.
+    void topReplaced(const QVariantMap& page);
     void popped();
     void settled();
 
@@ -111,7 +116,7 @@ private:
         RouteMatch match;
         std::shared_ptr<Completion> popped;
     };
-    enum class Kind { go, push, pushFaded };
+    enum class Kind { go, push, pushFaded, replaceTop };
     struct Request {
         Kind kind;
         QString location;

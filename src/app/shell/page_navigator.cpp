@@ -98,6 +98,7 @@ void PageNavigator::setRouter(Router* router)
         m_routerConnections = {
             connect(router, &Router::replaced, this, &PageNavigator::showReplaced),
             connect(router, &Router::pushed, this, &PageNavigator::showPushed),
+            connect(router, &Router::topReplaced, this, &PageNavigator::showTopReplaced),
             connect(router, &Router::popped, this, &PageNavigator::closePopped),
         };
     }
@@ -241,6 +242,22 @@ void PageNavigator::showPushed(const QVariantMap& page)
 {
     const bool faded = page.value(QStringLiteral("transition")).toString() == QLatin1String("fade");
     m_routed.emplace_back(pushRoutePage(page, faded ? PageEntry::Fade : PageEntry::FadeScale));
+}
+
+void PageNavigator::showTopReplaced(const QVariantMap& page)
+{
+    // The router has already put the new page in the old one's place: the
+    // old page leaves without telling it, before the new one comes, which
+    // then stands where the old one stood (over the overlay host, if it was
+    // lifted there).
+    if (!m_routed.empty()) {
+        QPointer<PageEntry> old = m_routed.back();
+        m_routed.pop_back();
+        if (old && m_stack) {
+            m_stack->remove(old);
+        }
+    }
+    m_routed.emplace_back(pushRoutePage(page, PageEntry::Instant));
 }
 
 void PageNavigator::closePopped()

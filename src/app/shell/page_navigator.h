@@ -116,6 +116,7 @@ private:
 
     void showReplaced(const QVariantMap& page);
     void showPushed(const QVariantMap& page);
+    void showTopReplaced(const QVariantMap& page);
     void closePopped();
     PageEntry* pushRoutePage(const QVariantMap& page, int transition);
     void pageLeft(PageEntry* entry, const QVariant& result);

@@ -66,9 +66,11 @@ void AuthPageController::go(const QString& location, const QVariant& extra)
     }
 }
 
-QVariantMap AuthPageController::carrying(const QString& email)
+void AuthPageController::switchTo(const QString& location, const QString& email)
 {
-    return {{QStringLiteral("email"), email}};
+    if (m_context && m_context->router()) {
+        m_context->router()->replaceTop(location, QVariantMap{{QStringLiteral("email"), email}});
+    }
 }
 
 QString AuthPageController::carriedEmail(const QVariant& extra)

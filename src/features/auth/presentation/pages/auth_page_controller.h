@@ -52,11 +52,13 @@ protected:
             holder->add(std::move(event));
         }
     }
-    // Replaces the location, as the links between the two pages do.
+    // Replaces the location, as a success does.
     void go(const QString& location, const QVariant& extra = {});
-    // What a link to the other form carries: the e-mail typed so far, which
-    // that form starts with (AuthPageController::carriedEmail reads it).
-    static QVariantMap carrying(const QString& email);
+    // The links between the two forms: the other form takes this one's
+    // place, carrying the e-mail typed so far, which that form starts with
+    // (AuthPageController::carriedEmail reads it). Only this page is
+    // replaced, so forms pushed from the settings still lead back there.
+    void switchTo(const QString& location, const QString& email);
 
 private:
     void react(const AuthState& state);

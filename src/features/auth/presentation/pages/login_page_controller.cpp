@@ -58,7 +58,7 @@ void LoginPageController::togglePasswordHidden()
 
 void LoginPageController::openRegistration()
 {
-    go(QStringLiteral("/register"), carrying(m_fields.email));
+    switchTo(QStringLiteral("/register"), m_fields.email);
 }
 
 } // namespace orvane

@@ -66,7 +66,7 @@ void RegisterPageController::toggleConfirmationHidden()
 
 void RegisterPageController::openLogin()
 {
-    go(QStringLiteral("/login"), carrying(m_fields.email));
+    switchTo(QStringLiteral("/login"), m_fields.email);
 }
 
 } // namespace orvane
