@@ -9,6 +9,7 @@
 // command chosen over a kanban board's button leaves the board alone. The
 // slash menu keeps inside the editor at the top and the bottom of a note.
 // Each callout's sign can be seen in every theme.
+// A dragged row's card keeps inside the editor by its right edge.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
@@ -480,6 +481,56 @@ TEST_F(KnowledgeEditorWindow, ATickedToDoShowsItsCheckMarkInEachTheme)
     }
     themes->setMode(UiTheme::Light);
     themes->finishAnimation();
+}
+
+
+// A row dragged onto the right edge of another, by the window's right side:
+// the drag card ("Перемещение блока...") stays whole inside the editor
+// instead of running past the window, and the drop still lands on the edge
+// under the pointer, making columns.
+TEST_F(KnowledgeEditorWindow, TheDragCardStaysInsideTheEditorByItsRightEdge)
+{
+    openEditor(1000, QStringLiteral(R"({"version":1,"blocks":[)"
+                                    R"({"type":"text","id":"a","text":"A"},{"type":"text","id":"b","text":"B"}]})"));
+    QQuickItem* editor = shown(m_window, "blockEditor");
+    auto* controller = editor->property("controller").value<KnowledgeBlockEditorController*>();
+    ASSERT_NE(controller, nullptr);
+    QQuickItem* moved = shown(m_window, "blockRow_1");
+    ASSERT_NE(moved, nullptr);
+    QQuickItem* handle = test::findItem(moved, QStringLiteral("dragHandle"));
+    ASSERT_NE(handle, nullptr);
+    const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() - 6)).toPoint();
+    QQuickItem* edge = test::findItem(shown(m_window, "blockRow_0"), QStringLiteral("edgeRight_0"));
+    ASSERT_NE(edge, nullptr);
+
+    QTest::mouseMove(m_window, from);
+    QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+    QQuickItem* card = test::findItem(editor, QStringLiteral("dragCard"));
+    ASSERT_NE(card, nullptr);
+    const QPoint steps = QPoint(0, -40);
+    for (int i = 1; i <= 8; ++i) {
+        QTest::mouseMove(m_window, from + steps * i / 8);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible() && edge->isVisible(); }, 5000));
+    const QPoint target = edge->mapToScene(QPointF(edge->width() / 2, edge->height() / 2)).toPoint();
+    const QPoint start = from + steps;
+    for (int i = 1; i <= 12; ++i) {
+        QTest::mouseMove(m_window, start + (target - start) * i / 12);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edge->property("containsDrag").toBool(); }, 5000));
+    drawFrame(m_window);
+
+    const QRectF editorRect = editor->mapRectToScene(QRectF(0, 0, editor->width(), editor->height()));
+    const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    EXPECT_GT(target.x() + card->width(), editorRect.right()) << "the pointer is near enough the edge to matter";
+    EXPECT_GE(cardRect.left(), editorRect.left());
+    EXPECT_LE(cardRect.right(), editorRect.right());
+    EXPECT_LE(cardRect.right(), m_window->width());
+
+    QTest::mouseRelease(m_window, Qt::LeftButton, {}, target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->currentContent().contains(QStringLiteral("column")); }, 5000))
+        << qPrintable(controller->currentContent());
 }
 
 } // namespace

@@ -223,10 +223,15 @@ Item {
         property int sourceIndex: -1
         property point grab
 
+        // The card keeps whole inside the editor, near an edge too; its hot
+        // spot stays under the pointer, so the drop lands where the pointer is.
         function follow(scenePoint) {
             const p = root.mapFromItem(null, scenePoint.x, scenePoint.y);
-            dragCard.x = p.x - dragCard.grab.x;
-            dragCard.y = p.y - dragCard.grab.y;
+            const x = Math.max(0, Math.min(p.x - dragCard.grab.x, root.width - dragCard.width));
+            const y = Math.max(0, Math.min(p.y - dragCard.grab.y, root.height - dragCard.height));
+            dragCard.Drag.hotSpot = Qt.point(p.x - x, p.y - y);
+            dragCard.x = x;
+            dragCard.y = y;
         }
 
         objectName: "dragCard"
@@ -240,8 +245,6 @@ Item {
         border.color: Qt.rgba(1, 1, 1, 0.12)
         Drag.keys: ["orvane/block-row"]
         Drag.source: dragCard
-        Drag.hotSpot.x: dragCard.grab.x
-        Drag.hotSpot.y: dragCard.grab.y
 
         Row {
             id: cardRow
