@@ -742,6 +742,88 @@ TEST_F(ProgramAppRoot, ALongTitleOpensFromItsStartAndKeepsWhatIsTypedAfterIt)
     EXPECT_EQ(read.value().first().title, typed);
 }
 
+// A row's open button shows its tip while hovered; pressing it opens the
+// detail dialog and the tip goes with the press, not left over the dialog.
+TEST_F(ProgramAppRoot, TheOpenButtonsTipGoesWhenItOpensTheDetailDialog)
+{
+    ActivitiesBloc& bloc = m_locator->ref<ActivitiesBloc>();
+    Activity stored;
+    stored.id = QStringLiteral("a-tip");
+    stored.title = QStringLiteral("Read");
+    stored.type = ActivityType::task;
+    stored.dueDate = QDate::currentDate().startOfDay();
+    stored.createdAt = QDateTime::currentDateTime();
+    QQuickWindow* window = startShell(1400);
+    ASSERT_NE(window, nullptr);
+    bloc.add(AddActivityEvent{stored});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.isLoaded() && bloc.runningHandlers() == 0; }, 5000));
+    QQuickItem* button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showInDesktopList(window, QStringLiteral("a-tip"), QStringLiteral("openButton"), button));
+    QObject* attached = nullptr;
+    for (QObject* child : button->children()) {
+        if (QByteArray(child->metaObject()->className()).contains("ToolTipAttached")) {
+            attached = child;
+        }
+    }
+    ASSERT_NE(attached, nullptr);
+    const auto tipShown = [&] {
+        auto* tip = attached->property("toolTip").value<QObject*>();
+        return tip != nullptr && tip->property("visible").toBool()
+            && tip->property("text").toString() == QStringLiteral("Открыть");
+    };
+
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mouseMove(window, centre);
+    ASSERT_TRUE(QTest::qWaitFor(tipShown, 3000)) << "the hovered button shows its tip";
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "activityDetailPage") != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tipShown(); }, 2000)) << "the tip is not left over the dialog";
+    EXPECT_NE(shown(window, "activityDetailPage"), nullptr) << "while the dialog stays open";
+}
+
+// The desktop month calendar opens with its floating mode pill over the
+// space above the days: no day cell of the months in view lies under it.
+TEST_F(ProgramAppRoot, TheMonthCalendarsPillCoversNoDayCell)
+{
+    QQuickWindow* window = startShell(1400);
+    ASSERT_NE(window, nullptr);
+    auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
+    ASSERT_NE(layout, nullptr);
+    layout->chooseMode(static_cast<int>(navigation::DesktopDisplayMode::calendar));
+    QQuickItem* nav = nullptr;
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        nav = shown(window, "floatingNav");
+        list = shown(window, "monthList");
+        return nav != nullptr && list != nullptr && nav->opacity() == 1.0 && list->height() > 0;
+    }, 5000));
+    QQuickItem* pill = test::findItem(nav, QStringLiteral("floatingPill"), true);
+    ASSERT_NE(pill, nullptr);
+    ASSERT_NO_FATAL_FAILURE(drawFrame(window));
+    const QRectF pillRect = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
+    const QRectF listRect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+
+    int cellsInView = 0;
+    std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (item->objectName().startsWith(QStringLiteral("monthDay_")) && !item->childItems().isEmpty()) {
+            QQuickItem* drawn = item->childItems().first();
+            const QRectF cell = drawn->mapRectToScene(QRectF(0, 0, drawn->width(), drawn->height()));
+            if (cell.intersects(listRect)) {
+                ++cellsInView;
+                EXPECT_FALSE(cell.intersects(pillRect))
+                    << item->objectName().toStdString() << " at y " << cell.top() << " under the pill ending at "
+                    << pillRect.bottom();
+            }
+        }
+        for (QQuickItem* child : item->childItems()) {
+            visit(child);
+        }
+    };
+    visit(list);
+    EXPECT_GE(cellsInView, 7) << "at least a week of days is in view";
+    EXPECT_LT(pillRect.top(), listRect.top() + 60) << "the pill stays at the top of the calendar";
+}
+
 // Dialogs opened in a wide window stay whole inside it when it is narrowed
 // below them while they are open, down to the narrow layout: the activity
 // detail with its title as typed and its buttons, the icon chooser over it,

@@ -59,21 +59,30 @@ InstantPressedFeedback {
         id: button
 
         property string tip
+        // Pressed, the tip goes: what the press opens would show under it,
+        // and the pointer has not left to hide it. It comes back on the
+        // next hover.
+        property bool tipDismissed: false
         signal clicked()
 
         anchors.verticalCenter: parent.verticalCenter
         size: 22
         Controls.ToolTip.text: button.tip
-        Controls.ToolTip.visible: hover.hovered
+        Controls.ToolTip.visible: hover.hovered && !button.tipDismissed
         Controls.ToolTip.delay: 500
 
         HoverHandler {
             id: hover
+            onHoveredChanged: {
+                if (!hovered)
+                    button.tipDismissed = false
+            }
         }
 
         MouseArea {
             anchors.fill: parent
             anchors.margins: -4
+            onPressed: button.tipDismissed = true
             onClicked: button.clicked()
         }
     }

@@ -224,6 +224,13 @@ Item {
         active: root.monthShown
         Component.onCompleted: monthLoader.setSource("qrc:/Orvane/TimelineMonthView.qml", { controller: timeline })
     }
+    // The pill floats over the month's top; its days start clear of it.
+    Binding {
+        target: monthLoader.item
+        when: monthLoader.item !== null
+        property: "clearOf"
+        value: root.pillTop + floatingNav.height - root.monthHeaderHeight
+    }
 
     // The short scale-in when the days count or a mode changes; the first
     // appearance plays nothing.
@@ -253,12 +260,15 @@ Item {
         easing.type: Easing.OutBack
     }
 
+    // Where the pill rests while shown.
+    readonly property real pillTop: timeline.displayMode === 2 ? 45 + root.monthHeaderHeight : 20
     TimelineFloatingNav {
+        id: floatingNav
         objectName: "floatingNav"
         x: root.floatingNavLeftInset
         width: root.width - root.floatingNavLeftInset
         leftMargin: Math.max(20, timeline.pillLeftMargin - root.floatingNavLeftInset)
-        y: (timeline.displayMode === 2 ? 45 + root.monthHeaderHeight : 20) - (root.pillShown ? 0 : height)
+        y: root.pillTop - (root.pillShown ? 0 : height)
         controller: timeline
         wide: timeline.hourHeight < 60
         opacity: root.pillShown ? 1 : 0

@@ -12,7 +12,30 @@ Item {
     readonly property real cellSize: root.width / 7
     readonly property ListView list: months
 
+    // Where a floating control over the view ends, in the view's own
+    // coordinates: the opening month's days start below it.
+    property real clearOf: 0
+
     objectName: "timelineMonthView"
+
+    component MonthTitle: Text {
+        objectName: "monthTitle"
+        x: 16
+        topPadding: 20
+        bottomPadding: 8
+        textFormat: Text.PlainText
+        font.pixelSize: 17
+        font.weight: Font.Bold
+        color: Theme.isDark ? "white" : "black"
+    }
+
+    // A title as the months have, measured for the list's top.
+    MonthTitle {
+        id: titleProbe
+        objectName: "monthTitleProbe"
+        visible: false
+        text: "Январь"
+    }
 
     TimelineMonthModel {
         id: monthModel
@@ -23,7 +46,7 @@ Item {
         id: months
         objectName: "monthList"
         anchors.fill: parent
-        anchors.topMargin: 35
+        anchors.topMargin: Math.max(35, root.clearOf - titleProbe.height)
         clip: true
         model: monthModel
         boundsBehavior: Flickable.DragAndOvershootBounds
@@ -41,16 +64,8 @@ Item {
             objectName: "monthBlock_" + block.index
             width: months.width
 
-            Text {
-                objectName: "monthTitle"
-                x: 16
-                topPadding: 20
-                bottomPadding: 8
+            MonthTitle {
                 text: block.title
-                textFormat: Text.PlainText
-                font.pixelSize: 17
-                font.weight: Font.Bold
-                color: Theme.isDark ? "white" : "black"
             }
 
             Grid {
