@@ -72,6 +72,26 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !content->property("entering").toBool(); }, 5000));
     }
 
+    // Starts the shell `width` wide with one task due today, added through
+    // the activities holder, and hands back the item named `child` in its
+    // desktop list row.
+    void startWithTodaysTaskInTheList(int width, const QString& id, const QString& child, QQuickWindow*& window,
+                                      QQuickItem*& item)
+    {
+        ActivitiesBloc& bloc = m_locator->ref<ActivitiesBloc>();
+        Activity today;
+        today.id = id;
+        today.title = QStringLiteral("Run");
+        today.type = ActivityType::task;
+        today.dueDate = QDate::currentDate().startOfDay();
+        today.createdAt = QDateTime::currentDateTime();
+        window = startShell(width);
+        ASSERT_NE(window, nullptr);
+        bloc.add(AddActivityEvent{today});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.isLoaded() && bloc.runningHandlers() == 0; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(showInDesktopList(window, id, child, item));
+    }
+
 };
 
 TEST_F(ProgramAppRoot, AGuestOpensTheShellWhichFollowsTheStoredSettings)
@@ -623,18 +643,10 @@ TEST_F(ProgramAppRoot, AFailedWriteKeepsTheEditorOfARowsLinkedNoteOpen)
 TEST_F(ProgramAppRoot, AFailedWriteOfAListRowIsToldByTheWindow)
 {
     ActivitiesBloc& bloc = m_locator->ref<ActivitiesBloc>();
-    Activity today;
-    today.id = QStringLiteral("a-today");
-    today.title = QStringLiteral("Run");
-    today.type = ActivityType::task;
-    today.dueDate = QDate::currentDate().startOfDay();
-    today.createdAt = QDateTime::currentDateTime();
-    QQuickWindow* window = startShell(1000);
-    ASSERT_NE(window, nullptr);
-    bloc.add(AddActivityEvent{today});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.isLoaded() && bloc.runningHandlers() == 0; }, 5000));
+    QQuickWindow* window = nullptr;
     QQuickItem* button = nullptr;
-    ASSERT_NO_FATAL_FAILURE(showInDesktopList(window, QStringLiteral("a-today"), QStringLiteral("progressButton"), button));
+    ASSERT_NO_FATAL_FAILURE(
+        startWithTodaysTaskInTheList(1000, QStringLiteral("a-today"), QStringLiteral("progressButton"), window, button));
 
     m_files->appendHalfBeforeFailing = true;
     m_files->failAppendsToBox = 1000;
@@ -746,19 +758,10 @@ TEST_F(ProgramAppRoot, ALongTitleOpensFromItsStartAndKeepsWhatIsTypedAfterIt)
 // detail dialog and the tip goes with the press, not left over the dialog.
 TEST_F(ProgramAppRoot, TheOpenButtonsTipGoesWhenItOpensTheDetailDialog)
 {
-    ActivitiesBloc& bloc = m_locator->ref<ActivitiesBloc>();
-    Activity stored;
-    stored.id = QStringLiteral("a-tip");
-    stored.title = QStringLiteral("Read");
-    stored.type = ActivityType::task;
-    stored.dueDate = QDate::currentDate().startOfDay();
-    stored.createdAt = QDateTime::currentDateTime();
-    QQuickWindow* window = startShell(1400);
-    ASSERT_NE(window, nullptr);
-    bloc.add(AddActivityEvent{stored});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.isLoaded() && bloc.runningHandlers() == 0; }, 5000));
+    QQuickWindow* window = nullptr;
     QQuickItem* button = nullptr;
-    ASSERT_NO_FATAL_FAILURE(showInDesktopList(window, QStringLiteral("a-tip"), QStringLiteral("openButton"), button));
+    ASSERT_NO_FATAL_FAILURE(
+        startWithTodaysTaskInTheList(1400, QStringLiteral("a-tip"), QStringLiteral("openButton"), window, button));
     QObject* attached = nullptr;
     for (QObject* child : button->children()) {
         if (QByteArray(child->metaObject()->className()).contains("ToolTipAttached")) {
