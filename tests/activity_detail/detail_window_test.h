@@ -142,6 +142,20 @@ protected:
         shown.emplace(runShow(*context, std::move(args), &closed));
     }
 
+    // The same detail as a page pushed onto the stack, as the narrow window
+    // shows it, or as the wide window's dialog.
+    void showDetailAs(bool pushed, ActivityDetailArgs args)
+    {
+        if (pushed) {
+            context->pageStack()->push(QUrl(QStringLiteral("qrc:/Orvane/ActivityDetailPage.qml")),
+                                       {{QStringLiteral("extra"), activityDetailExtra(args)},
+                                        {QStringLiteral("routed"), false}},
+                                       PageEntry::Instant);
+        } else {
+            showDetail(std::move(args));
+        }
+    }
+
     static QCoro::Task<> runShow(AppContext& ctx, ActivityDetailArgs args, bool* done)
     {
         auto task = showActivityDetailOverlay(ctx, std::move(args));

@@ -440,14 +440,7 @@ TEST_F(DetailPageView, TheRecurrenceChipsReadTheirWholeCaptions)
     for (const auto& f : forms) {
         SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.width));
         openWindow(f.width, f.width == 1000 && !f.pushed ? 700 : 900);
-        if (f.pushed) {
-            context->pageStack()->push(QUrl(QStringLiteral("qrc:/Orvane/ActivityDetailPage.qml")),
-                {{QStringLiteral("extra"), activityDetailExtra({weekly, std::nullopt, std::nullopt})},
-                 {QStringLiteral("routed"), false}},
-                PageEntry::Instant);
-        } else {
-            showDetail({weekly, std::nullopt, std::nullopt});
-        }
+        showDetailAs(f.pushed, {weekly, std::nullopt, std::nullopt});
         ASSERT_EVENTUALLY(form() != nullptr);
         ASSERT_EVENTUALLY(find(QStringLiteral("weekdayChip6")) != nullptr);
         ASSERT_EVENTUALLY(overlaysSettled());
@@ -511,14 +504,7 @@ TEST_F(DetailPageView, TheDateButtonsAndTheDeleteRowReadTheirWholeTexts)
     for (const auto& f : forms) {
         SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.width));
         openWindow(f.width, 900);
-        if (f.pushed) {
-            context->pageStack()->push(QUrl(QStringLiteral("qrc:/Orvane/ActivityDetailPage.qml")),
-                {{QStringLiteral("extra"), activityDetailExtra({dated, std::nullopt, std::nullopt})},
-                 {QStringLiteral("routed"), false}},
-                PageEntry::Instant);
-        } else {
-            showDetail({dated, std::nullopt, std::nullopt});
-        }
+        showDetailAs(f.pushed, {dated, std::nullopt, std::nullopt});
         ASSERT_EVENTUALLY(form() != nullptr);
         ASSERT_EVENTUALLY(find(QStringLiteral("deleteButton")) != nullptr);
         ASSERT_EVENTUALLY(overlaysSettled());
