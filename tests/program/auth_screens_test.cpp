@@ -10,6 +10,7 @@
 #include "core/widgets/overlay_host.h"
 #include "features/auth/presentation/pages/login_page_controller.h"
 #include "features/auth/presentation/pages/register_page_controller.h"
+#include "features/settings/presentation/pages/settings_page_controller.h"
 #include "program/app_root_fixture.h"
 #include "support/message_capture.h"
 #include "server/test_sync_server.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSignalSpy>
 
 #include <chrono>
 
@@ -343,12 +345,18 @@ TEST_F(ProgramAuthScreens, FormsOpenedFromTheSettingsLeadBackToTheProgram)
     QQuickItem* back = test::findItem(item(QStringLiteral("loginPage")), QStringLiteral("backButton"));
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(back->isVisible()) << "the sign-in form has its back arrow";
+    // The settings read the account state again once the forms are gone;
+    // the test ends only after that reading, which holds the services.
+    auto* settings = m_window->findChild<SettingsPageController*>();
+    ASSERT_NE(settings, nullptr);
+    QSignalSpy reading(settings, &SettingsPageController::authLoadingChanged);
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
                       back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/" && item(QStringLiteral("loginPage")) == nullptr; }, 5000));
     EXPECT_EQ(m_root->router()->depth(), 1);
     EXPECT_EQ(item(QStringLiteral("mainPage")), shell.data()) << "the shell under the forms was kept";
     EXPECT_TRUE(m_server->requests().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.count() >= 2 && !settings->isAuthLoading(); }, 5000));
 }
 
 // The e-mail typed on one form is on the other after its link, both ways,
