@@ -9,6 +9,7 @@
 #include "lodex/format/binary_writer_impl.h"
 #include "lodex/format/crc32.h"
 #include "lodex/io/processors.h"
+#include "lodex/io/serial_queue.h"
 #include "lodex/lodex_error.h"
 #include "lodex/registry/type_registry_impl.h"
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <thread>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -371,6 +373,45 @@ TEST(LodexFrameDecoding, VisitorSeesEachDecodedFrameOnceAndItsRefusalFailsAsOneP
         EXPECT_EQ(errorOf([&] { decode(refusing(150)); }), QStringLiteral("refused"));
         EXPECT_EQ(errorOf([&] { decode(refusing(220)); }), QStringLiteral("refused"));
     }
+}
+
+// A box opens on its own thread and helpers while the window loads: every one
+// of them runs behind the thread that asked, and level with each other, so
+// that no part of the decoding waits long on the rest.
+TEST(LodexFrameDecoding, TheDecodingThreadsRunBehindTheOthersAndLevelWithEachOther)
+{
+    const int asking = threadPriority();
+    int lowered = asking;
+    std::thread([&lowered] {
+        lowerThreadPriority();
+        lowered = threadPriority();
+    }).join();
+    if (lowered >= asking) {
+        GTEST_SKIP() << "this process already runs at the lowest priority";
+    }
+    TypeRegistryImpl registry;
+    registerBuiltinAdapters(registry);
+    registry.registerAdapter(std::make_shared<test::TestRecordAdapter>());
+    const Image image = makeImage(registry, 240);
+    std::mutex seenLock;
+    std::map<std::thread::id, int> priorities;
+    {
+        SerialQueue boxThread;
+        boxThread.post([&] {
+            FrameHelper::decodeFrames(reinterpret_cast<const std::uint8_t*>(image.bytes.constData()),
+                                      static_cast<std::size_t>(image.bytes.size()), registry, 3,
+                                      [&](const Frame&) {
+                                          const std::lock_guard lock(seenLock);
+                                          priorities[std::this_thread::get_id()] = threadPriority();
+                                      });
+        });
+        boxThread.waitIdle();
+    }
+    ASSERT_EQ(priorities.size(), 3U);
+    for (const auto& [thread, priority] : priorities) {
+        EXPECT_EQ(priority, lowered);
+    }
+    EXPECT_EQ(threadPriority(), asking);
 }
 
 TEST(LodexFrameDecoding, EmptyImageAndImageOfLessThanOneFrame)

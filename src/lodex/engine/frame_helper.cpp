@@ -613,7 +613,11 @@ void runChunks(std::vector<Chunk>& chunks, std::size_t imageBytes, const Work& w
         std::vector<std::jthread> workers;
         workers.reserve(chunks.size() - 1);
         for (std::size_t c = 1; c < chunks.size(); ++c) {
-            workers.emplace_back([&runProfiled, &chunk = chunks[c], c] { runProfiled(chunk, c); });
+            workers.emplace_back([&runProfiled, &chunk = chunks[c], c] {
+                // Behind the window, as the box's own thread that decodes the first part.
+                lowerThreadPriority();
+                runProfiled(chunk, c);
+            });
         }
         runProfiled(chunks[0], 0);
     }

@@ -9,6 +9,16 @@ namespace lodex {
 // Work split over more threads than this only waits on itself.
 int usableProcessors();
 
+// Puts the calling thread behind the process's other threads for the rest of
+// its life. The store's threads open boxes while the window's types load and
+// its first frame is made; when processors are short, those go first and the
+// store takes what they leave, so the first frame no longer waits on both.
+void lowerThreadPriority();
+
+// The calling thread's priority on this system's scale, larger for a thread
+// that runs first; for tests.
+int threadPriority();
+
 // The decoding threads of the whole process. Boxes open together at start-up,
 // and each one splitting its file over every processor would put several
 // threads on each of them: they then only take turns, and take them from the

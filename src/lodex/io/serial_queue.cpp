@@ -1,5 +1,7 @@
 #include "lodex/io/serial_queue.h"
 
+#include "lodex/io/processors.h"
+
 namespace lodex {
 
 SerialQueue::SerialQueue() : m_thread([this] { run(); }) { }
@@ -31,6 +33,8 @@ void SerialQueue::waitIdle()
 
 void SerialQueue::run()
 {
+    // Background work: the box's reads, writes and openings.
+    lowerThreadPriority();
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || !m_tasks.empty(); });

@@ -18,7 +18,7 @@
 namespace lodex {
 
 // Runs tasks one at a time, in the order they were posted, on a background
-// thread of its own.
+// thread of its own, below the priority of the process's other threads.
 class SerialQueue {
 public:
     SerialQueue();

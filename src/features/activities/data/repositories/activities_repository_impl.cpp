@@ -3,6 +3,7 @@
 #include "core/data/repository_support.h"
 #include "core/utils/prefetch.h"
 #include "core/utils/logger.h"
+#include "lodex/io/processors.h"
 
 #include <QHash>
 #include <QTimer>
@@ -163,6 +164,8 @@ void ActivitiesRepositoryImpl::prepareList()
         auto records = m_activities.values();
         const std::uint64_t changeCount = m_activities.changeCount();
         m_prepared = PreparedList{changeCount, std::async(std::launch::async, [records = std::move(records)] {
+                                      // Made while the window loads: that goes first.
+                                      lodex::lowerThreadPriority();
                                       return listOf(records);
                                   }).share()};
     } catch (const std::exception&) {
