@@ -133,6 +133,21 @@ void BM_FirstListAfterOpening(benchmark::State& state)
 }
 BENCHMARK(BM_FirstListAfterOpening)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Opening the box of 10,000 activities from its file, decoded on the
+// calling thread alone: what a start spends on the records.
+void BM_OpenTheActivitiesBox(benchmark::State& state)
+{
+    const QTemporaryDir home;
+    std::make_unique<Store>(home.path(), 10000).reset();
+    for (auto _ : state) {
+        auto store = std::make_unique<Store>(home.path());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTheActivitiesBox)->Unit(benchmark::kMillisecond)->Iterations(30);
+
 void BM_ReorderUndated(benchmark::State& state)
 {
     Store store(static_cast<int>(state.range(0)) * 2);

@@ -20,6 +20,31 @@ lodex::Value dateTimeValue(const QDateTime& dt)
 
 } // namespace
 
+RecordReader::InlineValues::~InlineValues()
+{
+    for (std::size_t i = 0; i < m_size; ++i) {
+        (*this)[i].~Value();
+    }
+}
+
+template <typename Make>
+void RecordReader::store(std::size_t slot, Make&& make)
+{
+    if (slot < kInlineFields) {
+        if (slot == m_inline.size()) {
+            m_inline.append(make);
+        } else {
+            m_inline[slot] = make();
+        }
+        return;
+    }
+    if (slot - kInlineFields == m_overflow.size()) {
+        m_overflow.push_back(make());
+    } else {
+        m_overflow[slot - kInlineFields] = make();
+    }
+}
+
 RecordReader::RecordReader(lodex::BinaryReader& reader, const char* recordName, std::initializer_list<int> textFields)
     : m_recordName(recordName)
 {
@@ -36,23 +61,12 @@ RecordReader::RecordReader(lodex::BinaryReader& reader, const char* recordName, 
             std::erase_if(m_texts, [index](const auto& t) { return t.first == index; });
             if (auto text = reader.readText()) {
                 m_texts.emplace_back(index, std::move(*text));
-                place(static_cast<std::size_t>(slot)) = lodex::Value();
+                store(static_cast<std::size_t>(slot), [] { return lodex::Value(); });
                 continue;
             }
         }
-        place(static_cast<std::size_t>(slot)) = reader.read();
+        store(static_cast<std::size_t>(slot), [&reader] { return reader.read(); });
     }
-}
-
-lodex::Value& RecordReader::place(std::size_t slot)
-{
-    if (slot < kInlineFields) {
-        return m_inline[slot];
-    }
-    if (slot - kInlineFields == m_overflow.size()) {
-        m_overflow.emplace_back();
-    }
-    return m_overflow[slot - kInlineFields];
 }
 
 const lodex::Value& RecordReader::at(std::size_t slot) const

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
+#include <new>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -60,15 +62,47 @@ private:
     QDateTime asDateTime(int index, const lodex::Value& v) const;
     QStringList asStringList(int index, const lodex::Value& v) const;
 
-    lodex::Value& place(std::size_t slot);
     const lodex::Value& at(std::size_t slot) const;
 
     // Every record kind has fewer fields than this: their values stay in
     // the reader itself, without a buffer of their own per record.
     static constexpr std::size_t kInlineFields = 48;
 
+    // The first kInlineFields values, made in place as they are read: a
+    // record is decoded for every stored one at each start, and making all
+    // of them empty first, then moving each value in, took a tenth of it.
+    class InlineValues {
+    public:
+        InlineValues() = default;
+        InlineValues(const InlineValues&) = delete;
+        InlineValues& operator=(const InlineValues&) = delete;
+        ~InlineValues();
+        std::size_t size() const { return m_size; }
+        lodex::Value& operator[](std::size_t i) { return *std::launder(reinterpret_cast<lodex::Value*>(m_bytes) + i); }
+        const lodex::Value& operator[](std::size_t i) const
+        {
+            return *std::launder(reinterpret_cast<const lodex::Value*>(m_bytes) + i);
+        }
+        // Makes the next value from `make`'s result, with no move between.
+        template <typename Make>
+        void append(Make&& make)
+        {
+            ::new (static_cast<void*>(reinterpret_cast<lodex::Value*>(m_bytes) + m_size)) lodex::Value(make());
+            ++m_size;
+        }
+
+    private:
+        alignas(lodex::Value) std::byte m_bytes[kInlineFields * sizeof(lodex::Value)];
+        std::size_t m_size = 0;
+    };
+
+    // Stores the value `make` returns in `slot`, a new one or one read
+    // before (a repeated index keeps the later value).
+    template <typename Make>
+    void store(std::size_t slot, Make&& make);
+
     const char* m_recordName;
-    std::array<lodex::Value, kInlineFields> m_inline;
+    InlineValues m_inline;
     std::vector<lodex::Value> m_overflow; // the values beyond kInlineFields
     std::size_t m_count = 0;
     std::array<std::int16_t, 256> m_slot;

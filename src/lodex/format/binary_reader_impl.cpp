@@ -22,12 +22,12 @@ std::uint32_t loadU32(const std::uint8_t* p)
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-[[noreturn]] void notEnoughBytes()
+} // namespace
+
+void BinaryReaderImpl::notEnoughBytes()
 {
     throw RangeError(QStringLiteral("Not enough bytes available."));
 }
-
-} // namespace
 
 BinaryReaderImpl::BinaryReaderImpl(QByteArray bytes, const TypeRegistryImpl* registry)
     : m_owned(std::move(bytes)),
@@ -44,13 +44,6 @@ BinaryReaderImpl::BinaryReaderImpl(const std::uint8_t* data, std::size_t size, c
 {
 }
 
-void BinaryReaderImpl::require(std::uint64_t n) const
-{
-    if (n > m_limit - m_offset) {
-        notEnoughBytes();
-    }
-}
-
 void BinaryReaderImpl::limitAvailableBytes(std::int64_t n)
 {
     if (n < 0) {
@@ -58,12 +51,6 @@ void BinaryReaderImpl::limitAvailableBytes(std::int64_t n)
     }
     require(static_cast<std::uint64_t>(n));
     m_limit = m_offset + static_cast<std::size_t>(n);
-}
-
-int BinaryReaderImpl::readByte()
-{
-    require(1);
-    return m_data[m_offset++];
 }
 
 std::uint32_t BinaryReaderImpl::readU32()

@@ -22,7 +22,11 @@ public:
     // Over bytes owned by the caller, which must outlive the reader.
     BinaryReaderImpl(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl* registry);
 
-    int readByte() override;
+    int readByte() override
+    {
+        require(1);
+        return m_data[m_offset++];
+    }
     std::int64_t readInt() override;
     double readDouble() override;
     bool readBool() override;
@@ -70,7 +74,13 @@ public:
 private:
     void limitAvailableBytes(std::int64_t n);
     void resetLimit() { m_limit = m_size; }
-    void require(std::uint64_t n) const;
+    void require(std::uint64_t n) const
+    {
+        if (n > m_limit - m_offset) {
+            notEnoughBytes();
+        }
+    }
+    [[noreturn]] static void notEnoughBytes();
     std::uint32_t readU32();
     std::size_t readCount(std::size_t minElementSize);
     double readIntegerDouble();
