@@ -761,6 +761,37 @@ TEST_P(BlockKindViews, ATableGrowsAndAnUndoOfACellKeepsTheFocus)
     expectCloseButtonRule();
 }
 
+// A cell that grows with its lines takes its whole row with it, so the
+// cells beside it keep to the grid's lines and the rows below move down.
+TEST_P(BlockKindViews, ACellOfSeveralLinesMakesItsWholeRowTaller)
+{
+    openWith(TableBlock{ "t", { { "", "b", "c" }, { "d", "e", "f" } } });
+    QQuickItem* first = inView("cell_0_0");
+    ASSERT_NE(first, nullptr);
+    const qreal oneLine = first->height();
+    EXPECT_GE(oneLine, 44);
+    QQuickItem* edit = test::findItem(first, QStringLiteral("cellField"));
+    edit->forceActiveFocus();
+    type("milk");
+    key(Qt::Key_Return);
+    type("bread");
+    EXPECT_EQ(storedBlock(), EditorBlock(TableBlock{ "t", { { "milk\nbread", "b", "c" }, { "d", "e", "f" } } }));
+    ASSERT_EVENTUALLY(first->height() > oneLine + 10);
+    for (const char* name : { "cell_0_1", "cell_0_2" }) {
+        EXPECT_EQ(inView(name)->height(), first->height()) << name;
+    }
+    const QRectF below = inView("cell_1_0")->mapRectToScene(QRectF(0, 0, 1, 1));
+    const QRectF above = first->mapRectToScene(QRectF(0, 0, 1, first->height()));
+    EXPECT_NEAR(below.top(), above.bottom() - 1, 0.5); // the shared line
+    EXPECT_EQ(inView("cell_1_1")->height(), oneLine);
+    // The row shrinks back when its lines go.
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Backspace);
+    }
+    ASSERT_EVENTUALLY(first->height() == oneLine);
+    EXPECT_EQ(inView("cell_0_2")->height(), oneLine);
+}
+
 TEST_P(BlockKindViews, ARaggedTableShowsMissingCellsEmptyAndFillsARowOnlyWhenEdited)
 {
     openWith(TableBlock{ "t", { { "a", "b", "c" }, { "d" }, { "e", "f", "g", "h" } } });

@@ -134,9 +134,21 @@ BlockKindView {
                                 id: line
 
                                 required property int index
+                                // Every cell of a row is as tall as the row's
+                                // tallest text, so the lines stay a grid.
+                                property real cellHeight: 44
 
                                 function cellAt(column) {
                                     return lineCells.itemAt(column);
+                                }
+                                function fitCells() {
+                                    let tallest = 44;
+                                    for (let i = 0; i < lineCells.count; ++i) {
+                                        const cell = lineCells.itemAt(i);
+                                        if (cell !== null)
+                                            tallest = Math.max(tallest, cell.wanted);
+                                    }
+                                    line.cellHeight = tallest;
                                 }
 
                                 spacing: -1
@@ -145,16 +157,20 @@ BlockKindView {
                                     id: lineCells
 
                                     model: root.columnCount
+                                    onItemAdded: line.fitCells()
 
                                     delegate: Rectangle {
                                         id: cell
 
                                         required property int index
                                         readonly property alias field: field
+                                        readonly property real wanted: Math.max(44, field.height + 20)
+
+                                        onWantedChanged: line.fitCells()
 
                                         objectName: "cell_" + line.index + "_" + cell.index
                                         width: root.cellWidth
-                                        height: Math.max(44, field.height + 20)
+                                        height: line.cellHeight
                                         color: Qt.rgba(0, 0, 0, 0.3)
                                         border.width: 1
                                         border.color: Qt.rgba(1, 1, 1, 0.25)
