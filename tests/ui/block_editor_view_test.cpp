@@ -255,6 +255,46 @@ TEST_F(BlockEditorView, EnterSplitsAtTheCaretAndBackspaceInAnEmptyBlockMerges)
     EXPECT_EQ(controller->state().document().blocks.at(0).id(), QString("a"));
 }
 
+// Enter on the last line shown, and the caret moving down a tall code
+// block, scroll the view so that what is typed is seen; a scroll by the
+// wheel is left where it is.
+TEST_F(BlockEditorView, TheCaretStaysInSightAsLinesAreAdded)
+{
+    std::vector<EditorBlock> blocks;
+    for (int i = 0; i < 12; ++i) {
+        blocks.push_back(para(QStringLiteral("p%1").arg(i), QStringLiteral("line %1").arg(i)));
+    }
+    blocks.push_back(CodeBlock{ "cd", "", "" });
+    open(std::move(blocks));
+    QQuickItem* flick = test::findItem(window->contentItem(), QStringLiteral("editorFlick"));
+    const QRectF view = flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->height()));
+    const auto caretShown = [&](QQuickItem* edit) {
+        const QRectF caret = edit->mapRectToScene(edit->property("cursorRectangle").toRectF());
+        return view.contains(caret);
+    };
+    focus(11, 7);
+    for (int i = 0; i < 8; ++i) {
+        key(Qt::Key_Return);
+        type("more");
+        QQuickItem* typing = field(12 + i);
+        ASSERT_NE(typing, nullptr);
+        ASSERT_EVENTUALLY(typing->hasActiveFocus());
+        ASSERT_EVENTUALLY(caretShown(typing)) << "after Enter " << i + 1;
+    }
+    QQuickItem* code = test::findItem(row(20), QStringLiteral("codeField"));
+    ASSERT_NE(code, nullptr);
+    code->forceActiveFocus();
+    for (int i = 0; i < 14; ++i) {
+        type("x");
+        key(Qt::Key_Return);
+    }
+    ASSERT_EVENTUALLY(caretShown(code));
+    const qreal scrolled = flick->property("contentY").toReal();
+    flick->setProperty("contentY", 0);
+    EXPECT_EQ(flick->property("contentY").toReal(), 0.0);
+    EXPECT_GT(scrolled, 0.0);
+}
+
 TEST_F(BlockEditorView, TypingKeepsTheViewAndTheCaretAndDoesNotEchoOutsideChanges)
 {
     open({ para("a", "one"), para("b", "two") });

@@ -31,11 +31,51 @@ Item {
 
     // Whether the focus is in the editor (a text block, or the editor itself).
     function holdsFocus() {
-        for (let item = root.Window.activeFocusItem; item !== null; item = item.parent) {
+        return root.holds(root.Window.activeFocusItem);
+    }
+    function holds(item) {
+        for (; item !== null; item = item.parent) {
             if (item === root)
                 return true;
         }
         return false;
+    }
+
+    // The field of a block the user types in, or null.
+    readonly property TextEdit typingField: {
+        const item = root.Window.activeFocusItem;
+        return item instanceof TextEdit && root.holds(item) ? item as TextEdit : null;
+    }
+
+    // The caret stays in sight while the user types: Enter on the last line
+    // shown, or the focus going to a block below the view, scrolls to it.
+    function keepCaretInSight() {
+        const field = root.typingField;
+        if (field === null || scroll.running || controller.draggedIndex >= 0)
+            return;
+        // A line just added may not be in the view's height yet.
+        flick.forceLayout();
+        const caret = field.cursorRectangle;
+        const top = field.mapToItem(flick.contentItem, caret.x, caret.y).y;
+        const shown = flick.height - flick.bottomMargin;
+        let wanted = flick.contentY;
+        if (top < flick.contentY)
+            wanted = top;
+        else if (top + caret.height > flick.contentY + shown)
+            wanted = top + caret.height - shown;
+        else
+            return;
+        const last = flick.originY + flick.contentHeight + flick.bottomMargin - flick.height;
+        flick.contentY = Math.max(flick.originY, Math.min(wanted, last));
+    }
+
+    onTypingFieldChanged: root.keepCaretInSight()
+
+    Connections {
+        target: root.typingField
+        function onCursorRectangleChanged() {
+            root.keepCaretInSight();
+        }
     }
 
     // The row at `index`, or null while it is not made.
