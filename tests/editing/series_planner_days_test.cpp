@@ -316,6 +316,13 @@ TEST(EditingSeriesPlannerDays, ThisAndFollowingKeepsEveryDayAndTakesTheNewValues
                 a.endTime = end;
             }
         }
+        // The dragged occurrence itself takes the new times too.
+        for (auto& e : whole.exceptions) {
+            if (fromTimeline && e.activityId == t->seriesId && DayMath::dayOf(e.originalDate) == t->day) {
+                e.overrideDueTime.reset();
+                e.overrideEndTime.reset();
+            }
+        }
 
         ActivitiesSnapshot after = t->held;
         const auto newId = [&ids] { return ids(); };

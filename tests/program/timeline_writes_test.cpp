@@ -273,6 +273,86 @@ TEST_F(TimelineWrites, AFailedCompletionOnTheStripLeavesTheBlockAsStored)
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored().status == ActivityStatus::completed; }, 5000));
 }
 
+// The strip over a daily series whose occurrence of today has its own times
+// (07:00 to 10:00): that block moved two hours earlier with "Это и
+// последующие" starts at 05:00 on today and on the days after, whether the
+// series starts today or earlier.
+class StripSeriesMove : public TimelineWrites, public ::testing::WithParamInterface<int> { };
+
+TEST_P(StripSeriesMove, TheMovedOccurrenceTakesTheNewTimesWithTheFollowingDays)
+{
+    const QDate first = today().addDays(GetParam());
+    Activity daily;
+    daily.id = QStringLiteral("a-daily");
+    daily.title = QStringLiteral("Пробежка");
+    daily.type = ActivityType::task;
+    daily.periodicity = ActivityPeriodicity::daily;
+    daily.dueDate = first.startOfDay();
+    daily.dueTime = QDateTime(first, QTime(9, 0));
+    daily.endTime = QDateTime(first, QTime(10, 0));
+    daily.createdAt = QDateTime::currentDateTime();
+    QQuickWindow* window = showWith(daily, navigation::DesktopDisplayMode::timeline);
+    ASSERT_NE(window, nullptr);
+    ActivitiesBloc& bloc = activities();
+    // What "Только это" of an earlier resize stored.
+    ActivityException own;
+    own.id = QStringLiteral("x-today");
+    own.activityId = daily.id;
+    own.originalDate = today().startOfDay();
+    own.overrideDueTime = QDateTime(today(), QTime(7, 0));
+    own.overrideEndTime = QDateTime(today(), QTime(10, 0));
+    own.createdAt = QDateTime::currentDateTime();
+    own.updatedAt = own.createdAt;
+    bloc.add(SaveActivityExceptionEvent{own});
+
+    QQuickItem* widget = shown(window, "horizontalTimeline");
+    ASSERT_NE(widget, nullptr);
+    auto* controller = widget->property("controller").value<HorizontalTimelineController*>();
+    auto* scroller = widget->property("flickable").value<QQuickItem*>();
+    ASSERT_TRUE(controller && scroller);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->initialScrollDone(); }, 5000));
+    // A split gives the following days a series of a new id.
+    const auto block = [&](int day) -> QQuickItem* {
+        for (const QVariant& shownBlock : controller->blocks()) {
+            const QVariantMap b = shownBlock.toMap();
+            if (b.value("dayOffset").toInt() == day) {
+                return blockOn(widget, QStringLiteral("stripBlock_") + b.value("id").toString(), "dayOffset", day);
+            }
+        }
+        return nullptr;
+    };
+    // Where the block of that day starts, in minutes of its day.
+    const auto startOf = [&](int day) {
+        QQuickItem* b = block(day);
+        const double column = (day + controller->daysBefore()) * controller->dayWidth();
+        return b != nullptr ? qRound((b->x() - column) / controller->hourWidth() * 60) : -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return startOf(0) == 7 * 60 && startOf(1) == 9 * 60; }, 5000));
+    scroller->setProperty("contentX", std::max(0.0, block(0)->x() - 300));
+    drawFrame(window);
+
+    const QPoint from = block(0)->mapToScene(QPointF(block(0)->width() / 2, block(0)->height() / 2)).toPoint();
+    const QPoint to = from - QPoint(qRound(2 * controller->hourWidth()), 0);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    drag(window, from, to);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    QQuickItem* thisAndFollowing = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (thisAndFollowing = shown(window, "questionButton2")) != nullptr; }, 5000));
+    clickCentre(window, thisAndFollowing);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return startOf(0) == 5 * 60 && startOf(1) == 5 * 60; }, 5000))
+        << "today at " << startOf(0) << ", tomorrow at " << startOf(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc.runningHandlers() == 0; }, 5000));
+    const auto* loaded = std::get_if<ActivitiesLoaded>(&bloc.state());
+    ASSERT_NE(loaded, nullptr);
+    for (const ActivityException& e : loaded->exceptions) {
+        EXPECT_FALSE(!e.isDeleted && e.originalDate.date() == today()) << "a live exception of today is left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SeriesStart, StripSeriesMove, ::testing::Values(0, -2),
+    [](const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? "Today" : "TwoDaysAgo"; });
+
 // The month calendar of the desktop, over a daily series stored from the
 // 1st of this month: the day whose occurrence is deleted loses its dot, the
 // days around it keep theirs.

@@ -361,6 +361,15 @@ ActivityException movedTo(ActivityException e, const QString& series)
     return e;
 }
 
+// The exception with times of its own, 07:00 to 10:00 on its day.
+ActivityException retimed(ActivityException e)
+{
+    const QDate day = e.originalDate.date();
+    e.overrideDueTime = QDateTime(day, QTime(7, 0));
+    e.overrideEndTime = QDateTime(day, QTime(10, 0));
+    return e;
+}
+
 TEST(TimelineTimeChangePlanner, ThisAndFutureSplitsTheSeriesAtTheOccurrence)
 {
     // The series ends on 9 December; a new one starts on the 10th with the
@@ -401,6 +410,16 @@ TEST(TimelineTimeChangePlanner, ThisAndFutureSplitsTheSeriesAtTheOccurrence)
          {dailySeries(), QDate(2026, 12, 1), QDate(2026, 12, 1), at(12, 1, 11), at(12, 1, 12)}, thisAndFuture,
          {{dailySeries()}, overrides},
          {UpdateActivityEvent{rewritten}}},
+        // The moved day's own times would keep it where it was.
+        {"a move on a later day takes the day's times off and keeps its title",
+         {shownOn10(), d10, d10, dec10(11), dec10(12)}, thisAndFuture,
+         {{dailySeries()}, {retimed(titledOn10())}},
+         {SaveActivityExceptionEvent{movedTo(titledOn10(), "s")}, UpdateActivityEvent{ended},
+          SaveActivityExceptionEvent{movedTo(titledOn10(), "id-1")}, AddActivityEvent{next}}},
+        {"a move on the first day drops a day that only had times",
+         {dailySeries(), QDate(2026, 12, 1), QDate(2026, 12, 1), at(12, 1, 11), at(12, 1, 12)}, thisAndFuture,
+         {{dailySeries()}, {retimed(exceptionOf("x1", "s", midnight(12, 1))), overrides[0]}},
+         {DeleteActivityExceptionEvent{"x1"}, UpdateActivityEvent{rewritten}}},
     });
 }
 

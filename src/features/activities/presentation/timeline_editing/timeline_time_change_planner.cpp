@@ -17,6 +17,23 @@ Activity storedOf(const TimelineTimeChange& change, const ActivitiesSnapshot& he
     return found != held.activities.cend() ? *found : change.activity;
 }
 
+// The exception without its times, or none when nothing else of it is left.
+std::optional<ActivityException> withoutTimes(ActivityException e)
+{
+    e.overrideDueTime.reset();
+    e.overrideEndTime.reset();
+    ActivityException bare;
+    bare.id = e.id;
+    bare.activityId = e.activityId;
+    bare.originalDate = e.originalDate;
+    bare.createdAt = e.createdAt;
+    bare.updatedAt = e.updatedAt;
+    if (e == bare) {
+        return std::nullopt;
+    }
+    return e;
+}
+
 } // namespace
 
 TimelineTimeChangePlanner::TimelineTimeChangePlanner(const Clock& clock, IdSource newId)
@@ -56,7 +73,29 @@ ActivitiesCommands TimelineTimeChangePlanner::plan(const TimelineTimeChange& cha
     const SeriesPlanner series(m_clock, [this] { return m_newId(); });
     const SeriesTarget target{stored, change.day, held};
     if (*choice == RecurringTimeEditChoice::thisAndFuture) {
-        return series.move(target, SeriesScope::thisAndFollowing, change.start, change.end);
+        // The day's own times would keep the moved block where it was while
+        // the days after it take the new ones; its other values stay.
+        ActivitiesCommands commands;
+        SeriesTarget rest = target;
+        const QString seriesId = ActivityOccurrence::seriesId(stored);
+        for (auto e = rest.held.exceptions.begin(); e != rest.held.exceptions.end();) {
+            const bool timed = e->overrideDueTime || e->overrideEndTime;
+            if (e->isDeleted || !timed || e->activityId != seriesId || DayMath::dayOf(e->originalDate) != change.day) {
+                ++e;
+                continue;
+            }
+            if (std::optional<ActivityException> kept = withoutTimes(*e)) {
+                kept->updatedAt = m_clock.now();
+                commands.append(SaveActivityExceptionEvent{*kept});
+                *e = *kept;
+                ++e;
+            } else {
+                commands.append(DeleteActivityExceptionEvent{e->id});
+                e = rest.held.exceptions.erase(e);
+            }
+        }
+        commands.append(series.move(rest, SeriesScope::thisAndFollowing, change.start, change.end));
+        return commands;
     }
     if (change.targetDay == change.day) {
         return series.move(target, SeriesScope::thisOnly, change.start, change.end);

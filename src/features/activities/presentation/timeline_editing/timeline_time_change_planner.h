@@ -33,7 +33,8 @@ struct TimelineTimeChange {
 // series needs a choice: thisOnly overrides that day's times, or, when it was
 // dropped on another day, takes the occurrence off its own day and keeps it
 // as an activity split off the series on the target day; thisAndFuture
-// splits the series at the occurrence's day (SeriesPlanner).
+// takes that day's own times off and splits the series at the occurrence's day
+// (SeriesPlanner).
 class TimelineTimeChangePlanner {
 public:
     TimelineTimeChangePlanner(const Clock& clock, IdSource newId);
