@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 namespace orvane {
 namespace {
@@ -305,6 +306,31 @@ TEST_F(KnowledgeSectionView, NarrowingAcross600SwapsTheGridAndTheList)
     // The return button brings the graph back.
     tap(find(QStringLiteral("knowledgeReturnToGraph")));
     EXPECT_FALSE(state->showList());
+}
+
+// The title bar is transparent: cards scrolled up must not show through
+// it. Its picture is the same before and after a scroll of the grid (wide)
+// and of the list (narrow).
+TEST_F(KnowledgeSectionView, ScrolledCardsStayOutOfTheTitleBar)
+{
+    held = someItems(40);
+    // The grid's cells grow in one after another; the list's cards do not.
+    for (const auto& [width, cards, card, grown] : {std::tuple{1000, "knowledgeGrid", "gridCell_10", true},
+                                                    std::tuple{599, "knowledgeList", "listCard_3", false}}) {
+        SCOPED_TRACE(width);
+        view.reset();
+        show(width);
+        state->setShowList(true);
+        QQuickItem* scroller = nullptr;
+        ASSERT_EVENTUALLY((scroller = find(QLatin1String(cards))) != nullptr);
+        ASSERT_EVENTUALLY(find(QLatin1String(card)) != nullptr && entered(grown ? QLatin1String(card) : QString()));
+        QQuickItem* header = find(QStringLiteral("knowledgeBaseHeader"));
+        ASSERT_NE(header, nullptr);
+        const QRect band = header->mapRectToScene(QRectF(0, 0, header->width(), header->height())).toRect();
+        const QImage before = view->grabWindow().copy(band);
+        scroller->setProperty("contentY", scroller->property("contentY").toDouble() + 150);
+        EXPECT_TRUE(view->grabWindow().copy(band) == before) << "cards show through the title bar";
+    }
 }
 
 TEST_F(KnowledgeSectionView, AGridCellMadeByAScrollShowsAtOnce)
