@@ -81,8 +81,8 @@ struct CardsChangeCase {
 
 class KnowledgeCardsChange : public ::testing::TestWithParam<CardsChangeCase> { };
 
-// The cards change row by row, never by a reset: a scrolled grid keeps its
-// place after a drop, an addition or a deletion.
+// The cards change row by row, not by a reset, while any row is kept: a
+// scrolled grid keeps its place after a drop, an addition or a deletion.
 TEST_P(KnowledgeCardsChange, RowsMoveInAndOutWithoutAReset)
 {
     const auto cardsOf = [](const char* ids) {
@@ -97,7 +97,9 @@ TEST_P(KnowledgeCardsChange, RowsMoveInAndOutWithoutAReset)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     model.setCards(cardsOf(GetParam().after));
-    EXPECT_EQ(resets.count(), 0);
+    if (*GetParam().before != '\0' && *GetParam().after != '\0') {
+        EXPECT_EQ(resets.count(), 0);
+    }
     QStringList ids;
     for (int row = 0; row < model.rowCount(); ++row) {
         ids.append(model.data(model.index(row), KnowledgeCardsModel::ItemIdRole).toString());
@@ -112,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnowledgeCardsChange,
         CardsChangeCase{"added", "1,2,3", "1,2,3,4"},
         CardsChangeCase{"deleted", "1,2,3,4", "1,3,4"},
         CardsChangeCase{"mixed", "1,2,3,4", "5,3,1"},
+        CardsChangeCase{"reversed", "1,2,3,4,5", "5,4,3,2,1"},
         CardsChangeCase{"emptied", "1,2", ""},
         CardsChangeCase{"filled", "", "1,2"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -158,6 +158,16 @@ void KnowledgeCardsModel::setCards(QList<KnowledgeCard> cards)
     // cells keep their delegates and a scrolled grid stays where it is
     // after a drop, an addition or a deletion.
     const int before = count();
+    if (before == 0 || cards.isEmpty()) {
+        // Nothing to keep: one reset, not a row at a time.
+        beginResetModel();
+        m_cards = std::move(cards);
+        endResetModel();
+        if (count() != before) {
+            emit countChanged();
+        }
+        return;
+    }
     QSet<QString> wanted;
     for (const KnowledgeCard& card : std::as_const(cards)) {
         wanted.insert(card.item.id);
@@ -170,19 +180,26 @@ void KnowledgeCardsModel::setCards(QList<KnowledgeCard> cards)
         }
     }
     for (int row = 0; row < cards.size(); ++row) {
-        const int found = indexOf(cards.at(row).item.id);
+        const QString& id = cards.at(row).item.id;
+        if (row < count() && m_cards.at(row).item.id == id) {
+            continue;
+        }
+        // The rows above are in place, so the card is looked for below only.
+        int found = -1;
+        for (int i = row + 1; i < count() && found < 0; ++i) {
+            if (m_cards.at(i).item.id == id) {
+                found = i;
+            }
+        }
         if (found < 0) {
             beginInsertRows({}, row, row);
             m_cards.insert(row, cards.at(row));
             endInsertRows();
             continue;
         }
-        if (found != row) {
-            // The rows above are in place already, so this one comes from below.
-            beginMoveRows({}, found, found, {}, row);
-            m_cards.move(found, row);
-            endMoveRows();
-        }
+        beginMoveRows({}, found, found, {}, row);
+        m_cards.move(found, row);
+        endMoveRows();
     }
     // A title, a preview or a star changes in place.
     m_cards = std::move(cards);
