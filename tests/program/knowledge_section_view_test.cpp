@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 namespace orvane {
 namespace {
@@ -140,6 +141,26 @@ protected:
     {
         ASSERT_NE(item, nullptr);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    // Holds a grid card until it lifts, then carries it over another card;
+    // the caller releases it.
+    void carry(QQuickItem* card, QQuickItem* onto)
+    {
+        auto* grid = find(QStringLiteral("knowledgeDesktopGrid"));
+        ASSERT_NE(grid, nullptr);
+        const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+        const QPoint to = onto->mapToScene(QPointF(onto->width() / 2, onto->height() / 2)).toPoint();
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+        ASSERT_EVENTUALLY(!grid->property("draggedId").toString().isEmpty());
+        for (int i = 1; i <= 10; ++i) {
+            QTest::mouseMove(view.get(), from + (to - from) * i / 10);
+        }
+    }
+
+    QPoint centreOf(QQuickItem* item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
     int overlays() const { return m_context.overlayHost()->entries()->rowCount(); }
@@ -262,13 +283,9 @@ TEST_F(KnowledgeSectionView, DraggingAGridCardOntoAnotherSendsOneReorder)
     ASSERT_EVENTUALLY((first = find(QStringLiteral("gridCell_1"))) && (fourth = find(QStringLiteral("gridCell_4"))));
     auto* grid = find(QStringLiteral("knowledgeDesktopGrid"));
     ASSERT_NE(grid, nullptr);
-    const QPoint from = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
-    const QPoint to = fourth->mapToScene(QPointF(fourth->width() / 2, fourth->height() / 2)).toPoint();
-    QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
-    ASSERT_EVENTUALLY(grid->property("draggedId").toString() == QStringLiteral("1"));
-    for (int i = 1; i <= 10; ++i) {
-        QTest::mouseMove(view.get(), from + (to - from) * i / 10);
-    }
+    ASSERT_NO_FATAL_FAILURE(carry(first, fourth));
+    EXPECT_EQ(grid->property("draggedId").toString(), QStringLiteral("1"));
+    const QPoint to = centreOf(fourth);
     auto* border = test::findItem(fourth, QStringLiteral("hoverBorder"));
     ASSERT_NE(border, nullptr);
     ASSERT_EVENTUALLY(border->opacity() == 1.0);
@@ -278,14 +295,37 @@ TEST_F(KnowledgeSectionView, DraggingAGridCardOntoAnotherSendsOneReorder)
     EXPECT_TRUE(grid->property("draggedId").toString().isEmpty());
 
     // Dropped back onto itself: nothing.
-    QQuickItem* moved = find(QStringLiteral("gridCell_1"));
-    ASSERT_NE(moved, nullptr);
+    QQuickItem* moved = nullptr;
+    ASSERT_EVENTUALLY((moved = find(QStringLiteral("gridCell_1"))) && centreOf(moved) == to);
     const QPoint at = moved->mapToScene(QPointF(moved->width() / 2, moved->height() / 2)).toPoint();
     QTest::mousePress(view.get(), Qt::LeftButton, {}, at);
     ASSERT_EVENTUALLY(grid->property("draggedId").toString() == QStringLiteral("1"));
     QTest::mouseMove(view.get(), at + QPoint(10, 10));
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, at + QPoint(10, 10));
     EXPECT_EQ(reorders.size(), 1);
+}
+
+// A drop in a scrolled grid leaves the grid where it was, the dropped card
+// in the target's place.
+TEST_F(KnowledgeSectionView, ADropKeepsTheGridScrolled)
+{
+    held = someItems(40);
+    show(1000);
+    state->setShowList(true);
+    QQuickItem* grid = nullptr;
+    ASSERT_EVENTUALLY((grid = find(QStringLiteral("knowledgeGrid"))) != nullptr && entered(QStringLiteral("gridCell_10")));
+    grid->setProperty("contentY", grid->property("contentY").toDouble() + 250);
+    const double scrolled = grid->property("contentY").toDouble();
+    QQuickItem* card = nullptr;
+    QQuickItem* target = nullptr;
+    ASSERT_EVENTUALLY((card = find(QStringLiteral("gridCell_16"))) && (target = find(QStringLiteral("gridCell_12"))));
+    const QPoint place = centreOf(target);
+    ASSERT_NO_FATAL_FAILURE(carry(card, target));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, place);
+    ASSERT_EQ(reorders.size(), 1);
+    // Found afresh: a reset model would have made new cells.
+    ASSERT_EVENTUALLY((card = find(QStringLiteral("gridCell_16"))) && centreOf(card) == place);
+    EXPECT_EQ(grid->property("contentY").toDouble(), scrolled);
 }
 
 TEST_F(KnowledgeSectionView, NarrowingAcross600SwapsTheGridAndTheList)
@@ -305,6 +345,31 @@ TEST_F(KnowledgeSectionView, NarrowingAcross600SwapsTheGridAndTheList)
     // The return button brings the graph back.
     tap(find(QStringLiteral("knowledgeReturnToGraph")));
     EXPECT_FALSE(state->showList());
+}
+
+// The title bar is transparent: cards scrolled up must not show through
+// it. Its picture is the same before and after a scroll of the grid (wide)
+// and of the list (narrow).
+TEST_F(KnowledgeSectionView, ScrolledCardsStayOutOfTheTitleBar)
+{
+    held = someItems(40);
+    // The grid's cells grow in one after another; the list's cards do not.
+    for (const auto& [width, cards, card, grown] : {std::tuple{1000, "knowledgeGrid", "gridCell_10", true},
+                                                    std::tuple{599, "knowledgeList", "listCard_3", false}}) {
+        SCOPED_TRACE(width);
+        view.reset();
+        show(width);
+        state->setShowList(true);
+        QQuickItem* scroller = nullptr;
+        ASSERT_EVENTUALLY((scroller = find(QLatin1String(cards))) != nullptr);
+        ASSERT_EVENTUALLY(find(QLatin1String(card)) != nullptr && entered(grown ? QLatin1String(card) : QString()));
+        QQuickItem* header = find(QStringLiteral("knowledgeBaseHeader"));
+        ASSERT_NE(header, nullptr);
+        const QRect band = header->mapRectToScene(QRectF(0, 0, header->width(), header->height())).toRect();
+        const QImage before = view->grabWindow().copy(band);
+        scroller->setProperty("contentY", scroller->property("contentY").toDouble() + 150);
+        EXPECT_TRUE(view->grabWindow().copy(band) == before) << "cards show through the title bar";
+    }
 }
 
 TEST_F(KnowledgeSectionView, AGridCellMadeByAScrollShowsAtOnce)

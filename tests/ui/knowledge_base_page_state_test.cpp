@@ -5,6 +5,9 @@
 
 #include "core/utils/text_prefix.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -68,6 +71,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnowledgeGridReorder,
         ReorderCase{"ontoItself", "3", "3", ""},
         ReorderCase{"vanishedDragged", "9", "2", ""},
         ReorderCase{"vanishedTarget", "2", "9", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CardsChangeCase {
+    const char* name;
+    const char* before;
+    const char* after;
+};
+
+class KnowledgeCardsChange : public ::testing::TestWithParam<CardsChangeCase> { };
+
+// The cards change row by row, not by a reset, while any row is kept: a
+// scrolled grid keeps its place after a drop, an addition or a deletion.
+TEST_P(KnowledgeCardsChange, RowsMoveInAndOutWithoutAReset)
+{
+    const auto cardsOf = [](const char* ids) {
+        QList<KnowledgeCard> cards;
+        for (const QString& id : QString::fromUtf8(ids).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            cards.append(KnowledgeCard::of(item(id), {}));
+        }
+        return cards;
+    };
+    KnowledgeCardsModel model;
+    model.setCards(cardsOf(GetParam().before));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.setCards(cardsOf(GetParam().after));
+    if (*GetParam().before != '\0' && *GetParam().after != '\0') {
+        EXPECT_EQ(resets.count(), 0);
+    }
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        ids.append(model.data(model.index(row), KnowledgeCardsModel::ItemIdRole).toString());
+    }
+    EXPECT_EQ(ids.join(QLatin1Char(',')), QString::fromUtf8(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnowledgeCardsChange,
+    ::testing::Values(
+        CardsChangeCase{"forwards", "1,2,3,4,5", "2,3,4,1,5"},
+        CardsChangeCase{"backwards", "1,2,3,4,5", "4,1,2,3,5"},
+        CardsChangeCase{"added", "1,2,3", "1,2,3,4"},
+        CardsChangeCase{"deleted", "1,2,3,4", "1,3,4"},
+        CardsChangeCase{"mixed", "1,2,3,4", "5,3,1"},
+        CardsChangeCase{"reversed", "1,2,3,4,5", "5,4,3,2,1"},
+        CardsChangeCase{"emptied", "1,2", ""},
+        CardsChangeCase{"filled", "", "1,2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class KnowledgeBaseState : public ::testing::Test {

@@ -25,7 +25,10 @@ Item {
     ListView {
         id: list
 
+        objectName: "knowledgeList"
         anchors.fill: parent
+        // Cards scrolled up would show through the transparent title bar.
+        clip: true
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         topMargin: 8

@@ -29,6 +29,9 @@ Item {
 
         objectName: "knowledgeGrid"
         anchors.fill: parent
+        // Cards scrolled up would show through the transparent title bar;
+        // the dragged card's image lies outside and is not cut.
+        clip: true
         anchors.leftMargin: 20
         anchors.rightMargin: 20 - root.spacing
         topMargin: 18

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QQmlEngine>
+#include <QSet>
 
 #include <algorithm>
 
@@ -153,20 +154,61 @@ QHash<int, QByteArray> KnowledgeCardsModel::roleNames() const
 
 void KnowledgeCardsModel::setCards(QList<KnowledgeCard> cards)
 {
-    const bool sameIds = std::equal(m_cards.begin(), m_cards.end(), cards.begin(), cards.end(),
-                                    [](const KnowledgeCard& a, const KnowledgeCard& b) { return a.item.id == b.item.id; });
-    if (sameIds) {
-        // Cells keep their delegates: a title or a star changes in place.
+    // Rows are removed, inserted and moved rather than reset, so that the
+    // cells keep their delegates and a scrolled grid stays where it is
+    // after a drop, an addition or a deletion.
+    const int before = count();
+    if (before == 0 || cards.isEmpty()) {
+        // Nothing to keep: one reset, not a row at a time.
+        beginResetModel();
         m_cards = std::move(cards);
-        if (!m_cards.isEmpty()) {
-            emit dataChanged(index(0), index(count() - 1));
+        endResetModel();
+        if (count() != before) {
+            emit countChanged();
         }
         return;
     }
-    beginResetModel();
+    QSet<QString> wanted;
+    for (const KnowledgeCard& card : std::as_const(cards)) {
+        wanted.insert(card.item.id);
+    }
+    for (int row = count() - 1; row >= 0; --row) {
+        if (!wanted.contains(m_cards.at(row).item.id)) {
+            beginRemoveRows({}, row, row);
+            m_cards.removeAt(row);
+            endRemoveRows();
+        }
+    }
+    for (int row = 0; row < cards.size(); ++row) {
+        const QString& id = cards.at(row).item.id;
+        if (row < count() && m_cards.at(row).item.id == id) {
+            continue;
+        }
+        // The rows above are in place, so the card is looked for below only.
+        int found = -1;
+        for (int i = row + 1; i < count() && found < 0; ++i) {
+            if (m_cards.at(i).item.id == id) {
+                found = i;
+            }
+        }
+        if (found < 0) {
+            beginInsertRows({}, row, row);
+            m_cards.insert(row, cards.at(row));
+            endInsertRows();
+            continue;
+        }
+        beginMoveRows({}, found, found, {}, row);
+        m_cards.move(found, row);
+        endMoveRows();
+    }
+    // A title, a preview or a star changes in place.
     m_cards = std::move(cards);
-    endResetModel();
-    emit countChanged();
+    if (!m_cards.isEmpty()) {
+        emit dataChanged(index(0), index(count() - 1));
+    }
+    if (count() != before) {
+        emit countChanged();
+    }
 }
 
 QVariant KnowledgeCardsModel::itemAt(int row) const
