@@ -21,6 +21,7 @@
 #include "features/knowledge_base/presentation/pages/knowledge_base_page_state.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_editor_page_controller.h"
+#include "features/search/presentation/widgets/search_overlay_controller.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "program/app_root_fixture.h"
 
@@ -472,6 +473,41 @@ TEST_F(ProgramAppRoot, TheKnowledgeRoutesDefaultSaveAddsOrUpdates)
     const auto& items = std::get<KnowledgeLoaded>(bloc.state()).items;
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const KnowledgeItem& i) { return i.id == item.id; }), 1)
         << "updated, not added again";
+}
+
+// A note picked in the search opens in an editor that can delete it, as one
+// opened from its section does: the route alone offered no deletion.
+TEST_F(ProgramAppRoot, ANotePickedInTheSearchCanBeDeleted)
+{
+    QQuickWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    MainPageController& controller = *m_root->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.layout() != MainPageController::Layout::loading; }, 5000));
+    KnowledgeBloc& bloc = m_locator->ref<KnowledgeBloc>();
+    const KnowledgeItem item = knowledgeItem(QStringLiteral("k-found"), QStringLiteral("Budget"));
+    bloc.add(AddKnowledgeItemEvent{item});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsItem(bloc, item.id, item.title); }, 5000));
+
+    controller.navigateTo(1);
+    controller.openSearch();
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = shown(window, "knowledgeResult_0")) != nullptr; }, 3000));
+    // The row's own action, as its tap runs it.
+    auto* search = window->findChild<SearchOverlayController*>();
+    ASSERT_NE(search, nullptr);
+    search->openKnowledgeItem(row->property("index").toInt());
+    KnowledgeEditorCallbacks* callbacks = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* page = shown(window, "knowledgeEditorPage");
+            callbacks = page ? qobject_cast<KnowledgeEditorCallbacks*>(page->property("callbacks").value<QObject*>())
+                             : nullptr;
+            return callbacks != nullptr;
+        },
+        2000));
+    ASSERT_TRUE(callbacks->canDelete());
+    callbacks->remove(item.id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !holdsItem(bloc, item.id, item.title); }, 5000));
 }
 
 // The knowledge route shows the block editor: what is typed there is saved

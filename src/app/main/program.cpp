@@ -9,6 +9,7 @@
 #include "app/main/app_root.h"
 #include "app/main/quit_on_signal.h"
 #include "app/main/toolkit_locale.h"
+#include "app/router/app_router.h"
 #include "app/router/router.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bloc_providers.h"
@@ -20,6 +21,7 @@
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "lodex/lodex.h"
 
 #include <QDebug>
@@ -231,6 +233,11 @@ bool loadAppWindow(QQmlApplicationEngine& engine, Router& router, MainPageContro
     }
     QObject::connect(&controller, &MainPageController::pushRouteRequested, window,
                      [&router](const QString& location, const QVariant& extra) { router.pushLocation(location, extra); });
+    // An item opened from the search is saved and deleted like one opened
+    // from its section.
+    if (KnowledgeBloc* knowledge = context->knowledgeBloc()) {
+        controller.setKnowledgeEditorActions(KnowledgeEditorActions::through(knowledge));
+    }
     QObject::connect(&controller, &MainPageController::pushFadedRouteRequested, window,
                      [&router](const QString& location, const QVariant& extra) {
                          router.pushLocationFaded(location, extra);

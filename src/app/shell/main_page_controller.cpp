@@ -462,8 +462,9 @@ void MainPageController::openKnowledgeItemFromSearch(const QVariant& item)
     if (!item.canConvert<KnowledgeItem>()) {
         return;
     }
-    emit pushFadedRouteRequested(QStringLiteral("/knowledge/") + item.value<KnowledgeItem>().id,
-                                 QVariantMap{{QStringLiteral("item"), item}});
+    const auto knowledgeItem = item.value<KnowledgeItem>();
+    emit pushFadedRouteRequested(QStringLiteral("/knowledge/") + knowledgeItem.id,
+                                 m_knowledgeEditor.extraFor(knowledgeItem));
 }
 
 void MainPageController::openSettings()

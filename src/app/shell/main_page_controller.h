@@ -2,6 +2,7 @@
 
 #include "app/navigation/nav_item.h"
 #include "app/navigation/navigation_enums.h"
+#include "app/router/app_router.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "features/search/domain/search_context.h"
 
@@ -11,6 +12,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <utility>
 
 namespace orvane {
 
@@ -202,6 +204,9 @@ public:
     // knowledge item in the editor, fading in over the shell.
     Q_INVOKABLE void openActivityFromSearch(const QVariant& activity);
     Q_INVOKABLE void openKnowledgeItemFromSearch(const QVariant& item);
+    // How an item opened from the search is saved and deleted; without
+    // them the editor falls back to the route's save and offers no deletion.
+    void setKnowledgeEditorActions(KnowledgeEditorActions actions) { m_knowledgeEditor = std::move(actions); }
     // The settings entry: a dialog on desktop windows, a page otherwise. The
     // test reads the window's real width, not the scaled one.
     Q_INVOKABLE void openSettings();
@@ -232,6 +237,7 @@ private:
     QString m_placementText = QStringLiteral("bottom");
     QString m_leftStyleText = QStringLiteral("fullHeightCompact");
     bool m_pinned = false;
+    KnowledgeEditorActions m_knowledgeEditor;
 
     int m_currentIndex = 0;
     bool m_leftNavVisible = true;
