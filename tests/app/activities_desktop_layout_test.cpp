@@ -60,6 +60,8 @@ TEST(ActivitiesDesktopLayoutActions, ChevronsStepByTheViewInCalendarDays)
         {"listAfterDays", {Layout::ModeChosen{Mode::days}, Layout::ModeChosen{Mode::list}}, QDate(2027, 3, 6),
          QDate(2027, 3, 4)},
         {"calendar", {Layout::ModeChosen{Mode::calendar}}, QDate(2027, 3, 5), QDate(2027, 3, 5)},
+        {"listAfterCalendar", {Layout::ModeChosen{Mode::calendar}, Layout::ModeChosen{Mode::list}}, QDate(2027, 3, 6),
+         QDate(2027, 3, 4)},
     };
     for (const auto& c : cases) {
         const Layout base = run(c.setUp);

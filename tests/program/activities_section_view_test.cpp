@@ -318,6 +318,37 @@ TEST_F(ActivitiesSectionView, AMonthDayTapShowsThatDayWithItsDateInTheModeBar)
     EXPECT_EQ(dayTimeline->property("startDay").toDateTime().date(), tapped);
 }
 
+// The list chosen after the month calendar shows one day, and its chevrons
+// step that day: they used to do nothing while the calendar's count stayed.
+TEST_F(ActivitiesSectionView, TheListChevronsStepADayAfterTheCalendar)
+{
+    MainPageController controller;
+    controller.setSettingsLoaded(true);
+    auto view = show(controller, 1000, 0);
+    QQuickItem* root = view->rootObject();
+    tap(*view, findItem(root, QStringLiteral("modeButton3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return findItem(root, QStringLiteral("dateLabel"))->property("text").toString() == QStringLiteral("Календарь");
+    }));
+    tap(*view, findItem(root, QStringLiteral("modeButton1")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(root, QStringLiteral("panelHeading")) != nullptr; }));
+    const auto headingReads = [&](const QDate& day) {
+        return QTest::qWaitFor([&] {
+            const QQuickItem* heading = findItem(root, QStringLiteral("panelHeading"));
+            return heading != nullptr
+                   && heading->property("text").toString()
+                          == DateFormatter(DateFormatter::Language::Russian).format(day, u"d MMMM");
+        });
+    };
+    const QDate today = QDate::currentDate();
+
+    tap(*view, findItem(root, QStringLiteral("nextButton")));
+    tap(*view, findItem(root, QStringLiteral("nextButton")));
+    EXPECT_TRUE(headingReads(today.addDays(2)));
+    tap(*view, findItem(root, QStringLiteral("previousButton")));
+    EXPECT_TRUE(headingReads(today.addDays(1)));
+}
+
 // The chevron after the date label and the mode buttons stay where they are
 // whatever the label reads, so a second click lands on the same button.
 TEST_F(ActivitiesSectionView, TheModeBarButtonsKeepTheirPlaceForEveryLabel)

@@ -46,7 +46,9 @@ Layout Layout::reduced(const Action& action, const QDateTime& now) const
 {
     Layout next = *this;
     const auto step = [&](int sign) {
-        if (next.daysCount == kCalendarDays) {
+        // The month calendar does not step; the list panel shows one day
+        // whatever count the calendar left behind.
+        if (next.showTimeline && next.daysCount == kCalendarDays) {
             return;
         }
         next.startDay = next.startDay.addDays(sign * (next.showTimeline ? next.daysCount : 1));
