@@ -513,6 +513,44 @@ TEST_F(ActivitiesSectionView, NarrowLayoutAt599)
     EXPECT_TRUE(view->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/activities-599-light.png")));
 }
 
+// On a phone-wide window a week's range, one month and across two, is read
+// whole between the chevrons (it was cut to "17–23 декаб..."), and the
+// days slider stays below it.
+TEST_F(ActivitiesSectionView, TheNarrowRangeTitleShowsTheWholeRange)
+{
+    for (const int width : {360, 400}) {
+        SCOPED_TRACE(width);
+        MainPageController controller;
+        controller.setSettingsLoaded(true);
+        auto view = show(controller, width, 0);
+        QQuickItem* timeline = findItem(findItem(view->rootObject(), QStringLiteral("activitiesMobileLayout")),
+                                        QStringLiteral("verticalTimeline"));
+        ASSERT_NE(timeline, nullptr);
+        auto* days = timeline->property("controller").value<TimelineController*>();
+        ASSERT_NE(days, nullptr);
+        days->pickDisplayMode(1);
+        QQuickItem* title = findItem(timeline, QStringLiteral("narrowNavTitle"));
+        ASSERT_NE(title, nullptr);
+        QQuickItem* slider = findItem(timeline, QStringLiteral("narrowDaysSlider"));
+        ASSERT_NE(slider, nullptr);
+        const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        for (int step = 0; step < 2; ++step) {
+            settle(*view);
+            const QString range = days->rangeLabel();
+            SCOPED_TRACE(qPrintable(range));
+            EXPECT_TRUE(range.endsWith(QString::number(days->startDay().date().addDays(6).year())));
+            EXPECT_EQ(title->property("text").toString(), range);
+            EXPECT_FALSE(title->property("truncated").toBool());
+            EXPECT_LE(title->property("contentWidth").toReal(), title->width());
+            EXPECT_LE(sceneRect(title).bottom(), sceneRect(slider).top());
+            // The next week that crosses a month end has the longer label.
+            while (days->startDay().date().month() == days->startDay().date().addDays(6).month()) {
+                days->next();
+            }
+        }
+    }
+}
+
 // Over the program's holders and boxes: the new order is what the boxes
 // hold once the program has closed them.
 TEST_F(ActivitiesSectionView, DraggingAnUndatedRowStoresTheNewOrder)

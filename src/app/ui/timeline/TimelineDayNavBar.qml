@@ -74,12 +74,14 @@ Item {
                 onTapped: root.controller.previous()
             }
             Text {
+                objectName: "narrowNavTitle"
                 width: Math.max(0, narrow.width - narrowPrevious.width - narrowNext.width - 8 - narrowPicker.width)
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignHCenter
                 text: root.controller.rangeLabel
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                // A range does not fit one line on a phone; cut, it lost its month and year.
+                wrapMode: Text.Wrap
                 color: root.titleColor
                 font.pixelSize: 16
                 font.weight: Font.Bold
@@ -100,6 +102,7 @@ Item {
             }
         }
         TimelineDaysCountSlider {
+            objectName: "narrowDaysSlider"
             visible: root.controller.showsSlider
             width: narrow.width
             controller: root.controller
