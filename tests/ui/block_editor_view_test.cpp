@@ -1573,6 +1573,42 @@ TEST_F(EditorPageOnStack, TheToolbarsFollowTheSettingAndActOnTheEditor)
     window->grabWindow().save(orvane::test::testPath(ORVANE_SHOTS_DIR "/knowledge-editor-desktop.png"));
 }
 
+// The tooltip of a toolbar button reaches over the note beside the bar; it
+// is drawn over the blocks there, in either theme, not under them.
+TEST_F(EditorPageOnStack, AToolbarTooltipIsDrawnOverTheBlocksBesideIt)
+{
+    QString code;
+    for (int line = 0; line < 60; ++line) {
+        code += QStringLiteral("int line%1 = 0;\n").arg(line);
+    }
+    openEditor(note(QStringLiteral("Код"), {para("p", "Над кодом"), CodeBlock{"cd", code, ""}}));
+    timers.advance(1000);
+    ASSERT_EVENTUALLY(settled(window->contentItem()));
+    QQuickItem* frame = find("codeFrame");
+    QQuickItem* button = find("editorDesktopButton12"); // the info callout
+    QQuickItem* tip = find("editorToolbarTooltip");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(tip, nullptr);
+    QTest::mouseMove(window.get(), centerOf(button));
+    ASSERT_EVENTUALLY(tip->isVisible());
+    // A point of the tooltip's own fill, clear of its text and corners.
+    const QPointF inside = tip->mapToScene(QPointF(tip->width() - 4, tip->height() / 2));
+    ASSERT_TRUE(frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())).contains(inside))
+        << "the code block is not under the tooltip";
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        useTheme(dark);
+        timers.advance(1000);
+        ASSERT_TRUE(tip->isVisible());
+        const QImage picture = window->grabWindow();
+        const qreal ratio = picture.devicePixelRatio();
+        const QColor seen = picture.pixelColor((inside * ratio).toPoint());
+        const QColor fill = tip->property("color").value<QColor>();
+        EXPECT_EQ(seen.rgb(), fill.rgb()) << qPrintable(seen.name()) << " where the tooltip is " << qPrintable(fill.name());
+    }
+}
+
 // A board whose columns are wider than the editor shows its add-column
 // button whole in its header, beside the delete button, and its columns
 // scroll; one that fits has the button right after its last column. At the

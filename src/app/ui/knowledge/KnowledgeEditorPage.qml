@@ -153,6 +153,8 @@ Rectangle {
         EditorDesktopBottomToolbar {
             id: desktopToolbar
 
+            // Above the note, which its tooltips reach over.
+            z: 1
             visible: root.desktop && page.toolbarShown
             x: 10
             anchors.verticalCenter: parent.verticalCenter
