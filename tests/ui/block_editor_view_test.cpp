@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <optional>
 
@@ -820,9 +822,13 @@ TEST_P(BlockKindViews, ACellOfSeveralLinesMakesItsWholeRowTaller)
     for (const char* name : { "cell_0_1", "cell_0_2" }) {
         EXPECT_EQ(inView(name)->height(), first->height()) << name;
     }
-    const QRectF below = inView("cell_1_0")->mapRectToScene(QRectF(0, 0, 1, 1));
-    const QRectF above = first->mapRectToScene(QRectF(0, 0, 1, first->height()));
-    EXPECT_NEAR(below.top(), above.bottom() - 1, 0.5); // the shared line
+    // The rows below are placed again in the next layout pass.
+    const auto sharedLineGap = [&] {
+        const QRectF below = inView("cell_1_0")->mapRectToScene(QRectF(0, 0, 1, 1));
+        const QRectF above = first->mapRectToScene(QRectF(0, 0, 1, first->height()));
+        return std::abs(below.top() - (above.bottom() - 1));
+    };
+    ASSERT_EVENTUALLY(sharedLineGap() <= 0.5);
     EXPECT_EQ(inView("cell_1_1")->height(), oneLine);
     // The row shrinks back when its lines go.
     for (int i = 0; i < 6; ++i) {
