@@ -45,6 +45,20 @@ QQuickItem* blockOn(QQuickItem* root, const QString& name, const char* dayKey, i
     return nullptr;
 }
 
+// A daily series stored from `first`, due at `due` on each day.
+Activity dailySeries(const QString& title, ActivityType type, const QDate& first, const QTime& due)
+{
+    Activity daily;
+    daily.id = QStringLiteral("a-daily");
+    daily.title = title;
+    daily.type = type;
+    daily.periodicity = ActivityPeriodicity::daily;
+    daily.dueDate = first.startOfDay();
+    daily.dueTime = QDateTime(first, due);
+    daily.createdAt = QDateTime::currentDateTime();
+    return daily;
+}
+
 class TimelineWrites : public test::AppRootFixture {
 protected:
     void SetUp() override
@@ -282,15 +296,8 @@ class StripSeriesMove : public TimelineWrites, public ::testing::WithParamInterf
 TEST_P(StripSeriesMove, TheMovedOccurrenceTakesTheNewTimesWithTheFollowingDays)
 {
     const QDate first = today().addDays(GetParam());
-    Activity daily;
-    daily.id = QStringLiteral("a-daily");
-    daily.title = QStringLiteral("Пробежка");
-    daily.type = ActivityType::task;
-    daily.periodicity = ActivityPeriodicity::daily;
-    daily.dueDate = first.startOfDay();
-    daily.dueTime = QDateTime(first, QTime(9, 0));
+    Activity daily = dailySeries(QStringLiteral("Пробежка"), ActivityType::task, first, QTime(9, 0));
     daily.endTime = QDateTime(first, QTime(10, 0));
-    daily.createdAt = QDateTime::currentDateTime();
     QQuickWindow* window = showWith(daily, navigation::DesktopDisplayMode::timeline);
     ASSERT_NE(window, nullptr);
     ActivitiesBloc& bloc = activities();
@@ -359,14 +366,7 @@ INSTANTIATE_TEST_SUITE_P(SeriesStart, StripSeriesMove, ::testing::Values(0, -2),
 TEST_F(TimelineWrites, ADeletedOccurrenceLeavesNoDotInTheMonthCalendar)
 {
     const QDate first(today().year(), today().month(), 1);
-    Activity daily;
-    daily.id = QStringLiteral("a-daily");
-    daily.title = QStringLiteral("Зарядка");
-    daily.type = ActivityType::habit;
-    daily.periodicity = ActivityPeriodicity::daily;
-    daily.dueDate = first.startOfDay();
-    daily.dueTime = QDateTime(first, QTime(7, 0));
-    daily.createdAt = QDateTime::currentDateTime();
+    const Activity daily = dailySeries(QStringLiteral("Зарядка"), ActivityType::habit, first, QTime(7, 0));
     QQuickWindow* window = showWith(daily, navigation::DesktopDisplayMode::calendar);
     ASSERT_NE(window, nullptr);
     ActivitiesBloc& bloc = activities();
