@@ -63,5 +63,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 qml6-module-qtquick-templates, qml6-module-qtquick-window, qml6-module-qtquick-shapes, \
 qml6-module-qtquick-dialogs, qml6-module-qt5compat-graphicaleffects, \
 qml6-module-qtqml-workerscript, qml6-module-qt-labs-platform, qml6-module-qtqml, \
-qml6-module-qtqml-models, qml6-module-qt-labs-folderlistmodel, gnome-keyring | libsecret-1-0")
+qml6-module-qtqml-models, qml6-module-qt-labs-folderlistmodel")
+# The sign-in is kept in the Secret Service; any provider of it will do.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")
 include(CPack)
