@@ -153,7 +153,7 @@ private:
 };
 
 // A file written at its end. The box file's handle (`pieceWise`) writes at
-// the end it keeps, in pieces last first, so that a kill never leaves part
+// the end it keeps, in pieces (forEachPieceOfBatch), so that a kill never leaves part
 // of a batch readable (write_pieces.h); only this handle writes the file
 // while the box's lock is held, and its truncations move that end. A new
 // file that only this handle writes (a compaction's copy) is written at the
@@ -175,7 +175,7 @@ public:
             return;
         }
         const std::int64_t start = m_end;
-        forEachPieceLastFirst(start, size, [&](std::int64_t offset, std::int64_t length) {
+        forEachPieceOfBatch(start, size, [&](std::int64_t offset, std::int64_t length) {
             writeAll(data + (offset - start), length, offset);
         });
         m_end = start + size;
