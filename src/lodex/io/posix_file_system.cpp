@@ -23,7 +23,8 @@ namespace {
 {
     throw IoError(QStringLiteral("%1 failed for \"%2\": %3 (errno = %4)")
                       .arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(error)))
-                      .arg(error));
+                      .arg(error),
+                  error == ENOSPC || error == EDQUOT);
 }
 
 // A system call's result, the call made again for as long as a signal
