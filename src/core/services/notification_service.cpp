@@ -461,6 +461,26 @@ QCoro::Task<NotificationOutcome> NotificationService::rescheduleAllRecurringActi
     co_return outcome;
 }
 
+QCoro::Task<> NotificationService::replanLostOneOffReminders(QList<Activity> activities)
+{
+    co_await ensureInitialized();
+    if (!m_initialized || !m_platform.lostPendingRequests()) {
+        co_return;
+    }
+    const QDateTime nowTime = now();
+    for (const auto& activity : activities) {
+        if (activity.periodicity != ActivityPeriodicity::none || !isRemindable(activity) || !activity.dueDate) {
+            continue;
+        }
+        const auto when = oneOffReminderTime(activity, nowTime);
+        if (!when || *when < nowTime) {
+            continue;
+        }
+        auto scheduling = scheduleActivityNotification(activity);
+        co_await scheduling;
+    }
+}
+
 QCoro::Task<bool> NotificationService::shouldRescheduleNotifications(QList<Activity> activities)
 {
     co_await ensureInitialized();

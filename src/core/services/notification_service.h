@@ -73,6 +73,11 @@ public:
     // are still tried).
     QCoro::Task<NotificationOutcome> rescheduleAllRecurringActivities(QList<Activity> activities);
     QCoro::Task<bool> shouldRescheduleNotifications(QList<Activity> activities);
+    // When the platform lost the reminders pending from an earlier run,
+    // plans again the one-off reminders still ahead. Those of activities
+    // without a due date are left alone: whether theirs was already shown
+    // is not known.
+    QCoro::Task<> replanLostOneOffReminders(QList<Activity> activities);
     QCoro::Task<PendingNotifications> getPendingNotifications();
     QCoro::Task<NotificationOutcome> scheduleTestNotification();
     QCoro::Task<NotificationOutcome> showImmediateNotification();
