@@ -383,6 +383,62 @@ TEST_F(ProgramAuthScreens, TheEmailTypedOnOneFormGoesAlongToTheOther)
     EXPECT_TRUE(m_server->requests().isEmpty());
 }
 
+// Escape leaves the registration form as its back arrow does, also when the
+// form is the window's first page and when it was opened from the settings;
+// a name or password typed there goes only after the user agrees.
+TEST_F(ProgramAuthScreens, EscapeOnTheRegistrationFormGoesBackToSignIn)
+{
+    auto escape = [this] { QTest::keyClick(m_window, Qt::Key_Escape); };
+    auto backOnSignIn = [this] {
+        return QTest::qWaitFor([this] { return m_root->router()->location() == "/login" && shown("loginPage"); }, 5000)
+            && settled();
+    };
+
+    // First page: nothing but the e-mail typed.
+    openRegistration();
+    ASSERT_EQ(m_root->router()->depth(), 1);
+    type(QStringLiteral("registerEmail"), QStringLiteral("boris@example.org"));
+    escape();
+    ASSERT_TRUE(backOnSignIn());
+    EXPECT_EQ(fieldText(QStringLiteral("loginEmail")), "boris@example.org") << "the e-mail goes along";
+
+    // A name typed: asked first; "Остаться" keeps the form as it was.
+    openRegistration();
+    type(QStringLiteral("registerName"), QStringLiteral("Boris"));
+    escape();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("questionDialog") && settled(); }, 5000));
+    EXPECT_EQ(m_root->router()->location(), "/register");
+    click(QStringLiteral("questionButton0"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return item(QStringLiteral("questionDialog")) == nullptr && settled(); }, 5000));
+    EXPECT_TRUE(shown("registerPage"));
+    EXPECT_EQ(fieldText(QStringLiteral("registerName")), "Boris");
+    // Escape while asked closes the question and keeps the form too.
+    click(QStringLiteral("registerBack"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("questionDialog") && settled(); }, 5000));
+    escape();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return item(QStringLiteral("questionDialog")) == nullptr && settled(); }, 5000));
+    EXPECT_EQ(m_root->router()->location(), "/register");
+    EXPECT_EQ(fieldText(QStringLiteral("registerName")), "Boris");
+    // "Вернуться" leaves.
+    escape();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("questionDialog") && settled(); }, 5000));
+    click(QStringLiteral("questionButton1"));
+    ASSERT_TRUE(backOnSignIn());
+    EXPECT_EQ(fieldText(QStringLiteral("loginEmail")), "boris@example.org");
+
+    // Opened from the settings: Escape goes to sign-in, not past it.
+    click(QStringLiteral("loginGuest"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/" && shown("mainPage"); }, 5000));
+    m_root->router()->pushLocation(QStringLiteral("/register"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/register" && shown("registerPage") && settled(); }, 5000));
+    ASSERT_EQ(m_root->router()->depth(), 2);
+    escape();
+    ASSERT_TRUE(backOnSignIn());
+    EXPECT_EQ(m_root->router()->depth(), 2);
+    EXPECT_EQ(item(QStringLiteral("registerPage")), nullptr);
+    EXPECT_TRUE(m_server->requests().isEmpty());
+}
+
 TEST_F(ProgramAuthScreens, FieldMessagesShowUnderTheirFieldsAsPlainText)
 {
     openRegistration();

@@ -61,6 +61,9 @@ public:
     virtual QCoro::Task<QList<NotificationRequest>> pendingRequests() = 0;
     virtual QCoro::Task<bool> requestPermission() = 0;
     virtual QCoro::Task<bool> checkPermission() = 0;
+    // Whether a notification would reach the screen now; fails with the
+    // reason when the desktop cannot show one (no notification service).
+    virtual QCoro::Task<> checkDelivery() = 0;
 };
 
 } // namespace orvane

@@ -358,10 +358,14 @@ Item {
                     }
                 }
 
+                // The pointer back on the bar while it slides away brings it
+                // back: the button aimed at does not move off under it.
                 HoverHandler {
                     onHoveredChanged: {
                         if (!hovered)
                             root.controller.bottomNavExited();
+                        else if (root.controller.bottomNavOffset !== 0)
+                            root.controller.bottomHoverStripEntered();
                     }
                 }
 
@@ -514,6 +518,8 @@ Item {
                     onHoveredChanged: {
                         if (!hovered)
                             root.controller.leftNavExited();
+                        else if (root.controller.leftNavOffset !== 0)
+                            root.controller.leftHoverStripEntered();
                     }
                 }
             }

@@ -36,6 +36,7 @@ public:
     QCoro::Task<QList<NotificationRequest>> pendingRequests() override;
     QCoro::Task<bool> requestPermission() override;
     QCoro::Task<bool> checkPermission() override;
+    QCoro::Task<> checkDelivery() override;
 
     // Shows what has fallen due and re-arms the timer; the timer calls it.
     void deliverDue();
