@@ -12,6 +12,7 @@
 #include "features/auth/presentation/pages/register_page_controller.h"
 #include "features/settings/presentation/pages/settings_page_controller.h"
 #include "program/app_root_fixture.h"
+#include "support/quick_settle.h"
 #include "support/message_capture.h"
 #include "server/test_sync_server.h"
 #include "support/test_paths.h"
@@ -412,16 +413,16 @@ TEST_F(ProgramAuthScreens, EscapeOnTheRegistrationFormGoesBackToSignIn)
     ASSERT_TRUE(QTest::qWaitFor([this] { return item(QStringLiteral("questionDialog")) == nullptr && settled(); }, 5000));
     EXPECT_TRUE(shown("registerPage"));
     EXPECT_EQ(fieldText(QStringLiteral("registerName")), "Boris");
-    // Escape while asked closes the question and keeps the form too.
+    // Asked by the back arrow too; Escape while asked leaves the question
+    // up and the form as it was.
     click(QStringLiteral("registerBack"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return shown("questionDialog") && settled(); }, 5000));
     escape();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return item(QStringLiteral("questionDialog")) == nullptr && settled(); }, 5000));
+    ASSERT_TRUE(test::nextFrame(*m_window));
+    EXPECT_TRUE(shown("questionDialog"));
     EXPECT_EQ(m_root->router()->location(), "/register");
     EXPECT_EQ(fieldText(QStringLiteral("registerName")), "Boris");
     // "Вернуться" leaves.
-    escape();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("questionDialog") && settled(); }, 5000));
     click(QStringLiteral("questionButton1"));
     ASSERT_TRUE(backOnSignIn());
     EXPECT_EQ(fieldText(QStringLiteral("loginEmail")), "boris@example.org");

@@ -224,6 +224,8 @@ DialogsQuickImpl.FileDialogDelegate {
 
     objectName: "fileDialogDelegate" + index
     width: ListView.view ? ListView.view.width : 0
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
     highlighted: ListView.isCurrentItem
     dialog: control
     file: fileUrl

@@ -96,6 +96,13 @@ Item {
         }
     }
 
+    // The pointer on the bottom bar, or where it lies when shown, while it
+    // slides away (not yet all the way out) brings it back.
+    function bottomBarReached() {
+        if (bottomBar.anchors.bottomMargin > root.controller.bottomNavBottomGap + root.controller.bottomNavOffset + 0.5)
+            root.controller.bottomHoverStripEntered();
+    }
+
     function windowOverlayHost() {
         return root.overlayHost !== null ? root.overlayHost : AppContext.overlayHost;
     }
@@ -341,6 +348,25 @@ Item {
                 }
             }
 
+            // Where the shown bar lies, still while the bar slides: the
+            // button aimed at does not move off under the pointer.
+            Item {
+                objectName: "bottomBarPlace"
+                visible: bottomBar.visible
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: root.controller.bottomNavBottomGap
+                width: bottomBar.width
+                height: bottomBar.height
+
+                HoverHandler {
+                    onHoveredChanged: {
+                        if (hovered)
+                            root.bottomBarReached();
+                    }
+                }
+            }
+
             Row {
                 id: bottomBar
 
@@ -358,14 +384,12 @@ Item {
                     }
                 }
 
-                // The pointer back on the bar while it slides away brings it
-                // back: the button aimed at does not move off under it.
                 HoverHandler {
                     onHoveredChanged: {
                         if (!hovered)
                             root.controller.bottomNavExited();
-                        else if (root.controller.bottomNavOffset !== 0)
-                            root.controller.bottomHoverStripEntered();
+                        else
+                            root.bottomBarReached();
                     }
                 }
 
