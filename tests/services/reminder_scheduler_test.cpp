@@ -32,6 +32,13 @@ public:
     }
     void close(int id) override { closed.append(id); }
     void setTapHandler(TapHandler tap) override { onTap = std::move(tap); }
+    QCoro::Task<> checkReachable() override
+    {
+        if (fail) {
+            throw NotificationPlatformError("ServiceUnknown");
+        }
+        co_return;
+    }
 };
 
 class FakeTimer final : public SchedulerTimer {

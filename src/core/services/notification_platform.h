@@ -65,6 +65,9 @@ public:
     // initialisation (a platform that keeps them itself found them damaged):
     // they are planned again from the activities.
     virtual bool lostPendingRequests() const { return false; }
+    // Whether a notification would reach the screen now; fails with the
+    // reason when the desktop cannot show one (no notification service).
+    virtual QCoro::Task<> checkDelivery() = 0;
 };
 
 } // namespace orvane

@@ -172,6 +172,12 @@ QCoro::Task<bool> ReminderScheduler::checkPermission()
     co_return true;
 }
 
+QCoro::Task<> ReminderScheduler::checkDelivery()
+{
+    auto checking = m_delivery.checkReachable();
+    co_await checking;
+}
+
 void ReminderScheduler::deliverDue()
 {
     const qint64 now = m_clock.now().toMSecsSinceEpoch();

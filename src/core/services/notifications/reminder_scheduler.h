@@ -37,6 +37,7 @@ public:
     QCoro::Task<bool> requestPermission() override;
     QCoro::Task<bool> checkPermission() override;
     bool lostPendingRequests() const override { return m_lost; }
+    QCoro::Task<> checkDelivery() override;
 
     // Shows what has fallen due and re-arms the timer; the timer calls it.
     void deliverDue();
