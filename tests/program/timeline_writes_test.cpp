@@ -15,6 +15,7 @@
 #include "features/activities/presentation/timeline/horizontal_timeline_controller.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/activities/presentation/timeline/timeline_month_calendar.h"
+#include "features/activities/presentation/timeline_editing/horizontal_timeline_editor.h"
 #include "features/activities/presentation/timeline_editing/timeline_editor.h"
 #include "program/app_root_fixture.h"
 
@@ -286,6 +287,10 @@ TEST_F(TimelineWrites, AFailedCompletionOnTheStripLeavesTheBlockAsStored)
     check = test::findItem(block(), QStringLiteral("stripBlockCheck"));
     QTest::mouseClick(window, Qt::LeftButton, {}, check->mapToScene(QPointF(9, 9)).toPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored().status == ActivityStatus::completed; }, 5000));
+    // Its undo offers run their course.
+    auto* editor = widget->findChild<HorizontalTimelineEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->undoOffers() == 0; }, 15000));
 }
 
 // The strip at 1000 px over a 30-minute block, 25 px wide: its check circle
@@ -361,6 +366,9 @@ TEST_F(TimelineWrites, AShortBlockOnTheStripIsUndoneAndOpensFromItsTitle)
         return block() != nullptr && !block()->property("block").toMap().value("done").toBool();
     }, 5000)) << "back on the strip";
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "undoCard") == nullptr; }, 5000));
+    auto* editor = widget->findChild<HorizontalTimelineEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->undoOffers() == 0; }, 15000));
 }
 
 // The strip over an activity from 21:15 to 01:15: its block is four hours
