@@ -259,9 +259,9 @@ TEST_F(DetailPageStateFixture, ChoosingARepeatSetsTheUnitAndAStartDate)
         EXPECT_EQ(state->form().customUnit, c.unit);
         EXPECT_EQ(state->form().selectedDate, QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
         EXPECT_TRUE(state->showsRecurrenceDetails());
-        EXPECT_FALSE(state->datesTappable());
-        EXPECT_EQ(state->startDateText(), QStringLiteral("Сегодня"));
-        EXPECT_EQ(state->endDateText(), QStringLiteral("Сегодня"));
+        // The series' own days, not a word for another one.
+        EXPECT_EQ(state->startDateText(), QStringLiteral("15.12.2026"));
+        EXPECT_EQ(state->endDateText(), QStringLiteral("Дата"));
     }
     // A start date already there stays.
     auto dated = page(storedActivity());

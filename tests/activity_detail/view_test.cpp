@@ -191,6 +191,72 @@ TEST_F(DetailPageView, TheSheetRefusesADayTheMonthLacks)
     EXPECT_FALSE(form()->form().selectedDate);
 }
 
+// A start date of 31.12.2026 typed, then "Еженедельно" picked, in the dialog
+// and on the narrow page: the date button reads that day, not "Сегодня",
+// and opens its sheet on it; the end date button opens its own sheet.
+TEST_F(DetailPageView, AWeeklySeriesShowsItsOwnStartDateAndItsDateButtonsOpen)
+{
+    const struct {
+        const char* name;
+        int width;
+        const char* weeklyRow; // the desktop's anchored menu, the narrow sheet
+    } forms[] = {{"dialog", 1000, "menuRow4"}, {"narrow page", 599, "optionRow4"}};
+    const QDateTime newYearsEve = QDate(2026, 12, 31).startOfDay();
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        openWindow(f.width, 900);
+        showDetail();
+        ASSERT_EVENTUALLY(form() != nullptr);
+        ASSERT_EVENTUALLY(settled(find(QStringLiteral("activityDetailPage"))));
+        const auto digitsOf = [&](const char* field) {
+            return find(QLatin1String(field))->property("text").toString();
+        };
+        click(find(QStringLiteral("startDateButton")));
+        ASSERT_EVENTUALLY(find(QStringLiteral("dayField")) != nullptr);
+        ASSERT_EVENTUALLY(find(QStringLiteral("dayField"))->property("input").value<QQuickItem*>()->hasActiveFocus());
+        type(QStringLiteral("31122026"));
+        ASSERT_EVENTUALLY(form()->form().selectedDate == newYearsEve);
+        click(find(QStringLiteral("sheetDoneButton")));
+        ASSERT_EVENTUALLY(find(QStringLiteral("dateSheet")) == nullptr);
+
+        reveal(find(QStringLiteral("periodicityField")));
+        click(find(QStringLiteral("periodicityField")));
+        ASSERT_EVENTUALLY(find(QLatin1String(f.weeklyRow)) != nullptr);
+        click(find(QLatin1String(f.weeklyRow)));
+        ASSERT_EVENTUALLY(form()->form().periodicity == ActivityPeriodicity::weekly);
+        ASSERT_EVENTUALLY(find(QLatin1String(f.weeklyRow)) == nullptr);
+        EXPECT_EQ(form()->form().selectedDate, newYearsEve);
+
+        reveal(find(QStringLiteral("startDateButton")));
+        render();
+        QQuickItem* startText = test::findItem(find(QStringLiteral("startDateButton")), QStringLiteral("buttonText"));
+        QQuickItem* endText = test::findItem(find(QStringLiteral("endDateButton")), QStringLiteral("buttonText"));
+        ASSERT_TRUE(startText && endText);
+        EXPECT_EQ(startText->property("text").toString(), QStringLiteral("31.12.2026"));
+        EXPECT_EQ(endText->property("text").toString(), QStringLiteral("Дата"));
+
+        click(find(QStringLiteral("startDateButton")));
+        ASSERT_EVENTUALLY(find(QStringLiteral("dayField")) != nullptr);
+        EXPECT_EQ(digitsOf("dayField"), QStringLiteral("31"));
+        EXPECT_EQ(digitsOf("monthField"), QStringLiteral("12"));
+        EXPECT_EQ(digitsOf("yearField"), QStringLiteral("2026"));
+        click(find(QStringLiteral("sheetDoneButton")));
+        ASSERT_EVENTUALLY(find(QStringLiteral("dateSheet")) == nullptr);
+        EXPECT_EQ(form()->form().selectedDate, newYearsEve);
+
+        click(find(QStringLiteral("endDateButton")));
+        ASSERT_EVENTUALLY(find(QStringLiteral("dateSheet")) != nullptr);
+        EXPECT_FALSE(find(QStringLiteral("todayRow"))->isVisible()) << "the end date's sheet";
+        click(find(QStringLiteral("clearSheetButton")));
+        ASSERT_EVENTUALLY(find(QStringLiteral("dateSheet")) == nullptr);
+        EXPECT_FALSE(form()->form().selectedEndDate);
+
+        closeWindow();
+        shown.reset();
+        closed = false;
+    }
+}
+
 // Where clicks, Tab and Enter land, in the dialog and in the narrow page.
 struct InputForm {
     const char* name;

@@ -1,9 +1,10 @@
-// Edits on both timelines in the program's window, over boxes whose disk is
+// Edits on both timelines in the program's window. Over boxes whose disk is
 // full: a block moved or resized on the vertical timeline, or completed on
 // the strip, is told as not stored in a snack bar and shows what is stored;
 // a timeline built afresh still shows the stored blocks, and with room again
-// the same edit is stored. A deleted occurrence leaves the month calendar's
-// day without its dot.
+// the same edit is stored. A completion on the strip can be undone, and a
+// block past midnight is as wide as it lasts. A deleted occurrence leaves
+// the month calendar's day without its dot.
 #include "app/navigation/navigation_enums.h"
 #include "app/shell/app_context.h"
 #include "core/widgets/overlay_host.h"
@@ -14,6 +15,7 @@
 #include "features/activities/presentation/timeline/horizontal_timeline_controller.h"
 #include "features/activities/presentation/timeline/timeline_controller.h"
 #include "features/activities/presentation/timeline/timeline_month_calendar.h"
+#include "features/activities/presentation/timeline_editing/horizontal_timeline_editor.h"
 #include "features/activities/presentation/timeline_editing/timeline_editor.h"
 #include "program/app_root_fixture.h"
 
@@ -285,6 +287,118 @@ TEST_F(TimelineWrites, AFailedCompletionOnTheStripLeavesTheBlockAsStored)
     check = test::findItem(block(), QStringLiteral("stripBlockCheck"));
     QTest::mouseClick(window, Qt::LeftButton, {}, check->mapToScene(QPointF(9, 9)).toPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored().status == ActivityStatus::completed; }, 5000));
+    // Its undo offers run their course.
+    auto* editor = widget->findChild<HorizontalTimelineEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->undoOffers() == 0; }, 15000));
+}
+
+// The strip at 1000 px over a 30-minute block, 25 px wide: its check circle
+// completes it and offers the undo card, whose button brings it back as it
+// was stored; a click on its icon or title, drawn past its box, opens its
+// detail as a click on the box does and completes nothing.
+TEST_F(TimelineWrites, AShortBlockOnTheStripIsUndoneAndOpensFromItsTitle)
+{
+    Activity a;
+    a.id = QStringLiteral("a-run");
+    a.title = QStringLiteral("Пробежка");
+    a.type = ActivityType::task;
+    a.dueDate = today().startOfDay();
+    a.dueTime = QDateTime(today(), QTime(9, 0));
+    a.endTime = QDateTime(today(), QTime(9, 30));
+    a.createdAt = QDateTime::currentDateTime();
+    QQuickWindow* window = showWith(a, navigation::DesktopDisplayMode::timeline);
+    ASSERT_NE(window, nullptr);
+    QQuickItem* widget = shown(window, "horizontalTimeline");
+    ASSERT_NE(widget, nullptr);
+    auto* controller = widget->property("controller").value<HorizontalTimelineController*>();
+    auto* scroller = widget->property("flickable").value<QQuickItem*>();
+    ASSERT_TRUE(controller && scroller);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->initialScrollDone(); }, 5000));
+    const auto block = [&] { return blockOn(widget, QStringLiteral("stripBlock_a-run"), "dayOffset", 0); };
+    ASSERT_NE(block(), nullptr);
+    scroller->setProperty("contentX", std::max(0.0, block()->x() - 200));
+    drawFrame(window);
+    EXPECT_DOUBLE_EQ(block()->width(), 25);
+
+    // The icon and the title beside the box open the detail.
+    for (const char* part : {"stripBlockIcon", "stripBlockTitle"}) {
+        SCOPED_TRACE(part);
+        QQuickItem* label = test::findItem(block(), QString::fromLatin1(part));
+        ASSERT_NE(label, nullptr);
+        const QPointF at = label->mapToItem(block(), QPointF(label->width() / 2, label->height() / 2));
+        ASSERT_GT(at.x(), block()->width()) << "drawn past the box";
+        clickCentre(window, label);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "activityDetailDialog") != nullptr; }, 5000));
+        // Fully come in: no ancestor still fading or scaling.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QQuickItem* i = shown(window, "activityDetailDialog"); i != nullptr; i = i->parentItem()) {
+                if (!qFuzzyCompare(i->opacity(), 1.0) || !qFuzzyCompare(i->scale(), 1.0)) {
+                    return false;
+                }
+            }
+            return true;
+        }, 5000));
+        drawFrame(window);
+        // A click outside closes it.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "activityDetailDialog") == nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activities().runningHandlers() == 0; }, 5000));
+        EXPECT_EQ(stored().status, ActivityStatus::notStarted);
+    }
+
+    // The circle completes it: the block leaves and the undo card shows.
+    QQuickItem* check = test::findItem(block(), QStringLiteral("stripBlockCheck"));
+    ASSERT_NE(check, nullptr);
+    drawFrame(window);
+    QTest::mouseClick(window, Qt::LeftButton, {}, check->mapToScene(QPointF(9, 9)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored().status == ActivityStatus::completed; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return block() == nullptr; }, 5000)) << "a completed one-off leaves the strip";
+    QQuickItem* undo = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (undo = shown(window, "undoButton")) != nullptr; }, 5000));
+    QQuickItem* card = shown(window, "undoCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(test::findItem(card, QStringLiteral("undoMessage"))->property("text").toString(), a.title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 1; }, 5000));
+    clickCentre(window, undo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored().status == ActivityStatus::notStarted; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return block() != nullptr && !block()->property("block").toMap().value("done").toBool();
+    }, 5000)) << "back on the strip";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "undoCard") == nullptr; }, 5000));
+    auto* editor = widget->findChild<HorizontalTimelineEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->undoOffers() == 0; }, 15000));
+}
+
+// The strip over an activity from 21:15 to 01:15: its block is four hours
+// wide, running on into the next day's column.
+TEST_F(TimelineWrites, AnActivityPastMidnightIsAsWideAsItLastsOnTheStrip)
+{
+    Activity a;
+    a.id = QStringLiteral("a-late");
+    a.title = QStringLiteral("Смена");
+    a.type = ActivityType::event;
+    a.dueDate = today().startOfDay();
+    a.dueTime = QDateTime(today(), QTime(21, 15));
+    a.endTime = QDateTime(today(), QTime(1, 15)); // as the form stores an end before the start
+    a.createdAt = QDateTime::currentDateTime();
+    QQuickWindow* window = showWith(a, navigation::DesktopDisplayMode::timeline);
+    ASSERT_NE(window, nullptr);
+    QQuickItem* widget = shown(window, "horizontalTimeline");
+    ASSERT_NE(widget, nullptr);
+    auto* controller = widget->property("controller").value<HorizontalTimelineController*>();
+    auto* scroller = widget->property("flickable").value<QQuickItem*>();
+    ASSERT_TRUE(controller && scroller);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->initialScrollDone(); }, 5000));
+    const auto block = [&] { return blockOn(widget, QStringLiteral("stripBlock_a-late"), "dayOffset", 0); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return block() != nullptr; }, 5000));
+    scroller->setProperty("contentX", std::max(0.0, block()->x() - 200));
+    drawFrame(window);
+    const double column = controller->daysBefore() * controller->dayWidth();
+    EXPECT_DOUBLE_EQ(block()->x(), column + 21.25 * controller->hourWidth());
+    EXPECT_DOUBLE_EQ(block()->width(), 4 * controller->hourWidth());
+    EXPECT_EQ(blockOn(widget, QStringLiteral("stripBlock_a-late"), "dayOffset", 1), nullptr);
 }
 
 // The strip over a daily series whose occurrence of today has its own times

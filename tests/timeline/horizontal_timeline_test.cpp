@@ -99,18 +99,23 @@ TEST(HorizontalTimelineLayout, BlocksAndRows)
         int offset;
         int row;
         int start;
-        std::optional<int> end;
+        std::optional<int> length; // minutes
         Strip::Block expected;
     };
     const std::vector<Case> cases{
-        {"10:00 to 11:20 on the start day", 0, 0, 600, 680, {7 * 1200 + 500, 90, 80.0 / 60 * 50}},
+        {"10:00 to 11:20 on the start day", 0, 0, 600, 80, {7 * 1200 + 500, 90, 80.0 / 60 * 50}},
         {"no end is 120 wide", 1, 2, 9 * 60, std::nullopt, {8 * 1200 + 450, 190, 120}},
-        {"23:00 to 01:00 shrinks to a quarter hour", -7, 1, 23 * 60, 60, {23 * 50, 140, 12.5}},
-        {"five minutes is raised to a quarter hour", 0, 0, 600, 605, {7 * 1200 + 500, 90, 12.5}},
+        {"23:00 to 01:00 runs into the next day", -7, 1, 23 * 60, 120, {23 * 50, 140, 100}},
+        {"21:15 to 01:15 on the last day stops at the strip's end", 7, 0, 21 * 60 + 15, 240,
+         {14 * 1200 + 21.25 * 50, 90, 2.75 * 50}},
+        {"23:50 to 02:00 on the last day keeps a quarter hour", 7, 0, 23 * 60 + 50, 130,
+         {14 * 1200 + (23 + 50.0 / 60) * 50, 90, 12.5}},
+        {"five minutes is raised to a quarter hour", 0, 0, 600, 5, {7 * 1200 + 500, 90, 12.5}},
+        {"the same start and end is a quarter hour", 0, 0, 600, 0, {7 * 1200 + 500, 90, 12.5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Strip::block(c.offset, 7, c.row, c.start, c.end), c.expected);
+        EXPECT_EQ(Strip::block(c.offset, 7, 7, c.row, c.start, c.length), c.expected);
     }
     EXPECT_EQ(Strip::rows(0), 2);
     EXPECT_EQ(Strip::rows(3), 3);
@@ -196,10 +201,9 @@ TEST(HorizontalTimelineController, EmptyStripAndRows)
 }
 
 // The strip draws one block per activity in the column of its start day,
-// and only the clock times of its start and end count: an end on the next
-// day, or one before the start, gives a quarter-hour block there and nothing
-// on the next day.
-TEST(HorizontalTimelineController, TimesOverMidnightKeepToTheStartDay)
+// as long as the activity lasts: an end on the next day, or one before the
+// start, runs on into the next day's column, which gets no block of its own.
+TEST(HorizontalTimelineController, TimesOverMidnightRunIntoTheNextDay)
 {
     struct Case {
         const char* name;
@@ -211,10 +215,11 @@ TEST(HorizontalTimelineController, TimesOverMidnightKeepToTheStartDay)
     const QDate tomorrow = kToday.addDays(1);
     const std::vector<Case> cases{
         {"10:00 to 12:00 on the day", QTime(10, 0), QDateTime(kToday, QTime(12, 0)), 500, 100},
-        {"22:00 to 02:00 the next day", QTime(22, 0), QDateTime(tomorrow, QTime(2, 0)), 1100, 12.5},
-        {"21:00 to midnight", QTime(21, 0), QDateTime(tomorrow, QTime(0, 0)), 1050, 12.5},
-        {"18:00 to 16:00 on the same day", QTime(18, 0), QDateTime(kToday, QTime(16, 0)), 900, 12.5},
-        {"the whole day, midnight to midnight", QTime(0, 0), QDateTime(tomorrow, QTime(0, 0)), 0, 12.5},
+        {"22:00 to 02:00 the next day", QTime(22, 0), QDateTime(tomorrow, QTime(2, 0)), 1100, 200},
+        {"21:15 to 01:15 stored on the same day", QTime(21, 15), QDateTime(kToday, QTime(1, 15)), 1062.5, 200},
+        {"21:00 to midnight", QTime(21, 0), QDateTime(tomorrow, QTime(0, 0)), 1050, 150},
+        {"18:00 to 16:00 on the same day", QTime(18, 0), QDateTime(kToday, QTime(16, 0)), 900, 22 * 50},
+        {"the same start and end", QTime(9, 0), QDateTime(kToday, QTime(9, 0)), 450, 12.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

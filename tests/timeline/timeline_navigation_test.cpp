@@ -138,6 +138,7 @@ TEST(TimelineSteps, ByCalendarDays)
     EXPECT_EQ(clockChange.startDay(), QDate(2027, 4, 3));
 }
 
+// The pill's label and its brief form for a narrow window.
 TEST(TimelineRangeLabel, Table)
 {
     struct Case {
@@ -145,21 +146,25 @@ TEST(TimelineRangeLabel, Table)
         QDate start;
         bool list;
         QString label;
+        QString brief;
     };
     const QList<Case> cases{
-        {1, kToday, false, "Сегодня"},
-        {1, QDate(2026, 12, 16), false, "16 декабря 2026"},
-        {3, QDate(2026, 12, 14), false, "14–16 декабря 2026"},
-        {7, QDate(2026, 12, 28), false, "28 дек. – 3 янв. 2027"},
-        {7, kToday, true, "Сегодня"},
-        {7, QDate(2026, 12, 1), true, "1 декабря 2026"},
+        {1, kToday, false, "Сегодня", "Сегодня"},
+        {1, QDate(2026, 12, 16), false, "16 декабря 2026", "16 дек."},
+        {3, QDate(2026, 12, 14), false, "14–16 декабря 2026", "14–16 дек."},
+        {7, QDate(2026, 12, 18), false, "18–24 декабря 2026", "18–24 дек."},
+        {7, QDate(2026, 12, 28), false, "28 дек. – 3 янв. 2027", "28 дек. – 3 янв."},
+        {7, kToday, true, "Сегодня", "Сегодня"},
+        {7, QDate(2026, 12, 1), true, "1 декабря 2026", "1 дек."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.days) + " " + c.start.toString(Qt::ISODate).toStdString());
         TimelineNavigation nav(c.days, true, c.start, kToday);
         if (c.list) {
             nav.toggleList(kToday);
         }
-        EXPECT_EQ(nav.rangeLabel(kToday), c.label) << c.days << " " << c.start.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(nav.rangeLabel(kToday), c.label);
+        EXPECT_EQ(nav.briefRangeLabel(kToday), c.brief);
     }
 }
 

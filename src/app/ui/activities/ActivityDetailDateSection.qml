@@ -60,7 +60,6 @@ PremiumCard {
                         glyphColorRole: "activitiesAccent"
                         textScale: root.textScale
                         text: row.modelData.start ? root.form.startDateText : root.form.endDateText
-                        interactive: root.form.datesTappable
                         onTapped: row.modelData.start ? root.form.tapStartDate() : root.form.tapEndDate()
                     }
 

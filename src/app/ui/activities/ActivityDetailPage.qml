@@ -332,6 +332,45 @@ Item {
         }
     }
 
+    // Once the form scrolls, what passes under the floating buttons fades
+    // into the page's background: no field lies half under a pill.
+    Item {
+        id: band
+        objectName: "buttonsBand"
+        // Inside the dialog's border and round top corners.
+        readonly property real inset: page.autoSaveOnPop ? 1 : 0
+        readonly property real corner: page.autoSaveOnPop ? DetailStyle.dialogRadius - 1 : 0
+        x: band.inset
+        y: band.inset
+        width: page.width - 2 * band.inset
+        height: buttons.y + buttons.height + 8 - band.inset
+        opacity: flick.contentY > 1 ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+
+        Rectangle {
+            width: parent.width
+            height: parent.height
+            radius: band.corner
+            color: Theme.theme.scaffoldBackground
+        }
+        Rectangle {
+            y: band.corner
+            width: parent.width
+            height: parent.height - band.corner
+            color: Theme.theme.scaffoldBackground
+        }
+        Rectangle {
+            y: parent.height
+            width: parent.width
+            height: 16
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.theme.scaffoldBackground }
+                GradientStop { position: 1; color: Qt.alpha(Theme.theme.scaffoldBackground, 0) }
+            }
+        }
+    }
+
     // The floating buttons over the form.
     Item {
         id: buttons

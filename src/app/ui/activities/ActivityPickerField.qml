@@ -48,6 +48,10 @@ InstantPressedFeedback {
         elide: Text.ElideRight
         color: Theme.colors.textPrimary
         font.pixelSize: DetailStyle.fontSize * row.textScale
+        // The form's column is narrow (at most 480 for two): a label a
+        // little too long steps down a size or two before it is cut.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.round(DetailStyle.fieldLabelMinSize * row.textScale)
     }
 
     Row {

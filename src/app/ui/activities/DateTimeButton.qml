@@ -46,5 +46,8 @@ InstantPressedFeedback {
         color: Theme.colors.textPrimary
         font.pixelSize: 14 * root.textScale
         font.weight: Font.Medium
+        // A whole date steps down a size before it is cut.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.round(12 * root.textScale)
     }
 }

@@ -19,6 +19,7 @@ QtObject {
     readonly property real rowIconSize: 20
     readonly property real rowGap: 12
     readonly property real fontSize: 15
+    readonly property real fieldLabelMinSize: 13
     readonly property real captionSize: 12
     readonly property real descriptionHeightWide: 72
     readonly property real descriptionHeightNarrow: 82
@@ -60,5 +61,7 @@ QtObject {
     readonly property real digitFieldWidth: 64
     readonly property real yearFieldWidth: 104
     readonly property real digitFontSize: 32
+    // A digit field's hint below the caret.
+    readonly property real digitHintSize: 11
     readonly property real buttonHeight: 48
 }

@@ -31,6 +31,8 @@ Rectangle {
         selectionColor: Theme.withAlpha(Theme.colors.activitiesAccent, 0.3)
         font.pixelSize: DetailStyle.digitFontSize
         font.weight: Font.Bold
+        // Room below the caret for the hint while the field is empty.
+        bottomPadding: hintText.aside && hintText.visible ? DetailStyle.digitHintSize + 4 : 0
         selectByMouse: true
         onTextEdited: root.edited(input.text)
         // A field that takes the focus full of digits has them selected, so
@@ -40,15 +42,23 @@ Rectangle {
                 input.selectAll()
         }
 
+        // In the middle while the field waits; with the focus the caret
+        // takes the middle, so the hint steps down below it, small.
         Text {
-            anchors.fill: parent
+            id: hintText
+            objectName: "digitHint"
+            readonly property bool aside: input.activeFocus
+            width: parent.width
+            height: aside ? DetailStyle.digitHintSize + 4 : parent.height
+            y: aside ? parent.height - height - 4 : 0
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             visible: input.text.length === 0 && input.preeditText.length === 0
             text: root.hint
             textFormat: Text.PlainText
             color: Theme.colors.textTertiary
-            font: input.font
+            font.pixelSize: aside ? DetailStyle.digitHintSize : input.font.pixelSize
+            font.weight: aside ? Font.DemiBold : input.font.weight
         }
     }
 }

@@ -113,4 +113,30 @@ Item {
             }
         }
     }
+
+    // More rows below the window's edge: the list's foot fades out over a
+    // chevron until it is scrolled to its end.
+    Item {
+        objectName: "moreBelow"
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 48
+        visible: list.contentHeight > list.height + 1 && !list.atYEnd
+
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.alpha(Theme.theme.scaffoldBackground, 0) }
+                GradientStop { position: 0.7; color: Theme.theme.scaffoldBackground }
+            }
+        }
+        IconGlyph {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 4
+            name: "expand_more"
+            size: 24
+            color: Theme.colors.textSecondary
+        }
+    }
 }

@@ -32,6 +32,19 @@ AnimatedBorderCard {
             root.editor.abandon()
     }
 
+    // The icon and title of a short block run past its box: a click there
+    // opens the activity as a click on the box does. Under the box, so the
+    // box and its circle keep their own presses.
+    MouseArea {
+        objectName: "stripBlockLabelPointer"
+        x: Math.max(root.width, label.x + check.width + 3)
+        width: Math.max(0, label.x + label.width - x)
+        height: root.height
+        enabled: root.editor !== null && !root.dragged
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.editor.openDetail(root.block.id, root.block.dayOffset)
+    }
+
     Rectangle {
         id: box
 
@@ -70,6 +83,8 @@ AnimatedBorderCard {
         }
 
         Row {
+            id: label
+
             x: 10
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
@@ -105,6 +120,7 @@ AnimatedBorderCard {
             }
 
             Rectangle {
+                objectName: "stripBlockIcon"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24
                 height: 24

@@ -127,6 +127,10 @@ AnimatedBorderCard {
             }
 
             Row {
+                id: line
+                // Too narrow for the whole time beside a few letters of the
+                // title: the title takes the line and the time goes under it.
+                readonly property bool stacked: line.width < time.implicitWidth + 4 + 3 * title.font.pixelSize
                 x: root.compact ? 13 : 14
                 y: root.compact ? 5 : 7
                 width: Math.max(0, parent.width - x - (root.compact ? 14 : 20))
@@ -136,7 +140,8 @@ AnimatedBorderCard {
                     id: title
                     objectName: "blockTitle"
                     visible: width > 0 // a text of no width is drawn whole
-                    width: Math.max(0, Math.min(implicitWidth, parent.width - time.implicitWidth - 4))
+                    width: line.stacked ? line.width
+                                        : Math.max(0, Math.min(implicitWidth, parent.width - time.implicitWidth - 4))
                     text: root.block.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -149,6 +154,8 @@ AnimatedBorderCard {
                 }
                 Text {
                     id: time
+                    objectName: "blockTime"
+                    visible: !line.stacked
                     width: Math.max(0, Math.min(implicitWidth, parent.width - title.width - 4))
                     text: root.block.timeText
                     textFormat: Text.PlainText
@@ -158,6 +165,20 @@ AnimatedBorderCard {
                     font.pixelSize: root.compact ? 9 : 10
                     font.weight: Font.Medium
                 }
+            }
+
+            Text {
+                objectName: "blockTimeBelow"
+                x: line.x
+                y: line.y + title.height
+                width: line.width
+                visible: line.stacked && width > 0 && y + height <= parent.height - 2
+                text: root.block.timeText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: time.color
+                font: time.font
             }
 
             // Done for the day: a tint over the whole block.

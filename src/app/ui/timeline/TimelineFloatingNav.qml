@@ -47,6 +47,9 @@ Item {
         id: steps
         // The label's width when stretched; -1 for its own.
         property real stretchTo: -1
+        // The room for the label; a full range that does not fit it is
+        // shown in its brief form. -1 for any room.
+        property real room: steps.stretchTo
         required property TimelineController controller
         TimelineIconButton {
             icon: "chevron_left"
@@ -63,13 +66,20 @@ Item {
             rightPadding: 6
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
-            text: steps.controller.rangeLabel
+            text: steps.room < 0 || fullLabel.advanceWidth + leftPadding + rightPadding <= steps.room
+                  ? steps.controller.rangeLabel : steps.controller.briefRangeLabel
             textFormat: Text.PlainText
             color: Theme.isDark ? "white" : "black"
             font.pixelSize: 15
             font.weight: Font.Bold
             font.letterSpacing: -0.3
             TapHandler { onTapped: steps.controller.titleTap() }
+
+            TextMetrics {
+                id: fullLabel
+                font: label.font
+                text: steps.controller.rangeLabel
+            }
         }
         TimelineIconButton {
             icon: "chevron_right"
@@ -103,10 +113,10 @@ Item {
             id: stepsPill
             backdropItem: root.backdrop
             Steps {
+                readonly property real free: Math.max(0, split.width - pickerPill.width - 8 - 2 * stepsPill.padding - 2 * 36)
                 controller: root.controller
-                stretchTo: split.stretch
-                    ? Math.max(0, split.width - pickerPill.width - 8 - 2 * stepsPill.padding - 2 * 36)
-                    : -1
+                stretchTo: split.stretch ? free : -1
+                room: free
             }
         }
         Pill {

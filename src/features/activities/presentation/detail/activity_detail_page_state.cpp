@@ -310,11 +310,10 @@ QVariantMap ActivityDetailPageState::notificationLook() const
     return ActivityFieldLooks::notification(m_form.notificationMinutesBefore).toVariant();
 }
 
-QString ActivityDetailPageState::dateText(const std::optional<QDateTime>& date) const
+// A series shows its own first and last day as a one-off shows its dates:
+// they are what the save stores, so they must be seen and changed here.
+QString ActivityDetailPageState::dateText(const std::optional<QDateTime>& date)
 {
-    if (m_form.periodicity != ActivityPeriodicity::none) {
-        return QStringLiteral("Сегодня");
-    }
     return date ? date->toString(kDateFormat) : QStringLiteral("Дата");
 }
 
@@ -784,16 +783,12 @@ void ActivityDetailPageState::tapIconRow()
 
 void ActivityDetailPageState::tapStartDate()
 {
-    if (datesTappable()) {
-        selectDate();
-    }
+    selectDate();
 }
 
 void ActivityDetailPageState::tapEndDate()
 {
-    if (datesTappable()) {
-        selectEndDate();
-    }
+    selectEndDate();
 }
 
 void ActivityDetailPageState::tapStartTime()

@@ -69,7 +69,6 @@ class ActivityDetailPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showsNotificationGroup READ showsNotificationGroup NOTIFY formChanged)
     Q_PROPERTY(bool showsRecurrenceDetails READ showsRecurrenceDetails NOTIFY formChanged)
     Q_PROPERTY(orvane::RecurrenceEditorView* recurrence READ recurrence CONSTANT)
-    Q_PROPERTY(bool datesTappable READ datesTappable NOTIFY formChanged)
     Q_PROPERTY(QString startDateText READ startDateText NOTIFY formChanged)
     Q_PROPERTY(QString endDateText READ endDateText NOTIFY formChanged)
     Q_PROPERTY(QString startTimeText READ startTimeText NOTIFY formChanged)
@@ -157,9 +156,7 @@ public:
     bool showsRecurrenceDetails() const { return m_form.periodicity != ActivityPeriodicity::none; }
     // The interval, weekdays, monthly pattern and end of a recurring form.
     RecurrenceEditorView* recurrence() { return m_recurrence; }
-    // A recurring activity shows "Сегодня" on both date buttons, which do
-    // nothing then.
-    bool datesTappable() const { return m_form.periodicity == ActivityPeriodicity::none; }
+    // A series shows its first and last day, as a one-off does.
     QString startDateText() const { return dateText(m_form.selectedDate); }
     QString endDateText() const { return dateText(m_form.selectedEndDate); }
     QString startTimeText() const { return timeText(m_form.selectedTime); }
@@ -312,7 +309,7 @@ private:
     void initializeFields();
     void followHolders();
     void changeForm(const std::function<void(ActivityDetailForm&)>& change);
-    QString dateText(const std::optional<QDateTime>& date) const;
+    static QString dateText(const std::optional<QDateTime>& date);
     static QString timeText(const std::optional<QTime>& time);
     QDateTime todayMidnight() const;
     std::optional<QPointF> takeTapPosition();

@@ -368,8 +368,8 @@ void HorizontalTimelineController::buildShown()
         const QList<Activity> list = index.timedActivitiesForDay(day);
         for (qsizetype row = 0; row < list.size(); ++row) {
             const Activity& a = list[row];
-            const auto geometry = Strip::block(offset, m_daysBefore, static_cast<int>(row),
-                                               *TimelineDayLayout::startMinutes(a), TimelineDayLayout::endMinutes(a));
+            const auto geometry = Strip::block(offset, m_daysBefore, m_daysAfter, static_cast<int>(row),
+                                               *TimelineDayLayout::startMinutes(a), TimelineDayLayout::lengthMinutes(a));
             m_blocks.append(QVariantMap{
                 {kId, a.id},
                 {kTitle, a.title},

@@ -32,12 +32,17 @@ double contentHeight(int rows)
     return kRowsTop + rowsHeight(rows);
 }
 
-Block block(int offset, int daysBefore, int row, int startMinute, std::optional<int> endMinute)
+Block block(int offset, int daysBefore, int daysAfter, int row, int startMinute, std::optional<int> lengthMinutes)
 {
     Block b;
     b.left = dayX(offset, daysBefore) + startMinute / 60.0 * kHourWidth;
     b.top = kRowsTop + row * kRowPitch;
-    b.width = endMinute ? std::max(kMinWidth, (*endMinute - startMinute) / 60.0 * kHourWidth) : kNoEndWidth;
+    if (!lengthMinutes) {
+        b.width = kNoEndWidth;
+        return b;
+    }
+    const double toStripEnd = contentWidth(daysBefore, daysAfter) - b.left;
+    b.width = std::max(kMinWidth, std::min(*lengthMinutes / 60.0 * kHourWidth, toStripEnd));
     return b;
 }
 

@@ -51,9 +51,11 @@ struct Block {
     double width = 0;
     friend bool operator==(const Block&, const Block&) = default;
 };
-// Only the clock times count: an end on a later day, or before the start,
-// gives the smallest width.
-Block block(int offset, int daysBefore, int row, int startMinute, std::optional<int> endMinute);
+// The width follows the length in minutes (none: no end), at least a
+// quarter hour, and stops at the right end of the strip, whose last day is
+// `daysAfter` from the start day: an activity past midnight runs on into
+// the next day's column.
+Block block(int offset, int daysBefore, int daysAfter, int row, int startMinute, std::optional<int> lengthMinutes);
 
 // The now marker's left edge in the start day's column.
 double nowX(int daysBefore, const QTime& now);

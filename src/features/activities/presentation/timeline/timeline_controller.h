@@ -54,6 +54,7 @@ class TimelineController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int daysCount READ daysCount NOTIFY navChanged)
     Q_PROPERTY(QDateTime startDay READ startDay NOTIFY navChanged)
     Q_PROPERTY(QString rangeLabel READ rangeLabel NOTIFY navChanged)
+    Q_PROPERTY(QString briefRangeLabel READ briefRangeLabel NOTIFY navChanged)
     Q_PROPERTY(bool showFloatingNav READ showFloatingNav NOTIFY navChanged)
     Q_PROPERTY(bool showsGrid READ showsGrid NOTIFY navChanged)
     Q_PROPERTY(bool showsSlider READ showsSlider NOTIFY navChanged)
@@ -144,6 +145,7 @@ public:
     int daysCount() const { return m_nav.daysCount(); }
     QDateTime startDay() const;
     QString rangeLabel() const { return m_nav.rangeLabel(today()); }
+    QString briefRangeLabel() const { return m_nav.briefRangeLabel(today()); }
     bool showFloatingNav() const { return m_nav.showFloatingNav(); }
     bool showsGrid() const;
     bool showsSlider() const;

@@ -165,4 +165,18 @@ QString TimelineNavigation::rangeLabel(const QDate& today) const
     return ru.format(m_startDay, u"d MMM") + QStringLiteral(" – ") + ru.format(last, u"d MMM yyyy");
 }
 
+QString TimelineNavigation::briefRangeLabel(const QDate& today) const
+{
+    const DateFormatter ru(DateFormatter::Language::Russian);
+    const int n = m_viewMode == TimelineViewMode::list ? 1 : m_daysCount;
+    if (n <= 1) {
+        return m_startDay == today ? QStringLiteral("Сегодня") : ru.format(m_startDay, u"d MMM");
+    }
+    const QDate last = m_startDay.addDays(n - 1);
+    if (m_startDay.month() == last.month()) {
+        return QStringLiteral("%1–%2 %3").arg(m_startDay.day()).arg(last.day()).arg(ru.format(m_startDay, u"MMM"));
+    }
+    return ru.format(m_startDay, u"d MMM") + QStringLiteral(" – ") + ru.format(last, u"d MMM");
+}
+
 } // namespace orvane

@@ -69,6 +69,8 @@ public:
     void setStartDay(const QDate& day) { m_startDay = day; }
 
     QString rangeLabel(const QDate& today) const;
+    // The same range for a narrow pill: short month names and no year.
+    QString briefRangeLabel(const QDate& today) const;
 
 private:
     TimelineDisplayMode m_displayMode = TimelineDisplayMode::timeline;

@@ -1,5 +1,7 @@
 #include "features/activities/presentation/timeline_editing/horizontal_timeline_editor.h"
 
+#include "core/utils/snackbar_utils.h"
+#include "core/widgets/overlay_host.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/timeline/horizontal_timeline_layout.h"
 #include "features/activities/presentation/timeline/timeline_day_layout.h"
@@ -113,9 +115,9 @@ void HorizontalTimelineEditor::startDrag()
         return;
     }
     const Activity& a = shown->activity;
-    const auto geometry = Strip::block(m_press->dayOffset, m_controller->daysBefore(), shown->row,
-                                       TimelineDayLayout::startMinutes(a).value_or(0),
-                                       TimelineDayLayout::endMinutes(a));
+    const auto geometry = Strip::block(m_press->dayOffset, m_controller->daysBefore(), m_controller->daysAfter(),
+                                       shown->row, TimelineDayLayout::startMinutes(a).value_or(0),
+                                       TimelineDayLayout::lengthMinutes(a));
     const HorizontalDragBlock block{a, m_controller->dayAt(m_press->dayOffset), m_press->dayOffset, geometry.left,
                                     geometry.width};
     m_drag.start(block, {m_controller->dayAt(0), m_controller->daysBefore(), m_controller->contentWidth()},
@@ -195,8 +197,41 @@ void HorizontalTimelineEditor::complete(const QString& id, int dayOffset)
     if (!done) {
         return;
     }
-    m_session.holder().sendAll(done->apply);
+    const auto shown = m_controller->shownOn(id, dayOffset);
+    const QString title = shown ? shown->activity.title : QString();
+    const ActivitiesHolderPort holder = m_session.holder();
+    holder.sendAll(done->apply);
     emit changed();
+    // A tap on a short block's circle is easily a stray one: it can be
+    // taken back, as in the other views.
+    offerUndo(title, done->undo);
+}
+
+QCoro::Task<> HorizontalTimelineEditor::offerUndo(QString title, ActivitiesCommands undo)
+{
+    QPointer<HorizontalTimelineEditor> self(this);
+    QPointer<OverlayHost> host = m_session.overlayHost();
+    if (!host) {
+        co_return;
+    }
+    const ActivitiesHolderPort holder = m_session.holder();
+    const QColor accent = m_controller ? m_controller->colors().activitiesAccent() : QColor();
+    ++m_undoOffers;
+    emit undoOffersChanged();
+    auto shown = SnackbarUtils::showUndoSnackbar(
+        *host, title,
+        [self, holder, undo] {
+            holder.sendAll(undo);
+            if (self) {
+                emit self->changed();
+            }
+        },
+        accent);
+    co_await std::move(shown);
+    if (self) {
+        --m_undoOffers;
+        emit undoOffersChanged();
+    }
 }
 
 void HorizontalTimelineEditor::openDetail(const QString& id, int dayOffset)

@@ -16,7 +16,8 @@ namespace orvane {
 // The editing of the horizontal strip: a drag with the primary mouse button
 // moves a block or stretches it at either edge, the drop changes its time
 // (asking first for an occurrence of a series), the check circle marks it
-// done for its day and a click opens its detail. The blocks only forward the
+// done for its day with an undo card, and a click on it, or on the icon and
+// title drawn past a short one, opens its detail. The blocks only forward the
 // pointer here; touch and pen presses never drag.
 class HorizontalTimelineEditor : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -33,6 +34,8 @@ class HorizontalTimelineEditor : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int dragMode READ dragMode NOTIFY dragChanged)
     Q_PROPERTY(double dragLeft READ dragLeft NOTIFY dragChanged)
     Q_PROPERTY(double dragWidth READ dragWidth NOTIFY dragChanged)
+    // Undo cards of completions still on screen.
+    Q_PROPERTY(int undoOffers READ undoOffers NOTIFY undoOffersChanged)
 
 public:
     // How far a click may wander and still open the detail: a mouse's pan
@@ -62,6 +65,7 @@ public:
     double dragLeft() const { return m_drag.left(); }
     double dragWidth() const { return m_drag.width(); }
     const HorizontalTimelineDrag& drag() const { return m_drag; }
+    int undoOffers() const { return m_undoOffers; }
 
     // The pointer's shape over a block at x within it (a Qt::CursorShape).
     Q_INVOKABLE static int cursorAt(double x, double width, bool hovered, bool dragged);
@@ -75,7 +79,7 @@ public:
     Q_INVOKABLE void cancel();
     // The block went away under the pointer: nothing is dropped.
     Q_INVOKABLE void abandon();
-    // The check circle: done on the block's day.
+    // The check circle: done on the block's day, with an undo card.
     Q_INVOKABLE void complete(const QString& id, int dayOffset);
     // The stored activity's detail, for the block's day.
     Q_INVOKABLE void openDetail(const QString& id, int dayOffset);
@@ -84,6 +88,7 @@ signals:
     void controllerChanged();
     void activitiesBlocChanged();
     void dragChanged();
+    void undoOffersChanged();
     // Told after a change sent from here (but a this-only one) and after
     // the detail has closed.
     void changed();
@@ -101,11 +106,13 @@ private:
     void startDrag();
     void drop();
     void endDrag();
+    QCoro::Task<> offerUndo(QString title, ActivitiesCommands undo);
 
     QPointer<HorizontalTimelineController> m_controller;
     TimelineEditSession m_session;
     std::optional<Press> m_press;
     HorizontalTimelineDrag m_drag;
+    int m_undoOffers = 0;
 };
 
 } // namespace orvane

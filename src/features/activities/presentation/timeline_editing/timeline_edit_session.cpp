@@ -2,6 +2,7 @@
 
 #include "app/shell/app_context.h"
 #include "core/utils/id_generator.h"
+#include "core/widgets/overlay_host.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 #include "features/activities/presentation/timeline_editing/timeline_time_question.h"
@@ -33,6 +34,7 @@ TimelineEditSession::TimelineEditSession()
 void TimelineEditSession::install(QQmlEngine* engine)
 {
     const QPointer<AppContext> context = AppContext::installedOn(engine);
+    m_context = context;
     if (m_clock == nullptr && context) {
         m_clock = &context->clock();
     }
@@ -43,6 +45,19 @@ void TimelineEditSession::install(QQmlEngine* engine)
     if (!m_openDetail) {
         m_openDetail = [context](ActivityDetailArgs args) { return openOn(context, std::move(args)); };
     }
+}
+
+void TimelineEditSession::setOverlayHost(OverlayHost* host)
+{
+    m_overlayHost = host;
+}
+
+OverlayHost* TimelineEditSession::overlayHost() const
+{
+    if (m_overlayHost) {
+        return m_overlayHost;
+    }
+    return m_context ? m_context->overlayHost() : nullptr;
 }
 
 const Clock& TimelineEditSession::clock() const

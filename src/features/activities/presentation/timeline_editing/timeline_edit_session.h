@@ -18,6 +18,9 @@ class QQmlEngine;
 
 namespace orvane {
 
+class AppContext;
+class OverlayHost;
+
 // What the editors of both timelines share: where the events go, the clock
 // and ids they are made with, the recurring-edit question and the detail
 // overlay. Tests hand in fakes; otherwise the app context installed on the
@@ -41,6 +44,10 @@ public:
     void setDetailOpener(OpenDetail open) { m_openDetail = std::move(open); }
     void setActivitiesBloc(QObject* bloc) { m_activitiesBloc = bloc; }
     QObject* activitiesBloc() const { return m_activitiesBloc; }
+    void setOverlayHost(OverlayHost* host);
+    // Where the undo card of a completion goes: the one set, else the
+    // window's of the app context; none outside a window.
+    OverlayHost* overlayHost() const;
 
     const Clock& clock() const;
     ActivitiesHolderPort holder() const;
@@ -62,6 +69,8 @@ private:
                                        std::function<void()> closed);
 
     QPointer<QObject> m_activitiesBloc;
+    QPointer<OverlayHost> m_overlayHost;
+    QPointer<AppContext> m_context;
     const Clock* m_clock = nullptr;
     IdSource m_ids;
     std::optional<ActivitiesHolderPort> m_holder;
