@@ -712,8 +712,6 @@ TEST_F(KnowledgeEditorWindow, AClickOffTheBlocksTypesIntoTheFirstTextBlock)
             ? QPointF(shown(m_window, "blockEditor")->mapToScene(QPointF(-30, 0)).x(), bottom.y() + 40)
             : bottom + QPointF(0, 200);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
-        QTest::qWait(300);
-        qWarning() << "DBG focus" << m_window->activeFocusItem() << at << shown(m_window, "emptyArea") << (shown(m_window, "emptyArea") ? shown(m_window, "emptyArea")->mapRectToScene(QRectF(0,0,shown(m_window, "emptyArea")->width(),shown(m_window, "emptyArea")->height())) : QRectF());
         ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
         for (const char c : std::string("Hi there")) {
             QTest::keyClick(m_window, c);

@@ -196,15 +196,12 @@ Item {
         bottomMargin: root.bottomInset
         model: controller.blocks
 
-        // A tap below the last row goes to the first text block.
-        MouseArea {
-            objectName: "emptyArea"
-            x: 0
-            y: flick.originY + flick.contentHeight
-            z: -1
-            width: flick.width
-            height: Math.max(flick.bottomMargin, flick.height - flick.contentHeight)
-            onClicked: root.focusFirst()
+        // A tap that no block takes (below the last row, between rows) goes
+        // to the first text block. A handler of the list itself: an item in
+        // the list under its rows never saw the press, which the list took.
+        TapHandler {
+            objectName: "emptyAreaTap"
+            onTapped: root.focusFirst()
         }
 
         NumberAnimation {
