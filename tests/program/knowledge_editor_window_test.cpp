@@ -824,5 +824,24 @@ TEST_F(KnowledgeEditorWindow, ANewKanbanBoardComesToRestWhollyInView)
     }
 }
 
+// A tap on a block's own button is that block's: the table's add-column
+// strip adds a column and the focus does not jump to the first text block.
+TEST_F(KnowledgeEditorWindow, ATapOnABlocksButtonLeavesTheFirstBlockAlone)
+{
+    openEditor(1400, QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"a","text":"First"},)"
+                                    R"({"type":"table","id":"t","cells":[["",""],["",""]]}]})"));
+    KnowledgeBlockEditorController* controller = editorController();
+    ASSERT_NE(controller, nullptr);
+    QQuickItem* strip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (strip = shown(m_window, "addColumnStrip")) != nullptr; }, 5000));
+    drawFrame(m_window);
+    clickCentre(m_window, strip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->currentContent().contains(QStringLiteral(R"(["","",""])")); },
+                                5000))
+        << qPrintable(controller->currentContent());
+    drawFrame(m_window);
+    EXPECT_FALSE(rowField(0)->hasActiveFocus());
+}
+
 } // namespace
 } // namespace orvane

@@ -196,12 +196,16 @@ Item {
         bottomMargin: root.bottomInset
         model: controller.blocks
 
-        // A tap that no block takes (below the last row, between rows) goes
-        // to the first text block. A handler of the list itself: an item in
-        // the list under its rows never saw the press, which the list took.
+        // A tap below the last row goes to the first text block. A handler
+        // of the list itself (an item in the list under its rows never saw
+        // the press, which the list took); it sees the taps on the blocks'
+        // own buttons too, so it looks only below the rows.
         TapHandler {
             objectName: "emptyAreaTap"
-            onTapped: root.focusFirst()
+            onTapped: eventPoint => {
+                if (eventPoint.position.y + flick.contentY - flick.originY >= flick.contentHeight)
+                    root.focusFirst();
+            }
         }
 
         NumberAnimation {

@@ -178,7 +178,11 @@ Rectangle {
             // A tap beside the note, which no block takes, goes to the first
             // text block (the editor takes those below its last block).
             TapHandler {
-                onTapped: editor.focusFirst()
+                onTapped: eventPoint => {
+                    const p = editor.mapFromItem(editorArea, eventPoint.position);
+                    if (!editor.contains(p))
+                        editor.focusFirst();
+                }
             }
 
             KnowledgeBlockEditor {
