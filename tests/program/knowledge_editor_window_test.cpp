@@ -843,5 +843,22 @@ TEST_F(KnowledgeEditorWindow, ATapOnABlocksButtonLeavesTheFirstBlockAlone)
     EXPECT_FALSE(rowField(0)->hasActiveFocus());
 }
 
+// A tap on the narrow editor's floating toolbar acts on the block being
+// typed in: the focus stays there instead of going to the first block.
+TEST_F(KnowledgeEditorWindow, TheNarrowToolbarActsOnTheBlockTypedIn)
+{
+    openEditor(480, QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"a","text":"First"},)"
+                                   R"({"type":"text","id":"b","text":"Second"}]})"));
+    QMetaObject::invokeMethod(shown(m_window, "blockRow_1"), "focusText", Q_ARG(QVariant, -1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowField(1)->hasActiveFocus(); }, 5000));
+    QQuickItem* heading = shown(m_window, "editorToolbarButton0");
+    ASSERT_NE(heading, nullptr);
+    drawFrame(m_window);
+    clickCentre(m_window, heading);
+    drawFrame(m_window);
+    EXPECT_FALSE(rowField(0)->hasActiveFocus());
+    EXPECT_TRUE(rowField(1)->hasActiveFocus());
+}
+
 } // namespace
 } // namespace orvane

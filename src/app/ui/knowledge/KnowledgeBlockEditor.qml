@@ -199,11 +199,13 @@ Item {
         // A tap below the last row goes to the first text block. A handler
         // of the list itself (an item in the list under its rows never saw
         // the press, which the list took); it sees the taps on the blocks'
-        // own buttons too, so it looks only below the rows.
+        // own buttons, and on the toolbar floating over the bottom margin,
+        // too, so it looks only below the rows and above that margin.
         TapHandler {
             objectName: "emptyAreaTap"
             onTapped: eventPoint => {
-                if (eventPoint.position.y + flick.contentY - flick.originY >= flick.contentHeight)
+                const y = eventPoint.position.y;
+                if (y + flick.contentY - flick.originY >= flick.contentHeight && y < flick.height - flick.bottomMargin)
                     root.focusFirst();
             }
         }
