@@ -203,6 +203,55 @@ TEST_F(EditorRowsTest, MarqueeStartsAfterThreePixelsAndKeepsItsSelection)
     EXPECT_TRUE(editor->selection().isEmpty());
 }
 
+// A press on a row's content edits it: it empties the selection and draws
+// no marquee however far the pointer then goes, so Backspace reaches the
+// text. From a gap or a margin the marquee waits for the platform's drag
+// distance, never less than three pixels.
+TEST_F(EditorRowsTest, OnlyAPressOffTheRowsStartsTheMarqueePastTheDragDistance)
+{
+    struct Case {
+        const char* what;
+        QPointF press;
+        QPointF moved;
+        bool started;
+        std::set<int> selected;
+        QStringList left;
+    };
+    const Case cases[] = {
+        {"a wobble inside a paragraph", {100, 20}, {104, 23}, false, {}, {"0", "1", "2"}},
+        {"a drag over words of a paragraph", {100, 20}, {180, 20}, false, {}, {"0", "1", "2"}},
+        {"a drag from a paragraph down the rows", {100, 20}, {100, 100}, false, {}, {"0", "1", "2"}},
+        {"a wobble in the gap below a row", {100, 40}, {104, 43}, true, {}, {"0", "1", "2"}},
+        {"a drag from the gap", {100, 40}, {100, 90}, true, {1, 2}, {"0"}},
+        {"a drag from the handle column", {10, 20}, {100, 60}, true, {0, 1}, {"2"}},
+        {"a drag from the margin left of the rows", {-40, 20}, {100, 60}, true, {0, 1}, {"2"}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        open({para("a", "0"), para("b", "1"), para("c", "2")});
+        editor->setMarqueeStartDistance(10);
+        const BlockSelection::RowBoxes rows = rowBoxes(editor->document());
+        // A selection left from before is emptied by every press.
+        editor->selectionPressed({5, 0}, std::nullopt, rows);
+        editor->selectionMoved({120, 120}, rows);
+        editor->selectionReleased();
+        ASSERT_FALSE(editor->selection().isEmpty());
+
+        EXPECT_EQ(editor->selectionPressed(tc.press, std::nullopt, rows), tc.started);
+        EXPECT_TRUE(editor->selection().isEmpty());
+        editor->selectionMoved(tc.moved, rows);
+        editor->selectionReleased();
+        EXPECT_EQ(editor->selection().selected(), tc.selected);
+        // Backspace goes to the text unless rows are selected.
+        EXPECT_EQ(editor->handleKey(Qt::Key_Backspace, Qt::NoModifier, false), !tc.selected.empty());
+        EXPECT_EQ(blocks(), tc.left);
+    }
+
+    // The drag distance is never below three pixels.
+    editor->setMarqueeStartDistance(1);
+    EXPECT_EQ(editor->selection().startDistance(), BlockSelection::kStartDistance);
+}
+
 class SelectionMoveTest : public BlockEditorFixture {
 protected:
     void select(std::initializer_list<int> rows)

@@ -12,6 +12,7 @@
 // A dragged row's card keeps inside the editor by its right edge.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
+#include "features/knowledge_base/domain/blocks/block_types.h"
 #include "features/knowledge_base/presentation/widgets/knowledge_block_editor_controller.h"
 #include "program/app_root_fixture.h"
 
@@ -24,8 +25,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <cmath>
 #include <tuple>
 
@@ -45,10 +49,63 @@ protected:
     // The window at `width` on the knowledge section with the note's editor
     // pushed over it.
     void openEditor(int width, const QString& content = QStringLiteral(
-                                   R"({"version":1,"blocks":[{"type":"text","id":"a","text":"Купить"}]})"))
+                                   R"({"version":1,"blocks":[{"type":"text","id":"a","text":"Купить"}]})"),
+                    const QString& id = kNote)
     {
-        m_window = startInNoteEditor(width, kNote, content);
+        m_window = startInNoteEditor(width, id, content);
         ASSERT_NE(m_window, nullptr);
+        ASSERT_NO_FATAL_FAILURE(waitForEditor());
+    }
+
+    // A new note's editor, as the knowledge section's add button opens it.
+    void openNewNote(int width)
+    {
+        m_window = startShell(width);
+        ASSERT_NE(m_window, nullptr);
+        ASSERT_NE(openKnowledgeSection(m_window), nullptr);
+        m_root->router()->pushLocation(QStringLiteral("/knowledge/:id"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->router()->depth() == 2; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(waitForEditor());
+    }
+
+    // The program closed and its registry opened again over the same boxes,
+    // for the next case to start in.
+    void startAfresh()
+    {
+        stopProgram();
+        m_window = nullptr;
+        ASSERT_TRUE(m_warnings.has_value());
+        EXPECT_EQ(m_warnings->count(), 0);
+        m_warnings.reset();
+        openRegistry();
+    }
+
+    KnowledgeBlockEditorController* editorController() const
+    {
+        QQuickItem* editor = shown(m_window, "blockEditor");
+        return editor ? editor->property("controller").value<KnowledgeBlockEditorController*>() : nullptr;
+    }
+
+    // The text field of top-level row `index`.
+    QQuickItem* rowField(int index) const
+    {
+        QQuickItem* row = shown(m_window, qPrintable(QStringLiteral("blockRow_%1").arg(index)));
+        return row ? test::findItem(row, QStringLiteral("blockField")) : nullptr;
+    }
+
+    // A press at `from`, moves in even steps to `to`, and the release there.
+    void dragMouse(QPoint from, QPoint to, int steps = 8)
+    {
+        QTest::mouseMove(m_window, from);
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(m_window, from + (to - from) * i / steps);
+        }
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, to);
+    }
+
+    void waitForEditor()
+    {
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "blockEditor") != nullptr; }, 5000));
         // The page has come in: it grows to its size as it fades in.
         QQuickItem* page = shown(m_window, "blockEditor");
@@ -350,6 +407,22 @@ TEST_F(KnowledgeEditorWindow, TheGalleryCardDialogReadsInEachTheme)
         const QColor ring = QQmlProperty::read(none, QStringLiteral("border.color")).value<QColor>();
         EXPECT_GE(contrastRatio(ring, dialog->property("color").value<QColor>()), 3.0);
 
+        // A colour chosen: its ring stands out from the dialog (the white
+        // one alone was lost on the light dialog).
+        QQuickItem* blue = test::findItem(dialog, QStringLiteral("swatch_1"));
+        ASSERT_NE(blue, nullptr);
+        clickCentre(m_window, blue);
+        QQuickItem* chosen = test::findItem(blue, QStringLiteral("swatchRing"));
+        ASSERT_NE(chosen, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chosen->isVisible(); }, 5000));
+        EXPECT_GT(chosen->width(), blue->width()) << "round the swatch, not on it";
+        const QColor mark = QQmlProperty::read(chosen, QStringLiteral("border.color")).value<QColor>();
+        EXPECT_GE(contrastRatio(mark, dialog->property("color").value<QColor>()), 3.0);
+        EXPECT_EQ(QQmlProperty::read(none, QStringLiteral("border.width")).toDouble(), 0.0);
+        // Back to no colour, so that Escape closes the unchanged dialog.
+        clickCentre(m_window, none);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !chosen->isVisible(); }, 5000));
+
         QTest::keyClick(m_window, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "galleryCardDialog") == nullptr; }, 5000));
     }
@@ -531,6 +604,260 @@ TEST_F(KnowledgeEditorWindow, TheDragCardStaysInsideTheEditorByItsRightEdge)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller->currentContent().contains(QStringLiteral("column")); }, 5000))
         << qPrintable(controller->currentContent());
+}
+
+// A press in a paragraph's text is text editing, however the pointer
+// wobbles while held or drags over a few words: no row is selected, and the
+// next Backspace takes one character or the words, never the rows (a 3-4 px
+// wobble had drawn the marquee, and Backspace then deleted the whole row).
+TEST_F(KnowledgeEditorWindow, APressInAParagraphsTextNeverSelectsRows)
+{
+    const QString note = QStringLiteral(R"({"version":1,"blocks":[)"
+                                        R"({"type":"text","id":"a","text":"Купить хлеб и молоко"},)"
+                                        R"({"type":"text","id":"b","text":"Позвонить"}]})");
+    struct Case {
+        const char* what;
+        QPoint moved;
+    };
+    const Case cases[] = {
+        {"a 4 px wobble", {4, 3}},
+        {"a 3 px wobble", {-3, 1}},
+        {"a drag over a few words", {90, 0}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        ASSERT_NO_FATAL_FAILURE(openEditor(1400, note, kNote + QString::fromLatin1(tc.what)));
+        KnowledgeBlockEditorController* controller = editorController();
+        ASSERT_NE(controller, nullptr);
+        QQuickItem* field = rowField(0);
+        ASSERT_NE(field, nullptr);
+        const QString before = field->property("text").toString();
+        const QPoint from = field->mapToScene(QPointF(40, field->height() / 2)).toPoint();
+        dragMouse(from, from + tc.moved, 4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+        EXPECT_FALSE(controller->hasSelection());
+        const int selected = field->property("selectedText").toString().size();
+
+        QTest::keyClick(m_window, Qt::Key_Backspace);
+        ASSERT_EQ(controller->state().document().blocks.size(), 2U) << qPrintable(controller->currentContent());
+        const QString after = field->property("text").toString();
+        EXPECT_EQ(after.size(), before.size() - std::max(1, selected)) << qPrintable(after);
+        ASSERT_NE(rowField(1), nullptr);
+        EXPECT_EQ(rowField(1)->property("text").toString(), QStringLiteral("Позвонить"));
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
+}
+
+// A drag that starts off the text, in the editor area's margin beside the
+// note or below its last block, draws the marquee over the rows it crosses;
+// Escape clears it.
+TEST_F(KnowledgeEditorWindow, ADragFromOffTheTextSelectsRows)
+{
+    ASSERT_NO_FATAL_FAILURE(openEditor(1400, QStringLiteral(R"({"version":1,"blocks":[)"
+                                                             R"({"type":"text","id":"a","text":"Один"},)"
+                                                             R"({"type":"text","id":"b","text":"Два"},)"
+                                                             R"({"type":"text","id":"c","text":"Три"}]})")));
+    KnowledgeBlockEditorController* controller = editorController();
+    ASSERT_NE(controller, nullptr);
+    QQuickItem* editor = shown(m_window, "blockEditor");
+    const auto middle = [&](int index) {
+        QQuickItem* field = rowField(index);
+        return field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
+    };
+    const int left = editor->mapToScene(QPointF(0, 0)).toPoint().x();
+    const int below = editor->mapToScene(QPointF(0, editor->height() - 40)).toPoint().y();
+    struct Case {
+        const char* what;
+        QPoint from;
+        QPoint to;
+        std::set<int> selected;
+    };
+    const Case cases[] = {
+        {"from the margin beside the note", QPoint(left - 30, middle(0).y()), QPoint(left + 200, middle(1).y()), {0, 1}},
+        {"from below the last block", QPoint(middle(0).x(), below), middle(1), {1, 2}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        ASSERT_GT(left, 60) << "the editor has a margin at this width";
+        dragMouse(tc.from, tc.to, 12);
+        EXPECT_EQ(controller->state().selection().selected(), tc.selected);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        EXPECT_FALSE(controller->hasSelection());
+        EXPECT_NE(shown(m_window, "blockEditor"), nullptr) << "Escape cleared the rows and kept the page";
+    }
+}
+
+// A click on the editor area that no block takes puts the caret into the
+// first text block of a new note: what is typed next lands there.
+TEST_F(KnowledgeEditorWindow, AClickOffTheBlocksTypesIntoTheFirstTextBlock)
+{
+    struct Case {
+        const char* what;
+        int width;
+        bool beside;
+    };
+    const Case cases[] = {
+        {"200 px below the block, wide", 1400, false},
+        {"in the margin beside the note, wide", 1400, true},
+        {"200 px below the block, narrow", 480, false},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        ASSERT_NO_FATAL_FAILURE(openNewNote(tc.width));
+        QQuickItem* field = rowField(0);
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(field->hasActiveFocus());
+        const QPointF bottom = field->mapToScene(QPointF(field->width() / 2, field->height()));
+        const QPointF at = tc.beside
+            ? QPointF(shown(m_window, "blockEditor")->mapToScene(QPointF(-30, 0)).x(), bottom.y() + 40)
+            : bottom + QPointF(0, 200);
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+        for (const char c : std::string("Hi there")) {
+            QTest::keyClick(m_window, c);
+        }
+        EXPECT_EQ(field->property("text").toString(), QStringLiteral("Hi there"));
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
+}
+
+// A table wider than the note shows that it goes on (its far edge fades,
+// a bar under it shows the part in view) and Shift with the wheel scrolls it
+// sideways, the note staying where it was; a table that fits shows neither,
+// and the plain wheel leaves a table alone.
+TEST_F(KnowledgeEditorWindow, AWideTableShowsThatItScrollsAndShiftWheelScrollsIt)
+{
+    const auto table = [](const char* id, int columns) {
+        QStringList cells;
+        for (int i = 0; i < columns; ++i) {
+            cells << QStringLiteral("\"c%1\"").arg(i);
+        }
+        return QStringLiteral(R"({"type":"table","id":"%1","cells":[[%2],[%2]]})").arg(id, cells.join(","));
+    };
+    const QString note = QStringLiteral(R"({"version":1,"blocks":[%1,%2]})").arg(table("wide", 9), table("fits", 2));
+    for (const int width : {1400, 480}) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(openEditor(width, note, kNote + QString::number(width)));
+        QQuickItem* wide = test::findItem(shown(m_window, "blockRow_0"), QStringLiteral("tableArea"));
+        QQuickItem* fits = test::findItem(shown(m_window, "blockRow_1"), QStringLiteral("tableArea"));
+        ASSERT_NE(wide, nullptr);
+        ASSERT_NE(fits, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wide->property("contentWidth").toDouble() > wide->width(); }, 5000));
+        drawFrame(m_window);
+        const auto cue = [&](QQuickItem* area, const char* name) {
+            QQuickItem* item = test::findItem(area->parentItem(), QString::fromLatin1(name));
+            return item != nullptr && item->isVisible();
+        };
+        EXPECT_TRUE(cue(wide, "tableFadeRight"));
+        EXPECT_FALSE(cue(wide, "tableFadeLeft"));
+        EXPECT_TRUE(cue(wide, "tableScrollThumb"));
+        for (const char* name : {"tableFadeRight", "tableFadeLeft", "tableScrollThumb"}) {
+            EXPECT_FALSE(cue(fits, name)) << name;
+        }
+
+        QQuickItem* list = shown(m_window, "editorFlick");
+        ASSERT_NE(list, nullptr);
+        const double noteAt = list->property("contentY").toDouble();
+        const QPointF at = wide->mapToScene(QPointF(wide->width() / 2, wide->height() / 2));
+        const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+            QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(m_window, &event);
+        };
+        wheel(Qt::NoModifier);
+        EXPECT_EQ(wide->property("contentX").toDouble(), 0.0) << "the plain wheel is the note's";
+        wheel(Qt::ShiftModifier);
+        EXPECT_GT(wide->property("contentX").toDouble(), 0.0);
+        EXPECT_EQ(list->property("contentY").toDouble(), noteAt);
+        EXPECT_TRUE(cue(wide, "tableFadeLeft"));
+        for (int i = 0; i < 40; ++i) {
+            wheel(Qt::ShiftModifier);
+        }
+        EXPECT_DOUBLE_EQ(wide->property("contentX").toDouble(),
+                         wide->property("contentWidth").toDouble() - wide->width());
+        EXPECT_FALSE(cue(wide, "tableFadeRight")) << "nothing more past the right edge";
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
+}
+
+// A kanban board inserted at the end of a long note comes to rest wholly in
+// view, however much it grows as it measures its columns (it had come to
+// rest cut by the view's bottom edge).
+TEST_F(KnowledgeEditorWindow, ANewKanbanBoardComesToRestWhollyInView)
+{
+    QStringList lines;
+    for (int i = 0; i < 24; ++i) {
+        lines << QStringLiteral(R"({"type":"text","id":"p%1","text":"Line %1"})").arg(i);
+    }
+    const QString note = QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(lines.join(","));
+    for (const int width : {1400, 480}) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(openEditor(width, note, kNote + QString::number(width)));
+        KnowledgeBlockEditorController* controller = editorController();
+        ASSERT_NE(controller, nullptr);
+        QQuickItem* list = shown(m_window, "editorFlick");
+        ASSERT_NE(list, nullptr);
+        QMetaObject::invokeMethod(shown(m_window, "blockEditor"), "shownRowAt", Q_ARG(QVariant, 23));
+        QQuickItem* last = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (last = rowField(23)) != nullptr; }, 5000));
+        QMetaObject::invokeMethod(shown(m_window, "blockRow_23"), "focusText", Q_ARG(QVariant, -1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return last->hasActiveFocus(); }, 5000));
+
+        controller->insertBlockAtEnd(static_cast<int>(InsertBlockType::kanban));
+        QQuickItem* board = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (board = shown(m_window, "blockRow_24")) != nullptr; }, 5000));
+        ASSERT_EQ(board->property("kind").toString(), QStringLiteral("kanban"));
+        const auto inView = [&] {
+            const double top = list->property("contentY").toDouble();
+            const double bottom = top + list->height() - list->property("bottomMargin").toDouble();
+            return board->y() >= top - 0.5 && board->y() + board->height() <= bottom + 0.5;
+        };
+        // At rest: in view, and still there a frame later.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const double before = list->property("contentY").toDouble();
+            const double height = board->height();
+            drawFrame(m_window);
+            return inView() && list->property("contentY").toDouble() == before && board->height() == height;
+        }, 8000)) << "board " << board->y() << "+" << board->height() << " view " << list->property("contentY").toDouble()
+                  << "+" << list->height();
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
+}
+
+// A tap on a block's own button is that block's: the table's add-column
+// strip adds a column and the focus does not jump to the first text block.
+TEST_F(KnowledgeEditorWindow, ATapOnABlocksButtonLeavesTheFirstBlockAlone)
+{
+    openEditor(1400, QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"a","text":"First"},)"
+                                    R"({"type":"table","id":"t","cells":[["",""],["",""]]}]})"));
+    KnowledgeBlockEditorController* controller = editorController();
+    ASSERT_NE(controller, nullptr);
+    QQuickItem* strip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (strip = shown(m_window, "addColumnStrip")) != nullptr; }, 5000));
+    drawFrame(m_window);
+    clickCentre(m_window, strip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->currentContent().contains(QStringLiteral(R"(["","",""])")); },
+                                5000))
+        << qPrintable(controller->currentContent());
+    drawFrame(m_window);
+    EXPECT_FALSE(rowField(0)->hasActiveFocus());
+}
+
+// A tap on the narrow editor's floating toolbar acts on the block being
+// typed in: the focus stays there instead of going to the first block.
+TEST_F(KnowledgeEditorWindow, TheNarrowToolbarActsOnTheBlockTypedIn)
+{
+    openEditor(480, QStringLiteral(R"({"version":1,"blocks":[{"type":"text","id":"a","text":"First"},)"
+                                   R"({"type":"text","id":"b","text":"Second"}]})"));
+    QMetaObject::invokeMethod(shown(m_window, "blockRow_1"), "focusText", Q_ARG(QVariant, -1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowField(1)->hasActiveFocus(); }, 5000));
+    QQuickItem* heading = shown(m_window, "editorToolbarButton0");
+    ASSERT_NE(heading, nullptr);
+    drawFrame(m_window);
+    clickCentre(m_window, heading);
+    drawFrame(m_window);
+    EXPECT_FALSE(rowField(0)->hasActiveFocus());
+    EXPECT_TRUE(rowField(1)->hasActiveFocus());
 }
 
 } // namespace

@@ -172,12 +172,13 @@ protected:
             QTest::mouseMove(window.get(), from + (to - from) * i / steps);
         }
     }
-    // Draws a marquee from the right part of row `first` to row `last`.
+    // Draws a marquee from the gap above row `first`, on its right, to row
+    // `last` (a press in a row's text edits the text).
     void marquee(int first, int last)
     {
         QQuickItem* from = row(first);
         QQuickItem* to = row(last);
-        const QPoint start = from->mapToScene(QPointF(from->width() - 10, 12)).toPoint();
+        const QPoint start = from->mapToScene(QPointF(from->width() - 10, 3)).toPoint();
         const QPoint end = to->mapToScene(QPointF(to->width() - 30, to->height() - 6)).toPoint();
         QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
         mouseMoveTo(start, end);
@@ -454,9 +455,11 @@ TEST_F(BlockEditorView, AMarqueeOverThreeRowsSelectsThemAndTheKeysDeleteThem)
     for (const int deleteKey : { Qt::Key_Backspace, Qt::Key_Delete }) {
         SCOPED_TRACE(deleteKey);
         open({ para("a", "A"), para("b", "B"), para("c", "C"), para("d", "D"), para("e", "E") });
+        focus(1, 0);
         QQuickItem* from = row(1);
         QQuickItem* to = row(3);
-        const QPoint start = from->mapToScene(QPointF(from->width() - 10, 12)).toPoint();
+        // From the gap above row 1, off the text.
+        const QPoint start = from->mapToScene(QPointF(from->width() - 10, 3)).toPoint();
         const QPoint end = to->mapToScene(QPointF(to->width() - 30, to->height() - 6)).toPoint();
         QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
         mouseMoveTo(start, end);
@@ -469,8 +472,8 @@ TEST_F(BlockEditorView, AMarqueeOverThreeRowsSelectsThemAndTheKeysDeleteThem)
         EXPECT_TRUE(row(1)->property("handleVisible").toBool());
         EXPECT_FALSE(row(2)->property("handleVisible").toBool());
         EXPECT_FALSE(row(0)->property("handleVisible").toBool());
-        // The press put the caret in row 1's text; the key still removes the
-        // rows, not a character.
+        // The caret stays in row 1's text; the key still removes the rows,
+        // not a character.
         ASSERT_TRUE(field(1)->hasActiveFocus());
 
         key(deleteKey);
@@ -1266,6 +1269,32 @@ TEST_F(BlockEditorPageView, ALongRunWithoutSpacesWrapsAnywhereAndStaysEditable)
 }
 
 // Wrapping anywhere starts at a run of a thousand characters without a space.
+// Where the list comes to rest for a new block: its top at a fifth of the
+// view, lifted so that a block too tall for that shows its bottom too, its
+// top at the view's top when it is taller than the view, within the list.
+TEST(BlockEditorReveal, ANewBlockIsBroughtWhollyIntoViewWhenItFits)
+{
+    struct Case {
+        const char* what;
+        double top, height;
+        double offset;
+    };
+    // A view of 500 over content that scrolls from 0 to 2000.
+    const Case cases[] = {
+        {"a short block", 1000, 100, 900},
+        {"a block that would pass the bottom", 1000, 450, 950},
+        {"a block as tall as the view", 1000, 500, 1000},
+        {"a block taller than the view", 1000, 800, 1000},
+        {"near the start", 50, 100, 0},
+        {"near the end", 2400, 100, 2000},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        EXPECT_DOUBLE_EQ(KnowledgeBlockEditorController::revealOffset(tc.top, tc.height, 500, 0, 2000), tc.offset);
+    }
+    EXPECT_DOUBLE_EQ(KnowledgeBlockEditorController::revealOffset(300, 100, 500, 0, -20), 0) << "content shorter than the view";
+}
+
 TEST(BlockListModelWrap, ARunOfAThousandWithoutASpaceWrapsAnywhere)
 {
     const qsizetype limit = BlockListModel::kLongestWord;

@@ -11,6 +11,7 @@
 #include "features/knowledge_base/presentation/graph/knowledge_graph_model.h"
 #include "support/fake_timers.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
@@ -386,6 +387,45 @@ TEST(KnowledgeGraphModel, ALabelKeepsTheStartOfAMegabyteTitle)
     EXPECT_EQ(model.nodes()[0].label, QString(kOneLineText, QLatin1Char('y')));
     EXPECT_EQ(model.nodes()[1].label, list[1].title);
     EXPECT_EQ(model.currentItemOf(0)->title, list[0].title) << "a tap gets the whole item";
+}
+
+// A label under a node is at most two lines of the label's width, the
+// second cut with an ellipsis when the title goes on: a long title had
+// wrapped to a dozen lines over the nodes below.
+TEST(KnowledgeGraphCanvas, ALabelIsAtMostTwoLinesCutWithAnEllipsis)
+{
+    QFont font;
+    font.setPixelSize(10);
+    const double width = 90;
+    const QFontMetricsF metrics(font);
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        const char* what;
+        QString title;
+        int lines;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a short title", QStringLiteral("Планы"), 1, false},
+        {"two lines' worth", QStringLiteral("Планы на неделю и дальше"), 2, false},
+        {"a long title", QStringLiteral("Очень длинное название записи о планах на следующий год и о том, что из них "
+                                        "вышло, с подробностями и примерами для каждого месяца"), 2, true},
+        {"one long word", QString(200, QLatin1Char('W')), 2, true},
+        {"a title with line breaks", QStringLiteral("Первая строка\nвторая строка\nтретья строка\nи ещё"), 2, true},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        const QStringList lines = KnowledgeGraphCanvas::labelText(tc.title, font, width).split(QChar::LineSeparator);
+        EXPECT_EQ(lines.size(), tc.lines) << qPrintable(lines.join(" / "));
+        for (const QString& line : lines) {
+            EXPECT_FALSE(line.isEmpty());
+            EXPECT_LE(metrics.horizontalAdvance(line), width + 0.5) << qPrintable(line);
+        }
+        EXPECT_EQ(lines.constLast().endsWith(ellipsis), tc.cut);
+        if (!tc.cut) {
+            EXPECT_EQ(lines.join(QLatin1Char(' ')), tc.title);
+        }
+    }
 }
 
 TEST(KnowledgeGraphModel, TagNodesAreLinkedToTheirItemsAndTakeNoTaps)

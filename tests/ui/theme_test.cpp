@@ -1,6 +1,7 @@
 #include "app/theme/app_colors.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/ui_theme.h"
+#include "core/utils/colour_contrast.h"
 #include "support/fake_timers.h"
 
 #include <QMetaProperty>
@@ -216,6 +217,35 @@ TEST(UiTheme, ModeSelectsTheThemeAndTheHighlight)
     EXPECT_EQ(theme.colors(), AppColors::amoledBlack());
     EXPECT_EQ(argb(theme.highlightColor()), "14FFFFFF");
     EXPECT_EQ(argb(UiTheme::mix(QColor(Qt::black), QColor(Qt::white), 0.5)), "FF7F7F7F");
+}
+
+// A hint drawn at a low opacity is made more opaque until it reads on what
+// it lies on: the callouts' placeholders, the text colour at 40 %, had been
+// too faint on the dark themes' tinted fill.
+TEST(UiTheme, AHintIsMadeOpaqueEnoughToReadOnItsGround)
+{
+    struct Case {
+        const char* what;
+        const AppColors& colors;
+        QColor ground;
+    };
+    const Case cases[] = {
+        {"light", AppColors::light(), QColor(0xF6, 0xF3, 0xEA)},
+        {"dark", AppColors::dark(), QColor(0x1B, 0x1E, 0x22)},
+        {"amoled", AppColors::amoledBlack(), QColor(0x0A, 0x0C, 0x10)},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        const QColor text = tc.colors.textSecondary();
+        const QColor hint = UiTheme::legibleHint(text, 0.4, tc.ground);
+        EXPECT_EQ(hint.alpha(), 255);
+        EXPECT_GE(contrastRatio(hint, tc.ground), UiTheme::kHintContrast);
+        EXPECT_LT(contrastRatio(hint, tc.ground), contrastRatio(text, tc.ground)) << "still fainter than the text";
+    }
+    // A hint that reads already keeps its opacity; one that cannot reach the
+    // contrast ends as the text colour.
+    EXPECT_EQ(UiTheme::legibleHint(Qt::black, 0.9, Qt::white), UiTheme::mix(Qt::white, Qt::black, 0.9));
+    EXPECT_EQ(UiTheme::legibleHint(QColor(0xEE, 0xEE, 0xEE), 0.4, Qt::white), QColor(0xEE, 0xEE, 0xEE));
 }
 
 // A mode change on a fake clock: the theme shown moves from the old colours

@@ -17,6 +17,21 @@ QStringList AppFonts::bundledFiles()
     };
 }
 
+QString AppFonts::emojiFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& wanted : {QStringLiteral("Noto Color Emoji"), QStringLiteral("Twemoji"),
+                                      QStringLiteral("Segoe UI Emoji"), QStringLiteral("Apple Color Emoji")}) {
+            if (installed.contains(wanted)) {
+                return wanted;
+            }
+        }
+        return kTextFamily;
+    }();
+    return family;
+}
+
 QStringList AppFonts::install()
 {
     static const QStringList failed = [] {

@@ -18,6 +18,11 @@ public:
     static QStringList install();
 
     static QStringList bundledFiles();
+
+    // The first colour emoji family installed, else kTextFamily: the text
+    // font's fallback picks a plain glyph for a sign such as U+26A0, drawn
+    // in the text colour, even where a colour emoji font has it.
+    static QString emojiFamily();
 };
 
 } // namespace orvane

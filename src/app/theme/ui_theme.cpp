@@ -1,5 +1,8 @@
 #include "app/theme/ui_theme.h"
 
+#include "app/theme/app_fonts.h"
+#include "core/utils/colour_contrast.h"
+
 #include "core/widgets/app_icons.h"
 #include "core/widgets/instant_pressed_feedback.h"
 
@@ -195,6 +198,24 @@ QColor UiTheme::withAlpha(const QColor& color, double alpha)
 QColor UiTheme::mix(const QColor& from, const QColor& to, double t)
 {
     return lerpColor(from, to, t);
+}
+
+QColor UiTheme::legibleHint(const QColor& text, double alpha, const QColor& background)
+{
+    const QColor ground = background.toRgb();
+    double a = std::clamp(alpha, 0.0, 1.0);
+    for (;;) {
+        const QColor hint = lerpColor(ground, QColor(text.red(), text.green(), text.blue()), a);
+        if (a >= 1.0 || contrastRatio(hint, ground) >= kHintContrast) {
+            return hint;
+        }
+        a = std::min(1.0, a + 0.05);
+    }
+}
+
+QString UiTheme::emojiFont()
+{
+    return AppFonts::emojiFamily();
 }
 
 } // namespace orvane

@@ -72,6 +72,15 @@ public:
     // Colour helpers for views: alpha replaced, and channel-wise mixing.
     Q_INVOKABLE static QColor withAlpha(const QColor& color, double alpha);
     Q_INVOKABLE static QColor mix(const QColor& from, const QColor& to, double t);
+    // A placeholder's colour: `text` at `alpha` laid over `background`,
+    // made more opaque until it stands out from it by kHintContrast (or is
+    // the opaque text colour). Returned opaque.
+    static constexpr double kHintContrast = 3.0;
+    Q_INVOKABLE static QColor legibleHint(const QColor& text, double alpha, const QColor& background);
+    // The family that draws emoji in colour, when one is installed; else
+    // the text family, whose fallback draws them as plain glyphs.
+    Q_PROPERTY(QString emojiFont READ emojiFont CONSTANT)
+    static QString emojiFont();
 
 signals:
     void changed();

@@ -45,6 +45,8 @@ BlockKindView {
         }
     }
     readonly property color textColor: Theme.colors.textSecondary
+    // The frame's tint over the page.
+    readonly property color fill: Theme.mix(Theme.theme.scaffoldBackground, root.accent, 0.1)
 
     objectName: "calloutView"
     height: frame.height + 16
@@ -73,7 +75,8 @@ BlockKindView {
             text: root.emoji
             textFormat: Text.PlainText
             font.pixelSize: 20
-            // Where no colour emoji font has the sign, a plain glyph stands
+            font.family: Theme.emojiFont
+            // Where no colour emoji font is installed, a plain glyph stands
             // in, drawn in this colour: black by default, unseen on the
             // dark themes' fill.
             color: root.textColor
@@ -88,7 +91,7 @@ BlockKindView {
             width: closeButton.x - field.x
             value: root.block.text || ""
             placeholder: root.placeholder
-            placeholderColor: Qt.alpha(root.textColor, 0.4)
+            placeholderColor: Theme.legibleHint(root.textColor, 0.4, root.fill)
             controller: root.controller
             font.pixelSize: 15
             lineHeight: 1.5

@@ -160,6 +160,21 @@ Rectangle {
                     border.width: root.chosenColor === swatch.modelData ? 2.5 : 0
                     border.color: "white"
 
+                    // The white ring alone is lost on the light dialog: a
+                    // ring in the text colour round it marks the choice in
+                    // every theme.
+                    Rectangle {
+                        objectName: "swatchRing"
+                        anchors.centerIn: parent
+                        width: parent.width + 4
+                        height: width
+                        radius: width / 2
+                        visible: root.chosenColor === swatch.modelData
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.colors.textPrimary
+                    }
+
                     TapHandler {
                         onTapped: root.chosenColor = swatch.modelData
                     }

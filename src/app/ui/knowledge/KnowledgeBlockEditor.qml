@@ -19,6 +19,9 @@ Item {
     readonly property real windowWidth: root.Window.width
     // Room kept free below the last row (a toolbar floats there).
     property real bottomInset: 0
+    // The area whose presses feed the marquee: the editor, or the page's
+    // editor area around it, so that a drag from its margins selects rows.
+    property Item marqueeArea: root
 
     signal edited(string content)
 
@@ -125,13 +128,45 @@ Item {
                 item.focusText(caret);
         }
         onScrollRequested: blockId => {
-            const item = root.shownRowAt(controller.indexOfBlock(blockId));
-            if (item === null)
-                return;
-            const wanted = item.y - flick.height * 0.2;
-            const last = flick.originY + flick.contentHeight - flick.height;
-            scroll.to = Math.max(flick.originY, Math.min(wanted, last));
-            scroll.restart();
+            root.revealing = root.shownRowAt(controller.indexOfBlock(blockId));
+            root.reveal();
+        }
+    }
+
+    // The row of a new block being brought into sight. It may still grow
+    // (a board measures its columns after its first frames): the scroll
+    // follows until the user scrolls or presses.
+    property Item revealing: null
+    function reveal() {
+        const item = root.revealing;
+        if (item === null)
+            return;
+        const shown = flick.height - flick.bottomMargin;
+        const last = flick.originY + flick.contentHeight + flick.bottomMargin - flick.height;
+        const wanted = controller.revealOffset(item.y, item.height, shown, flick.originY, last);
+        if (Math.abs(wanted - (scroll.running ? scroll.to : flick.contentY)) < 0.5)
+            return;
+        scroll.to = wanted;
+        scroll.restart();
+    }
+
+    Connections {
+        target: root.revealing
+        function onHeightChanged() {
+            root.reveal();
+        }
+        function onYChanged() {
+            root.reveal();
+        }
+    }
+
+    Connections {
+        target: flick
+        function onMovementStarted() {
+            root.revealing = null;
+        }
+        function onContentHeightChanged() {
+            root.reveal();
         }
     }
 
@@ -161,15 +196,18 @@ Item {
         bottomMargin: root.bottomInset
         model: controller.blocks
 
-        // A tap below the last row goes to the first text block.
-        MouseArea {
-            objectName: "emptyArea"
-            x: 0
-            y: flick.originY + flick.contentHeight
-            z: -1
-            width: flick.width
-            height: Math.max(flick.bottomMargin, flick.height - flick.contentHeight)
-            onClicked: root.focusFirst()
+        // A tap below the last row goes to the first text block. A handler
+        // of the list itself (an item in the list under its rows never saw
+        // the press, which the list took); it sees the taps on the blocks'
+        // own buttons, and on the toolbar floating over the bottom margin,
+        // too, so it looks only below the rows and above that margin.
+        TapHandler {
+            objectName: "emptyAreaTap"
+            onTapped: eventPoint => {
+                const y = eventPoint.position.y;
+                if (y + flick.contentY - flick.originY >= flick.contentHeight && y < flick.height - flick.bottomMargin)
+                    root.focusFirst();
+            }
         }
 
         NumberAnimation {
@@ -216,9 +254,12 @@ Item {
 
     }
 
-    // Sees every press, move and release inside the editor without taking
-    // them from the views below.
+    // Sees every press, move and release inside the marquee's area without
+    // taking them from the views below.
     Item {
+        id: marqueeInput
+
+        parent: root.marqueeArea
         anchors.fill: parent
         z: 2
 
@@ -229,19 +270,22 @@ Item {
             acceptedButtons: Qt.LeftButton
             onActiveChanged: {
                 if (marquee.active) {
-                    // A marquee begun off the text blocks takes the keys, so
-                    // that Escape reaches the selection, not the page.
-                    if (!root.holdsFocus())
+                    root.revealing = null;
+                    const p = marqueeInput.mapToItem(root, marquee.point.pressPosition);
+                    // A marquee begun off the blocks takes the keys, so that
+                    // Escape reaches the selection, not the page.
+                    if (controller.selectionPressed(p.x, p.y, root.handleRowAt(p.x, p.y), root.rowBoxes())
+                            && !root.holdsFocus())
                         root.forceActiveFocus();
-                    const p = marquee.point.pressPosition;
-                    controller.selectionPressed(p.x, p.y, root.handleRowAt(p.x, p.y));
                 } else {
                     controller.selectionReleased();
                 }
             }
             onPointChanged: {
-                if (marquee.active && controller.draggedIndex < 0 && !dragCard.Drag.active && !controller.viewDragging)
-                    controller.selectionMoved(marquee.point.position.x, marquee.point.position.y, root.rowBoxes());
+                if (marquee.active && controller.draggedIndex < 0 && !dragCard.Drag.active && !controller.viewDragging) {
+                    const p = marqueeInput.mapToItem(root, marquee.point.position);
+                    controller.selectionMoved(p.x, p.y, root.rowBoxes());
+                }
             }
         }
     }

@@ -175,6 +175,16 @@ Rectangle {
             width: body.width - x - (root.desktop ? 67 : 24)
             height: body.height - 48
 
+            // A tap beside the note, which no block takes, goes to the first
+            // text block (the editor takes those below its last block).
+            TapHandler {
+                onTapped: eventPoint => {
+                    const p = editor.mapFromItem(editorArea, eventPoint.position);
+                    if (!editor.contains(p))
+                        editor.focusFirst();
+                }
+            }
+
             KnowledgeBlockEditor {
                 id: editor
 
@@ -183,6 +193,7 @@ Rectangle {
                 height: parent.height
                 anchors.horizontalCenter: parent.horizontalCenter
                 content: page.content
+                marqueeArea: editorArea
                 // The narrow bar floats over the last rows.
                 bottomInset: mobileToolbar.visible ? mobileToolbar.height + 40 : 0
                 onEdited: content => page.contentEdited(content)

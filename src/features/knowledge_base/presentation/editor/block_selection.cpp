@@ -14,6 +14,11 @@ std::optional<int> BlockSelection::first() const
     return *m_selected.begin();
 }
 
+void BlockSelection::setStartDistance(double distance)
+{
+    m_startDistance = std::max(kStartDistance, distance);
+}
+
 void BlockSelection::press(QPointF position)
 {
     m_origin = position;
@@ -25,7 +30,7 @@ void BlockSelection::press(QPointF position)
 
 bool BlockSelection::move(QPointF position, const RowBoxes& rows)
 {
-    if (!m_isSelecting || !m_origin || QLineF(*m_origin, position).length() < kStartDistance) {
+    if (!m_isSelecting || !m_origin || QLineF(*m_origin, position).length() < m_startDistance) {
         return false;
     }
     m_end = position;
@@ -47,6 +52,13 @@ void BlockSelection::clear()
 {
     release();
     m_selected.clear();
+}
+
+bool BlockSelection::onRow(QPointF position, const RowBoxes& rows)
+{
+    return std::any_of(rows.begin(), rows.end(), [&](const std::optional<QRectF>& row) {
+        return row && row->contains(position);
+    });
 }
 
 std::set<int> BlockSelection::hitRows(QPointF a, QPointF b, const RowBoxes& rows)

@@ -594,12 +594,18 @@ EditOutcome KnowledgeBlockEditorState::deleteFromHandle(int index)
 
 // ---- Selection ----
 
-void KnowledgeBlockEditorState::selectionPressed(QPointF position, std::optional<int> handleRow)
+bool KnowledgeBlockEditorState::selectionPressed(QPointF position, std::optional<int> handleRow,
+                                                 const BlockSelection::RowBoxes& rows)
 {
     if (handleRow && !m_selection.isEmpty() && m_selection.first() == handleRow) {
-        return;
+        return false;
+    }
+    if (BlockSelection::onRow(position, rows)) {
+        m_selection.clear();
+        return false;
     }
     m_selection.press(position);
+    return true;
 }
 
 void KnowledgeBlockEditorState::selectionMoved(QPointF position, const BlockSelection::RowBoxes& rows)

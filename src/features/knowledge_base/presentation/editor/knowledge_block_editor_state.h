@@ -147,11 +147,18 @@ public:
 
     // ---- Selection ----
     const BlockSelection& selection() const { return m_selection; }
-    // A press inside the editor starts a marquee, except a press on the
-    // handle of the row that carries the selection's handle (`handleRow`):
-    // that press is the start of moving or deleting the whole selection, so
-    // the selection stays.
-    void selectionPressed(QPointF position, std::optional<int> handleRow = std::nullopt);
+    // A press inside the editor. On a row's content (`rows`: the rows'
+    // boxes) it edits text or the block there: the selection is emptied and
+    // no marquee starts, so a click that wobbles or a drag over a few words
+    // never selects rows for the next Backspace. Elsewhere (the gaps, the
+    // margins) it starts a marquee, except a press on the handle of the row
+    // that carries the selection's handle (`handleRow`): that press is the
+    // start of moving or deleting the whole selection, so the selection
+    // stays. Returns whether a marquee started.
+    bool selectionPressed(QPointF position, std::optional<int> handleRow = std::nullopt,
+                          const BlockSelection::RowBoxes& rows = {});
+    // The platform's drag distance, which a marquee's pointer must pass.
+    void setMarqueeStartDistance(double distance) { m_selection.setStartDistance(distance); }
     void selectionMoved(QPointF position, const BlockSelection::RowBoxes& rows);
     void selectionReleased();
     void clearSelection();

@@ -1,9 +1,11 @@
 #include "knowledge_graph_canvas.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QWheelEvent>
 
@@ -137,7 +139,7 @@ void KnowledgeGraphCanvas::applyInputs(const QList<KnowledgeItem>& items, const 
         bool stale = false;
         const std::vector<GraphNode>& nodes = m_model.nodes();
         for (std::size_t i = 0; i < m_labels.size() && i < nodes.size(); ++i) {
-            if (m_labels[i] && m_labels[i]->text() != nodes[i].label) {
+            if (m_labels[i] && m_labels[i]->title != nodes[i].label) {
                 m_labels[i].reset();
                 stale = true;
             }
@@ -515,29 +517,52 @@ void KnowledgeGraphCanvas::paintGraph(QPainter& painter, QSizeF viewSize)
         }
         QFont& font = node.isTag ? paints.tagFont : paints.itemFont;
         setPixelSizeF(font, node.isTag ? 11.5 : 9.5, dpi);
-        std::optional<QStaticText>& label = m_labels[i];
+        std::optional<NodeLabel>& label = m_labels[i];
         if (!label) {
             if (laidOut == kLabelLayoutsPerFrame) {
                 m_labelsPending = true;
                 continue;
             }
             ++laidOut;
-            label.emplace(node.label);
-            label->setTextFormat(Qt::PlainText);
-            label->setTextWidth(kLabelWidth);
-            // A title without spaces wraps anywhere instead of running past
-            // the label's width.
-            QTextOption option(Qt::AlignHCenter);
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            label->setTextOption(option);
-            label->prepare(QTransform(), font);
+            label.emplace(NodeLabel{node.label, QStaticText(labelText(node.label, font, kLabelWidth))});
+            QStaticText& text = label->text;
+            text.setTextFormat(Qt::PlainText);
+            text.setTextWidth(kLabelWidth);
+            text.setTextOption(QTextOption(Qt::AlignHCenter));
+            text.prepare(QTransform(), font);
             ++m_labelLayouts;
         }
         painter.setFont(font);
         painter.setPen(node.isTag ? QColor(0x1D, 0x1D, 0x1F) : QColor(0x6E, 0x6E, 0x73));
-        painter.drawStaticText(QPointF(node.x - kLabelWidth / 2, node.y + r + kLabelGap), *label);
+        painter.drawStaticText(QPointF(node.x - kLabelWidth / 2, node.y + r + kLabelGap), label->text);
     }
     painter.restore();
+}
+
+QString KnowledgeGraphCanvas::labelText(const QString& title, const QFont& font, double width)
+{
+    QString text = title;
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(text, font);
+    // A title without spaces wraps anywhere instead of running past the
+    // label's width.
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == kLabelLines - 1) {
+            // The last line takes the rest of the title, cut to the width.
+            const QString rest = text.mid(line.textStart()).trimmed();
+            lines << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines.join(QChar::LineSeparator);
 }
 
 void KnowledgeGraphCanvas::drawNode(QPainter& painter, const GraphNode& node, QPointF centre)

@@ -73,6 +73,14 @@ public:
     // per frame).
     int labelLayouts() const { return m_labelLayouts; }
 
+    // A node's label: its title in lines of at most `width` (words wrap,
+    // a long word breaks anywhere), at most kLabelLines of them, the last
+    // cut with an ellipsis when the title goes on; the lines are joined by
+    // line separators. A long title so stays under its node instead of
+    // running down over its neighbours.
+    static constexpr int kLabelLines = 2;
+    static QString labelText(const QString& title, const QFont& font, double width);
+
     Q_INVOKABLE void zoomIn();
     Q_INVOKABLE void zoomOut();
     Q_INVOKABLE void resetView();
@@ -164,7 +172,11 @@ private:
     qreal m_stampPixelRatio = 0;
     int m_stampDrawings = 0;
     // Laid out on a node's first paint, dropped with the nodes.
-    std::vector<std::optional<QStaticText>> m_labels;
+    struct NodeLabel {
+        QString title;
+        QStaticText text;
+    };
+    std::vector<std::optional<NodeLabel>> m_labels;
     int m_labelLayouts = 0;
     // A paint was asked for while hidden.
     bool m_paintWhenShown = false;

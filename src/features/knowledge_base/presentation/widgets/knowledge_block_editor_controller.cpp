@@ -6,9 +6,12 @@
 #include "features/knowledge_base/presentation/editor/slash_commands.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QRectF>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -57,6 +60,7 @@ KnowledgeBlockEditorState& KnowledgeBlockEditorController::state()
         m_state = std::make_unique<KnowledgeBlockEditorState>(
             m_content, [this](const QString& content) { emit edited(content); }, UiEnvironment::timers().create(),
             &IdGenerator::newUuid, UiEnvironment::clock());
+        m_state->setMarqueeStartDistance(QGuiApplication::styleHints()->startDragDistance());
         m_blocks->sync(m_state->document().blocks);
     }
     return *m_state;
@@ -669,22 +673,10 @@ void KnowledgeBlockEditorController::deleteFromHandle(int index)
 
 // ---- Selection ----
 
-void KnowledgeBlockEditorController::selectionPressed(qreal x, qreal y, int handleRow)
-{
-    // A press on a handle starts a drag or opens the block menu, never a
-    // marquee; on the selection's own handle the selection stays for it.
-    if (!m_wide || handleRow >= 0) {
-        return;
-    }
-    state().selectionPressed(QPointF(x, y));
-    refreshRows();
-}
+namespace {
 
-void KnowledgeBlockEditorController::selectionMoved(qreal x, qreal y, const QVariantList& rowBoxes)
+BlockSelection::RowBoxes toRowBoxes(const QVariantList& rowBoxes)
 {
-    if (!m_wide || !state().selection().isSelecting()) {
-        return;
-    }
     BlockSelection::RowBoxes boxes;
     boxes.reserve(static_cast<std::size_t>(rowBoxes.size()));
     for (const QVariant& box : rowBoxes) {
@@ -694,6 +686,29 @@ void KnowledgeBlockEditorController::selectionMoved(qreal x, qreal y, const QVar
             boxes.emplace_back(std::nullopt);
         }
     }
+    return boxes;
+}
+
+} // namespace
+
+bool KnowledgeBlockEditorController::selectionPressed(qreal x, qreal y, int handleRow, const QVariantList& rowBoxes)
+{
+    // A press on a handle starts a drag or opens the block menu, never a
+    // marquee; on the selection's own handle the selection stays for it.
+    if (!m_wide || handleRow >= 0) {
+        return false;
+    }
+    const bool started = state().selectionPressed(QPointF(x, y), std::nullopt, toRowBoxes(rowBoxes));
+    refreshRows();
+    return started;
+}
+
+void KnowledgeBlockEditorController::selectionMoved(qreal x, qreal y, const QVariantList& rowBoxes)
+{
+    if (!m_wide || !state().selection().isSelecting()) {
+        return;
+    }
+    const BlockSelection::RowBoxes boxes = toRowBoxes(rowBoxes);
     const std::set<int> before = m_state->selection().selected();
     const std::optional<QPointF> endBefore = m_state->selection().end();
     m_state->selectionMoved(QPointF(x, y), boxes);
@@ -719,6 +734,14 @@ void KnowledgeBlockEditorController::clearSelection()
 {
     state().clearSelection();
     refreshRows();
+}
+
+double KnowledgeBlockEditorController::revealOffset(double top, double height, double viewHeight, double start,
+                                                   double end)
+{
+    const double aligned = top - viewHeight * kRevealAlignment;
+    const double wholeInView = std::min(top, top + height - viewHeight);
+    return std::clamp(std::max(aligned, wholeInView), start, std::max(start, end));
 }
 
 } // namespace orvane

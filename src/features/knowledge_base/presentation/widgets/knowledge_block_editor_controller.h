@@ -183,13 +183,21 @@ public:
 
     // ---- Marquee selection, in the editor's coordinates ----
     // `handleRow` is the row whose handle was pressed, -1 for none: such a
-    // press starts no marquee.
-    Q_INVOKABLE void selectionPressed(qreal x, qreal y, int handleRow = -1);
+    // press starts no marquee; nor does a press on a row's content
+    // (`rowBoxes`, as for selectionMoved). Returns whether a marquee started.
+    Q_INVOKABLE bool selectionPressed(qreal x, qreal y, int handleRow = -1, const QVariantList& rowBoxes = {});
     // `rowBoxes` holds the content box of every row (a rect, or nothing for
     // a row not laid out).
     Q_INVOKABLE void selectionMoved(qreal x, qreal y, const QVariantList& rowBoxes);
     Q_INVOKABLE void selectionReleased();
     Q_INVOKABLE void clearSelection();
+
+    // Where the list scrolls to bring a new block into sight: its top at
+    // kRevealAlignment of the view's height, lifted so that its bottom is in
+    // view too when it fits (a board taller than 80 % of the view was cut),
+    // its top at the view's top when it does not; within start .. end.
+    static constexpr double kRevealAlignment = 0.2;
+    Q_INVOKABLE static double revealOffset(double top, double height, double viewHeight, double start, double end);
 
 signals:
     void contentChanged();
