@@ -138,21 +138,79 @@ INSTANTIATE_TEST_SUITE_P(
                       RetryFailure{"Timeout", Script{.hang = true}, ApiError::Kind::Timeout}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NetworkApiClientTest, RefreshThatGivesNoTokenPassesTheFirstErrorOnAndKeepsTheSession)
+// Only a refresh the server refuses (401) ends the session: the user is
+// signed out without a further request and told once. A refresh that fails
+// otherwise says nothing about the session, which stays.
+TEST_F(NetworkApiClientTest, ARefusedRefreshSignsOutAndAnyOtherFailureKeepsTheSession)
+{
+    struct Case {
+        const char* name;
+        std::optional<Script> refresh; // none: the server's own refusal of a revoked token
+        bool signedOut;
+    };
+    const Case cases[] = {
+        {"revoked", std::nullopt, true},
+        {"refused", Script{.status = 401}, true},
+        {"server error", Script{.status = 500}, false},
+        {"dropped", Script{.dropConnection = true, .times = 5}, false},
+        {"no token in the reply", Script{.status = 200, .body = "{}"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn();
+        int refused = 0;
+        QObject counting;
+        QObject::connect(&auth, &AuthService::sessionRefused, &counting, [&refused] { ++refused; });
+        server.expireAccessTokens();
+        if (c.refresh) {
+            server.script(QStringLiteral("/auth/refresh"), *c.refresh);
+        } else {
+            server.revokeRefreshTokens();
+        }
+
+        const auto result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
+
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().statusCode(), 401) << "the caller gets the first error";
+        EXPECT_EQ(paths().mid(0, 2), (QStringList{"/auth/profile", "/auth/refresh"}));
+        EXPECT_EQ(paths().count(QStringLiteral("/auth/refresh")), 1);
+        EXPECT_FALSE(paths().contains(QStringLiteral("/auth/logout"))) << "a refused token is not sent again";
+        EXPECT_EQ(refused, c.signedOut ? 1 : 0);
+        EXPECT_EQ(QCoro::waitFor(auth.isSignedIn()), !c.signedOut);
+        EXPECT_EQ(storage.value(SecureStorage::kAccessToken).has_value(), !c.signedOut);
+        EXPECT_EQ(storage.value(SecureStorage::kRefreshToken).has_value(), !c.signedOut);
+        EXPECT_EQ(logContains(QStringLiteral("The server refused the session")), c.signedOut);
+        server.clearScripts();
+        QCoro::waitFor(auth.logout());
+    }
+}
+
+// Requests refused together each try their refresh; the user is signed out
+// and told once.
+TEST_F(NetworkApiClientTest, RequestsRefusedTogetherSignOutOnce)
 {
     signIn();
+    int refused = 0;
+    QObject::connect(&auth, &AuthService::sessionRefused, [&refused] { ++refused; });
     server.expireAccessTokens();
     server.revokeRefreshTokens();
 
-    const auto result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
+    auto first = http().get(QStringLiteral("/auth/profile"));
+    auto second = http().get(QStringLiteral("/auth/profile"));
+    const auto firstResult = QCoro::waitFor(std::move(first));
+    const auto secondResult = QCoro::waitFor(std::move(second));
 
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().statusCode(), 401);
-    // The refresh's own 401 is not answered with another refresh.
-    EXPECT_EQ(paths(), (QStringList{"/auth/profile", "/auth/refresh"}));
-    EXPECT_TRUE(storage.value(SecureStorage::kAccessToken).has_value());
-    EXPECT_TRUE(logContains(QStringLiteral("ERROR[401] => /auth/refresh")));
-    EXPECT_TRUE(logContains(QStringLiteral("ERROR[401] => /auth/profile")));
+    EXPECT_EQ(firstResult.error().statusCode(), 401);
+    EXPECT_EQ(secondResult.error().statusCode(), 401);
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(QCoro::waitFor(auth.isAuthenticated()));
+    EXPECT_TRUE(storage.isEmpty());
+
+    // Once signed out, a later refusal has no session to end.
+    storage.setValue(SecureStorage::kGuestMode, QStringLiteral("true"));
+    QCoro::waitFor(auth.endRefusedSession(false));
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(QCoro::waitFor(auth.isGuestMode())) << "a guest stays a guest";
 }
 
 TEST_F(NetworkApiClientTest, NoRefreshTokenMeansNoRefreshRequest)

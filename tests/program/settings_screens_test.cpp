@@ -503,6 +503,8 @@ TEST_F(ProgramSettingsScreens, ClearedDataStaysGoneForASignedInUser)
 
     click(QStringLiteral("clearDataRow"));
     ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+    EXPECT_EQ(item(QStringLiteral("clearDataDialog"))->property("content").toString(),
+              BackupDialog::kClearSignedInText);
     settle();
     click(QStringLiteral("questionButton1")); // "Удалить всё"
     ASSERT_EVENTUALLY(snackbars().message() == BackupDialog::kClearedMessage);
@@ -557,6 +559,7 @@ TEST_F(ProgramSettingsScreens, AGuestsClearedRecordsAreNeverSentByALaterSignIn)
     openSettings();
     click(QStringLiteral("clearDataRow"));
     ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+    EXPECT_EQ(item(QStringLiteral("clearDataDialog"))->property("content").toString(), BackupDialog::kClearText);
     settle();
     click(QStringLiteral("questionButton1")); // "Удалить всё"
     ASSERT_EVENTUALLY(snackbars().message() == BackupDialog::kClearedMessage);

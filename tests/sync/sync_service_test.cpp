@@ -1,5 +1,6 @@
 #include "sync_fixture.h"
 
+#include "core/services/sync/sync_failure_text.h"
 #include "core/services/sync/sync_wire_format.h"
 
 #include <QSignalSpy>
@@ -496,7 +497,8 @@ TEST_F(SyncTest, SyncCursorMoreThanADayAheadIsRefused)
                                                  R"("serverTime":"9999-12-31T00:00:00.000"})"});
     a->syncNow();
     ASSERT_EQ(a->errors.size(), 1);
-    EXPECT_TRUE(a->errors.front().contains(QStringLiteral("more than a day ahead"))) << a->errors.front().toStdString();
+    EXPECT_EQ(a->errors.front(), "Ошибка синхронизации: " + SyncFailureText::kClockAhead);
+    EXPECT_TRUE(logged(QStringLiteral("more than a day ahead")));
     EXPECT_EQ(a->sync->lastSyncAt(), cursor);
     EXPECT_FALSE(a->boxes.tags.containsKey("t-far"));
     EXPECT_EQ(a->queued("tag"), QStringList{"t-mine"});
@@ -529,19 +531,28 @@ TEST_F(SyncTest, SyncCursorMoreThanADayAheadIsRefused)
     EXPECT_EQ(d->activityTitle("a1"), "Later change");
 }
 
-// The failure message holds the start of the server's body, never megabytes of it.
-TEST_F(SyncTest, SyncFailureMessageIsAtMost500Characters)
+// The user reads the status and a plain reason; the server's body goes to
+// the log, cut short, never megabytes of it.
+TEST_F(SyncTest, SyncFailureShowsTheStatusAndLogsTheStartOfTheBody)
 {
     auto a = quietClient();
     a->putTag("t1", "Tag");
-    const QByteArray body = "{\"error\":\"" + QByteArray(20 * 1024 * 1024, 'e') + "\"}";
+    const QByteArray body = "<html><body>" + QByteArray(20 * 1024 * 1024, 'e') + "</body></html>";
     server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.status = 500, .body = body});
     a->syncNow();
     ASSERT_EQ(a->errors.size(), 1);
-    EXPECT_EQ(a->errors.front().size(), SyncService::kMaxMessageLength);
-    EXPECT_TRUE(a->errors.front().startsWith(QStringLiteral("Ошибка синхронизации [500]: {\"error\":\"eee")));
-    EXPECT_TRUE(a->errors.front().endsWith(u'…'));
+    EXPECT_EQ(a->errors.front(),
+              "Ошибка синхронизации: сбой на сервере (500 — внутренняя ошибка сервера). Попробуйте позже.");
+    EXPECT_TRUE(logged(QStringLiteral("; body: <html><body>eee")));
+    for (const QString& line : logLines) {
+        EXPECT_LT(line.size(), 4000) << "the body is cut in the log";
+    }
     EXPECT_EQ(a->queued("tag"), QStringList{"t1"});
+
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.malformedJson = true});
+    QCoro::waitFor(a->sync->pullFromServer());
+    ASSERT_EQ(a->errors.size(), 2);
+    EXPECT_EQ(a->errors.back(), "Ошибка загрузки: ответ сервера не удалось прочитать. Попробуйте позже.");
 }
 
 TEST_F(SyncTest, SyncGuardDefersTheTriggerInsteadOfDroppingIt)
@@ -670,7 +681,7 @@ TEST_F(SyncTest, SyncOtherSuccessStatusIsReportedAsAnError)
     server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.status = 202, .body = "{\"queued\":true}"});
     a->syncNow();
     ASSERT_EQ(a->errors.size(), 1);
-    EXPECT_TRUE(a->errors.front().startsWith(QStringLiteral("Ошибка синхронизации [202]"))) << a->errors.front().toStdString();
+    EXPECT_EQ(a->errors.front(), "Ошибка синхронизации: сервер ответил неожиданно (202).");
     EXPECT_EQ(a->completed, 0);
     EXPECT_EQ(a->queued("tag"), QStringList{"t1"});
     EXPECT_FALSE(a->sync->isSyncing());
@@ -688,7 +699,7 @@ TEST_F(SyncTest, SyncNothingIsLostUnderServerFaults)
     };
     const std::vector<Fault> faults{
         {"dropped", TestSyncServer::Script{.dropConnection = true, .times = -1}, "Ошибка синхронизации"},
-        {"500", TestSyncServer::Script{.status = 500, .times = -1}, "Ошибка синхронизации [500]"},
+        {"500", TestSyncServer::Script{.status = 500, .times = -1}, "Ошибка синхронизации: сбой на сервере (500"},
         {"malformed", TestSyncServer::Script{.malformedJson = true, .times = -1}, "Ошибка синхронизации"},
         {"hang", TestSyncServer::Script{.hang = true, .times = -1}, "Ошибка синхронизации"},
     };

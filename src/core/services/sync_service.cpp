@@ -4,10 +4,12 @@
 #include "core/services/auth_service.h"
 #include "core/services/connectivity.h"
 #include "core/services/secure_storage.h"
+#include "core/services/sync/sync_failure_text.h"
 #include "core/services/sync/sync_wire_format.h"
 #include "core/utils/clock.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/text_prefix.h"
+#include "lodex/lodex_error.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -26,21 +28,28 @@ QString queueKey(const QString& type, const QString& entityId)
     return type + QChar(u'\n') + entityId;
 }
 
-QString toText(const ApiError& error)
-{
-    return error.toString();
-}
-
 // Raised inside a synchronisation so the one catch turns it into the user
-// message, with the status code and body when the server answered.
+// message; its text, for the log, holds the start of the server's body.
 class HttpFailure : public std::runtime_error {
 public:
     explicit HttpFailure(ApiError error)
-        : std::runtime_error(error.toString().toStdString()), apiError(std::move(error))
+        : std::runtime_error(SyncFailureText::logDetail(error).toStdString()), apiError(std::move(error))
     {
     }
     ApiError apiError;
 };
+
+// The server's time is far ahead of this device's clock: one of the two is wrong.
+class CursorAhead : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A reply the server sent but that cannot be used.
+HttpFailure malformedReply(const QString& why)
+{
+    return HttpFailure(ApiError(ApiError::Kind::InvalidReply, why));
+}
 
 // The reply to a POST of "/sync/all". A failed request, a success status
 // the protocol does not define (it carries no data: nothing may be applied
@@ -58,19 +67,25 @@ SyncAllReply syncAllReplyOf(const HttpResult& result)
     }
     ApiResult<SyncAllReply> parsed = SyncWireFormat::readSyncAllReply(response.data);
     if (!parsed.ok()) {
-        throw std::runtime_error(toText(parsed.error()).toStdString());
+        throw HttpFailure(parsed.error());
     }
     return std::move(parsed).value();
 }
 
+// One sentence per kind of failure; what the error and the server said is
+// in the "Sync failed" / "Pull failed" log line.
 QString userMessage(const QString& prefix, const std::exception& e)
 {
-    if (const auto* http = dynamic_cast<const HttpFailure*>(&e); http && http->apiError.hasResponse()
-                                                                && !http->apiError.body().isEmpty()) {
-        return prefix + QStringLiteral(" [") + QString::number(*http->apiError.statusCode()) + QStringLiteral("]: ")
-            + QString::fromUtf8(http->apiError.body());
+    QString sentence = SyncFailureText::kUnexpected;
+    if (const auto* http = dynamic_cast<const HttpFailure*>(&e)) {
+        sentence = SyncFailureText::of(http->apiError);
+    } else if (dynamic_cast<const CursorAhead*>(&e) != nullptr) {
+        sentence = SyncFailureText::kClockAhead;
+    } else if (dynamic_cast<const lodex::LodexError*>(&e) != nullptr
+               || dynamic_cast<const lodex::IoError*>(&e) != nullptr) {
+        sentence = SyncFailureText::kLocalWrite;
     }
-    return prefix + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    return prefix + QStringLiteral(": ") + sentence;
 }
 
 std::optional<qint64> wireVersion(const nlohmann::ordered_json& element)
@@ -305,8 +320,8 @@ bool SyncService::cursorTooFarAhead(const QDateTime& cursor) const
 void SyncService::checkCursor(const SyncAllReply& reply) const
 {
     if (reply.serverTime && cursorTooFarAhead(*reply.serverTime)) {
-        throw std::runtime_error("The reply's serverTime " + SyncWireFormat::formatDateTime(*reply.serverTime).toStdString()
-                                 + " is more than a day ahead of this device's clock");
+        throw CursorAhead("The reply's serverTime " + SyncWireFormat::formatDateTime(*reply.serverTime).toStdString()
+                          + " is more than a day ahead of this device's clock");
     }
 }
 
@@ -321,7 +336,9 @@ void SyncService::setLastSyncAt(std::optional<QDateTime> at)
 SyncService::FailureKind SyncService::failureKindOf(const std::exception& e)
 {
     if (const auto* http = dynamic_cast<const HttpFailure*>(&e)) {
-        return http->apiError.hasResponse() ? FailureKind::Server : FailureKind::Network;
+        const bool answered =
+            http->apiError.hasResponse() || http->apiError.kind() == ApiError::Kind::InvalidReply;
+        return answered ? FailureKind::Server : FailureKind::Network;
     }
     return FailureKind::Other;
 }
@@ -1014,7 +1031,7 @@ QCoro::Task<void> SyncService::syncAll(bool force)
         }
         {
             if (!reply.data) {
-                throw std::runtime_error("Sync reply has no data object");
+                throw malformedReply("Sync reply has no data object");
             }
             m_sentForms.clear();
             for (const auto& [listKey, type] : {std::pair{"tags", kTypeTag}, std::pair{"activities", kTypeActivity},
@@ -1182,10 +1199,10 @@ QCoro::Task<void> SyncService::pullFromServer()
         const SyncAllReply reply = syncAllReplyOf(result);
         checkCursor(reply);
         if (!reply.data) {
-            throw std::runtime_error("Pull reply has no data object");
+            throw malformedReply("Pull reply has no data object");
         }
         if (!reply.serverTime) {
-            throw std::runtime_error("Pull reply has no serverTime");
+            throw malformedReply("Pull reply has no serverTime");
         }
         co_await applyServerData(*reply.data, false, false);
         if (!self) {
