@@ -9,6 +9,7 @@
 #include "app/theme/theme_cubit.h"
 #include "core/data/record_adapters.h"
 #include "core/network/memory_secure_storage.h"
+#include "core/network/http_client.h"
 #include "core/services/auth_service.h"
 #include "core/services/backup_file_dialogs_fake.h"
 #include "core/services/backup_service.h"

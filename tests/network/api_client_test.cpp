@@ -173,7 +173,10 @@ TEST_F(NetworkApiClientTest, ARefusedRefreshSignsOutAndAnyOtherFailureKeepsTheSe
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error().statusCode(), 401) << "the caller gets the first error";
         EXPECT_EQ(paths().mid(0, 2), (QStringList{"/auth/profile", "/auth/refresh"}));
-        EXPECT_EQ(paths().count(QStringLiteral("/auth/refresh")), 1);
+        // One refresh; the network layer may itself try a dropped request once more.
+        const bool dropped = c.refresh && c.refresh->dropConnection;
+        EXPECT_LE(paths().count(QStringLiteral("/auth/refresh")), dropped ? 2 : 1);
+        EXPECT_EQ(paths().count(QStringLiteral("/auth/profile")), 1) << "nothing is sent again";
         EXPECT_FALSE(paths().contains(QStringLiteral("/auth/logout"))) << "a refused token is not sent again";
         EXPECT_EQ(refused, c.signedOut ? 1 : 0);
         EXPECT_EQ(QCoro::waitFor(auth.isSignedIn()), !c.signedOut);

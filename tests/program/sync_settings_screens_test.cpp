@@ -541,6 +541,8 @@ TEST_F(ProgramSyncNotices, AFailureIsShownOncePerKindUntilASuccess)
 TEST_F(ProgramSyncNotices, ARefusedSessionSignsOutKeepingTheDataAndTellsWhy)
 {
     startSignedIn();
+    // As the start of the program does: the sync engine watches the boxes.
+    QCoro::waitFor(sync().init());
     WebSocketService& socket = m_locator->ref<WebSocketService>();
     ASSERT_EVENTUALLY(socket.isConnected() && !sync().isSyncing());
     putActivity("a1", "Sent before");

@@ -778,9 +778,10 @@ TEST_F(SyncTest, SyncFailuresNobodyHearsAreSignalledByKind)
     server.clearScripts();
     a->connectivity.setOnline(false);
     a->syncNow();
+    // A reply without its data is the server's fault like a 500.
     EXPECT_EQ(kinds, (QList<SyncService::FailureKind>{SyncService::FailureKind::Server,
                                                       SyncService::FailureKind::Network,
-                                                      SyncService::FailureKind::Other,
+                                                      SyncService::FailureKind::Server,
                                                       SyncService::FailureKind::Offline}));
     EXPECT_EQ(a->queued("tag"), QStringList{"t2"});
 }

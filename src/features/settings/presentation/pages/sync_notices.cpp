@@ -2,6 +2,7 @@
 
 #include "app/router/router.h"
 #include "app/shell/app_context.h"
+#include "core/network/http_client.h"
 #include "core/services/auth_service.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/widgets/dialogs/backup_dialog.h"
 
 #include "app/di/service_locator.h"
+#include "core/network/http_client.h"
 #include "core/services/auth_service.h"
 #include "core/services/backup_service.h"
 #include "core/widgets/overlay_host.h"
