@@ -455,7 +455,12 @@ TEST_F(NetworkApiClientTest, NoCredentialReachesTheLogOrTheErrorTexts)
     result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
     ASSERT_FALSE(result.ok());
     errorTexts << result.error().toString();
-    // And a re-sent request that is refused: the sign-out path.
+    // The refused refresh signed out; signed in again, a re-sent request
+    // that is refused: the other sign-out path.
+    lines += logLines;
+    signIn();
+    const QString secondAccessToken = *storage.value(SecureStorage::kAccessToken);
+    const QString secondRefreshToken = *storage.value(SecureStorage::kRefreshToken);
     server.script(QStringLiteral("/auth/refresh"), Script{.status = 200, .body = R"({"token":"at-fresh-secret"})"});
     server.script(QStringLiteral("/auth/profile"), Script{.status = 401, .times = 2});
     result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
@@ -467,7 +472,7 @@ TEST_F(NetworkApiClientTest, NoCredentialReachesTheLogOrTheErrorTexts)
     EXPECT_TRUE(log.contains(QStringLiteral("Login error")));
     EXPECT_TRUE(log.contains(QStringLiteral("Failed to refresh token")));
     EXPECT_TRUE(log.contains(QStringLiteral("Token refresh failed")));
-    const QStringList secrets{kPassword, wrongPassword, accessToken, refreshToken,
+    const QStringList secrets{kPassword, wrongPassword, accessToken, refreshToken, secondAccessToken, secondRefreshToken,
                               QStringLiteral("at-fresh-secret"), QStringLiteral("Authorization"),
                               QStringLiteral("Bearer")};
     for (const QString& secret : secrets) {

@@ -891,7 +891,12 @@ TEST_F(ProgramSettingsScreens, ClearingAfterAnImportEmptiesTheBoxesOrTellsTheFai
         ASSERT_EVENTUALLY(inside(QStringLiteral("backupRow"), QStringLiteral("backupProgress")) == nullptr);
 
         m_files->failCreateCopy = c.refused ? 1 : 0;
+        // The question first asks the keychain whether an account is signed
+        // in; it waits behind what the import left waiting.
+        const int before = m_keychain->waiting();
         click(QStringLiteral("clearDataRow"));
+        ASSERT_EVENTUALLY(m_keychain->waiting() == before + 1);
+        m_keychain->answer(before + 1);
         ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
         settle();
         click(QStringLiteral("questionButton1")); // "Удалить всё"

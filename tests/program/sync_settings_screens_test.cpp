@@ -567,7 +567,10 @@ TEST_F(ProgramSyncNotices, ARefusedSessionSignsOutKeepingTheDataAndTellsWhy)
     ASSERT_EQ(queue.length(), 1) << "the edit stays queued";
     EXPECT_EQ(queue.values().front()->entityId, "a1");
 
-    ASSERT_EVENTUALLY(shown("snackbarAction"));
+    // Shown, and laid out inside the window (the bar settles its width).
+    ASSERT_EVENTUALLY(shown("snackbarAction")
+                      && item(QStringLiteral("snackbarAction"))->mapToScene(QPointF(0, 0)).x()
+                                 + item(QStringLiteral("snackbarAction"))->width() <= m_window->width());
     click("snackbarAction");
     ASSERT_EVENTUALLY(m_root->router()->location() == "/login");
 
