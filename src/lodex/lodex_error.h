@@ -65,14 +65,20 @@ private:
 };
 
 // A failed file operation; the message names the operation, the path and the
-// system's reason.
+// system's reason. `diskFull` tells the user's one remedy apart: the disk
+// (or the user's quota on it) had no room left.
 class IoError : public std::runtime_error {
 public:
-    explicit IoError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) { }
+    explicit IoError(const QString& message, bool diskFull = false)
+        : std::runtime_error(message.toStdString()), m_message(message), m_diskFull(diskFull)
+    {
+    }
     const QString& message() const { return m_message; }
+    bool diskFull() const { return m_diskFull; }
 
 private:
     QString m_message;
+    bool m_diskFull = false;
 };
 
 } // namespace lodex

@@ -569,7 +569,7 @@ TEST_F(SettingsTools, EachToolSucceedingAndFailing)
     EXPECT_EQ(run(Mixin::rescheduleAllNotifications(&m_tools)),
               (QList<Shown>{progress, {kError, "Ошибка: schedule refused", kDefault}}));
     EXPECT_EQ(run(Mixin::testScheduledNotification(&m_tools)),
-              (QList<Shown>{{kError, "Ошибка: schedule refused", kDefault}}));
+              (QList<Shown>{{kError, "Ошибка: " + NotificationService::kNotScheduled, kDefault}}));
     m_platform.permission = false;
     const Shown denied{kError, "Ошибка: " + NotificationService::kPermissionDenied, kDefault};
     EXPECT_EQ(run(Mixin::testImmediateNotification(&m_tools)), QList<Shown>{denied});
@@ -585,6 +585,30 @@ TEST_F(SettingsTools, EachToolSucceedingAndFailing)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.front().kind, kError);
     EXPECT_TRUE(shown.front().text.startsWith("Ошибка: ")) << shown.front().text.toStdString();
+}
+
+// The desktop shows no notifications: the three tools agree and say so in
+// Russian; none claims success.
+TEST_F(SettingsTools, ToolsTellThatTheDesktopShowsNothing)
+{
+    using Mixin = NotificationSettingsMixin;
+    m_platform.failDelivery = true;
+    const Shown unavailable{kError, "Ошибка: " + NotificationService::kDesktopUnavailable, kDefault};
+    EXPECT_EQ(run(Mixin::requestNotificationPermissions(&m_tools)),
+              (QList<Shown>{{kWarning, Mixin::kGrantedButNotShown, 4000}}));
+    EXPECT_EQ(run(Mixin::testImmediateNotification(&m_tools)), QList<Shown>{unavailable});
+    EXPECT_EQ(run(Mixin::testScheduledNotification(&m_tools)), QList<Shown>{unavailable});
+    EXPECT_TRUE(m_platform.pending.isEmpty());
+
+    m_platform.failDelivery = false;
+    m_platform.permission = false;
+    m_platform.requestAnswer = true;
+    EXPECT_EQ(run(Mixin::requestNotificationPermissions(&m_tools)),
+              (QList<Shown>{{kSuccess, "✓ Разрешения предоставлены", 4000}}));
+    m_platform.failDelivery = true;
+    EXPECT_EQ(run(Mixin::requestNotificationPermissions(&m_tools)),
+              (QList<Shown>{{kWarning, Mixin::kGrantedButNotShown, 4000}}))
+        << "granted now, shown nowhere";
 }
 
 TEST_F(SettingsTools, ThePendingListOrWhyThereIsNone)

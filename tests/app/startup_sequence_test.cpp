@@ -263,7 +263,7 @@ TEST(AppStartupTest, RemindersEdgeCases)
 namespace orvane {
 namespace {
 
-TEST(AppDamageNotice, NamesTheDataTheRecordCountAndTheKeptFile)
+TEST(AppDamageNotice, NamesTheDataTheRecordCountAndTheKeptFileAndReassuresOnlyWhereKnown)
 {
     EXPECT_EQ(damageNotice({}), QString());
     const struct {
@@ -279,6 +279,19 @@ TEST(AppDamageNotice, NamesTheDataTheRecordCountAndTheKeptFile)
         {{{QStringLiteral("sync_queue"), 21, QString()}},
          QStringLiteral("Часть данных была повреждена и отложена (очередь синхронизации: 21 запись). "
                         "Остальные данные в порядке.")},
+        {{{QStringLiteral("activities"), 11, QString()}, {QStringLiteral("tags"), 2, QString()},
+          {QStringLiteral("settings"), 5, QString()}, {QStringLiteral("preferences"), 114, QString()},
+          {QStringLiteral("activity_exceptions"), 104, QString()}},
+         QStringLiteral("Часть данных была повреждена и отложена (активности: 11 записей; метки: 2 записи; "
+                        "настройки: 5 записей; оформление: 114 записей; изменения повторов: 104 записи). "
+                        "Остальные данные в порядке.")},
+        // Unreadable bytes up to a file's end: what stood behind them is not known.
+        {{{QStringLiteral("knowledge"), 1, QString(), false}, {QStringLiteral("tags"), 3, QString()}},
+         QStringLiteral("Часть данных была повреждена и отложена (заметки: 1 запись; метки: 3 записи).")},
+        // A box with nothing readable left.
+        {{{QStringLiteral("activities"), 0, QStringLiteral("/d/activities.2026-12-16_13-10-00.damaged"), false}},
+         QStringLiteral("Часть данных была повреждена и отложена (активности: все записи, сохранены в файле "
+                        "activities.2026-12-16_13-10-00.damaged).")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(damageNotice(c.reports), c.notice);

@@ -2,6 +2,7 @@
 #include "store_fixture.h"
 #include "ui/support/fake_timers.h"
 
+#include "features/activities/data/repositories/activities_repository_impl.h"
 #include "features/knowledge_base/data/repositories/knowledge_repository_impl.h"
 #include "features/knowledge_base/presentation/editor/knowledge_block_editor_state.h"
 #include "features/settings/data/migration/settings_migration.h"
@@ -285,6 +286,73 @@ TEST_F(DataSettingsRepository, MigrationMapsTheLegacyRecord)
 
         EXPECT_FALSE(await(migration.migrateIfNeeded()).value()) << "a stored record ends it";
     }
+}
+
+// A write the disk has no room for says so in the message the user reads,
+// and marks the failure so; any other failed write keeps its plain message.
+class DataFailedWrites : public test::StoreTest { };
+
+TEST_F(DataFailedWrites, AFullDiskIsToldInEveryWritesMessage)
+{
+    auto activities = open<ActivityModel>(BoxNames::kActivities);
+    auto exceptions = open<ActivityExceptionModel>(BoxNames::kActivityExceptions);
+    auto knowledge = open<KnowledgeItemModel>(BoxNames::kKnowledge);
+    auto tags = open<TagModel>(BoxNames::kTags);
+    auto settings = open<SettingsModel>(BoxNames::kSettings);
+    auto preferences = open<UserPreferencesModel>(BoxNames::kPreferences);
+    ActivitiesRepositoryImpl activityRepo(activities, exceptions, m_clock);
+    KnowledgeRepositoryImpl knowledgeRepo(knowledge, m_clock);
+    TagsRepositoryImpl tagRepo(tags, m_clock);
+    SettingsRepositoryImpl settingsRepo(settings, preferences, m_clock);
+    settle();
+    const Activity stored{.id = "a", .title = "Дело", .createdAt = at(8)};
+    ASSERT_TRUE(await(activityRepo.addActivity(stored)).isSuccess());
+    const KnowledgeItem note{.id = "k", .title = "Заметка", .content = "[]", .createdAt = at(8)};
+    ASSERT_TRUE(await(knowledgeRepo.addItem(note)).isSuccess());
+    const Tag tag{.id = "t", .name = "Метка", .color = 1, .createdAt = at(8)};
+    ASSERT_TRUE(await(tagRepo.addTag(tag)).isSuccess());
+
+    const struct {
+        const char* name;
+        std::function<Failure()> write;
+        QString message; // as the user reads it when the write fails for another reason
+    } cases[] = {
+        {"adding an activity",
+         [&] { return await(activityRepo.addActivity(Activity{.id = "b", .title = "Б", .createdAt = at(9)})).failure(); },
+         QStringLiteral("Не удалось добавить активность")},
+        {"updating an activity", [&] { return await(activityRepo.updateActivity(stored)).failure(); },
+         QStringLiteral("Не удалось обновить активность")},
+        {"deleting an activity", [&] { return await(activityRepo.deleteActivity("a")).failure(); },
+         QStringLiteral("Не удалось удалить активность")},
+        {"reordering activities", [&] { return await(activityRepo.reorderActivities({stored})).failure(); },
+         QStringLiteral("Не удалось изменить порядок активностей")},
+        {"adding a note", [&] { return await(knowledgeRepo.addItem(KnowledgeItem{.id = "m", .title = "М", .content = "[]", .createdAt = at(9)})).failure(); },
+         QStringLiteral("Не удалось добавить запись")},
+        {"updating a note", [&] { return await(knowledgeRepo.updateItem(note)).failure(); },
+         QStringLiteral("Не удалось обновить запись")},
+        {"reordering notes", [&] { return await(knowledgeRepo.reorderItems({note})).failure(); },
+         QStringLiteral("Не удалось изменить порядок записей")},
+        {"adding a tag", [&] { return await(tagRepo.addTag(Tag{.id = "u", .name = "У", .color = 1, .createdAt = at(9)})).failure(); },
+         QStringLiteral("Не удалось добавить тег")},
+        {"updating a tag", [&] { return await(tagRepo.updateTag(tag)).failure(); },
+         QStringLiteral("Не удалось обновить тег")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool full : {true, false}) {
+            m_files->appendsFailForRoom = full;
+            m_files->failAppendsToBox = 1000;
+            const Failure failure = c.write();
+            m_files->failAppendsToBox = 0;
+            EXPECT_EQ(failure.diskFull(), full);
+            EXPECT_EQ(failure.message(), full ? c.message + QStringLiteral(". Недостаточно места на диске") : c.message);
+        }
+    }
+    m_files->appendsFailForRoom = true;
+    m_files->failAppendsToBox = 1000;
+    const auto settingsFailure = await(settingsRepo.updateSettings(Settings::defaults(m_clock))).failure();
+    m_files->failAppendsToBox = 0;
+    EXPECT_TRUE(settingsFailure.diskFull()) << "the settings screen tells it with its own message";
 }
 
 } // namespace

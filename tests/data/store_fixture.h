@@ -3,6 +3,7 @@
 #include "core/data/record_adapters.h"
 #include "support/fake_clock.h"
 
+#include "lodex/faulty_file_system.h"
 #include "lodex/lodex.h"
 
 #include <QCoreApplication>
@@ -109,7 +110,7 @@ protected:
         if (m_engine) {
             await(m_engine->close());
         }
-        m_engine = std::make_unique<lodex::LodexImpl>();
+        m_engine = std::make_unique<lodex::LodexImpl>(m_files);
         m_engine->init(m_dir.path());
         registerRecordAdapters(*m_engine);
     }
@@ -128,6 +129,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    // Passes every call on unless a test asks it to fail some.
+    std::shared_ptr<lodex::test::FaultyFileSystem> m_files = std::make_shared<lodex::test::FaultyFileSystem>();
     std::unique_ptr<lodex::LodexImpl> m_engine;
     FakeClock m_clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0))};
 };

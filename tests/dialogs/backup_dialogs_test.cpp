@@ -338,6 +338,64 @@ TEST_F(BackupDialogs, OpenGivesTheChosenFilesBytes)
     EXPECT_EQ(answer->value, content);
 }
 
+// In a narrow window each row keeps its file's name on a line of its own,
+// cut rather than run out of the row, with the size and date below it and
+// apart; a click on a row still chooses its file.
+TEST_F(BackupDialogs, RowsFitANarrowWindowAndAClickChoosesTheFile)
+{
+    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+    window->resize(480, 700);
+    const QString longName = QStringLiteral("orvane_backup_2026-12-15_09-05_before_the_move_to_the_new_laptop.json");
+    const QString path = writeFile(longName, QByteArrayLiteral("{\"version\": 1}"));
+    writeFile(QStringLiteral("b.json"), QByteArrayLiteral("{}"));
+    auto dialogs = makeDialogs();
+    const auto answer = start(dialogs.openFile(QStringLiteral("Выбрать резервную копию"), {kJson}));
+    QObject* dialog = openDialog();
+    ASSERT_TRUE(waitVisible(dialog));
+
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (int i = 0; i < 2 && row == nullptr; ++i) {
+            QQuickItem* candidate = shownItem(QStringLiteral("fileDialogDelegate%1").arg(i));
+            if (candidate != nullptr && candidate->property("fileName").toString() == longName && candidate->width() > 0) {
+                row = candidate;
+            }
+        }
+        return row != nullptr;
+    }, 5000));
+    ASSERT_LE(row->width(), window->width());
+    QList<QQuickItem*> labels;
+    QList<QQuickItem*> pending{row};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->inherits("QQuickText") && item->isVisible()) {
+            labels.append(item);
+        }
+        pending += item->childItems();
+    }
+    ASSERT_EQ(labels.size(), 2) << "the name, and the size with the date";
+    const QRectF rowBox(0, 0, row->width(), row->height());
+    const QRectF nameBox = labels[0]->mapRectToItem(row, labels[0]->boundingRect());
+    const QRectF detailsBox = labels[1]->mapRectToItem(row, labels[1]->boundingRect());
+    EXPECT_TRUE(rowBox.contains(nameBox)) << "the name stays inside its row";
+    EXPECT_TRUE(rowBox.contains(detailsBox));
+    EXPECT_TRUE(labels[0]->property("truncated").toBool()) << "a long name is cut, not run out";
+    EXPECT_FALSE(nameBox.intersects(detailsBox));
+    EXPECT_TRUE(labels[1]->property("text").toString().contains(QStringLiteral(" · ")));
+
+    const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    QObject* popup = shownPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("selectedFile").toUrl() == QUrl::fromLocalFile(path); },
+                                5000))
+        << "chosen: " << popup->property("selectedFile").toUrl().toString().toStdString();
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accept"));
+    ASSERT_TRUE(waitDone(*answer));
+    EXPECT_EQ(answer->error, QString());
+    EXPECT_EQ(answer->value, QByteArrayLiteral("{\"version\": 1}"));
+}
+
 TEST_F(BackupDialogs, UnreadableChosenFileIsAnError)
 {
     // Removed after it was chosen, and a folder named like a backup.

@@ -194,47 +194,94 @@ TEST_F(LodexCrash, TornTailsOpenToTheFramesBeforeThemAndFlippedBitsLoseOnlyTheir
     }
 }
 
-// A batch appended in pieces last first (as the box file's handle writes)
-// and stopped after any piece but the first, as a kill between two pieces
-// leaves it, opens to the frames before the batch and none of it.
+// Frames of old records filling exactly `size` bytes, the last one padded;
+// `records` is set to their number.
+QByteArray oldFramesOfSize(std::int64_t size, int& records)
+{
+    records = 0;
+    BinaryWriterImpl writer(nullptr);
+    const auto padFrame = [](qsizetype filler) { return Frame(Key("pad"), Value(QString(filler, QLatin1Char('p')))); };
+    const auto padBase = BinaryWriterImpl(nullptr).writeFrame(padFrame(0));
+    for (int i = 0; size - writer.offset() > padBase + 200; ++i) {
+        writer.writeFrame(Frame(Key(QStringLiteral("old-%1").arg(i)), Value(QStringLiteral("значение %1").arg(i))));
+        ++records;
+    }
+    if (size > 0) {
+        writer.writeFrame(padFrame(static_cast<qsizetype>(size - writer.offset() - padBase)));
+        ++records;
+    }
+    const QByteArray bytes = writer.toBytes();
+    EXPECT_EQ(bytes.size(), size);
+    return bytes;
+}
+
+// A batch appended in pieces (as the box file's handle writes them) and
+// stopped after any piece but the last, as a kill between two pieces leaves
+// it, opens to the frames before the batch and none of it, wherever the
+// batch starts in its page; the end of the file is cut off without setting
+// anything aside, as it is no damage. The same holds for the order the
+// earlier writer used (pages last first), found in files it left.
 TEST_F(LodexCrash, BatchStoppedBetweenItsPiecesOpensWithoutAnyOfIt)
 {
-    BinaryWriterImpl before(nullptr);
-    for (int i = 0; i < 30; ++i) {
-        before.writeFrame(Frame(Key(QStringLiteral("old-%1").arg(i)), Value(QStringLiteral("значение %1").arg(i))));
-    }
-    const QByteArray old = before.toBytes();
     BinaryWriterImpl writer(nullptr);
     for (int i = 0; i < 60; ++i) {
         writer.writeFrame(Frame(Key(QStringLiteral("new-%1").arg(i)), Value(QString(150, QLatin1Char('x')))));
     }
     const QByteArray batch = writer.toBytes();
-    std::vector<std::pair<std::int64_t, std::int64_t>> pieces;
-    forEachPieceLastFirst(old.size(), batch.size(), [&](std::int64_t offset, std::int64_t size) {
-        pieces.emplace_back(offset, size);
-    });
-    ASSERT_GE(pieces.size(), 3U);
-    for (std::size_t written = 0; written <= pieces.size(); ++written) {
-        QByteArray bytes = old;
-        for (std::size_t p = 0; p < written; ++p) {
-            const auto [offset, size] = pieces[p];
-            if (bytes.size() < offset + size) {
-                bytes.resize(offset + size, '\0');
-            }
-            bytes.replace(offset, size, batch.mid(offset - old.size(), size));
+    using Pieces = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    const auto piecesOf = [&](std::int64_t start, bool earlierWriter) {
+        Pieces pieces;
+        const auto add = [&](std::int64_t offset, std::int64_t size) { pieces.emplace_back(offset, size); };
+        if (earlierWriter) {
+            forEachPieceLastFirst(start, batch.size(), add);
+        } else {
+            forEachPieceOfBatch(start, batch.size(), add);
         }
-        writeFile("stopped.lodex", bytes);
-        QFile::remove(file(damagedFileOf("stopped")));
-        ConsoleCapture console;
-        auto box = open(QStringLiteral("stopped"));
-        console.take();
-        const bool whole = written == pieces.size();
-        EXPECT_EQ(box.length(), whole ? 90 : 30) << written << " pieces written";
-        EXPECT_EQ(box.containsKey(QStringLiteral("new-0")), whole);
-        EXPECT_EQ(box.containsKey(QStringLiteral("new-59")), whole);
-        EXPECT_TRUE(box.containsKey(QStringLiteral("old-29")));
-        await(box.close());
-        EXPECT_EQ(sizeOf("stopped.lodex"), whole ? bytes.size() : old.size());
+        return pieces;
+    };
+    const struct {
+        const char* name;
+        std::int64_t start;
+        bool earlierWriter;
+    } cases[] = {
+        {"inside a page", 1234, false},
+        {"in an empty box", 0, false},
+        {"on a page boundary", 8192, false},
+        {"with its length field across a page boundary", 8190, false},
+        {"with its length field ending on a page boundary", 8188, false},
+        {"inside a page, earlier writer", 1234, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int oldRecords = 0;
+        const QByteArray old = oldFramesOfSize(c.start, oldRecords);
+        const Pieces pieces = piecesOf(c.start, c.earlierWriter);
+        ASSERT_GE(pieces.size(), 3U);
+        for (std::size_t written = 0; written <= pieces.size(); ++written) {
+            QByteArray bytes = old;
+            for (std::size_t p = 0; p < written; ++p) {
+                const auto [offset, size] = pieces[p];
+                if (bytes.size() < offset + size) {
+                    bytes.resize(offset + size, '\0');
+                }
+                bytes.replace(offset, size, batch.mid(offset - old.size(), size));
+            }
+            writeFile("stopped.lodex", bytes);
+            QFile::remove(file(damagedFileOf("stopped")));
+            makeEngine();
+            ConsoleCapture console;
+            auto box = open(QStringLiteral("stopped"));
+            console.take();
+            const bool whole = written == pieces.size();
+            EXPECT_EQ(box.length(), oldRecords + (whole ? 60 : 0)) << written << " pieces written";
+            EXPECT_EQ(box.containsKey(QStringLiteral("new-0")), whole);
+            EXPECT_EQ(box.containsKey(QStringLiteral("new-59")), whole);
+            EXPECT_EQ(box.containsKey(QStringLiteral("pad")), c.start > 0);
+            EXPECT_TRUE(m_engine->damageReports().empty()) << written << " pieces written";
+            await(box.close());
+            EXPECT_EQ(bytesOf("stopped.lodex"), whole ? bytes : old);
+            EXPECT_FALSE(QFile::exists(file(damagedFileOf("stopped")))) << "nothing is set aside";
+        }
     }
 }
 
@@ -259,5 +306,38 @@ TEST(LodexWritePieces, PiecesCoverTheWriteLastFirstAndNoneCrossesAPage)
             got.emplace_back(offset, size);
         });
         EXPECT_EQ(got, c.pieces) << c.start << " + " << c.size;
+    }
+}
+
+// A batch within one page goes whole; a longer one first writes the rest of
+// the page its first length field ends in, then the other pages last first,
+// then the length field.
+TEST(LodexWritePieces, BatchLeavesItsFirstLengthFieldForLast)
+{
+    struct Case {
+        std::int64_t start;
+        std::int64_t size;
+        std::vector<std::pair<std::int64_t, std::int64_t>> pieces;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {}},
+        {0, 4096, {{0, 4096}}},
+        {100, 200, {{100, 200}}},
+        {0, 4097, {{4, 4092}, {4096, 1}, {0, 4}}},
+        {100, 8192, {{104, 3992}, {8192, 100}, {4096, 4096}, {100, 4}}},
+        {4094, 100, {{4098, 96}, {4096, 2}, {4094, 2}}},
+        {4092, 100, {{4096, 96}, {4092, 4}}},
+        {4092, 5000, {{4096, 4096}, {8192, 900}, {4092, 4}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> got;
+        std::int64_t covered = 0;
+        forEachPieceOfBatch(c.start, c.size, [&](std::int64_t offset, std::int64_t size) {
+            got.emplace_back(offset, size);
+            covered += size;
+            EXPECT_EQ(offset / kWritePage, (offset + size - 1) / kWritePage) << "within one page";
+        });
+        EXPECT_EQ(got, c.pieces) << c.start << " + " << c.size;
+        EXPECT_EQ(covered, c.size);
     }
 }

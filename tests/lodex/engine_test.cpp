@@ -304,6 +304,110 @@ TEST_F(LodexEngine, FlippedBitSetsAsideOnlyItsRecordAndKeepsEveryFrameBehindIt)
         << "a second finding at the same time gets a file of its own";
 }
 
+// Records of one length, 320 bytes, so that a stretch of zeros costs a
+// known number of them: frame 64 starts on a page boundary (20480) and a
+// page cuts frames elsewhere.
+QByteArray uniformRecords(int count, int from = 0)
+{
+    constexpr std::int64_t kLength = 320;
+    const auto frameOf = [](int i, qsizetype filler) {
+        return Frame(Key(QStringLiteral("activity-%1").arg(i, 4, 10, QLatin1Char('0'))),
+                     Value(QString(filler, QLatin1Char('x'))));
+    };
+    const auto base = BinaryWriterImpl(nullptr).writeFrame(frameOf(0, 0));
+    BinaryWriterImpl writer(nullptr);
+    for (int i = from; i < from + count; ++i) {
+        EXPECT_EQ(writer.writeFrame(frameOf(i, kLength - base)), kLength);
+    }
+    return writer.toBytes();
+}
+
+QString recordKey(int i)
+{
+    return QStringLiteral("activity-%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+// Zeros where a failing disk leaves them cost the frames they touch and no
+// other; sound frames behind them are all kept. Zeros running to the end of
+// the file are a write that never landed: cut off without a word. Bytes
+// that cannot be read up to the end are set aside, but what stood behind
+// them is not known.
+TEST_F(LodexEngine, ZerosAndUnreadableBytesCostOnlyTheFramesTheyTouch)
+{
+    constexpr int kRecords = 200;
+    constexpr qsizetype kLength = 320;
+    const QByteArray good = uniformRecords(kRecords);
+    ASSERT_EQ(good.size(), kRecords * kLength);
+    QByteArray garbage(100 * 1024, '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i) {
+        garbage[i] = static_cast<char>((i * 7919 + 13) % 251 + 1);
+    }
+    const auto zeroed = [&good](qsizetype from, qsizetype length) {
+        QByteArray bytes = good;
+        bytes.replace(from, length, QByteArray(length, '\0'));
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray file;
+        int firstLost; // the records lost, [firstLost, endLost)
+        int endLost;
+        bool reported;
+        int frames; // in the report
+        bool restIsSound;
+        QByteArray after; // the box file once opened
+    };
+    const std::vector<Case> cases{
+        {"first page zeroed", zeroed(0, 4096), 0, 13, true, 13, true, good.mid(13 * kLength)},
+        {"page at a mid-file frame start zeroed", zeroed(20480, 4096), 64, 77, true, 13, true,
+         good.left(64 * kLength) + good.mid(77 * kLength)},
+        {"page inside a frame zeroed", zeroed(8192, 4096), 25, 39, true, 14, true,
+         good.left(25 * kLength) + good.mid(39 * kLength)},
+        {"two pages from a frame start zeroed", zeroed(20480, 8192), 64, 90, true, 26, true,
+         good.left(64 * kLength) + good.mid(90 * kLength)},
+        {"zeros from a frame start to the end", zeroed(190 * kLength, 10 * kLength), 190, kRecords, false, 0, true,
+         good.left(190 * kLength)},
+        {"zeros behind the last frame", good + QByteArray(5000, '\0'), kRecords, kRecords, false, 0, true, good},
+        {"last frame cut short", good.left(good.size() - 100), kRecords - 1, kRecords, true, 1, false,
+         good.left(good.size() - kLength)},
+        // Measured as records of the length around them.
+        {"garbage from a page on to the end", good.left(8192) + garbage, 25, kRecords, true,
+         static_cast<int>((8192 - 25 * kLength + garbage.size() + kLength / 2) / kLength), false,
+         good.left(25 * kLength)},
+        {"box replaced by garbage", garbage, 0, kRecords, true, 0, false, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("box.lodex", c.file);
+        QFile::remove(file(damagedFileOf("box")));
+        makeEngine();
+        ConsoleCapture console;
+        auto box = open();
+        EXPECT_EQ(console.take(), QStringLiteral("Recovering corrupted box.\n"));
+        EXPECT_EQ(box.length(), kRecords - (c.endLost - c.firstLost));
+        for (int i = 0; i < kRecords; ++i) {
+            ASSERT_EQ(box.containsKey(recordKey(i)), i < c.firstLost || i >= c.endLost) << "record " << i;
+        }
+        const auto reports = m_engine->damageReports();
+        EXPECT_EQ(bytesOf("box.lodex"), c.after);
+        if (!c.reported) {
+            EXPECT_TRUE(reports.empty());
+            EXPECT_FALSE(QFile::exists(file(damagedFileOf("box")))) << "nothing is set aside";
+        } else {
+            ASSERT_EQ(reports.size(), 1U);
+            EXPECT_EQ(reports[0].frames, c.frames);
+            EXPECT_EQ(reports[0].restIsSound, c.restIsSound);
+            EXPECT_EQ(reports[0].keptFile, file(damagedFileOf("box")));
+            // What was set aside is what the box file lost.
+            EXPECT_EQ(bytesOf(damagedFileOf("box")).size() + c.after.size(), c.file.size());
+        }
+        await(box.put("new", 1));
+        ConsoleCapture again;
+        EXPECT_EQ(reopen().length(), kRecords - (c.endLost - c.firstLost) + 1);
+        EXPECT_EQ(again.take(), QString()) << "nothing is found twice";
+    }
+}
+
 TEST_F(LodexEngine, FrameThatDecodesBadlyFailsTheOpeningAndLeavesTheFile)
 {
     // Good checksum, but type byte 37 has no adapter in a fresh engine.

@@ -17,6 +17,7 @@ public:
     // Each counter: how many of the next matching calls fail.
     std::atomic<int> failAppendsToBox{0};     // appends to a .lodex file
     std::atomic<bool> appendHalfBeforeFailing{false};
+    std::atomic<bool> appendsFailForRoom{false}; // failed appends to a .lodex file say the disk is full
     std::atomic<int> failTruncates{0};
     std::atomic<int> failRenames{0};
     std::atomic<int> failOpenAppendOfCopy{0}; // opening a .lodexc for appending
@@ -90,16 +91,19 @@ private:
                 if (m_fs->appendHalfBeforeFailing) {
                     m_real->append(data, size / 2);
                 }
+                if (m_fs->appendsFailForRoom) {
+                    throw IoError(QStringLiteral("injected write failure: no space left on device"), true);
+                }
                 throw IoError(QStringLiteral("injected write failure"));
             }
             if (m_path.endsWith(QLatin1String(".lodexc")) && m_fs->take(m_fs->failAppendsToCopy)) {
                 m_real->append(data, size / 2);
-                throw IoError(QStringLiteral("injected write failure: no space left on device"));
+                throw IoError(QStringLiteral("injected write failure: no space left on device"), true);
             }
             if ((m_path.endsWith(QLatin1String(".lodexn")) || m_path.endsWith(QLatin1String(".part")))
                 && m_fs->take(m_fs->failAppendsToNewContents)) {
                 m_real->append(data, size / 2);
-                throw IoError(QStringLiteral("injected write failure: no space left on device"));
+                throw IoError(QStringLiteral("injected write failure: no space left on device"), true);
             }
             m_real->append(data, size);
         }

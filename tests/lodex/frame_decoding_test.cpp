@@ -269,6 +269,15 @@ TEST(LodexFrameDecoding, ThreadsGiveTheFramesOrderEndAndErrorOfOnePass)
          [](Image& i) { i.bytes[static_cast<qsizetype>(firstFrameFrom(i, halfOf(i)) + 6)] ^= 0x01; }},
         {"undecodable first frame of the second half",
          [](Image& i) { makeUndecodable(i, firstValueFrameFrom(i, frameIndexFrom(i, halfOf(i)))); }},
+        // Pages of zeros as a failing disk leaves them: only the frames they
+        // touch are lost. Zeros to the end are a write that never landed.
+        {"first page zeroed", [](Image& i) { i.bytes.replace(0, 4096, QByteArray(4096, '\0')); }},
+        {"page inside frames zeroed", [](Image& i) { i.bytes.replace(4096, 4096, QByteArray(4096, '\0')); }},
+        {"zeros from a frame start to the end",
+         [](Image& i) {
+             const auto from = static_cast<qsizetype>(firstFrameFrom(i, halfOf(i)));
+             i.bytes.replace(from, i.bytes.size() - from, QByteArray(i.bytes.size() - from, '\0'));
+         }},
         {"two undecodable frames in different runs",
          [](Image& i) {
              makeUndecodable(i, firstValueFrameFrom(i, 30));

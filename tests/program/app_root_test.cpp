@@ -24,6 +24,7 @@
 #include "features/search/presentation/widgets/search_overlay_controller.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "program/app_root_fixture.h"
+#include "support/quick_settle.h"
 
 #include <QKeySequence>
 #include <QQmlApplicationEngine>
@@ -991,6 +992,104 @@ TEST_F(ProgramAppRoot, AnUnmatchedLocationShowsTheErrorPageWhoseWayOutIsHome)
 
 // Each of the shell's three requests reaches its one handler; with none set
 // it shows nothing.
+// Users move and click in one go: a press and release on a button the
+// pointer has only just reached count as a click, on the bottom bar's
+// entries and on the mode bar's views alike, with the bar pinned or not.
+TEST_F(ProgramAppRoot, AClickAtOnceAfterThePointerArrivesIsTaken)
+{
+    QQuickWindow* window = startShell(1400);
+    ASSERT_NE(window, nullptr);
+    OverlayHost* host = OverlayHost::forWindow(window);
+    auto* layout = window->findChild<ActivitiesDesktopLayoutState*>();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(test::nextFrame(*window));
+
+    // From the middle of the page onto the item's centre, then at once a
+    // press and a release there.
+    auto arriveAndClick = [window](const char* name) {
+        QQuickItem* target = shown(window, name);
+        if (target == nullptr) {
+            ADD_FAILURE() << name << " not shown";
+            return;
+        }
+        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseMove(window, QPoint(window->width() / 2, window->height() / 3));
+        QTest::mouseMove(window, centre);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre);
+    };
+
+    for (const bool pinned : {false, true}) {
+        SCOPED_TRACE(pinned ? "pinned" : "not pinned");
+        SettingsBloc& settings = m_locator->ref<SettingsBloc>();
+        Settings changed = std::get<SettingsLoaded>(settings.state()).settings;
+        changed.desktopNavPinned = pinned;
+        settings.add(UpdateSettingsEvent{changed});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->controller()->hasBottomHoverStrip() == !pinned; }, 5000));
+        ASSERT_TRUE(test::nextFrame(*window));
+
+        auto openOnly = [host] {
+            return host->entries()->count() == 1 && host->topModal() != nullptr;
+        };
+        arriveAndClick("settingsAction");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "settingsDialog") != nullptr && openOnly(); }, 2000))
+            << "the settings opened";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test::overlaysSettled(window->contentItem()); }, 2000));
+
+        // Closed, and clicked again while the dialog still fades out: the
+        // click reaches the button it uncovers.
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_EQ(host->topModal(), nullptr);
+        ASSERT_EQ(host->entries()->count(), 1) << "still fading out";
+        arriveAndClick("settingsAction");
+        ASSERT_TRUE(QTest::qWaitFor(openOnly, 2000)) << "the settings opened again";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test::overlaysSettled(window->contentItem()); }, 2000));
+        QTest::keyClick(window, Qt::Key_Escape);
+        arriveAndClick("modeButton1");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return layout->displayMode() == 1; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 0; }, 2000));
+        ASSERT_TRUE(test::nextFrame(*window));
+
+        for (const int mode : {2, 3, 0}) {
+            SCOPED_TRACE(mode);
+            arriveAndClick(qPrintable(QStringLiteral("modeButton%1").arg(mode)));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return layout->displayMode() == mode; }, 2000));
+            ASSERT_TRUE(test::nextFrame(*window));
+        }
+
+        arriveAndClick("desktopBottomNavItem1");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_root->controller()->currentIndex() == 1; }, 2000));
+        arriveAndClick("desktopBottomNavItem0");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_root->controller()->currentIndex() == 0; }, 2000));
+        ASSERT_TRUE(test::nextFrame(*window));
+        if (!pinned) {
+            // Shown from the strip, left, and reached again while it slides
+            // away: it comes back, and the click on it counts.
+            MainPageController& controller = *m_root->controller();
+            QQuickItem* settingsButton = shown(window, "settingsAction");
+            ASSERT_NE(settingsButton, nullptr);
+            const QPoint onButton =
+                settingsButton->mapToScene(QPointF(settingsButton->width() / 2, settingsButton->height() / 2)).toPoint();
+            QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 3));
+            QTest::mouseMove(window, onButton);
+            QTest::mouseMove(window, QPoint(window->width() / 2, window->height() / 3));
+            ASSERT_NE(controller.bottomNavOffset(), 0) << "left: it slides away";
+            QTest::mouseMove(window, onButton);
+            EXPECT_EQ(controller.bottomNavOffset(), 0) << "reached again: it comes back";
+            QQuickItem* bar = shown(window, "desktopBottomBar");
+            ASSERT_NE(bar, nullptr);
+            const qreal restingY = bar->parentItem()->height() - controller.bottomNavBottomGap() - bar->height();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(bar->y() - restingY) < 0.5; }, 5000));
+            arriveAndClick("settingsAction");
+            ASSERT_TRUE(QTest::qWaitFor(openOnly, 2000)) << "the settings opened";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return test::overlaysSettled(window->contentItem()); }, 2000));
+            QTest::keyClick(window, Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return host->entries()->count() == 0; }, 2000));
+        }
+
+    }
+}
+
 TEST_F(ProgramAppRoot, TheShellsRequestsReachTheirHandlers)
 {
     QQuickWindow* window = startShell(1000);

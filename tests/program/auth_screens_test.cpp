@@ -12,6 +12,7 @@
 #include "features/auth/presentation/pages/register_page_controller.h"
 #include "features/settings/presentation/pages/settings_page_controller.h"
 #include "program/app_root_fixture.h"
+#include "support/quick_settle.h"
 #include "support/message_capture.h"
 #include "server/test_sync_server.h"
 #include "support/test_paths.h"
@@ -380,6 +381,62 @@ TEST_F(ProgramAuthScreens, TheEmailTypedOnOneFormGoesAlongToTheOther)
         openRegistration();
         EXPECT_EQ(fieldText(QStringLiteral("registerEmail")), "anna@example.org");
     }
+    EXPECT_TRUE(m_server->requests().isEmpty());
+}
+
+// Escape leaves the registration form as its back arrow does, also when the
+// form is the window's first page and when it was opened from the settings;
+// a name or password typed there goes only after the user agrees.
+TEST_F(ProgramAuthScreens, EscapeOnTheRegistrationFormGoesBackToSignIn)
+{
+    auto escape = [this] { QTest::keyClick(m_window, Qt::Key_Escape); };
+    auto backOnSignIn = [this] {
+        return QTest::qWaitFor([this] { return m_root->router()->location() == "/login" && shown("loginPage"); }, 5000)
+            && settled();
+    };
+
+    // First page: nothing but the e-mail typed.
+    openRegistration();
+    ASSERT_EQ(m_root->router()->depth(), 1);
+    type(QStringLiteral("registerEmail"), QStringLiteral("boris@example.org"));
+    escape();
+    ASSERT_TRUE(backOnSignIn());
+    EXPECT_EQ(fieldText(QStringLiteral("loginEmail")), "boris@example.org") << "the e-mail goes along";
+
+    // A name typed: asked first; "Остаться" keeps the form as it was.
+    openRegistration();
+    type(QStringLiteral("registerName"), QStringLiteral("Boris"));
+    escape();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("questionDialog") && settled(); }, 5000));
+    EXPECT_EQ(m_root->router()->location(), "/register");
+    click(QStringLiteral("questionButton0"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return item(QStringLiteral("questionDialog")) == nullptr && settled(); }, 5000));
+    EXPECT_TRUE(shown("registerPage"));
+    EXPECT_EQ(fieldText(QStringLiteral("registerName")), "Boris");
+    // Asked by the back arrow too; Escape while asked leaves the question
+    // up and the form as it was.
+    click(QStringLiteral("registerBack"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("questionDialog") && settled(); }, 5000));
+    escape();
+    ASSERT_TRUE(test::nextFrame(*m_window));
+    EXPECT_TRUE(shown("questionDialog"));
+    EXPECT_EQ(m_root->router()->location(), "/register");
+    EXPECT_EQ(fieldText(QStringLiteral("registerName")), "Boris");
+    // "Вернуться" leaves.
+    click(QStringLiteral("questionButton1"));
+    ASSERT_TRUE(backOnSignIn());
+    EXPECT_EQ(fieldText(QStringLiteral("loginEmail")), "boris@example.org");
+
+    // Opened from the settings: Escape goes to sign-in, not past it.
+    click(QStringLiteral("loginGuest"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/" && shown("mainPage"); }, 5000));
+    m_root->router()->pushLocation(QStringLiteral("/register"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_root->router()->location() == "/register" && shown("registerPage") && settled(); }, 5000));
+    ASSERT_EQ(m_root->router()->depth(), 2);
+    escape();
+    ASSERT_TRUE(backOnSignIn());
+    EXPECT_EQ(m_root->router()->depth(), 2);
+    EXPECT_EQ(item(QStringLiteral("registerPage")), nullptr);
     EXPECT_TRUE(m_server->requests().isEmpty());
 }
 

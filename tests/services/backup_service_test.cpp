@@ -440,6 +440,14 @@ TEST_F(ServicesBackup, RejectedFilesLeaveTheBoxesAsTheyWere)
         {"not UTF-8", "{\"version\": 1, \"activities\": [{\"id\": \"\xff\"}]}", QStringLiteral("Ошибка импорта: ")},
         {"last item lacks its title", badLastItem, QStringLiteral("Ошибка импорта: ")},
         {"unreadable date", badDate, QStringLiteral("Ошибка импорта: ")},
+        {"no lists", R"({"version": 1})",
+         QStringLiteral("Ошибка импорта: файл не является резервной копией: в нём нет ни активностей, ни заметок")},
+        {"both lists null", R"({"version": 1, "activities": null, "knowledgeItems": null})",
+         QStringLiteral("Ошибка импорта: файл не является резервной копией: в нём нет ни активностей, ни заметок")},
+        {"activities null", R"({"version": 1, "activities": null, "knowledgeItems": []})",
+         QStringLiteral("Ошибка импорта: поле «activities» должно быть списком")},
+        {"notes null", R"({"version": 1, "activities": [], "knowledgeItems": null})",
+         QStringLiteral("Ошибка импорта: поле «knowledgeItems» должно быть списком")},
         {"nested 50,000 levels deep", "{\"version\": 1, \"activities\": " + QByteArray(50000, '[')
                                           + QByteArray(50000, ']') + ", \"knowledgeItems\": []}",
          QStringLiteral("Ошибка импорта: ")},
@@ -569,7 +577,9 @@ TEST_F(ServicesBackup, FullDiskDuringAnImportKeepsTheOldData)
         const auto result = importBytes(other);
         faulty->failAppendsToNewContents = 0;
         EXPECT_FALSE(result.success);
-        EXPECT_TRUE(result.message.value_or(QString()).startsWith(QStringLiteral("Ошибка импорта: ")));
+        EXPECT_EQ(result.message.value_or(QString()),
+                  QStringLiteral("Ошибка импорта: данные не удалось сохранить, прежние данные не изменены. "
+                                 "Недостаточно места на диске"));
         EXPECT_EQ(activityKeys(), activitiesBefore);
         EXPECT_EQ(knowledgeKeys(), knowledgeBefore);
     }

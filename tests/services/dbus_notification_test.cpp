@@ -40,6 +40,13 @@ public slots:
     }
     void CloseNotification(uint id) { closed.append(id); }
     QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
+    {
+        vendor = QStringLiteral("test");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("fake-notifications");
+    }
 };
 
 // Awaited inside: QCoro::waitFor does not return from a task that throws.
@@ -53,6 +60,19 @@ QString showError(DBusNotificationDelivery& delivery, const NotificationRequest&
             out = QString::fromUtf8(e.what());
         }
     }(delivery, request, error));
+    return error;
+}
+
+QString reachError(DBusNotificationDelivery& delivery)
+{
+    QString error;
+    QCoro::waitFor([](DBusNotificationDelivery& d, QString& out) -> QCoro::Task<> {
+        try {
+            co_await d.checkReachable();
+        } catch (const NotificationPlatformError& e) {
+            out = QString::fromUtf8(e.what());
+        }
+    }(delivery, error));
     return error;
 }
 
@@ -82,6 +102,7 @@ TEST(ServicesDBusNotifications, NotifyReachesTheServiceAndATapBringsBackThePaylo
     // No daemon yet: the call fails and says why.
     if (!bus.interface()->isServiceRegistered(DBusNotificationDelivery::kService)) {
         EXPECT_TRUE(showError(delivery, reminder()).contains("ServiceUnknown"));
+        EXPECT_TRUE(reachError(delivery).contains("ServiceUnknown")) << "the check tells it before a show";
     }
 
     auto serviceBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-notifications"));
@@ -90,6 +111,8 @@ TEST(ServicesDBusNotifications, NotifyReachesTheServiceAndATapBringsBackThePaylo
     ASSERT_TRUE(serviceBus.registerObject(DBusNotificationDelivery::kPath, &fake, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(serviceBus.registerService(DBusNotificationDelivery::kService));
 
+    EXPECT_EQ(reachError(delivery), QString());
+    EXPECT_TRUE(fake.calls.isEmpty()) << "the check shows nothing";
     EXPECT_TRUE(showError(delivery, reminder()).isEmpty());
     ASSERT_EQ(fake.calls.size(), 1);
     const auto& call = fake.calls.front();

@@ -19,6 +19,8 @@ public:
     bool failSchedule = false;
     bool failPending = false;
     bool permission = true;
+    // The desktop shows nothing: every show and delivery check fails.
+    bool failDelivery = false;
     // What a request answers when it differs from the check (granted now).
     std::optional<bool> requestAnswer;
     Gate* pendingGate = nullptr; // when set, pendingRequests() waits on it
@@ -58,6 +60,9 @@ public:
     }
     QCoro::Task<> show(NotificationRequest request) override
     {
+        if (failDelivery) {
+            throw NotificationPlatformError("org.freedesktop.DBus.Error.ServiceUnknown: no notification daemon");
+        }
         calls.append(QStringLiteral("show %1").arg(request.id));
         shown.append(request);
         co_return;
@@ -85,6 +90,13 @@ public:
         co_return requestAnswer.value_or(permission);
     }
     QCoro::Task<bool> checkPermission() override { co_return permission; }
+    QCoro::Task<> checkDelivery() override
+    {
+        if (failDelivery) {
+            throw NotificationPlatformError("org.freedesktop.DBus.Error.ServiceUnknown: no notification daemon");
+        }
+        co_return;
+    }
 
     QList<NotificationRequest> pendingFor(const QString& payload) const
     {

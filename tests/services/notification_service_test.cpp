@@ -461,7 +461,9 @@ TEST_F(ServicesNotifications, TheToolCallsTellWhetherThePlatformDidIt)
 
     platform.permission = true;
     platform.failSchedule = true;
-    EXPECT_EQ(QCoro::waitFor(service.scheduleTestNotification()), NotificationOutcome::failed("schedule refused"));
+    EXPECT_EQ(QCoro::waitFor(service.scheduleTestNotification()),
+              NotificationOutcome::failed(NotificationService::kNotScheduled));
+    EXPECT_TRUE(log.contains("Failed to schedule test notification: schedule refused")) << "the detail is logged";
     const QList<Activity> recurring{activity("r1", QTime(20, 0), 5, QDate(2026, 12, 14), ActivityPeriodicity::daily),
                                     activity("r2", QTime(21, 0), 5, QDate(2026, 12, 14), ActivityPeriodicity::daily)};
     EXPECT_EQ(QCoro::waitFor(service.rescheduleAllRecurringActivities(recurring)),
@@ -477,13 +479,34 @@ TEST_F(ServicesNotifications, TheToolCallsTellWhetherThePlatformDidIt)
         << "a reminder that could not be cancelled first is a failure too";
 }
 
+// A desktop without a notification service: the test tools say so in the
+// user's language, the platform's own words go to the log, and nothing is
+// planned that would be dropped unseen.
+TEST_F(ServicesNotifications, ADesktopThatShowsNothingIsReportedNotHidden)
+{
+    platform.failDelivery = true;
+    const NotificationOutcome unavailable = NotificationOutcome::failed(NotificationService::kDesktopUnavailable);
+    EXPECT_EQ(QCoro::waitFor(service.checkDelivery()), unavailable);
+    EXPECT_EQ(QCoro::waitFor(service.showImmediateNotification()), unavailable);
+    EXPECT_EQ(QCoro::waitFor(service.scheduleTestNotification()), unavailable);
+    EXPECT_TRUE(platform.pending.isEmpty());
+    EXPECT_TRUE(log.contains("Failed to show immediate notification: org.freedesktop.DBus.Error.ServiceUnknown"));
+    EXPECT_TRUE(log.contains("Notifications cannot be shown: org.freedesktop.DBus.Error.ServiceUnknown"));
+    EXPECT_TRUE(QCoro::waitFor(service.checkPermissions())) << "the permission itself is there";
+
+    platform.failDelivery = false;
+    EXPECT_TRUE(QCoro::waitFor(service.checkDelivery()).ok());
+    EXPECT_TRUE(QCoro::waitFor(service.scheduleTestNotification()).ok());
+    EXPECT_EQ(platform.pending.size(), 1);
+}
+
 TEST(ServicesNotificationsUnready, AServiceThatCannotStartSaysSo)
 {
     test::FakeNotificationPlatform platform;
     platform.failInitialize = true;
     test::FakeClock clock;
     NotificationService service(platform, clock);
-    const QString reason = NotificationService::kNotReady + QStringLiteral(": init refused");
+    const QString reason = NotificationService::kNotReady;
     EXPECT_EQ(QCoro::waitFor(service.showImmediateNotification()), NotificationOutcome::failed(reason));
     EXPECT_EQ(QCoro::waitFor(service.scheduleTestNotification()), NotificationOutcome::failed(reason));
     EXPECT_EQ(QCoro::waitFor(service.rescheduleAllRecurringActivities({})), NotificationOutcome::failed(reason));

@@ -1,3 +1,4 @@
+#include "core/services/notification_service.h"
 #include "core/services/notifications/reminder_scheduler.h"
 #include "log_capture.h"
 #include "support/fake_clock.h"
@@ -31,6 +32,13 @@ public:
     }
     void close(int id) override { closed.append(id); }
     void setTapHandler(TapHandler tap) override { onTap = std::move(tap); }
+    QCoro::Task<> checkReachable() override
+    {
+        if (fail) {
+            throw NotificationPlatformError("ServiceUnknown");
+        }
+        co_return;
+    }
 };
 
 class FakeTimer final : public SchedulerTimer {
@@ -189,12 +197,144 @@ TEST_F(ServicesReminderScheduler, RefusesPastTimesAndSurvivesDamageAndDeliveryFa
 
     // Nested deep enough to overflow the stack if it were parsed.
     log.lines.clear();
+    QFile::remove(path());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{\"pending\": " + QByteArray(50000, '[') + QByteArray(50000, ']') + ", \"version\": 1}");
     file.close();
     auto deep = make();
     EXPECT_TRUE(QCoro::waitFor(deep->pendingRequests()).isEmpty());
     EXPECT_TRUE(log.contains("Pending reminders file is damaged, starting empty"));
+}
+
+// Activities planned in the local zone, as the recurrence rules read local days.
+Activity remindedActivity(const QString& id, QDate due, ActivityPeriodicity periodicity)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    Activity a;
+    a.id = id;
+    a.title = QStringLiteral("Дело ") + id;
+    a.type = ActivityType::task;
+    a.periodicity = periodicity;
+    a.dueDate = QDateTime(due, QTime(0, 0), zone);
+    a.dueTime = QDateTime(due, QTime(18, 0), zone);
+    a.notificationMinutesBefore = 30;
+    a.createdAt = QDateTime(QDate(2026, 1, 1), QTime(0, 0), zone);
+    return a;
+}
+
+// A pending-reminders file damaged in any way costs no good reminder: the
+// entries that can be read are kept, a file that cannot be read (or of a
+// newer version) is kept beside the new one, and what was lost is planned
+// again at start from the activities: the one-off reminders by the service,
+// the occurrences by the renewal start-up runs when any is missing.
+TEST_F(ServicesReminderScheduler, DamagedFileCostsNoGoodReminderAndIsKeptBeside)
+{
+    const QList<Activity> activities{
+        remindedActivity(QStringLiteral("soon"), QDate(2026, 12, 16), ActivityPeriodicity::none),
+        remindedActivity(QStringLiteral("later"), QDate(2026, 12, 19), ActivityPeriodicity::none),
+        remindedActivity(QStringLiteral("daily"), QDate(2026, 12, 1), ActivityPeriodicity::daily),
+    };
+    // Start-up's renewal over a scheduler made afresh on the file.
+    const auto start = [&] {
+        auto scheduler = make();
+        NotificationService service(*scheduler, clock);
+        QCoro::waitFor(service.ensureInitialized());
+        QCoro::waitFor(service.replanLostOneOffReminders(activities));
+        if (QCoro::waitFor(service.shouldRescheduleNotifications(activities))) {
+            QCoro::waitFor(service.rescheduleAllRecurringActivities(activities));
+        }
+        QSet<int> ids;
+        for (const auto& r : QCoro::waitFor(scheduler->pendingRequests())) {
+            ids.insert(r.id);
+        }
+        return std::make_pair(ids, scheduler->lostPendingRequests());
+    };
+    QSet<int> planned;
+    {
+        auto scheduler = make();
+        NotificationService service(*scheduler, clock);
+        for (const auto& a : activities) {
+            QCoro::waitFor(service.scheduleActivityNotification(a));
+        }
+        QCoro::waitFor(service.rescheduleAllRecurringActivities(activities));
+        for (const auto& r : QCoro::waitFor(scheduler->pendingRequests())) {
+            planned.insert(r.id);
+        }
+    }
+    ASSERT_GE(planned.size(), 10);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    EXPECT_EQ(start().first, planned) << "a sound file is read whole";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), good) << "and not written again";
+    file.close();
+
+    const auto firstEntryWith = [&good](const QByteArray& from, const QByteArray& to) {
+        QByteArray bytes = good;
+        const auto at = bytes.indexOf(from);
+        EXPECT_GE(at, 0);
+        return bytes.replace(at, from.size(), to);
+    };
+    const auto firstId = [&good] {
+        const auto at = good.indexOf("\"id\": ") + 6;
+        return good.mid(at, good.indexOf(',', at) - at);
+    }();
+    const QByteArray withoutFirstZone = [&good] {
+        QByteArray bytes = good;
+        const auto at = bytes.indexOf("\"zone\": \"");
+        const auto from = bytes.lastIndexOf(',', at);
+        return bytes.remove(from, bytes.indexOf('"', at + 9) + 1 - from);
+    }();
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString keptAs; // empty: the file stays where it is
+        bool lost;
+    } cases[] = {
+        {"an entry whose id is a text", firstEntryWith("\"id\": " + firstId, "\"id\": \"" + firstId + "\""),
+         QStringLiteral(".damaged"), true},
+        {"an entry without its zone", withoutFirstZone, QString(), false},
+        {"a file cut in the middle", good.left(good.size() / 2), QStringLiteral(".damaged"), true},
+        {"a file of a newer version", firstEntryWith("\"version\": 1", "\"version\": 2"), QStringLiteral(".v2"),
+         true},
+        {"an empty file", QByteArray(), QStringLiteral(".damaged"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.file, good);
+        for (const auto* suffix : {".damaged", ".v2"}) {
+            QFile::remove(path() + QLatin1String(suffix));
+        }
+        // One damaged earlier: kept as it is, beside the new one.
+        const QByteArray earlier = "an earlier damaged file";
+        {
+            QFile older(path() + QStringLiteral(".damaged"));
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write(earlier);
+        }
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file);
+        file.close();
+        const auto [ids, lost] = start();
+        EXPECT_TRUE(ids.contains(planned)) << "every good reminder is pending again";
+        EXPECT_EQ(lost, c.lost);
+        QFile older(path() + QStringLiteral(".damaged"));
+        ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+        EXPECT_EQ(older.readAll(), earlier);
+        if (c.keptAs.isEmpty()) {
+            QFile same(path());
+            ASSERT_TRUE(same.open(QIODevice::ReadOnly));
+            EXPECT_EQ(same.readAll(), c.file) << "not written again";
+        } else {
+            const QString keptAs = path() + c.keptAs + (c.keptAs == QLatin1String(".damaged") ? "-2" : "");
+            QFile kept(keptAs);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << keptAs.toStdString();
+            EXPECT_EQ(kept.readAll(), c.file);
+            QFile::remove(keptAs);
+        }
+    }
 }
 
 } // namespace

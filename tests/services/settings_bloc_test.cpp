@@ -84,6 +84,13 @@ TEST_F(ServicesSettingsBloc, LoadsThenFollowsTheStoredRecordAndDropsEarlyUpdates
     EXPECT_EQ(told.size(), 2);
     EXPECT_TRUE(log.contains("Failed to update settings: Failed to update settings: locked"));
 
+    // On a full disk the message says so.
+    repository.failUpdate = CacheFailure("Failed to update settings: no space", true);
+    bloc.add(UpdateSettingsEvent{scaled(1.1)});
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_EQ(told.back(), SettingsBloc::kNotStoredMessage + QStringLiteral(". Недостаточно места на диске"));
+    EXPECT_EQ(told.front(), SettingsBloc::kNotStoredMessage);
+
     bloc.close();
     EXPECT_FALSE(repository.changes.hasListeners());
 }

@@ -45,8 +45,11 @@ QString records(int count)
 QString damageNotice(const std::vector<lodex::DamageReport>& reports)
 {
     QStringList parts;
+    bool restIsSound = true;
     for (const auto& report : reports) {
-        QString part = whatTheBoxHolds(report.box) + QStringLiteral(": ") + records(report.frames);
+        restIsSound = restIsSound && report.restIsSound;
+        QString part = whatTheBoxHolds(report.box) + QStringLiteral(": ")
+            + (report.frames > 0 ? records(report.frames) : QStringLiteral("все записи"));
         if (!report.keptFile.isEmpty()) {
             part += QStringLiteral(", сохранены в файле ") + QFileInfo(report.keptFile).fileName();
         }
@@ -55,8 +58,10 @@ QString damageNotice(const std::vector<lodex::DamageReport>& reports)
     if (parts.isEmpty()) {
         return {};
     }
+    // The reassurance only where every record outside what was set aside
+    // was read.
     return QStringLiteral("Часть данных была повреждена и отложена (") + parts.join(QStringLiteral("; "))
-        + QStringLiteral("). Остальные данные в порядке.");
+        + (restIsSound ? QStringLiteral("). Остальные данные в порядке.") : QStringLiteral(")."));
 }
 
 } // namespace orvane

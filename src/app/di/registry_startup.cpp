@@ -48,6 +48,8 @@ QCoro::Task<> renewRemindersIfNeeded(std::shared_ptr<NotificationService> notifi
 {
     auto initialising = notifications->ensureInitialized();
     co_await initialising;
+    auto replanning = notifications->replanLostOneOffReminders(activities);
+    co_await replanning;
     auto asking = notifications->shouldRescheduleNotifications(activities);
     const bool needed = co_await asking;
     if (needed) {

@@ -1,11 +1,14 @@
 #include "app/dialogs/quick_backup_file_dialogs.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -199,6 +202,131 @@ void setUp(QObject& dialog, const DialogSetup& setup)
     }
 }
 
+// A row of the toolkit's file list, laid out for any width: the name on its
+// own line, cut in the middle when long, and the size and date below it,
+// one after the other. The toolkit's row sets the date at the right of a
+// strip as wide as the filter box, over the size in a narrow window.
+const char kFileRow[] = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl as ControlsImpl
+import QtQuick.Dialogs.quickimpl as DialogsQuickImpl
+
+DialogsQuickImpl.FileDialogDelegate {
+    id: row
+
+    required property int index
+    required property string fileName
+    required property url fileUrl
+    required property int fileSize
+    required property date fileModified
+    required property bool fileIsDir
+
+    objectName: "fileDialogDelegate" + index
+    width: ListView.view ? ListView.view.width : 0
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    highlighted: ListView.isCurrentItem
+    dialog: control
+    file: fileUrl
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 6
+    bottomPadding: 6
+    spacing: 8
+    icon.width: 16
+    icon.height: 16
+    icon.color: highlighted ? palette.highlightedText : palette.text
+    icon.source: "qrc:/qt-project.org/imports/QtQuick/Dialogs/quickimpl/images/"
+        + (fileIsDir ? "folder" : "file") + "-icon-round.png"
+
+    contentItem: Item {
+        implicitHeight: Math.max(glyph.height, name.implicitHeight + details.implicitHeight)
+
+        ControlsImpl.IconImage {
+            id: glyph
+            anchors.verticalCenter: parent.verticalCenter
+            source: row.icon.source
+            sourceSize: Qt.size(row.icon.width, row.icon.height)
+            width: row.icon.width
+            height: row.icon.height
+            color: row.icon.color
+        }
+        Label {
+            id: name
+            x: glyph.width + row.spacing
+            width: parent.width - x
+            text: row.fileName
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            color: row.icon.color
+        }
+        Label {
+            id: details
+            x: name.x
+            y: name.height
+            width: name.width
+            text: (row.fileIsDir ? "" : locale.formattedDataSize(row.fileSize) + "  ·  ")
+                + Qt.formatDateTime(row.fileModified, "dd.MM.yyyy HH:mm")
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: row.font.pixelSize * 0.75
+            color: row.icon.color
+            opacity: 0.75
+        }
+    }
+
+    background: Rectangle {
+        visible: row.down || row.highlighted || row.visualFocus
+        color: Color.blend(row.down ? row.palette.midlight : row.palette.light, row.palette.highlight,
+                           row.highlighted ? 0.15 : 0.0)
+    }
+}
+)";
+
+QQuickItem* itemNamed(QQuickItem* from, const QString& name)
+{
+    if (from->objectName() == name) {
+        return from;
+    }
+    const auto children = from->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = itemNamed(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Gives the open dialog's file list our rows. The list and its dialog are
+// the toolkit's; when either is not found, or the row does not load, the
+// toolkit's own rows stay.
+void useOwnRows(QObject& dialog)
+{
+    auto* window = qobject_cast<QQuickWindow*>(dialog.property("parentWindow").value<QWindow*>());
+    if (window == nullptr) {
+        return;
+    }
+    QQuickItem* top = window->contentItem();
+    while (top->parentItem() != nullptr) {
+        top = top->parentItem();
+    }
+    QQuickItem* list = itemNamed(top, QStringLiteral("fileDialogListView"));
+    QQmlEngine* engine = list ? qmlEngine(list) : nullptr;
+    if (engine == nullptr || list->property("orvaneRows").toBool()) {
+        return;
+    }
+    auto* rows = new QQmlComponent(engine, list);
+    rows->setData(QByteArray(kFileRow), QUrl(QStringLiteral("qrc:/orvane/backup_file_row.qml")));
+    if (!rows->isReady()) {
+        qWarning().noquote() << "backup file rows:" << rows->errorString();
+        delete rows;
+        return;
+    }
+    list->setProperty("delegate", QVariant::fromValue(rows));
+    list->setProperty("orvaneRows", true);
+}
+
 // Shows the dialog and waits for it: the chosen file, or none when the user
 // cancelled. Touches nothing of the dialogs object, which may be gone by
 // the time the user answers.
@@ -219,6 +347,9 @@ QCoro::Task<std::optional<Choice>> show(QPointer<QObject> dialog, DialogSetup se
     if (!QMetaObject::invokeMethod(dialog, "open")
         || (!answering.await_ready() && !(dialog && dialog->property("visible").toBool()))) {
         fail(QStringLiteral("the file dialog cannot be shown"));
+    }
+    if (dialog) {
+        useOwnRows(*dialog);
     }
     const DialogRun::Outcome outcome = co_await answering;
     switch (outcome) {

@@ -16,10 +16,16 @@ QString errorText(std::exception_ptr error);
 // The repositories' debug lines go to the toolkit's debug print, unquoted.
 void debugLine(const QString& line);
 
-// A read or write the store refused: `message` is what the user reads, and
-// what went wrong while `doing` it goes to the debug print.
+// Whether the store refused a write because the disk had no room.
+bool isDiskFull(const std::exception& error);
+bool isDiskFull(std::exception_ptr error);
+
+// A read or write the store refused: `message` is what the user reads, with
+// "Недостаточно места на диске" added when the disk had no room, and what
+// went wrong while `doing` it goes to the debug print.
 Failure databaseFailure(const char* doing, const QString& error, const QString& message);
 Failure databaseFailure(const char* doing, const std::exception& error, const QString& message);
+Failure databaseFailure(const char* doing, std::exception_ptr error, const QString& message);
 
 } // namespace orvane
 

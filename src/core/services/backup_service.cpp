@@ -1,6 +1,7 @@
 #include "core/services/backup_service.h"
 
 #include "core/data/record_adapters.h"
+#include "core/data/repository_support.h"
 #include "core/services/notification_service.h"
 #include "core/utils/bounded_json.h"
 #include "core/utils/off_thread.h"
@@ -303,7 +304,7 @@ const Json& listOrEmpty(const Json& document, const char* key)
 {
     static const Json kEmpty = Json::array();
     const auto it = document.find(key);
-    if (it == document.end() || it->is_null()) {
+    if (it == document.end()) {
         return kEmpty;
     }
     if (!it->is_array()) {
@@ -441,7 +442,11 @@ DecodedBackup decodeBackup(const QByteArray& content)
     // Any JSON object may say "version": 1; only one that holds a list
     // of ours is a backup. Another file would otherwise replace
     // everything stored with nothing.
-    if (!document.contains("activities") && !document.contains("knowledgeItems")) {
+    const auto holdsList = [&document](const char* key) {
+        const auto it = document.find(key);
+        return it != document.end() && !it->is_null();
+    };
+    if (!holdsList("activities") && !holdsList("knowledgeItems")) {
         throw ImportError(QStringLiteral("файл не является резервной копией: в нём нет ни активностей, ни заметок"));
     }
     // Everything is decoded and checked before a box is touched.
@@ -611,7 +616,9 @@ QCoro::Task<BackupResult> BackupService::importBackup()
         // The store's own refusals and disk errors: the detail is for the log.
         m_log.error(QStringLiteral("Import failed"), e);
         co_return BackupResult{
-            false, QStringLiteral("Ошибка импорта: данные не удалось сохранить, прежние данные не изменены"),
+            false,
+            withDiskFullCause(QStringLiteral("Ошибка импорта: данные не удалось сохранить, прежние данные не изменены"),
+                              isDiskFull(e)),
             std::nullopt};
     }
 }

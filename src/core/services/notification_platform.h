@@ -61,6 +61,13 @@ public:
     virtual QCoro::Task<QList<NotificationRequest>> pendingRequests() = 0;
     virtual QCoro::Task<bool> requestPermission() = 0;
     virtual QCoro::Task<bool> checkPermission() = 0;
+    // Whether requests pending from an earlier run were lost at
+    // initialisation (a platform that keeps them itself found them damaged):
+    // they are planned again from the activities.
+    virtual bool lostPendingRequests() const { return false; }
+    // Whether a notification would reach the screen now; fails with the
+    // reason when the desktop cannot show one (no notification service).
+    virtual QCoro::Task<> checkDelivery() = 0;
 };
 
 } // namespace orvane

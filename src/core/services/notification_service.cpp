@@ -265,8 +265,8 @@ NotificationOutcome NotificationService::readiness() const
     if (m_initialized) {
         return NotificationOutcome::done();
     }
-    return NotificationOutcome::failed(m_initError.isEmpty() ? kNotReady
-                                                             : kNotReady + QStringLiteral(": ") + m_initError);
+    // The platform's reason was logged when the start failed.
+    return NotificationOutcome::failed(kNotReady);
 }
 
 QCoro::Task<bool> NotificationService::requestPermissions()
@@ -461,6 +461,26 @@ QCoro::Task<NotificationOutcome> NotificationService::rescheduleAllRecurringActi
     co_return outcome;
 }
 
+QCoro::Task<> NotificationService::replanLostOneOffReminders(QList<Activity> activities)
+{
+    co_await ensureInitialized();
+    if (!m_initialized || !m_platform.lostPendingRequests()) {
+        co_return;
+    }
+    const QDateTime nowTime = now();
+    for (const auto& activity : activities) {
+        if (activity.periodicity != ActivityPeriodicity::none || !isRemindable(activity) || !activity.dueDate) {
+            continue;
+        }
+        const auto when = oneOffReminderTime(activity, nowTime);
+        if (!when || *when < nowTime) {
+            continue;
+        }
+        auto scheduling = scheduleActivityNotification(activity);
+        co_await scheduling;
+    }
+}
+
 QCoro::Task<bool> NotificationService::shouldRescheduleNotifications(QList<Activity> activities)
 {
     co_await ensureInitialized();
@@ -545,6 +565,13 @@ QCoro::Task<NotificationOutcome> NotificationService::scheduleTestNotification()
         m_log.warning(QStringLiteral("Permissions denied for test notification"));
         co_return NotificationOutcome::failed(kPermissionDenied);
     }
+    // Planned here, shown by the desktop: a desktop that shows nothing
+    // would drop it unseen in 10 s.
+    auto checking = checkDeliveryUnlocked();
+    const NotificationOutcome reachable = co_await checking;
+    if (!reachable.ok()) {
+        co_return reachable;
+    }
     try {
         NotificationRequest request;
         request.id = kTestScheduledId;
@@ -558,7 +585,7 @@ QCoro::Task<NotificationOutcome> NotificationService::scheduleTestNotification()
         co_await scheduling;
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to schedule test notification: ") + errorText(e), errorText(e));
-        co_return NotificationOutcome::failed(errorText(e));
+        co_return NotificationOutcome::failed(kNotScheduled);
     }
     co_return NotificationOutcome::done();
 }
@@ -589,7 +616,32 @@ QCoro::Task<NotificationOutcome> NotificationService::showImmediateNotification(
         co_await showing;
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to show immediate notification: ") + errorText(e), errorText(e));
-        co_return NotificationOutcome::failed(errorText(e));
+        co_return NotificationOutcome::failed(kDesktopUnavailable);
+    }
+    co_return NotificationOutcome::done();
+}
+
+QCoro::Task<NotificationOutcome> NotificationService::checkDelivery()
+{
+    co_await m_platformMutex.lock();
+    AsyncMutexGuard guard(m_platformMutex);
+    co_await ensureInitialized();
+    if (!m_initialized) {
+        co_return readiness();
+    }
+    auto checking = checkDeliveryUnlocked();
+    const NotificationOutcome outcome = co_await checking;
+    co_return outcome;
+}
+
+QCoro::Task<NotificationOutcome> NotificationService::checkDeliveryUnlocked()
+{
+    try {
+        auto checking = m_platform.checkDelivery();
+        co_await checking;
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Notifications cannot be shown: ") + errorText(e), errorText(e));
+        co_return NotificationOutcome::failed(kDesktopUnavailable);
     }
     co_return NotificationOutcome::done();
 }

@@ -73,13 +73,26 @@ public:
     // are still tried).
     QCoro::Task<NotificationOutcome> rescheduleAllRecurringActivities(QList<Activity> activities);
     QCoro::Task<bool> shouldRescheduleNotifications(QList<Activity> activities);
+    // When the platform lost the reminders pending from an earlier run,
+    // plans again the one-off reminders still ahead. Those of activities
+    // without a due date are left alone: whether theirs was already shown
+    // is not known.
+    QCoro::Task<> replanLostOneOffReminders(QList<Activity> activities);
     QCoro::Task<PendingNotifications> getPendingNotifications();
     QCoro::Task<NotificationOutcome> scheduleTestNotification();
     QCoro::Task<NotificationOutcome> showImmediateNotification();
+    // Whether a notification shown now would reach the screen.
+    QCoro::Task<NotificationOutcome> checkDelivery();
 
     // The reasons the developer tools show.
     static inline const QString kPermissionDenied = QStringLiteral("нет разрешения на уведомления");
     static inline const QString kNotReady = QStringLiteral("служба уведомлений не запущена");
+    // The platform's own reason (often English) goes to the log; the tools
+    // show these.
+    static inline const QString kDesktopUnavailable =
+        QStringLiteral("служба уведомлений рабочего стола недоступна (подробности в журнале)");
+    static inline const QString kNotScheduled =
+        QStringLiteral("не удалось запланировать уведомление (подробности в журнале)");
 
     // The rules, public for the tests and the developer tools.
     static const NotificationChannel& reminderChannel();
@@ -98,6 +111,7 @@ public:
                                                          int windowDays, const QDateTime& now) const;
 
 private:
+    QCoro::Task<NotificationOutcome> checkDeliveryUnlocked();
     QCoro::Task<> initializeNotifications();
     QCoro::Task<QList<ActivityException>> loadExceptions();
     QCoro::Task<> scheduleOneOff(const Activity& activity);

@@ -138,8 +138,12 @@ bool PageStack::pop(const QVariant& result)
 bool PageStack::maybePop()
 {
     const auto pages = livePages();
-    if (pages.size() <= 1) {
+    if (pages.empty()) {
         return false;
+    }
+    if (pages.size() == 1) {
+        BackGuard* guard = pages.back()->backGuard();
+        return guard != nullptr && !pages.back()->isClosing() && guard->takeFirstPageBack();
     }
     return pages.back()->requestBack();
 }

@@ -23,6 +23,10 @@ public:
     using QObject::QObject;
     // True lets the page be popped.
     virtual bool allowBack() = 0;
+    // Asked instead when the page is the window's first, which has nothing
+    // to go back to: true when the page took the request itself (a form
+    // that leads to its sibling).
+    virtual bool takeFirstPageBack() { return false; }
 };
 
 class PageEntry : public orvane::HostedEntry {

@@ -41,6 +41,33 @@ void SnackbarQueue::show(Kind kind, const QString& message, const QString& actio
     enqueue({ kind, message, iconFor(kind), kActionDurationMs, actionLabel, std::move(action) });
 }
 
+namespace {
+
+double usable(double width)
+{
+    return std::isfinite(width) ? std::max(0.0, width) : 0.0;
+}
+
+double fixedPart(bool hasIcon, double actionWidth)
+{
+    const double action = usable(actionWidth);
+    return 2 * SnackbarQueue::kSidePadding + (hasIcon ? SnackbarQueue::kIconSize + SnackbarQueue::kIconGap : 0.0)
+        + (action > 0 ? action + SnackbarQueue::kIconGap : 0.0);
+}
+
+} // namespace
+
+double SnackbarQueue::barWidth(double messageWidth, bool hasIcon, double actionWidth, double windowWidth)
+{
+    const double natural = std::ceil(fixedPart(hasIcon, actionWidth) + usable(messageWidth));
+    return std::min(natural, usable(windowWidth - 2 * kWindowMargin));
+}
+
+double SnackbarQueue::messageRoom(double barWidth, bool hasIcon, double actionWidth)
+{
+    return std::max(0.0, usable(barWidth) - fixedPart(hasIcon, actionWidth));
+}
+
 void SnackbarQueue::setBottomClearance(double clearance)
 {
     // A broken or negative height keeps the snack bar at the window's edge.

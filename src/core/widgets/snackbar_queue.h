@@ -31,6 +31,10 @@ class SnackbarQueue : public QObject {
     // Room at the window's bottom that the page shown there keeps for a bar
     // of its own: the snack bar floats above it.
     Q_PROPERTY(double bottomClearance READ bottomClearance WRITE setBottomClearance NOTIFY bottomClearanceChanged)
+    // The measures the bar's width is computed from (barWidth).
+    Q_PROPERTY(double sidePadding READ sidePadding CONSTANT)
+    Q_PROPERTY(double iconSize READ iconSize CONSTANT)
+    Q_PROPERTY(double iconGap READ iconGap CONSTANT)
 
 public:
     // Warning and Plain carry no icon of their own: the messages of those
@@ -40,6 +44,11 @@ public:
 
     static constexpr int kTransitionMs = 250;
     static constexpr int kIconGap = 12;
+    static constexpr double kIconSize = 22;
+    // Inside the bar, left and right of its row.
+    static constexpr double kSidePadding = 16;
+    // Kept free between the bar and each side of the window.
+    static constexpr double kWindowMargin = 15;
     // The standard time of a message given none of its own.
     static constexpr int kDefaultMs = 4000;
     // A snack bar with a button stays long enough to reach it.
@@ -63,7 +72,26 @@ public:
     int pending() const { return static_cast<int>(m_queue.size()); }
     QString actionLabel() const { return m_current.actionLabel; }
     double bottomClearance() const { return m_bottomClearance; }
+    double sidePadding() const { return kSidePadding; }
+    double iconSize() const { return kIconSize; }
+    double iconGap() const { return kIconGap; }
     void setBottomClearance(double clearance);
+
+    // The bar is a pill as wide as its row: the icon, the message on one line
+    // (`messageWidth`, its natural width) and the button (`actionWidth`, 0
+    // for none), never wider than the window less its margins; a longer
+    // message wraps inside that. It depends on nothing the bar showed before.
+    static double barWidth(double messageWidth, bool hasIcon, double actionWidth, double windowWidth);
+    // The width left to the message in a bar of `barWidth`.
+    static double messageRoom(double barWidth, bool hasIcon, double actionWidth);
+    Q_INVOKABLE double barWidthFor(double messageWidth, bool hasIcon, double actionWidth, double windowWidth) const
+    {
+        return barWidth(messageWidth, hasIcon, actionWidth, windowWidth);
+    }
+    Q_INVOKABLE double messageRoomIn(double barWidth, bool hasIcon, double actionWidth) const
+    {
+        return messageRoom(barWidth, hasIcon, actionWidth);
+    }
 
     static int durationMs(Kind kind);
     static QString iconFor(Kind kind);

@@ -399,8 +399,9 @@ std::uint32_t u32At(const std::uint8_t* data)
         | static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24;
 }
 
-// The frames a damaged stretch seems to have held: those its length fields
-// chain through when they end exactly at its end, else one.
+// The frames a damaged stretch held when its length fields chain through
+// it and end exactly at its end, or when it is one frame whose length field
+// alone was hit; 0 when neither holds.
 int framesIn(const std::uint8_t* data, std::size_t begin, std::size_t end)
 {
     int count = 0;
@@ -413,7 +414,19 @@ int framesIn(const std::uint8_t* data, std::size_t begin, std::size_t end)
         ++count;
         at += length;
     }
-    return at == end && count > 0 ? count : 1;
+    if (at == end) {
+        return count;
+    }
+    constexpr std::size_t kLongestChecked = 1 << 20;
+    const std::size_t length = end - begin;
+    if (length < static_cast<std::size_t>(format::kFrameOverhead) || length > kLongestChecked) {
+        return 0;
+    }
+    std::vector<std::uint8_t> frame(data + begin, data + end);
+    for (std::size_t i = 0; i < 4; ++i) {
+        frame[i] = static_cast<std::uint8_t>(length >> (8 * i));
+    }
+    return BinaryReaderImpl::checksumMatches(frame.data(), 0, static_cast<std::uint32_t>(length)) ? 1 : 0;
 }
 
 // Where the frames lie, from the length fields alone; the offset at which
@@ -454,24 +467,34 @@ std::vector<Span> walkSound(const std::uint8_t* data, std::size_t size, std::vec
             offset += length;
             continue;
         }
-        const std::size_t next = FrameHelper::unfinishedWriteAt(data, size, offset)
-            ? size
-            : FrameHelper::nextSoundFrame(data, size, offset);
-        int frames = framesIn(data, offset, next);
-        if (next == size) {
-            // What stands behind the hole of an unfinished write is that same
-            // write: it goes whole.
-            for (std::size_t at = FrameHelper::nextSoundFrame(data, size, offset); at < size;) {
-                ++frames;
-                at += BinaryReaderImpl::frameLengthAt(data, size, at);
-                if (at < size && !FrameHelper::soundFrameAt(data, size, at)) {
-                    at = FrameHelper::nextSoundFrame(data, size, at);
-                }
-            }
+        if (FrameHelper::unfinishedWriteAt(data, size, offset)) {
+            // What stands behind the start of an unfinished write is that
+            // same write: it goes whole.
+            damaged.push_back(DamagedRange{static_cast<std::int64_t>(offset),
+                                           static_cast<std::int64_t>(size - offset), 0, false, true});
+            break;
         }
+        const std::size_t next = FrameHelper::nextSoundFrame(data, size, offset);
+        const int frames = framesIn(data, offset, next);
         damaged.push_back(DamagedRange{static_cast<std::int64_t>(offset), static_cast<std::int64_t>(next - offset),
-                                       frames});
+                                       frames, frames > 0, false});
         offset = next;
+    }
+    // Stretches whose length fields do not chain through them (zeros, a
+    // frame cut short) are measured by the frames around them, to the
+    // nearest whole frame.
+    std::int64_t soundBytes = 0;
+    for (const Span& span : spans) {
+        soundBytes += span.length;
+    }
+    for (DamagedRange& range : damaged) {
+        if (range.counted || range.unfinished) {
+            continue;
+        }
+        range.frames = spans.empty()
+            ? 0
+            : static_cast<int>(std::max<std::int64_t>(
+                  1, (range.length * static_cast<std::int64_t>(spans.size()) + soundBytes / 2) / soundBytes));
     }
     return spans;
 }
@@ -535,9 +558,28 @@ std::size_t FrameHelper::nextSoundFrame(const std::uint8_t* data, std::size_t si
 
 bool FrameHelper::unfinishedWriteAt(const std::uint8_t* data, std::size_t size, std::size_t offset)
 {
+    const auto zeros = [data](std::size_t from, std::size_t to) {
+        return std::all_of(data + from, data + to, [](std::uint8_t b) { return b == 0; });
+    };
+    if (zeros(offset, size)) {
+        return true;
+    }
     const auto page = static_cast<std::size_t>(kWritePage);
-    const std::size_t end = std::min(size, (offset / page + 1) * page);
-    return std::all_of(data + offset, data + end, [](std::uint8_t b) { return b == 0; });
+    const std::size_t pageEnd = (offset / page + 1) * page;
+    const std::size_t fieldEnd = offset + static_cast<std::size_t>(kLengthField);
+    if (fieldEnd >= size || !zeros(offset, std::min(fieldEnd, pageEnd))) {
+        return false;
+    }
+    // The first frame's key follows its missing length at once, and so a
+    // non-zero byte within a few bytes: its key kind, key or type byte, or
+    // its checksum. Zeros a failing disk leaves run for a whole sector.
+    constexpr std::size_t kWrittenWithin = 32;
+    const std::size_t near = std::min(size, offset + kWrittenWithin);
+    if (!zeros(fieldEnd, near)) {
+        return true;
+    }
+    // The earlier writer wrote a batch's first page last as one piece.
+    return offset % page != 0 && fieldEnd <= pageEnd && pageEnd <= size && zeros(offset, pageEnd);
 }
 
 DecodedFrames FrameHelper::decodeFrames(const std::uint8_t* data, std::size_t size, const TypeRegistryImpl& registry,

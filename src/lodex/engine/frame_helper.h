@@ -17,16 +17,23 @@ class TypeRegistryImpl;
 struct DamagedRange {
     std::int64_t offset = 0;
     std::int64_t length = 0;
-    // The frames it seems to have held, at least one.
+    // The frames it seems to have held: those its length fields chain
+    // through when they end exactly at its end (`counted`), else its length
+    // over the mean length of the file's sound frames, rounded up; at least
+    // one, and 0 when nothing in the file was sound to measure by.
     int frames = 1;
+    bool counted = true;
+    // The box's last write, left unfinished by a kill: not data, the end of
+    // it. It runs to the end of the file; its frames are not counted.
+    bool unfinished = false;
 };
 
 // The sound frames of a box file image, read as one pass from the start
 // would read them: an unsound frame (too few bytes, an impossible length, a
-// bad checksum) is passed over up to the next frame whose header and
-// checksum hold. A write left unfinished (its start still a hole of zeros,
-// see write_pieces.h) or damage with no sound frame behind it ends the
-// frames: the rest of the file is the last damaged range.
+// bad checksum, a page of zeros) is passed over up to the next frame whose
+// header and checksum hold. A write left unfinished (see unfinishedWriteAt)
+// or damage with no sound frame behind it ends the frames: the rest of the
+// file is the last damaged range.
 struct DecodedFrames {
     // Each key's frames taken in file order.
     LoadedFrames frames;
@@ -37,12 +44,6 @@ struct DecodedFrames {
 
     // Where the first damaged range starts, -1 when none.
     std::int64_t damagedAt() const { return damaged.empty() ? -1 : damaged.front().offset; }
-    // Whether the last damaged range runs to the end of the file.
-    bool damagedToTheEnd(std::size_t size) const
-    {
-        return !damaged.empty()
-            && damaged.back().offset + damaged.back().length == static_cast<std::int64_t>(size);
-    }
 };
 
 // Called on the thread that decoded the frame, before any other thread
@@ -68,8 +69,13 @@ public:
     // The first offset after `from` at which a sound frame starts; `size`
     // when there is none.
     static std::size_t nextSoundFrame(const std::uint8_t* data, std::size_t size, std::size_t from);
-    // Whether the bytes at `offset` are the start of a write that stopped
-    // before its first piece: zeros up to the next page boundary.
+    // Whether the bytes at `offset`, where no sound frame starts, are the
+    // start of the box's last write stopped between two of its pieces
+    // (write_pieces.h): zeros to the end of the file; or the length field's
+    // bytes in its page zero with written bytes right behind them; or, as
+    // the earlier writer left it, zeros from inside a page to its end with
+    // room for the length field. A page of zeros at a frame start, with sound
+    // frames behind it, is damage.
     static bool unfinishedWriteAt(const std::uint8_t* data, std::size_t size, std::size_t offset);
 
     // decodeFrames with as many threads as suit the image on this machine.

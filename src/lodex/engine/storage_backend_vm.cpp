@@ -196,44 +196,61 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
     std::shared_ptr<const FileImage> image = std::move(opened->image);
     DecodedFrames& decoded = opened->decoded;
     std::vector<DamagedRange> damaged = std::move(decoded.damaged);
-    const bool toTheEnd = decoded.damagedToTheEnd(image->size());
+    // The box's last write left unfinished is the end of its data, not
+    // damage: cut off, never set aside or reported.
+    std::optional<DamagedRange> unfinished;
+    if (!damaged.empty() && damaged.back().unfinished) {
+        unfinished = damaged.back();
+        damaged.pop_back();
+    }
+    const auto size = static_cast<std::int64_t>(image->size());
+    const bool toTheEnd = !damaged.empty() && damaged.back().offset + damaged.back().length == size;
+    // Where the file's data ends: the rest is cut off.
+    const std::int64_t end = unfinished ? unfinished->offset : toTheEnd ? damaged.back().offset : size;
 
     // Damage is set aside before the frames are mapped: where they lie then
     // depends on whether the file could be written again without it.
     bool rewritten = false;
-    if (!damaged.empty()) {
+    if (!damaged.empty() || unfinished) {
         consoleNotice("Recovering corrupted box.");
+        if (unfinished) {
+            qInfo().noquote() << QStringLiteral("Lodex: cut an unfinished last write off %1: %2 bytes at %3")
+                                     .arg(m_files.boxFile)
+                                     .arg(unfinished->length)
+                                     .arg(unfinished->offset);
+        }
         auto recoverTask = std::function<std::pair<QString, bool>()>(
-            [fs = m_fs, io = m_io, f = m_files, image, damaged, toTheEnd, when = m_clock()] {
+            [fs = m_fs, io = m_io, f = m_files, image, damaged, end, when = m_clock()] {
                 const char* bytes = reinterpret_cast<const char*>(image->data());
-                const auto size = static_cast<std::int64_t>(image->size());
-                // The damaged bytes are kept beside the box first, in a file
-                // named by when they were found.
-                const QString base = f.boxFile.left(f.boxFile.size() - 6) + QLatin1Char('.')
-                    + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-                QString kept = base + QStringLiteral(".damaged");
-                for (int n = 2; fs->exists(kept); ++n) {
-                    kept = base + QStringLiteral("-%1.damaged").arg(n);
-                }
-                try {
-                    auto out = fs->createEmpty(kept);
-                    for (const auto& range : damaged) {
-                        out->append(bytes + range.offset, range.length);
+                QString kept;
+                if (!damaged.empty()) {
+                    // The damaged bytes are kept beside the box first, in a
+                    // file named by when they were found.
+                    const QString base = f.boxFile.left(f.boxFile.size() - 6) + QLatin1Char('.')
+                        + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+                    kept = base + QStringLiteral(".damaged");
+                    for (int n = 2; fs->exists(kept); ++n) {
+                        kept = base + QStringLiteral("-%1.damaged").arg(n);
                     }
-                    out->sync();
-                } catch (const std::exception& e) {
-                    qWarning().noquote() << "Lodex: could not keep the damaged part of" << f.boxFile << ":"
-                                         << e.what();
                     try {
-                        fs->remove(kept);
-                    } catch (...) {
+                        auto out = fs->createEmpty(kept);
+                        for (const auto& range : damaged) {
+                            out->append(bytes + range.offset, range.length);
+                        }
+                        out->sync();
+                    } catch (const std::exception& e) {
+                        qWarning().noquote() << "Lodex: could not keep the damaged part of" << f.boxFile << ":"
+                                             << e.what();
+                        try {
+                            fs->remove(kept);
+                        } catch (...) {
+                        }
+                        kept.clear();
                     }
-                    kept.clear();
                 }
                 // Damage with sound frames behind it: the file is written
                 // again without it, and replaces the old one whole.
-                const std::int64_t end = toTheEnd ? damaged.back().offset : size;
-                const bool inside = damaged.size() > (toTheEnd ? 1U : 0U);
+                const bool inside = !damaged.empty() && damaged.front().offset < end;
                 bool rewritten = false;
                 if (inside && !kept.isEmpty()) {
                     try {
@@ -273,7 +290,7 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
                         }
                     }
                 }
-                if (!rewritten && toTheEnd) {
+                if (!rewritten && end < static_cast<std::int64_t>(image->size())) {
                     // An unfinished last write, or damage up to the end: cut off.
                     io->writer->truncate(end);
                     io->writeOffset = end;
@@ -283,9 +300,21 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistryImpl& registry,
         auto recoverCall = m_sync.syncReadWrite<std::pair<QString, bool>>(std::move(recoverTask));
         const auto [kept, wasRewritten] = co_await recoverCall;
         rewritten = wasRewritten;
-        m_damage = DamageReport{m_files.name, 0, kept};
-        for (const auto& range : damaged) {
-            m_damage->frames += range.frames;
+        if (!damaged.empty()) {
+            m_damage = DamageReport{m_files.name, 0, kept, true};
+            for (const auto& range : damaged) {
+                if (range.frames == 0) {
+                    m_damage->frames = 0;
+                    m_damage->restIsSound = false;
+                    break;
+                }
+                m_damage->frames += range.frames;
+                // Unreadable bytes up to the end may have stood for any
+                // number of records more.
+                if (range.offset + range.length == size && !range.counted) {
+                    m_damage->restIsSound = false;
+                }
+            }
         }
     }
     if (rewritten) {

@@ -42,8 +42,14 @@ QStringList replacementMarkerNames(const QByteArray& marker);
 // What the opening of a box set aside as damaged.
 struct DamageReport {
     QString box;
-    int frames = 0;       // the records (frames) it seems to have held
+    // The records (frames) it seems to have held; 0 when they could not be
+    // told, nothing in the file being sound.
+    int frames = 0;
     QString keptFile;     // where its bytes were kept; empty when they could not be
+    // Whether every record outside what was set aside was read: false when
+    // unreadable bytes ran to the end of the file (cut short, overwritten),
+    // behind which any number of records may have stood.
+    bool restIsSound = true;
 };
 
 // The file backend of one box. Its API is used on the UI thread; every file

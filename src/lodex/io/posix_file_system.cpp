@@ -23,7 +23,8 @@ namespace {
 {
     throw IoError(QStringLiteral("%1 failed for \"%2\": %3 (errno = %4)")
                       .arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(error)))
-                      .arg(error));
+                      .arg(error),
+                  error == ENOSPC || error == EDQUOT);
 }
 
 // A system call's result, the call made again for as long as a signal
@@ -153,7 +154,7 @@ private:
 };
 
 // A file written at its end. The box file's handle (`pieceWise`) writes at
-// the end it keeps, in pieces last first, so that a kill never leaves part
+// the end it keeps, in pieces (forEachPieceOfBatch), so that a kill never leaves part
 // of a batch readable (write_pieces.h); only this handle writes the file
 // while the box's lock is held, and its truncations move that end. A new
 // file that only this handle writes (a compaction's copy) is written at the
@@ -175,7 +176,7 @@ public:
             return;
         }
         const std::int64_t start = m_end;
-        forEachPieceLastFirst(start, size, [&](std::int64_t offset, std::int64_t length) {
+        forEachPieceOfBatch(start, size, [&](std::int64_t offset, std::int64_t length) {
             writeAll(data + (offset - start), length, offset);
         });
         m_end = start + size;

@@ -12,7 +12,8 @@ namespace {
 
 [[noreturn]] void fail(const char* what, const QString& path, DWORD error = GetLastError())
 {
-    throw IoError(QStringLiteral("%1 failed for \"%2\": Windows error %3").arg(QLatin1String(what), path).arg(error));
+    throw IoError(QStringLiteral("%1 failed for \"%2\": Windows error %3").arg(QLatin1String(what), path).arg(error),
+                  error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL);
 }
 
 std::wstring native(const QString& path)

@@ -15,10 +15,14 @@ Rectangle {
     // The e-mail typed on the other form, brought by its link.
     property string carriedEmail: ""
 
+    // Set by the page stack.
+    property PageEntry entry: null
+
     RegisterPageController {
         id: form
         context: AppContext
         email: root.carriedEmail
+        entry: root.entry
     }
 
     Rectangle {
@@ -40,7 +44,7 @@ Rectangle {
             InstantPressedFeedback {
                 anchors.fill: parent
                 radius: 24
-                onTapped: form.openLogin()
+                onTapped: form.leave()
 
                 IconGlyph {
                     width: back.width
@@ -149,7 +153,7 @@ Rectangle {
             link: "Войти"
             linkName: "registerToLogin"
             enabled: !form.loading
-            onClicked: form.openLogin()
+            onClicked: form.leave()
         }
     }
 }

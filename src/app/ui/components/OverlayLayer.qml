@@ -32,6 +32,9 @@ OverlayHost {
             // Entries and lifted pages share this host, drawn in the order
             // they were opened.
             z: slot.entry.order
+            // Leaving, it takes no input: a click made while it fades out
+            // reaches what it uncovers, as the user sees it.
+            enabled: !slot.entry.closing
             width: slot.areaWidth
             height: slot.areaHeight
 

@@ -54,10 +54,25 @@ Rectangle {
             color: Theme.colors.textSecondary
         }
 
+        // One line, right-aligned, in the order given; the buttons' padding
+        // gives way before the line would break.
         Flow {
+            id: buttonRow
+
+            readonly property var labelWidths: root.buttons.map(label => Math.ceil(labelMetrics.advanceWidth(label)))
+            readonly property real buttonPadding: DialogButtonRow.paddingFor(buttonRow.labelWidths, buttonRow.width)
+
+            objectName: "questionButtons"
             width: parent.width
             layoutDirection: Qt.RightToLeft
-            spacing: 8
+            spacing: DialogButtonRow.spacing
+
+            FontMetrics {
+                id: labelMetrics
+
+                font.pixelSize: 14
+                font.weight: Font.Medium
+            }
 
             Repeater {
                 // Right to left, so the first button ends up leftmost.
@@ -70,7 +85,7 @@ Rectangle {
                     readonly property int buttonIndex: root.buttons.length - 1 - button.index
 
                     objectName: "questionButton" + button.buttonIndex
-                    width: label.implicitWidth + 28
+                    width: (buttonRow.labelWidths[button.buttonIndex] ?? label.implicitWidth) + buttonRow.buttonPadding
                     height: 38
                     radius: 19
                     color: area.pressed ? Theme.colors.border : "transparent"

@@ -11,7 +11,14 @@ Rectangle {
     readonly property var style: Theme.theme.snackBar
 
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-    width: Math.min(parent ? parent.width - 30 : 0, Math.max(row.implicitWidth + 32, 320))
+    readonly property bool hasIcon: root.queue !== null && root.queue.iconName.length > 0
+    readonly property real actionWidth: root.queue !== null && root.queue.actionLabel.length > 0 ? action.width : 0
+
+    // As wide as the icon, the message on one line and the button, capped
+    // by the window; what it showed before plays no part.
+    width: root.queue ? root.queue.barWidthFor(naturalMessage.implicitWidth, root.hasIcon, root.actionWidth,
+                                               parent ? parent.width : 0)
+                      : 0
     height: row.implicitHeight + 28
     y: parent ? parent.height - height - 10 - (root.queue ? root.queue.bottomClearance : 0) : 0
     radius: root.style.radius
@@ -25,25 +32,34 @@ Rectangle {
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 250 } }
 
+    // The message's width on one line.
+    Text {
+        id: naturalMessage
+
+        visible: false
+        textFormat: Text.PlainText
+        text: root.queue ? root.queue.message : ""
+        font: Theme.theme.bodyLarge.font
+    }
+
     Row {
         id: row
         anchors.verticalCenter: parent.verticalCenter
-        x: 16
-        spacing: 12
-        width: root.width - 32
+        x: root.queue ? root.queue.sidePadding : 16
+        spacing: root.queue ? root.queue.iconGap : 12
 
         IconGlyph {
             id: icon
-            visible: root.queue !== null && root.queue.iconName.length > 0
+            visible: root.hasIcon
             name: root.queue ? root.queue.iconName : ""
-            size: 22
+            size: root.queue ? root.queue.iconSize : 22
             color: "white"
         }
 
         Text {
             textFormat: Text.PlainText
             objectName: "snackbarMessage"
-            width: row.width - (icon.visible ? 34 : 0) - (action.visible ? action.width + row.spacing : 0)
+            width: root.queue ? root.queue.messageRoomIn(root.width, root.hasIcon, root.actionWidth) : 0
             anchors.verticalCenter: parent.verticalCenter
             // Messages carry server and user text: never read as markup.
             text: root.queue ? root.queue.message : ""
@@ -57,7 +73,7 @@ Rectangle {
             id: action
 
             objectName: "snackbarAction"
-            visible: root.queue !== null && root.queue.actionLabel.length > 0
+            visible: root.actionWidth > 0
             anchors.verticalCenter: parent.verticalCenter
             width: actionLabel.implicitWidth + 20
             height: 32

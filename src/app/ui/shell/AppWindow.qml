@@ -21,6 +21,24 @@ Window {
     visible: true
     title: "Orvane"
     color: Theme.theme.scaffoldBackground
+    // The toolkit's own dialogs (the backup file pickers) draw with the
+    // window's palette: the theme's colours, dark in the dark themes.
+    palette.window: Theme.colors.surfaceElevated
+    palette.windowText: Theme.colors.textPrimary
+    palette.base: Theme.colors.surface
+    palette.alternateBase: Theme.colors.surfaceVariant
+    palette.text: Theme.colors.textPrimary
+    palette.button: Theme.colors.surfaceVariant
+    palette.buttonText: Theme.colors.textPrimary
+    palette.brightText: Theme.colors.textPrimary
+    palette.light: Theme.colors.surfaceVariant
+    palette.midlight: Theme.colors.border
+    palette.mid: Theme.colors.border
+    palette.dark: Theme.colors.border
+    palette.shadow: "black"
+    palette.highlight: Theme.colors.accent
+    palette.highlightedText: "white"
+    palette.placeholderText: Theme.colors.textTertiary
 
     // Pushes the router's pages; AppContext hands it to the pages.
     readonly property PageNavigator navigator: navigator

@@ -96,6 +96,13 @@ Item {
         }
     }
 
+    // The pointer on the bottom bar, or where it lies when shown, while it
+    // slides away (not yet all the way out) brings it back.
+    function bottomBarReached() {
+        if (bottomBar.anchors.bottomMargin > root.controller.bottomNavBottomGap + root.controller.bottomNavOffset + 0.5)
+            root.controller.bottomHoverStripEntered();
+    }
+
     function windowOverlayHost() {
         return root.overlayHost !== null ? root.overlayHost : AppContext.overlayHost;
     }
@@ -341,6 +348,25 @@ Item {
                 }
             }
 
+            // Where the shown bar lies, still while the bar slides: the
+            // button aimed at does not move off under the pointer.
+            Item {
+                objectName: "bottomBarPlace"
+                visible: bottomBar.visible
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: root.controller.bottomNavBottomGap
+                width: bottomBar.width
+                height: bottomBar.height
+
+                HoverHandler {
+                    onHoveredChanged: {
+                        if (hovered)
+                            root.bottomBarReached();
+                    }
+                }
+            }
+
             Row {
                 id: bottomBar
 
@@ -362,6 +388,8 @@ Item {
                     onHoveredChanged: {
                         if (!hovered)
                             root.controller.bottomNavExited();
+                        else
+                            root.bottomBarReached();
                     }
                 }
 
@@ -514,6 +542,8 @@ Item {
                     onHoveredChanged: {
                         if (!hovered)
                             root.controller.leftNavExited();
+                        else if (root.controller.leftNavOffset !== 0)
+                            root.controller.leftHoverStripEntered();
                     }
                 }
             }

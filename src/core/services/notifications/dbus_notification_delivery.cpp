@@ -39,6 +39,21 @@ QCoro::Task<> DBusNotificationDelivery::show(NotificationRequest request)
     m_serverIds.insert(request.id, serverId);
 }
 
+QCoro::Task<> DBusNotificationDelivery::checkReachable()
+{
+    if (!m_connection.isConnected()) {
+        throw NotificationPlatformError("no session bus");
+    }
+    // Every notification server answers this; with none on the bus the
+    // bus answers ServiceUnknown.
+    auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetServerInformation"));
+    QDBusPendingReply<QString, QString, QString, QString> reply = co_await m_connection.asyncCall(call);
+    if (reply.isError()) {
+        throw NotificationPlatformError(
+            (reply.error().name() + QStringLiteral(": ") + reply.error().message()).toStdString());
+    }
+}
+
 void DBusNotificationDelivery::close(int id)
 {
     const auto it = m_serverIds.constFind(id);

@@ -25,6 +25,7 @@ public:
     QCoro::Task<> show(NotificationRequest request) override;
     void close(int id) override;
     void setTapHandler(TapHandler onTap) override { m_onTap = std::move(onTap); }
+    QCoro::Task<> checkReachable() override;
 
 private slots:
     void onActionInvoked(uint serverId, const QString& actionKey);

@@ -18,6 +18,9 @@ public:
     // Removes a shown notification of ours with that id, if any.
     virtual void close(int id) = 0;
     virtual void setTapHandler(TapHandler onTap) = 0;
+    // Fails with the reason when the desktop's notification service does
+    // not answer.
+    virtual QCoro::Task<> checkReachable() = 0;
 };
 
 } // namespace orvane

@@ -16,6 +16,7 @@ public:
     }
     void close(int) override { }
     void setTapHandler(TapHandler) override { }
+    QCoro::Task<> checkReachable() override { co_return; }
 
     QList<int> shown;
 };

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace orvane {
@@ -61,7 +62,8 @@ NotificationRequest fromJson(const Json& j)
     r.channel.importance = j.at("importance").get<std::string>() == "high" ? NotificationImportance::high
                                                                          : NotificationImportance::normal;
     r.color = j.at("color").get<quint32>();
-    QTimeZone zone(QByteArray::fromStdString(j.at("zone").get<std::string>()));
+    // The instant alone decides when it is shown; the zone only how it reads.
+    QTimeZone zone(QByteArray::fromStdString(j.value("zone", std::string())));
     if (!zone.isValid()) {
         zone = QTimeZone::utc();
     }
@@ -88,13 +90,13 @@ QCoro::Task<> ReminderScheduler::initialize(TapHandler onTap)
 {
     m_delivery.setTapHandler(std::move(onTap));
     if (!m_loaded) {
-        load();
+        const bool setAside = !load();
         m_loaded = true;
         // Overdue from while the program was closed: show the recent ones,
         // drop the stale ones.
         const qint64 now = m_clock.now().toMSecsSinceEpoch();
         QList<NotificationRequest> late;
-        m_pending.removeIf([&](const NotificationRequest& r) {
+        const auto overdue = m_pending.removeIf([&](const NotificationRequest& r) {
             const qint64 at = r.when.toMSecsSinceEpoch();
             if (at > now) {
                 return false;
@@ -104,7 +106,11 @@ QCoro::Task<> ReminderScheduler::initialize(TapHandler onTap)
             }
             return true;
         });
-        save();
+        // The file is written only when its list changed: what could not be
+        // read stays in it, or beside it, until then.
+        if (overdue > 0 || setAside) {
+            save();
+        }
         for (const auto& r : late) {
             deliver(r);
         }
@@ -166,6 +172,12 @@ QCoro::Task<bool> ReminderScheduler::checkPermission()
     co_return true;
 }
 
+QCoro::Task<> ReminderScheduler::checkDelivery()
+{
+    auto checking = m_delivery.checkReachable();
+    co_await checking;
+}
+
 void ReminderScheduler::deliverDue()
 {
     const qint64 now = m_clock.now().toMSecsSinceEpoch();
@@ -204,34 +216,69 @@ void ReminderScheduler::arm()
     m_timer->start(std::clamp<qint64>(wait, 0, kMaxSleepMs), [this] { deliverDue(); });
 }
 
-void ReminderScheduler::load()
+bool ReminderScheduler::load()
 {
     m_pending.clear();
     QFile file(m_storePath);
     if (!file.exists()) {
-        return;
+        return true;
     }
     if (!file.open(QIODevice::ReadOnly)) {
+        // Left as it is: a later save replaces it only if that one can write.
+        m_lost = true;
         m_log.warning(QStringLiteral("Cannot read pending reminders from ") + m_storePath, file.errorString());
-        return;
+        return true;
     }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    Json doc;
     try {
-        const QByteArray bytes = file.readAll();
-        const Json doc = parseBoundedJson<Json>(bytes);
-        if (doc.is_discarded()) {
-            throw std::runtime_error("the file is not JSON, or is nested too deep");
-        }
-        if (doc.value("version", 0) != kStoreVersion) {
-            m_log.warning(QStringLiteral("Ignoring pending reminders of an unknown version"));
-            return;
-        }
-        for (const auto& item : doc.at("pending")) {
+        doc = parseBoundedJson<Json>(bytes);
+    } catch (const std::exception&) {
+        doc = Json(Json::value_t::discarded);
+    }
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("pending") || !doc.at("pending").is_array()
+        || !doc.contains("version") || !doc.at("version").is_number_integer()) {
+        m_log.warning(QStringLiteral("Pending reminders file is damaged, starting empty"),
+                      QStringLiteral("the file is not JSON, is nested too deep or lacks its version or list"));
+        setAside(QStringLiteral(".damaged"));
+        return false;
+    }
+    const auto version = doc.at("version").get<std::int64_t>();
+    if (version != kStoreVersion) {
+        m_log.warning(QStringLiteral("Ignoring pending reminders of an unknown version ") + QString::number(version));
+        setAside(QStringLiteral(".v") + QString::number(version));
+        return false;
+    }
+    int unread = 0;
+    for (const auto& item : doc.at("pending")) {
+        try {
             m_pending.append(fromJson(item));
+        } catch (const std::exception& e) {
+            ++unread;
+            m_log.warning(QStringLiteral("Dropped a pending reminder that could not be read"), e);
         }
-        std::sort(m_pending.begin(), m_pending.end(), earlier);
-    } catch (const std::exception& e) {
-        m_pending.clear();
-        m_log.warning(QStringLiteral("Pending reminders file is damaged, starting empty"), e);
+    }
+    std::sort(m_pending.begin(), m_pending.end(), earlier);
+    if (unread > 0) {
+        // The entries read are written anew; the file as it was is kept.
+        setAside(QStringLiteral(".damaged"));
+        return false;
+    }
+    return true;
+}
+
+void ReminderScheduler::setAside(const QString& suffix)
+{
+    m_lost = true;
+    QString kept = m_storePath + suffix;
+    for (int n = 2; QFile::exists(kept); ++n) {
+        kept = m_storePath + suffix + QLatin1Char('-') + QString::number(n);
+    }
+    if (QFile::rename(m_storePath, kept)) {
+        m_log.warning(QStringLiteral("Kept the pending reminders file as ") + kept);
+    } else {
+        m_log.error(QStringLiteral("Failed to keep the pending reminders file aside as ") + kept);
     }
 }
 

@@ -36,12 +36,19 @@ public:
     QCoro::Task<QList<NotificationRequest>> pendingRequests() override;
     QCoro::Task<bool> requestPermission() override;
     QCoro::Task<bool> checkPermission() override;
+    bool lostPendingRequests() const override { return m_lost; }
+    QCoro::Task<> checkDelivery() override;
 
     // Shows what has fallen due and re-arms the timer; the timer calls it.
     void deliverDue();
 
 private:
-    void load();
+    // Reads the pending list; false when the file was set aside. An entry
+    // that cannot be read costs only itself; a file that cannot be read, or
+    // of another version, is kept beside the new one under a name of its
+    // own, never overwritten.
+    bool load();
+    void setAside(const QString& suffix);
     void save() const;
     void arm();
     void deliver(NotificationRequest request);
@@ -52,6 +59,7 @@ private:
     QString m_storePath;
     QList<NotificationRequest> m_pending; // by instant, then id
     bool m_loaded = false;
+    bool m_lost = false;
     Logger m_log{QStringLiteral("ReminderScheduler")};
 };
 

@@ -69,7 +69,7 @@ QCoro::Task<Result<QList<KnowledgeItem>>> KnowledgeRepositoryImpl::getItems()
     try {
         co_return liveItems();
     } catch (const std::exception& e) {
-        co_return databaseFailure("getting knowledge items", errorText(e), QStringLiteral("Не удалось загрузить записи"));
+        co_return databaseFailure("getting knowledge items", e, QStringLiteral("Не удалось загрузить записи"));
     }
 }
 
@@ -94,7 +94,7 @@ QCoro::Task<Result<void>> KnowledgeRepositoryImpl::addItem(KnowledgeItem item)
         co_await task;
         co_return Result<void>();
     } catch (const std::exception& e) {
-        co_return databaseFailure("adding knowledge item", errorText(e), QStringLiteral("Не удалось добавить запись"));
+        co_return databaseFailure("adding knowledge item", e, QStringLiteral("Не удалось добавить запись"));
     }
 }
 
@@ -118,7 +118,7 @@ QCoro::Task<Result<void>> KnowledgeRepositoryImpl::updateItem(KnowledgeItem item
         co_await task;
         co_return Result<void>();
     } catch (const std::exception& e) {
-        co_return databaseFailure("updating knowledge item", errorText(e), QStringLiteral("Не удалось обновить запись"));
+        co_return databaseFailure("updating knowledge item", e, QStringLiteral("Не удалось обновить запись"));
     }
 }
 
@@ -134,7 +134,7 @@ QCoro::Task<Result<void>> KnowledgeRepositoryImpl::deleteItem(QString id)
         co_await task;
         co_return Result<void>();
     } catch (const std::exception& e) {
-        co_return databaseFailure("deleting knowledge item", errorText(e), QStringLiteral("Не удалось удалить запись"));
+        co_return databaseFailure("deleting knowledge item", e, QStringLiteral("Не удалось удалить запись"));
     }
 }
 
@@ -143,7 +143,7 @@ QCoro::Task<Result<void>> KnowledgeRepositoryImpl::reorderItems(QList<KnowledgeI
     // Every put is started in list order before any is awaited; the ones
     // that succeed stay even when another fails.
     std::vector<QCoro::Task<void>> writes;
-    std::optional<QString> firstError;
+    std::exception_ptr firstError;
     try {
         for (qsizetype i = 0; i < items.size(); ++i) {
             const auto stored = m_box.get(items[i].id);
@@ -153,20 +153,20 @@ QCoro::Task<Result<void>> KnowledgeRepositoryImpl::reorderItems(QList<KnowledgeI
             auto record = stored->copyWith(m_clock->now(), {.sortOrder = int(i)});
             writes.push_back(m_box.put(items[i].id, record));
         }
-    } catch (const std::exception& e) {
-        firstError = errorText(e);
+    } catch (const std::exception&) {
+        firstError = std::current_exception();
     }
     for (auto& write : writes) {
         try {
             co_await write;
-        } catch (const std::exception& e) {
+        } catch (const std::exception&) {
             if (!firstError) {
-                firstError = errorText(e);
+                firstError = std::current_exception();
             }
         }
     }
     if (firstError) {
-        co_return databaseFailure("reordering knowledge items", *firstError,
+        co_return databaseFailure("reordering knowledge items", firstError,
                                   QStringLiteral("Не удалось изменить порядок записей"));
     }
     co_return Result<void>();

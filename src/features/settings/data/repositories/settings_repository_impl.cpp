@@ -68,7 +68,7 @@ QCoro::Task<Result<Settings>> SettingsRepositoryImpl::getSettings()
         co_await task;
         co_return defaults;
     } catch (const std::exception& e) {
-        co_return CacheFailure(QStringLiteral("Failed to get settings: ") + errorText(e));
+        co_return CacheFailure(QStringLiteral("Failed to get settings: ") + errorText(e), isDiskFull(e));
     }
 }
 
@@ -85,7 +85,7 @@ QCoro::Task<Result<Settings>> SettingsRepositoryImpl::updateSettings(Settings se
         co_await task;
         co_return stamped;
     } catch (const std::exception& e) {
-        co_return CacheFailure(QStringLiteral("Failed to update settings: ") + errorText(e));
+        co_return CacheFailure(QStringLiteral("Failed to update settings: ") + errorText(e), isDiskFull(e));
     }
 }
 

@@ -37,7 +37,7 @@ SettingsBloc::SettingsBloc(GetSettings& getSettings, UpdateSettings& updateSetti
             // window says the change was not kept.
             m_log.error(QStringLiteral("Failed to update settings: ") + messageOf(result.failure()));
             notifyStateChanged();
-            emit writeFailed(kNotStoredMessage);
+            emit writeFailed(withDiskFullCause(kNotStoredMessage, result.failure().diskFull()));
         }
     });
 }

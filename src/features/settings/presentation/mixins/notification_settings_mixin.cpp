@@ -59,17 +59,29 @@ QCoro::Task<> NotificationSettingsMixin::requestNotificationPermissions(QPointer
         if (!SettingsToolContext::mounted(context)) {
             co_return;
         }
-        if (granted) {
-            context->showMessage(SnackbarQueue::Success, QStringLiteral("✓ Разрешения уже предоставлены"), 4000);
-            co_return;
+        bool grantedNow = false;
+        if (!granted) {
+            auto requesting = service->requestPermissions();
+            grantedNow = co_await requesting;
+            if (!SettingsToolContext::mounted(context)) {
+                co_return;
+            }
         }
-        auto requesting = service->requestPermissions();
-        const bool grantedNow = co_await requesting;
-        if (!SettingsToolContext::mounted(context)) {
-            co_return;
-        }
-        if (grantedNow) {
-            context->showMessage(SnackbarQueue::Success, QStringLiteral("✓ Разрешения предоставлены"), 4000);
+        if (granted || grantedNow) {
+            // Granted is not shown: a desktop without a notification
+            // service grants everything and shows nothing.
+            auto checking = service->checkDelivery();
+            const NotificationOutcome delivery = co_await checking;
+            if (!SettingsToolContext::mounted(context)) {
+                co_return;
+            }
+            if (!delivery.ok()) {
+                context->showMessage(SnackbarQueue::Warning, kGrantedButNotShown, 4000);
+            } else if (granted) {
+                context->showMessage(SnackbarQueue::Success, QStringLiteral("✓ Разрешения уже предоставлены"), 4000);
+            } else {
+                context->showMessage(SnackbarQueue::Success, QStringLiteral("✓ Разрешения предоставлены"), 4000);
+            }
         } else {
             context->showMessage(SnackbarQueue::Error,
                                  QStringLiteral("✗ Разрешения отклонены. Включите в настройках системы."), 4000);

@@ -16,6 +16,9 @@ class OverlayEntry;
 class NotificationSettingsMixin {
 public:
     static inline const QString kPendingDialogSource = QStringLiteral("qrc:/Orvane/PendingNotificationsDialog.qml");
+    // The permission is there, but the desktop has no notification service.
+    static inline const QString kGrantedButNotShown =
+        QStringLiteral("⚠ Разрешения есть, но служба уведомлений рабочего стола недоступна: уведомления не появятся");
 
     static QCoro::Task<> requestNotificationPermissions(QPointer<SettingsToolContext> context);
     static QCoro::Task<> rescheduleAllNotifications(QPointer<SettingsToolContext> context);
