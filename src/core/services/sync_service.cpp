@@ -12,10 +12,12 @@
 #include "lodex/lodex_error.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <coroutine>
 #include <stdexcept>
 
 namespace orvane {
@@ -257,6 +259,19 @@ struct ModelTraits<KnowledgeItemModel> {
     static constexpr auto convert = &knowledgeFromWire;
 };
 
+// Resumes after the events posted to the context before it: the change
+// events of the box writes made so far, which a store delivers as posted
+// calls (also those of writes completed inline).
+struct AfterPostedEvents {
+    QObject* context;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const
+    {
+        QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept { }
+};
+
 // Marks the ids of one write from the server as being applied, until the
 // scope ends (also on an error). What keeps them out of the queue is
 // noteServerWrite, not this: their change events may come later.
@@ -305,7 +320,10 @@ SyncService::SyncService(Dependencies deps, Boxes boxes, Options options, QObjec
     m_guardTimer->setSingleShot(true);
     connect(m_autoSyncTimer, &QTimer::timeout, this, [this] { syncAll(false); });
     connect(m_guardTimer, &QTimer::timeout, this, [this] {
-        if (!m_isSyncing && !m_isApplying) {
+        if (m_isApplying) {
+            // Not lost: it runs once the apply has ended.
+            m_catchUpNeeded = true;
+        } else if (!m_isSyncing) {
             syncAll(false);
         }
     });
@@ -531,6 +549,12 @@ int SyncService::scaled(std::chrono::milliseconds interval) const
     return static_cast<int>(std::max(1.0, std::round(ms)));
 }
 
+bool SyncService::isIdle() const
+{
+    return !m_isSyncing && !m_isApplying && !m_autoSyncChecking && m_syncCalls == 0 && !isAutoSyncArmed()
+        && !isGuardRetryArmed() && !m_pendingWsData && !m_catchUpNeeded;
+}
+
 bool SyncService::isAutoSyncArmed() const
 {
     return m_autoSyncTimer->isActive();
@@ -572,23 +596,6 @@ QCoro::Task<void> SyncService::init()
         }
     }
     rebuildQueueIndex();
-    QPointer<SyncService> self(this);
-    if (const std::optional<QString> unqueued = co_await m_storage.read(kUnqueuedKey); self && unqueued) {
-        const Json list = Json::parse(unqueued->toStdString(), nullptr, false);
-        if (list.is_array()) {
-            for (const Json& pair : list) {
-                if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string()) {
-                    const QString type = QString::fromStdString(pair[0].get<std::string>());
-                    const QString id = QString::fromStdString(pair[1].get<std::string>());
-                    m_unqueued.insert(queueKey(type, id), {type, id});
-                }
-            }
-        }
-        retryUnqueued();
-    }
-    if (!self) {
-        co_return;
-    }
     if (m_subscriptions.empty()) {
         watchBox(kTypeActivity, m_boxes.activities.watch());
         watchBox(kTypeKnowledge, m_boxes.knowledge.watch());
@@ -600,6 +607,31 @@ QCoro::Task<void> SyncService::init()
             }
         }));
     }
+    // Changes whose queue write failed in the last run. After the watchers
+    // are on: the secure store may be slow or fail.
+    QPointer<SyncService> self(this);
+    std::optional<QString> unqueued;
+    try {
+        unqueued = co_await m_storage.read(kUnqueuedKey);
+    } catch (const std::exception& e) {
+        if (self) {
+            m_logger.warning(QStringLiteral("Failed to read the changes not queued"), e);
+        }
+    }
+    if (!self || !unqueued) {
+        co_return;
+    }
+    const Json list = Json::parse(unqueued->toStdString(), nullptr, false);
+    if (list.is_array()) {
+        for (const Json& pair : list) {
+            if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string()) {
+                const QString type = QString::fromStdString(pair[0].get<std::string>());
+                const QString id = QString::fromStdString(pair[1].get<std::string>());
+                m_unqueued.insert(queueKey(type, id), {type, id});
+            }
+        }
+    }
+    retryUnqueued();
 }
 
 void SyncService::watchBox(const QString& type, lodex::Stream<lodex::BoxEvent> events)
@@ -1087,6 +1119,12 @@ QCoro::Task<void> SyncService::applyServerData(Json data, bool merge, bool skipI
     m_isApplying = true;
     QPointer<SyncService> self(this);
     std::exception_ptr failure;
+    // A user's edit whose change event has not come yet would look unsent-free
+    // and be overwritten: its event is let through first.
+    co_await AfterPostedEvents{this};
+    if (!self) {
+        co_return;
+    }
     try {
         if (!data.is_object()) {
             throw std::runtime_error("Server data is not an object");
@@ -1163,6 +1201,12 @@ QCoro::Task<void> SyncService::syncAll(bool force)
         co_return;
     }
     QPointer<SyncService> self(this);
+    ++m_syncCalls;
+    const auto ended = qScopeGuard([self] {
+        if (self) {
+            --self->m_syncCalls;
+        }
+    });
     if (!isOnline()) {
         m_logger.warning(QStringLiteral("No internet connection"));
         reportFailure(FailureKind::Offline, kOfflineMessage);
@@ -1388,6 +1432,12 @@ void SyncService::catchUpIfDropped()
 QCoro::Task<void> SyncService::handleIncomingWsData(Json data)
 {
     QPointer<SyncService> self(this);
+    ++m_syncCalls;
+    const auto ended = qScopeGuard([self] {
+        if (self) {
+            --self->m_syncCalls;
+        }
+    });
     const bool enabled = co_await isSyncEnabled();
     if (!self || !enabled) {
         co_return;
