@@ -9,6 +9,8 @@
 #include "app/theme/theme_cubit.h"
 #include "core/data/record_adapters.h"
 #include "core/network/memory_secure_storage.h"
+#include "core/network/http_client.h"
+#include "core/services/auth_service.h"
 #include "core/services/backup_file_dialogs_fake.h"
 #include "core/services/backup_service.h"
 #include "core/services/connectivity_fake.h"
@@ -766,6 +768,49 @@ TEST_F(SettingsTools, TheSheetAndTheConfirmationCloseBeforeTheirAction)
     m_host.dismissTop();
     QCoro::waitFor(std::move(dismissed));
     EXPECT_EQ(m_dialogs.saveCount + m_dialogs.openCount, 1) << "dismissing the sheet starts nothing";
+}
+
+// Signed in, clearing reaches the account on every device and the question
+// says so; a guest, or a program without the sign-in service, keeps the text
+// that speaks of this device only.
+TEST_F(SettingsTools, TheClearingQuestionSaysWhereTheRecordsGo)
+{
+    const auto askedText = [this]() -> QString {
+        auto confirming = BackupDialog::showClearDataDialog(&m_tools);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_host.topModal() != nullptr; }, 5000));
+        OverlayEntry* dialog = m_host.topModal();
+        if (dialog == nullptr) {
+            return QString();
+        }
+        const QString text = dialog->properties().value(QStringLiteral("content")).toString();
+        dialog->close(0); // "Отмена"
+        QCoro::waitFor(std::move(confirming));
+        return text;
+    };
+    EXPECT_EQ(askedText(), BackupDialog::kClearText) << "no sign-in service";
+
+    MemorySecureStorage storage;
+    AuthService auth(storage);
+    m_registry.registerReference<AuthService>(auth);
+    struct Case {
+        const char* name;
+        QString key;
+        QString value;
+        QString text;
+    };
+    const Case cases[] = {
+        {"signed in", SecureStorage::kAccessToken, QStringLiteral("token"), BackupDialog::kClearSignedInText},
+        {"guest", SecureStorage::kGuestMode, QStringLiteral("true"), BackupDialog::kClearText},
+        {"signed out", QString(), QString(), BackupDialog::kClearText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoro::waitFor(auth.logout()); // a clean store and no cached token
+        if (!c.key.isEmpty()) {
+            storage.setValue(c.key, c.value);
+        }
+        EXPECT_EQ(askedText(), c.text);
+    }
 }
 
 TEST_F(SettingsTools, NothingIsShownOnceThePageIsClosed)

@@ -242,6 +242,25 @@ TEST_F(SyncSettingsPage, SigningOutSignsOutThenSwitchesOffAndKeepsTheLastTime)
     EXPECT_TRUE(shown.contains("success: Вы вышли из аккаунта"));
 }
 
+// Signed out by the server while the page is open: it shows what signing out
+// shows, without signing out a second time.
+TEST_F(SyncSettingsPage, ASessionRefusedWhileOpenShowsTheSignedOutPage)
+{
+    services->enabled = true;
+    services->last = clock.now().addSecs(-2 * kHour);
+    auto page = openPage();
+    ASSERT_EVENTUALLY(page->isLoaded());
+    ASSERT_TRUE(page->hasProfile());
+    emit services->sessionRefused();
+    EXPECT_FALSE(page->isSignedIn());
+    EXPECT_FALSE(page->isSyncEnabled());
+    EXPECT_FALSE(page->hasProfile());
+    EXPECT_EQ(page->lastSyncText(), "2 ч назад");
+    EXPECT_TRUE(sinceLoad().isEmpty()) << sinceLoad().join(", ").toStdString();
+    page->toggleSync(true);
+    EXPECT_TRUE(sinceLoad().isEmpty()) << "the switch is off limits until the user signs in";
+}
+
 TEST_F(SyncSettingsPage, TheStatusRowsFollowTheServices)
 {
     auto page = openPage();

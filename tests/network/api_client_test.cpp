@@ -138,21 +138,82 @@ INSTANTIATE_TEST_SUITE_P(
                       RetryFailure{"Timeout", Script{.hang = true}, ApiError::Kind::Timeout}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NetworkApiClientTest, RefreshThatGivesNoTokenPassesTheFirstErrorOnAndKeepsTheSession)
+// Only a refresh the server refuses (401) ends the session: the user is
+// signed out without a further request and told once. A refresh that fails
+// otherwise says nothing about the session, which stays.
+TEST_F(NetworkApiClientTest, ARefusedRefreshSignsOutAndAnyOtherFailureKeepsTheSession)
+{
+    struct Case {
+        const char* name;
+        std::optional<Script> refresh; // none: the server's own refusal of a revoked token
+        bool signedOut;
+    };
+    const Case cases[] = {
+        {"revoked", std::nullopt, true},
+        {"refused", Script{.status = 401}, true},
+        {"server error", Script{.status = 500}, false},
+        {"dropped", Script{.dropConnection = true, .times = 5}, false},
+        {"no token in the reply", Script{.status = 200, .body = "{}"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn();
+        int refused = 0;
+        QObject counting;
+        QObject::connect(&auth, &AuthService::sessionRefused, &counting, [&refused] { ++refused; });
+        server.expireAccessTokens();
+        if (c.refresh) {
+            server.script(QStringLiteral("/auth/refresh"), *c.refresh);
+        } else {
+            server.revokeRefreshTokens();
+        }
+
+        const auto result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
+
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().statusCode(), 401) << "the caller gets the first error";
+        EXPECT_EQ(paths().mid(0, 2), (QStringList{"/auth/profile", "/auth/refresh"}));
+        // One refresh; the network layer may itself try a dropped request once more.
+        const bool dropped = c.refresh && c.refresh->dropConnection;
+        EXPECT_LE(paths().count(QStringLiteral("/auth/refresh")), dropped ? 2 : 1);
+        EXPECT_EQ(paths().count(QStringLiteral("/auth/profile")), 1) << "nothing is sent again";
+        EXPECT_FALSE(paths().contains(QStringLiteral("/auth/logout"))) << "a refused token is not sent again";
+        EXPECT_EQ(refused, c.signedOut ? 1 : 0);
+        EXPECT_EQ(QCoro::waitFor(auth.isSignedIn()), !c.signedOut);
+        EXPECT_EQ(storage.value(SecureStorage::kAccessToken).has_value(), !c.signedOut);
+        EXPECT_EQ(storage.value(SecureStorage::kRefreshToken).has_value(), !c.signedOut);
+        EXPECT_EQ(logContains(QStringLiteral("The server refused the session")), c.signedOut);
+        server.clearScripts();
+        QCoro::waitFor(auth.logout());
+    }
+}
+
+// Requests refused together each try their refresh; the user is signed out
+// and told once.
+TEST_F(NetworkApiClientTest, RequestsRefusedTogetherSignOutOnce)
 {
     signIn();
+    int refused = 0;
+    QObject::connect(&auth, &AuthService::sessionRefused, [&refused] { ++refused; });
     server.expireAccessTokens();
     server.revokeRefreshTokens();
 
-    const auto result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
+    auto first = http().get(QStringLiteral("/auth/profile"));
+    auto second = http().get(QStringLiteral("/auth/profile"));
+    const auto firstResult = QCoro::waitFor(std::move(first));
+    const auto secondResult = QCoro::waitFor(std::move(second));
 
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().statusCode(), 401);
-    // The refresh's own 401 is not answered with another refresh.
-    EXPECT_EQ(paths(), (QStringList{"/auth/profile", "/auth/refresh"}));
-    EXPECT_TRUE(storage.value(SecureStorage::kAccessToken).has_value());
-    EXPECT_TRUE(logContains(QStringLiteral("ERROR[401] => /auth/refresh")));
-    EXPECT_TRUE(logContains(QStringLiteral("ERROR[401] => /auth/profile")));
+    EXPECT_EQ(firstResult.error().statusCode(), 401);
+    EXPECT_EQ(secondResult.error().statusCode(), 401);
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(QCoro::waitFor(auth.isAuthenticated()));
+    EXPECT_TRUE(storage.isEmpty());
+
+    // Once signed out, a later refusal has no session to end.
+    storage.setValue(SecureStorage::kGuestMode, QStringLiteral("true"));
+    QCoro::waitFor(auth.endRefusedSession(false));
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(QCoro::waitFor(auth.isGuestMode())) << "a guest stays a guest";
 }
 
 TEST_F(NetworkApiClientTest, NoRefreshTokenMeansNoRefreshRequest)
@@ -394,7 +455,12 @@ TEST_F(NetworkApiClientTest, NoCredentialReachesTheLogOrTheErrorTexts)
     result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
     ASSERT_FALSE(result.ok());
     errorTexts << result.error().toString();
-    // And a re-sent request that is refused: the sign-out path.
+    // The refused refresh signed out; signed in again, a re-sent request
+    // that is refused: the other sign-out path.
+    lines += logLines;
+    signIn();
+    const QString secondAccessToken = *storage.value(SecureStorage::kAccessToken);
+    const QString secondRefreshToken = *storage.value(SecureStorage::kRefreshToken);
     server.script(QStringLiteral("/auth/refresh"), Script{.status = 200, .body = R"({"token":"at-fresh-secret"})"});
     server.script(QStringLiteral("/auth/profile"), Script{.status = 401, .times = 2});
     result = QCoro::waitFor(http().get(QStringLiteral("/auth/profile")));
@@ -406,7 +472,7 @@ TEST_F(NetworkApiClientTest, NoCredentialReachesTheLogOrTheErrorTexts)
     EXPECT_TRUE(log.contains(QStringLiteral("Login error")));
     EXPECT_TRUE(log.contains(QStringLiteral("Failed to refresh token")));
     EXPECT_TRUE(log.contains(QStringLiteral("Token refresh failed")));
-    const QStringList secrets{kPassword, wrongPassword, accessToken, refreshToken,
+    const QStringList secrets{kPassword, wrongPassword, accessToken, refreshToken, secondAccessToken, secondRefreshToken,
                               QStringLiteral("at-fresh-secret"), QStringLiteral("Authorization"),
                               QStringLiteral("Bearer")};
     for (const QString& secret : secrets) {

@@ -503,6 +503,8 @@ TEST_F(ProgramSettingsScreens, ClearedDataStaysGoneForASignedInUser)
 
     click(QStringLiteral("clearDataRow"));
     ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+    EXPECT_EQ(item(QStringLiteral("clearDataDialog"))->property("content").toString(),
+              BackupDialog::kClearSignedInText);
     settle();
     click(QStringLiteral("questionButton1")); // "Удалить всё"
     ASSERT_EVENTUALLY(snackbars().message() == BackupDialog::kClearedMessage);
@@ -557,6 +559,7 @@ TEST_F(ProgramSettingsScreens, AGuestsClearedRecordsAreNeverSentByALaterSignIn)
     openSettings();
     click(QStringLiteral("clearDataRow"));
     ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
+    EXPECT_EQ(item(QStringLiteral("clearDataDialog"))->property("content").toString(), BackupDialog::kClearText);
     settle();
     click(QStringLiteral("questionButton1")); // "Удалить всё"
     ASSERT_EVENTUALLY(snackbars().message() == BackupDialog::kClearedMessage);
@@ -888,7 +891,12 @@ TEST_F(ProgramSettingsScreens, ClearingAfterAnImportEmptiesTheBoxesOrTellsTheFai
         ASSERT_EVENTUALLY(inside(QStringLiteral("backupRow"), QStringLiteral("backupProgress")) == nullptr);
 
         m_files->failCreateCopy = c.refused ? 1 : 0;
+        // The question first asks the keychain whether an account is signed
+        // in; it waits behind what the import left waiting.
+        const int before = m_keychain->waiting();
         click(QStringLiteral("clearDataRow"));
+        ASSERT_EVENTUALLY(m_keychain->waiting() == before + 1);
+        m_keychain->answer(before + 1);
         ASSERT_EVENTUALLY(item(QStringLiteral("clearDataDialog")) != nullptr);
         settle();
         click(QStringLiteral("questionButton1")); // "Удалить всё"

@@ -98,6 +98,8 @@ protected:
         ASSERT_NE(m_window, nullptr);
         ASSERT_EQ(m_root->router()->location(), "/");
         m_window->resize(1000, 760);
+        // Start-up starts the engine's box watchers for every user.
+        QCoro::waitFor(m_locator->get<SyncService>()->init());
         if (syncOn) {
             // What start-up does for a signed-in user with synchronisation on.
             linkSocketToSync(m_locator->ref<WebSocketService>(), m_locator->ref<SyncService>());
@@ -242,6 +244,23 @@ TEST_F(ProgramSyncScreens, StatusRowsFollowASynchronisationAndTheSocket)
 
     m_server->closeWebSockets();
     ASSERT_EVENTUALLY(subtitleOf("syncConnectionRow") == "Не подключено");
+}
+
+// The page opened after the link came up and the first synchronisation
+// ended: nothing changes any more, and the rows still tell what is so.
+TEST_F(ProgramSyncScreens, APageOpenedOnAConnectedLinkSaysSo)
+{
+    startSignedIn();
+    WebSocketService& socket = m_locator->ref<WebSocketService>();
+    SyncService& sync = m_locator->ref<SyncService>();
+    ASSERT_EVENTUALLY(socket.isConnected() && !sync.isSyncing() && sync.lastSyncAt().has_value());
+    SyncSettingsPageController* page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EVENTUALLY(item(QStringLiteral("syncConnectionRow")) != nullptr);
+    EXPECT_EQ(subtitleOf("syncConnectionRow"), "Подключено");
+    EXPECT_EQ(item(QStringLiteral("syncConnectionRow"))->property("icon").toString(), "cloud_done");
+    EXPECT_TRUE(shown("syncPushRow"));
+    EXPECT_TRUE(item(QStringLiteral("syncPushRow"))->isEnabled()) << "no synchronisation runs";
 }
 
 TEST_F(ProgramSyncScreens, AvatarIsFetchedOnlyWithinItsLimits)
@@ -516,6 +535,55 @@ TEST_F(ProgramSyncNotices, AFailureIsShownOncePerKindUntilASuccess)
     connectivity.setOnline(false);
     syncNow(true);
     EXPECT_EQ(snackbars().pending(), 2) << "after a success the kind is told again";
+}
+
+// The server refuses the refresh token: the user is signed out where they
+// are and told why, with a way back in; the records and the queued edit stay
+// and reach the account with the next sign-in.
+TEST_F(ProgramSyncNotices, ARefusedSessionSignsOutKeepingTheDataAndTellsWhy)
+{
+    startSignedIn();
+    // As the start of the program does: the sync engine watches the boxes.
+    QCoro::waitFor(sync().init());
+    WebSocketService& socket = m_locator->ref<WebSocketService>();
+    ASSERT_EVENTUALLY(socket.isConnected() && !sync().isSyncing());
+    putActivity("a1", "Sent before");
+    syncNow();
+    ASSERT_TRUE(m_server->record(kEmail, QStringLiteral("activities"), QStringLiteral("a1")).has_value());
+    ASSERT_EVENTUALLY(!snackbars().isVisible() && snackbars().pending() == 0);
+
+    m_server->expireAccessTokens();
+    m_server->revokeRefreshTokens();
+    putActivity("a1", "Edited after the session ended");
+    syncNow();
+
+    ASSERT_EVENTUALLY(snackbars().isVisible() && snackbars().message() == SyncNotices::kSessionRefused);
+    EXPECT_EQ(snackbars().actionLabel(), SyncNotices::kSignIn);
+    EXPECT_FALSE(m_storage->values().contains(SecureStorage::kAccessToken));
+    EXPECT_FALSE(m_storage->values().contains(SecureStorage::kRefreshToken));
+    EXPECT_FALSE(QCoro::waitFor(m_locator->ref<AuthService>().isAuthenticated()));
+    ASSERT_EVENTUALLY(!socket.isConnected());
+    EXPECT_FALSE(socket.isReconnectArmed()) << "a dead token is not tried again";
+    EXPECT_EQ(activities().get("a1")->title, "Edited after the session ended");
+    auto queue = m_locator->ref<lodex::Box<SyncQueueEntry>>();
+    ASSERT_EQ(queue.length(), 1) << "the edit stays queued";
+    EXPECT_EQ(queue.values().front()->entityId, "a1");
+
+    // Shown, and laid out inside the window (the bar settles its width).
+    ASSERT_EVENTUALLY(shown("snackbarAction")
+                      && item(QStringLiteral("snackbarAction"))->mapToScene(QPointF(0, 0)).x()
+                                 + item(QStringLiteral("snackbarAction"))->width() <= m_window->width());
+    click("snackbarAction");
+    ASSERT_EVENTUALLY(m_root->router()->location() == "/login");
+
+    // Signed in again, the ordinary synchronisation sends what was kept.
+    ASSERT_TRUE(QCoro::waitFor(m_locator->ref<AuthService>().login(kEmail, kPassword)).ok());
+    QCoro::waitFor(sync().setSyncEnabled(true));
+    syncNow();
+    const auto stored = m_server->record(kEmail, QStringLiteral("activities"), QStringLiteral("a1"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->value("title", std::string()), "Edited after the session ended");
+    EXPECT_EQ(queue.length(), 0);
 }
 
 struct AccountCase {

@@ -1,5 +1,6 @@
 #include "sync_fixture.h"
 
+#include "core/services/sync/sync_failure_text.h"
 #include "core/services/sync/sync_wire_format.h"
 
 #include <QSignalSpy>
@@ -180,7 +181,7 @@ TEST_F(SyncTest, SyncPullReplacesLocalRecordsAndKeepsTheQueue)
     auto local = std::make_shared<ActivityModel>(*a->boxes.activities.get("a1"));
     local->title = QStringLiteral("Local copy");
     local->version = 99;
-    local->monthlyPattern = 2;
+    local->weekOfMonth = 2;
     QCoro::waitFor(a->boxes.activities.put("a1", local));
     deliverPosted();
     ASSERT_EQ(a->queued("activity"), QStringList{"a1"});
@@ -188,7 +189,7 @@ TEST_F(SyncTest, SyncPullReplacesLocalRecordsAndKeepsTheQueue)
     QCoro::waitFor(a->sync->pullFromServer());
     deliverPosted();
     EXPECT_EQ(a->activityTitle("a1"), "Server copy");
-    EXPECT_EQ(a->boxes.activities.get("a1")->monthlyPattern, 2); // not on the wire: kept
+    EXPECT_EQ(a->boxes.activities.get("a1")->weekOfMonth, 2); // not on the wire: kept
     EXPECT_EQ(a->queued("activity"), QStringList{"a1"});
     const auto pull = server.requests(QStringLiteral("/sync/all")).back().json();
     EXPECT_TRUE(pull.at("lastSyncAt").is_null());
@@ -401,8 +402,11 @@ TEST_F(SyncTest, SyncUserEditWhileServerDataIsAppliedIsQueued)
     auto a = signedInClient();
     QCoro::waitFor(a->sync->setSyncEnabled(false));
     Json tags = Json::array();
+    // Past the inline write limit: the batch goes through the store's I/O
+    // thread, so the apply is still running when the user edits.
+    const std::string name = "Server " + std::string(2000, 'x');
     for (int i = 0; i < 20; ++i) {
-        tags.push_back(Json{{"id", QStringLiteral("s%1").arg(i).toStdString()}, {"name", "Server"}});
+        tags.push_back(Json{{"id", QStringLiteral("s%1").arg(i).toStdString()}, {"name", name}});
     }
     auto applying = a->sync->applyServerData(Json{{"tags", tags}, {"knowledge", Json::array()}}, true, true);
     ASSERT_TRUE(a->sync->isApplying());
@@ -496,7 +500,8 @@ TEST_F(SyncTest, SyncCursorMoreThanADayAheadIsRefused)
                                                  R"("serverTime":"9999-12-31T00:00:00.000"})"});
     a->syncNow();
     ASSERT_EQ(a->errors.size(), 1);
-    EXPECT_TRUE(a->errors.front().contains(QStringLiteral("more than a day ahead"))) << a->errors.front().toStdString();
+    EXPECT_EQ(a->errors.front(), "Ошибка синхронизации: " + SyncFailureText::kClockAhead);
+    EXPECT_TRUE(logged(QStringLiteral("more than a day ahead")));
     EXPECT_EQ(a->sync->lastSyncAt(), cursor);
     EXPECT_FALSE(a->boxes.tags.containsKey("t-far"));
     EXPECT_EQ(a->queued("tag"), QStringList{"t-mine"});
@@ -529,19 +534,28 @@ TEST_F(SyncTest, SyncCursorMoreThanADayAheadIsRefused)
     EXPECT_EQ(d->activityTitle("a1"), "Later change");
 }
 
-// The failure message holds the start of the server's body, never megabytes of it.
-TEST_F(SyncTest, SyncFailureMessageIsAtMost500Characters)
+// The user reads the status and a plain reason; the server's body goes to
+// the log, cut short, never megabytes of it.
+TEST_F(SyncTest, SyncFailureShowsTheStatusAndLogsTheStartOfTheBody)
 {
     auto a = quietClient();
     a->putTag("t1", "Tag");
-    const QByteArray body = "{\"error\":\"" + QByteArray(20 * 1024 * 1024, 'e') + "\"}";
+    const QByteArray body = "<html><body>" + QByteArray(20 * 1024 * 1024, 'e') + "</body></html>";
     server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.status = 500, .body = body});
     a->syncNow();
     ASSERT_EQ(a->errors.size(), 1);
-    EXPECT_EQ(a->errors.front().size(), SyncService::kMaxMessageLength);
-    EXPECT_TRUE(a->errors.front().startsWith(QStringLiteral("Ошибка синхронизации [500]: {\"error\":\"eee")));
-    EXPECT_TRUE(a->errors.front().endsWith(u'…'));
+    EXPECT_EQ(a->errors.front(),
+              "Ошибка синхронизации: сбой на сервере (500 — внутренняя ошибка сервера). Попробуйте позже.");
+    EXPECT_TRUE(logged(QStringLiteral("; body: <html><body>eee")));
+    for (const QString& line : logLines) {
+        EXPECT_LT(line.size(), 4000) << "the body is cut in the log";
+    }
     EXPECT_EQ(a->queued("tag"), QStringList{"t1"});
+
+    server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.malformedJson = true});
+    QCoro::waitFor(a->sync->pullFromServer());
+    ASSERT_EQ(a->errors.size(), 2);
+    EXPECT_EQ(a->errors.back(), "Ошибка загрузки: ответ сервера не удалось прочитать. Попробуйте позже.");
 }
 
 TEST_F(SyncTest, SyncGuardDefersTheTriggerInsteadOfDroppingIt)
@@ -670,7 +684,7 @@ TEST_F(SyncTest, SyncOtherSuccessStatusIsReportedAsAnError)
     server.script(QStringLiteral("/sync/all"), TestSyncServer::Script{.status = 202, .body = "{\"queued\":true}"});
     a->syncNow();
     ASSERT_EQ(a->errors.size(), 1);
-    EXPECT_TRUE(a->errors.front().startsWith(QStringLiteral("Ошибка синхронизации [202]"))) << a->errors.front().toStdString();
+    EXPECT_EQ(a->errors.front(), "Ошибка синхронизации: сервер ответил неожиданно (202).");
     EXPECT_EQ(a->completed, 0);
     EXPECT_EQ(a->queued("tag"), QStringList{"t1"});
     EXPECT_FALSE(a->sync->isSyncing());
@@ -688,7 +702,7 @@ TEST_F(SyncTest, SyncNothingIsLostUnderServerFaults)
     };
     const std::vector<Fault> faults{
         {"dropped", TestSyncServer::Script{.dropConnection = true, .times = -1}, "Ошибка синхронизации"},
-        {"500", TestSyncServer::Script{.status = 500, .times = -1}, "Ошибка синхронизации [500]"},
+        {"500", TestSyncServer::Script{.status = 500, .times = -1}, "Ошибка синхронизации: сбой на сервере (500"},
         {"malformed", TestSyncServer::Script{.malformedJson = true, .times = -1}, "Ошибка синхронизации"},
         {"hang", TestSyncServer::Script{.hang = true, .times = -1}, "Ошибка синхронизации"},
     };
@@ -764,9 +778,10 @@ TEST_F(SyncTest, SyncFailuresNobodyHearsAreSignalledByKind)
     server.clearScripts();
     a->connectivity.setOnline(false);
     a->syncNow();
+    // A reply without its data is the server's fault like a 500.
     EXPECT_EQ(kinds, (QList<SyncService::FailureKind>{SyncService::FailureKind::Server,
                                                       SyncService::FailureKind::Network,
-                                                      SyncService::FailureKind::Other,
+                                                      SyncService::FailureKind::Server,
                                                       SyncService::FailureKind::Offline}));
     EXPECT_EQ(a->queued("tag"), QStringList{"t2"});
 }

@@ -16,6 +16,7 @@
 #include "app/ui/qml_module.h"
 #include "core/network/http_client.h"
 #include "core/utils/clock.h"
+#include "core/services/auth_service.h"
 #include "core/services/sync_service.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
@@ -129,7 +130,9 @@ bool AppRoot::start()
     // page, whose narrow timeline scrolls to it; nothing is left unanswered.
     m_shellRequests->setScrollToActivityHandler([](const QVariant&) {});
     if (m_registry.isRegistered<SyncService>()) {
-        m_syncNotices = std::make_unique<SyncNotices>(m_registry.get<SyncService>(), *m_context);
+        m_syncNotices = std::make_unique<SyncNotices>(
+            m_registry.get<SyncService>(), *m_context,
+            m_registry.isRegistered<AuthService>() ? m_registry.get<AuthService>() : nullptr);
     }
     // A write made for an event fails after its screen has moved on (a list
     // row, a timeline block, a setting, a tag): the window tells of it.

@@ -60,7 +60,7 @@ public:
         if (second.error().isUnauthorized()) {
             // The server refuses even the fresh token: the session is over.
             m_logger.error(QStringLiteral("Token refresh failed"), second.error().toString());
-            co_await m_auth.logout();
+            co_await m_auth.endRefusedSession(true);
             co_return error;
         }
         // A timeout, a dropped connection or a server error says nothing

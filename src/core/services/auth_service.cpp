@@ -270,6 +270,12 @@ QCoro::Task<std::optional<QString>> AuthService::refreshAccessToken()
     HttpResult result = co_await m_client->send(std::move(request));
     if (!result.ok()) {
         m_logger.error(QStringLiteral("Failed to refresh token"), result.error().toString());
+        if (result.error().isUnauthorized()) {
+            // The refresh token itself is refused: no request will be accepted
+            // again until the user signs in, so sign out instead of keeping a
+            // session that only looks alive.
+            co_await endRefusedSession(false);
+        }
         co_return std::nullopt;
     }
     if (result.value().statusCode != 200) {
@@ -301,6 +307,11 @@ QCoro::Task<void> AuthService::logout()
             m_logger.error(QStringLiteral("Logout error"), result.error().toString());
         }
     }
+    co_await forgetSession();
+}
+
+QCoro::Task<void> AuthService::forgetSession()
+{
     // Forget the cached values first, so requests running meanwhile stop
     // sending the old token, and again at the end for reads that overlapped.
     auto forget = [this] {
@@ -315,6 +326,34 @@ QCoro::Task<void> AuthService::logout()
         m_logger.error(QStringLiteral("Could not empty the secure store"));
     }
     forget();
+}
+
+QCoro::Task<void> AuthService::endRefusedSession(bool tellServer)
+{
+    // Several requests refused at once each end up here: one sign-out, told once.
+    if (m_endingSession) {
+        co_return;
+    }
+    m_endingSession = true;
+    QPointer<AuthService> self(this);
+    const std::optional<QString> access = co_await getAccessToken();
+    const std::optional<QString> refresh = co_await getRefreshToken();
+    const bool hadSession = access.has_value() || refresh.has_value();
+    if (hadSession) {
+        m_logger.warning(QStringLiteral("The server refused the session: signing out, local data kept"));
+        if (tellServer) {
+            co_await logout();
+        } else {
+            co_await forgetSession();
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    m_endingSession = false;
+    if (hadSession) {
+        Q_EMIT sessionRefused();
+    }
 }
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> AuthService::getProfile()

@@ -52,17 +52,27 @@ public:
     QCoro::Task<std::optional<QString>> refreshAccessToken();
     // Tells the server, then empties the secure store whatever the answer.
     QCoro::Task<void> logout();
+    // The server refused this session: signs out as logout does (telling the
+    // server only when asked: a refused refresh token is known to it no more)
+    // and emits sessionRefused. The boxes and the sync queue are not touched,
+    // so what was not sent yet goes with the next sign-in. Calls that overlap
+    // or come after the sign-out do nothing.
+    QCoro::Task<void> endRefusedSession(bool tellServer);
     // The "user" object of the profile reply, or none.
     QCoro::Task<std::optional<nlohmann::ordered_json>> getProfile();
 
 Q_SIGNALS:
     void deviceIdLoaded(const QString& deviceId);
+    // endRefusedSession signed the user out.
+    void sessionRefused();
 
 private:
     QCoro::Task<ApiResult<nlohmann::ordered_json>> signIn(QString path, nlohmann::ordered_json body,
                                                           int successStatus, QString failureMessage,
                                                           QString logMessage);
     QCoro::Task<ApiStatus> storeCredentials(const nlohmann::ordered_json& reply, int statusCode);
+    // Empties the secure store and the cached values.
+    QCoro::Task<void> forgetSession();
 
     SecureStorage& m_storage;
     QPointer<HttpClient> m_client;
@@ -72,6 +82,7 @@ private:
     std::optional<QString> m_refreshToken;
     std::optional<QString> m_deviceId;
     bool m_deviceIdLoading = false;
+    bool m_endingSession = false;
     // Bumped by logout, so a device id read that started before it does not
     // bring the old id back into the cache.
     quint64 m_generation = 0;

@@ -62,6 +62,9 @@ WebSocketService::WebSocketService(AuthService& auth, Options options, QObject* 
             send(Json{{"type", "ping"}});
         }
     });
+    // Signed out by the server: the link's token is dead too, and retrying
+    // with it would only be refused again.
+    QObject::connect(&m_auth, &AuthService::sessionRefused, this, [this] { disconnect(); });
 }
 
 WebSocketService::~WebSocketService()

@@ -37,6 +37,8 @@ public:
     bool isClosing() const { return m_closing; }
     QVariant result() const { return m_result; }
     QQuickItem* contentItem() const { return m_content.data(); }
+    // What the content is given when it is made.
+    const QVariantMap& properties() const { return m_properties; }
     // When the entry was made, counted over every page and overlay of the
     // program: a later entry is shown above an earlier one.
     int order() const { return m_order; }

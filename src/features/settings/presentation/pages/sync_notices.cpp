@@ -1,6 +1,9 @@
 #include "features/settings/presentation/pages/sync_notices.h"
 
+#include "app/router/router.h"
 #include "app/shell/app_context.h"
+#include "core/network/http_client.h"
+#include "core/services/auth_service.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
 #include "features/settings/presentation/pages/conflict_dialog_presenter.h"
@@ -21,9 +24,24 @@ QString SyncNotices::conflictsMessage(int count)
     return QStringLiteral("Конфликтов синхронизации: %1").arg(count);
 }
 
-SyncNotices::SyncNotices(std::shared_ptr<SyncService> sync, AppContext& context, QObject* parent)
-    : QObject(parent), m_sync(std::move(sync)), m_context(&context)
+SyncNotices::SyncNotices(std::shared_ptr<SyncService> sync, AppContext& context, std::shared_ptr<AuthService> auth,
+                         QObject* parent)
+    : QObject(parent), m_sync(std::move(sync)), m_auth(std::move(auth)), m_context(&context)
 {
+    if (m_auth) {
+        connect(m_auth.get(), &AuthService::sessionRefused, this, [this] {
+            OverlayHost* host = m_context ? m_context->overlayHost() : nullptr;
+            if (!host) {
+                return;
+            }
+            QPointer<AppContext> context = m_context;
+            SnackbarUtils::showAction(*host, kSessionRefused, kSignIn, [context] {
+                if (Router* router = context ? context->router() : nullptr) {
+                    router->pushLocation(QStringLiteral("/login"));
+                }
+            });
+        });
+    }
     SyncService* engine = m_sync.get();
     connect(engine, &SyncService::failedUnheard, this,
             [this](SyncService::FailureKind kind, const QString& message) {

@@ -11,13 +11,15 @@
 namespace orvane {
 
 class AppContext;
+class AuthService;
 
 // What the sync engine tells the user while the sync settings page is not
 // open (the page takes its callbacks while it is): conflicts kept for the
 // user are offered in a snack bar whose button opens the conflict dialog, a
 // failed synchronisation shows one message per kind of failure until one
 // succeeds, and data of another account on this device brings up the
-// question of what becomes of it.
+// question of what becomes of it. A session the server refused is told
+// wherever the user is, with a way to sign in again.
 class SyncNotices : public QObject {
     Q_OBJECT
 public:
@@ -28,10 +30,17 @@ public:
         "они не отправляются на сервер.");
     static inline const QString kClearLocal = QStringLiteral("Удалить локальные данные");
     static inline const QString kKeepAndMerge = QStringLiteral("Сохранить и объединить");
+    // The server refused the session and the user was signed out.
+    static inline const QString kSessionRefused = QStringLiteral(
+        "Сеанс входа истёк, и вы вышли из аккаунта. Данные на этом устройстве сохранены: войдите снова, "
+        "чтобы продолжить синхронизацию.");
+    static inline const QString kSignIn = QStringLiteral("Войти");
 
     static QString conflictsMessage(int count);
 
-    SyncNotices(std::shared_ptr<SyncService> sync, AppContext& context, QObject* parent = nullptr);
+    // Without the sign-in service, a refused session is not told.
+    SyncNotices(std::shared_ptr<SyncService> sync, AppContext& context, std::shared_ptr<AuthService> auth = nullptr,
+                QObject* parent = nullptr);
 
     // Opens the conflict dialog with the kept conflicts.
     void showKeptConflicts();
@@ -41,6 +50,7 @@ private:
     QCoro::Task<void> askAboutAccount();
 
     std::shared_ptr<SyncService> m_sync;
+    std::shared_ptr<AuthService> m_auth;
     QPointer<AppContext> m_context;
     QSet<SyncService::FailureKind> m_reported;
     QSet<QString> m_offered;

@@ -26,6 +26,7 @@ ProgramSyncPageServices::ProgramSyncPageServices(std::shared_ptr<AuthService> au
     connect(m_sync.get(), &SyncService::syncingChanged, this, &SyncPageServices::syncingChanged);
     connect(m_sync.get(), &SyncService::lastSyncAtChanged, this, &SyncPageServices::lastSyncAtChanged);
     connect(m_socket.get(), &WebSocketService::connectedChanged, this, &SyncPageServices::connectedChanged);
+    connect(m_auth.get(), &AuthService::sessionRefused, this, &SyncPageServices::sessionRefused);
 }
 
 QCoro::Task<bool> ProgramSyncPageServices::isSignedIn()

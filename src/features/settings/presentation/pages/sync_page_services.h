@@ -64,6 +64,8 @@ signals:
     void syncingChanged();
     void connectedChanged();
     void lastSyncAtChanged();
+    // The server refused the session and the user was signed out.
+    void sessionRefused();
 };
 
 // The real services.

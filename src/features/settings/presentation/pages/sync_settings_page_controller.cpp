@@ -104,6 +104,20 @@ void SyncSettingsPageController::open()
             emit stateChanged();
         }
     });
+    // Signed out by the server: the page shows what signing out shows; the
+    // window tells why (SyncNotices).
+    connect(m_services.get(), &SyncPageServices::sessionRefused, this, [this] {
+        m_signedIn = false;
+        m_syncEnabled = false;
+        m_profile.reset();
+        m_avatar->clear();
+        emit stateChanged();
+    });
+    // The page may have read the link and the running synchronisation before
+    // its services were known (QML sets the context after the first binding
+    // pass): read them again now, or a link connected before the page opened
+    // shows as lost until it next changes.
+    emit statusChanged();
     loadSettings();
     setupSyncCallbacks();
 }

@@ -1,6 +1,8 @@
 #include "features/settings/presentation/widgets/dialogs/backup_dialog.h"
 
 #include "app/di/service_locator.h"
+#include "core/network/http_client.h"
+#include "core/services/auth_service.h"
 #include "core/services/backup_service.h"
 #include "core/widgets/overlay_host.h"
 
@@ -50,6 +52,19 @@ QCoro::Task<QVariant> choice(QPointer<SettingsToolContext> context, OverlayEntry
     co_return SettingsToolContext::mounted(context) ? result : QVariant();
 }
 
+// Whether an account is signed in (a guest is not); without a sign-in
+// service there is no account to reach.
+QCoro::Task<bool> signedIn(QPointer<SettingsToolContext> context)
+{
+    ServiceLocator* registry = context ? context->registry() : nullptr;
+    if (registry == nullptr || !registry->isRegistered<AuthService>()) {
+        co_return false;
+    }
+    const std::shared_ptr<AuthService> auth = registry->get<AuthService>();
+    auto asking = auth->isSignedIn();
+    co_return co_await asking;
+}
+
 } // namespace
 
 QCoro::Task<> BackupDialog::show(QPointer<SettingsToolContext> context)
@@ -76,10 +91,18 @@ QCoro::Task<> BackupDialog::showClearDataDialog(QPointer<SettingsToolContext> co
     if (host == nullptr || refusedWhileBackupRuns(context)) {
         co_return;
     }
+    auto asking = signedIn(context);
+    const bool account = co_await asking;
+    // The section may have gone while the sign-in state was read.
+    host = SettingsToolContext::mounted(context) ? context->overlayHost() : nullptr;
+    if (host == nullptr) {
+        co_return;
+    }
     auto choosing = choice(context, host->openDialog(QUrl(kClearDialogSource),
                                                      {{QStringLiteral("objectName"), QStringLiteral("clearDataDialog")},
                                                       {QStringLiteral("title"), kClearTitle},
-                                                      {QStringLiteral("content"), kClearText},
+                                                      {QStringLiteral("content"),
+                                                       account ? kClearSignedInText : kClearText},
                                                       {QStringLiteral("buttons"), QStringList{kCancel, kClearButton}},
                                                       {QStringLiteral("errorColouredButton"), 1}}));
     const QVariant chosen = co_await choosing;

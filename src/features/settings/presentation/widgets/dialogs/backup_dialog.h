@@ -28,6 +28,12 @@ public:
     static inline const QString kClearText =
         QStringLiteral("Все активности и заметки будут удалены безвозвратно. Теги и настройки останутся. "
                        "Рекомендуем сначала сделать резервную копию.");
+    // Signed in, the deletions are synchronised: they reach the account and
+    // every device signed in to it.
+    static inline const QString kClearSignedInText =
+        QStringLiteral("Все активности и заметки будут удалены безвозвратно — из аккаунта и со всех устройств, "
+                       "на которых выполнен вход в него. Теги и настройки останутся. "
+                       "Рекомендуем сначала сделать резервную копию.");
     static inline const QString kCancel = QStringLiteral("Отмена");
     static inline const QString kClearButton = QStringLiteral("Удалить всё");
 
