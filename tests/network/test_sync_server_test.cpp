@@ -197,5 +197,26 @@ TEST_F(NetworkTestServerTest, WebSocketAuthenticatesAnswersPingAndPushesToOtherD
     EXPECT_TRUE(myInbox.isEmpty());
 }
 
+// The program reaches both services through one address, and a device
+// that has just registered must not hear its own changes pushed back.
+TEST_F(NetworkTestServerTest, RegisteredDeviceSharesTheRestPortAndHearsOnlyOtherDevices)
+{
+    EXPECT_EQ(server.webSocketUrl().port(), server.url().port());
+    const QString email = QStringLiteral("new@example.org");
+    const auto registered = QCoro::waitFor(auth.registerUser(email, QStringLiteral("New"), kPassword));
+    ASSERT_TRUE(registered.ok()) << registered.error().toString().toStdString();
+
+    Json reply;
+    auto mine = openSocket(*storage.value(SecureStorage::kAccessToken), &reply);
+    ASSERT_EQ(reply.at("type"), "auth_success");
+    ASSERT_TRUE(QCoro::waitFor(syncAll(nullptr, Json{{"tags", Json::array({tag("t1", "Mine")})}})).ok());
+    // A change from elsewhere follows on the same socket; if this device's
+    // own change had been pushed to it, that would have come first.
+    server.putRecord(email, QStringLiteral("tags"), tag("t2", "Theirs"), QStringLiteral("other-device"));
+    const auto pushed = QCoro::waitFor(qCoro(mine.get(), &QWebSocket::textMessageReceived, std::chrono::seconds(5)));
+    ASSERT_TRUE(pushed.has_value());
+    EXPECT_EQ(Json::parse(pushed->toStdString()).at("data").at("tags")[0].at("name"), "Theirs");
+}
+
 } // namespace
 } // namespace orvane::test

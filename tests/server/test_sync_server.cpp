@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QUuid>
 #include <QWebSocket>
-#include <QWebSocketServer>
 
 #include <utility>
 
@@ -87,11 +86,11 @@ TestSyncServer::Json TestSyncServer::RecordedRequest::json() const
 }
 
 TestSyncServer::TestSyncServer(QObject* parent)
-    : QAbstractHttpServer(parent),
-      m_webSocketServer(std::make_unique<QWebSocketServer>(QStringLiteral("orvane-test"),
-                                                           QWebSocketServer::NonSecureMode))
+    : QAbstractHttpServer(parent)
 {
-    connect(m_webSocketServer.get(), &QWebSocketServer::newConnection, this, &TestSyncServer::onNewWebSocket);
+    // The link is upgraded from the REST port, as on the real server: one
+    // address serves both.
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &TestSyncServer::onNewWebSocket);
 }
 
 TestSyncServer::~TestSyncServer()
@@ -106,8 +105,13 @@ TestSyncServer::~TestSyncServer()
 
 bool TestSyncServer::start()
 {
-    m_port = listen(QHostAddress::LocalHost, 0);
-    return m_port != 0 && m_webSocketServer->listen(QHostAddress::LocalHost, 0);
+    return start(0);
+}
+
+bool TestSyncServer::start(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port != 0;
 }
 
 QUrl TestSyncServer::url() const
@@ -122,7 +126,7 @@ QUrl TestSyncServer::apiUrl() const
 
 QUrl TestSyncServer::webSocketUrl() const
 {
-    return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(m_webSocketServer->serverPort()));
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(m_port));
 }
 
 QString TestSyncServer::isoNow()
@@ -340,6 +344,11 @@ void TestSyncServer::setAvatarUrl(const QString& email, const QString& url)
 bool TestSyncServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     QString path = request.url().path();
+    if (path == QLatin1String("/ws")
+        && request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+        // Taken over by the server's WebSocket side once this returns true.
+        return true;
+    }
     if (const auto file = m_files.constFind(path); file != m_files.constEnd()) {
         m_requests.append(RecordedRequest{methodName(request.method()), path, request.headers(), request.body()});
         Q_EMIT requestReceived(path);
@@ -441,7 +450,7 @@ TestSyncServer::Reply TestSyncServer::route(const RecordedRequest& request)
         return error(400, QStringLiteral("Invalid JSON body"));
     }
     if (post && request.path == QLatin1String("/auth/register")) {
-        return handleRegister(body);
+        return handleRegister(body, request);
     }
     if (post && request.path == QLatin1String("/auth/login")) {
         return handleLogin(body, request);
@@ -496,7 +505,7 @@ TestSyncServer::Json TestSyncServer::sessionReply(const Account& account, const 
                 {"user", userJson(account)}};
 }
 
-TestSyncServer::Reply TestSyncServer::handleRegister(const Json& body)
+TestSyncServer::Reply TestSyncServer::handleRegister(const Json& body, const RecordedRequest& request)
 {
     const QString email = text(body, "email");
     const QString password = text(body, "password");
@@ -508,7 +517,8 @@ TestSyncServer::Reply TestSyncServer::handleRegister(const Json& body)
         return error(409, QStringLiteral("User already exists"));
     }
     const QString id = addAccount(email, password, name);
-    return json(201, sessionReply(m_accounts[id], QString()));
+    const QString deviceId = QString::fromUtf8(request.header("X-Device-ID").value_or(QByteArray()));
+    return json(201, sessionReply(m_accounts[id], deviceId));
 }
 
 TestSyncServer::Reply TestSyncServer::handleLogin(const Json& body, const RecordedRequest& request)
@@ -711,7 +721,8 @@ void TestSyncServer::closeWebSockets()
 
 void TestSyncServer::onNewWebSocket()
 {
-    while (QWebSocket* socket = m_webSocketServer->nextPendingConnection()) {
+    while (hasPendingWebSocketConnections()) {
+        QWebSocket* socket = nextPendingWebSocketConnection().release();
         socket->setParent(this);
         m_sockets.append(WebSocketClient{socket, {}, {}, {}});
         connect(socket, &QWebSocket::textMessageReceived, this,

@@ -19,11 +19,10 @@
 
 class QTcpSocket;
 class QWebSocket;
-class QWebSocketServer;
 
 namespace orvane::test {
 
-// The sync server as the program sees it, on 127.0.0.1 with ephemeral ports:
+// The sync server as the program sees it, on 127.0.0.1 with one port:
 // the account endpoints ("/auth/login" 200, "/auth/register" 201, "/auth/
 // refresh", "/auth/logout", "/auth/profile"), "/sync/all" and
 // "/sync/resolve-conflict" under "/api/v1", and a WebSocket endpoint that
@@ -68,13 +67,15 @@ public:
     explicit TestSyncServer(QObject* parent = nullptr);
     ~TestSyncServer() override;
 
-    // Listens on 127.0.0.1 (HTTP and WebSocket); false when either fails.
+    // Listens on 127.0.0.1, REST and the WebSocket link on one port (an
+    // ephemeral one unless given); false when it cannot.
     bool start();
+    bool start(quint16 port);
 
     // "http://127.0.0.1:<port>", without "/api/v1".
     QUrl url() const;
     QUrl apiUrl() const;
-    // "ws://127.0.0.1:<port>/ws".
+    // "ws://127.0.0.1:<port>/ws", the same port as url().
     QUrl webSocketUrl() const;
 
     // Accounts. Returns the new account's id.
@@ -169,7 +170,7 @@ private:
     };
 
     Reply route(const RecordedRequest& request);
-    Reply handleRegister(const Json& body);
+    Reply handleRegister(const Json& body, const RecordedRequest& request);
     Reply handleLogin(const Json& body, const RecordedRequest& request);
     Reply handleRefresh(const Json& body);
     Reply handleLogout(const Json& body);
@@ -193,7 +194,6 @@ private:
     void onWebSocketMessage(QWebSocket* socket, const QString& text);
     static void sendJson(QWebSocket* socket, const Json& message);
 
-    std::unique_ptr<QWebSocketServer> m_webSocketServer;
     quint16 m_port = 0;
     QHash<QString, Account> m_accounts; // id → account
     QHash<QString, TokenInfo> m_accessTokens;
