@@ -83,7 +83,7 @@ TEST(NetworkSyncWireFormat, OutgoingActivityHasItsKeysInOrder)
               R"("repeat_interval":2,"repeat_end_date":"2025-12-31T00:00:00.000","order_index":4,)"
               R"("last_completed_on":"2025-03-04T00:00:00.000","tag_ids":["t1","t2"],"knowledge_item_ids":["k1"],)"
               R"("is_deleted":true,"updated_at":"2025-03-06T18:45:00.000","color_value":"#4CAF50",)"
-              R"("notification_minutes_before":15,"version":3})");
+              R"("notification_minutes_before":15,"version":3,"repeat_count":10,"monthly_pattern":1})");
 }
 
 TEST(NetworkSyncWireFormat, OutgoingActivitySendsNullForAbsentValues)
@@ -101,7 +101,7 @@ TEST(NetworkSyncWireFormat, OutgoingActivitySendsNullForAbsentValues)
               R"("show_in_categories":true,"completed_dates":[],"repeat_days":[],"repeat_interval":1,)"
               R"("repeat_end_date":null,"order_index":0,"last_completed_on":null,"tag_ids":[],)"
               R"("knowledge_item_ids":[],"is_deleted":false,"updated_at":null,"color_value":null,)"
-              R"("notification_minutes_before":null,"version":null})");
+              R"("notification_minutes_before":null,"version":null,"repeat_count":null,"monthly_pattern":null})");
 }
 
 TEST(NetworkSyncWireFormat, OutgoingKnowledgeItemAndTagHaveTheirKeysInOrder)
@@ -122,7 +122,8 @@ TEST(NetworkSyncWireFormat, OutgoingKnowledgeItemAndTagHaveTheirKeysInOrder)
     EXPECT_EQ(SyncWireFormat::knowledgeItemToJson(item).dump(),
               R"({"id":"1741339800000","title":"Notes","content":"{\"version\":1,\"blocks\":[]}",)"
               R"("content_type":"markdown","icon_name":"book","is_favorite":true,"tag_ids":["t1"],)"
-              R"("order_index":0,"is_deleted":false,"updated_at":"2025-03-07T09:30:00.000","version":2})");
+              R"("order_index":0,"is_deleted":false,"updated_at":"2025-03-07T09:30:00.000","version":2,)"
+              R"("is_full_width":true})");
 
     WireTag tag;
     tag.tag.id = QStringLiteral("t1");
@@ -167,8 +168,8 @@ TEST(NetworkSyncWireFormat, ActivityRoundTripKeepsEveryFieldThatTravels)
 
     WireActivity expected = sent;
     expected.activity.colorValue = 0xFF4CAF50; // the alpha byte does not travel
-    expected.activity.repeatCount.reset();
-    expected.activity.monthlyPattern.reset();
+    expected.hasRepeatCount = true;
+    expected.hasMonthlyPattern = true;
     expected.activity.rootSeriesId.reset();
     expected.activity.overrideTitle.reset();
     EXPECT_EQ(back.value(), expected);
@@ -390,6 +391,7 @@ TEST(NetworkSyncWireFormat, IncomingKnowledgeItem)
     EXPECT_EQ(k.sortOrder, 3);
     EXPECT_FALSE(k.categoryId.has_value());
     EXPECT_FALSE(k.isFullWidth);
+    EXPECT_FALSE(item.value().hasFullWidth); // the local value is kept
     EXPECT_EQ(item.value().version, 4);
 
     // A fractional position is an error for a knowledge item.
@@ -498,12 +500,25 @@ TEST(NetworkSyncWireFormat, SyncAllReplyReader)
     EXPECT_EQ(conflict.resolveWithLocalRequest().dump(),
               R"({"conflictId":"t1","entityType":"tag","resolution":"local","selectedVersion":{"name":"A"}})");
 
-    for (const char* bad : {R"({"conflicts":{}})", R"({"conflicts":[{"type":"tag","id":"t1","local":{},"server":{}}]})",
-                            R"({"conflicts":[{"type":"tag","id":1,"local":{},"server":{},"reason":""}]})",
-                            R"({"conflicts":[{"type":"tag","id":"1","local":[],"server":{},"reason":""}]})",
-                            R"({"data":[]})", R"([])"}) {
+    for (const char* bad : {R"({"conflicts":{}})", R"({"data":[]})", R"([])"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(SyncWireFormat::readSyncAllReply(parse(bad)).ok());
+    }
+
+    // A malformed conflict entry costs only itself: the good ones and the
+    // data are still read.
+    for (const char* badEntry : {R"({"type":"tag","id":"t1","local":{},"server":{}})",
+                                 R"({"type":"tag","id":1,"local":{},"server":{},"reason":""})",
+                                 R"({"type":"tag","id":"1","local":[],"server":{},"reason":""})", R"(7)"}) {
+        SCOPED_TRACE(badEntry);
+        const std::string body = std::string(R"({"conflicts":[)") + badEntry
+                                 + R"(,{"type":"tag","id":"t2","local":{},"server":{},"reason":"newer"}],"data":{"tags":[]}})";
+        const auto reply = SyncWireFormat::readSyncAllReply(parse(body.c_str()));
+        ASSERT_TRUE(reply.ok());
+        ASSERT_EQ(reply.value().conflicts.size(), 1);
+        EXPECT_EQ(reply.value().conflicts.first().id, QStringLiteral("t2"));
+        EXPECT_EQ(reply.value().skippedConflicts.size(), 1);
+        EXPECT_TRUE(reply.value().data.has_value());
     }
 }
 

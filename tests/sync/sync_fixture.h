@@ -7,6 +7,7 @@
 #include "core/services/sync_service.h"
 #include "core/utils/clock.h"
 #include "core/utils/logger.h"
+#include "lodex/io/file_system.h"
 #include "lodex/lodex.h"
 #include "support/fake_clock.h"
 
@@ -23,10 +24,14 @@ using Json = nlohmann::ordered_json;
 // its sync engine wired to its WebSocket link as start-up does.
 struct SyncClient : LinkClient {
     explicit SyncClient(TestSyncServer& server, const Clock& clock = SystemClock::instance(),
-                        double timeScale = kTimeScale)
-        : LinkClient(server)
+                        double timeScale = kTimeScale,
+                        std::shared_ptr<lodex::FileSystem> files = lodex::defaultFileSystem())
+        : LinkClient(server), engine(std::move(files)), m_clock(clock), m_timeScale(timeScale)
     {
         EXPECT_TRUE(dir.isValid());
+        // Small writes are made inline, as in the program: their change
+        // events then come after the write has been reported done.
+        engine.setInlineWriteLimit(lodex::LodexImpl::kDefaultInlineWriteLimit);
         engine.init(dir.path());
         registerRecordAdapters(engine);
         SyncService::Boxes boxes{
@@ -36,9 +41,23 @@ struct SyncClient : LinkClient {
             QCoro::waitFor(engine.openBox<SyncQueueEntry>(BoxNames::kSyncQueue)),
         };
         this->boxes = boxes;
+        startEngine();
+    }
+
+    // A new sync engine over the same boxes and secure store, as at the
+    // program's next start.
+    void restartEngine()
+    {
+        EXPECT_TRUE(waitFor([this] { return !sync->isSyncing() && !sync->isApplying(); }));
+        sync.reset();
+        startEngine();
+    }
+
+    void startEngine()
+    {
         sync = std::make_unique<SyncService>(
-            SyncService::Dependencies{api.httpClient(), auth, storage, connectivity, clock}, boxes,
-            SyncService::Options{timeScale});
+            SyncService::Dependencies{api.httpClient(), auth, storage, connectivity, m_clock}, boxes,
+            SyncService::Options{m_timeScale});
         QCoro::waitFor(sync->init());
         sync->onSyncStart = [this] { ++started; };
         sync->onSyncComplete = [this] { ++completed; };
@@ -134,6 +153,8 @@ struct SyncClient : LinkClient {
 
     QTemporaryDir dir;
     lodex::LodexImpl engine;
+    const Clock& m_clock;
+    double m_timeScale;
     SyncService::Boxes boxes;
     FakeConnectivity connectivity;
     std::unique_ptr<SyncService> sync;

@@ -180,7 +180,7 @@ TEST_F(SyncTest, SyncPullReplacesLocalRecordsAndKeepsTheQueue)
     auto local = std::make_shared<ActivityModel>(*a->boxes.activities.get("a1"));
     local->title = QStringLiteral("Local copy");
     local->version = 99;
-    local->monthlyPattern = 2;
+    local->weekOfMonth = 2;
     QCoro::waitFor(a->boxes.activities.put("a1", local));
     deliverPosted();
     ASSERT_EQ(a->queued("activity"), QStringList{"a1"});
@@ -188,7 +188,7 @@ TEST_F(SyncTest, SyncPullReplacesLocalRecordsAndKeepsTheQueue)
     QCoro::waitFor(a->sync->pullFromServer());
     deliverPosted();
     EXPECT_EQ(a->activityTitle("a1"), "Server copy");
-    EXPECT_EQ(a->boxes.activities.get("a1")->monthlyPattern, 2); // not on the wire: kept
+    EXPECT_EQ(a->boxes.activities.get("a1")->weekOfMonth, 2); // not on the wire: kept
     EXPECT_EQ(a->queued("activity"), QStringList{"a1"});
     const auto pull = server.requests(QStringLiteral("/sync/all")).back().json();
     EXPECT_TRUE(pull.at("lastSyncAt").is_null());
@@ -401,8 +401,11 @@ TEST_F(SyncTest, SyncUserEditWhileServerDataIsAppliedIsQueued)
     auto a = signedInClient();
     QCoro::waitFor(a->sync->setSyncEnabled(false));
     Json tags = Json::array();
+    // Past the inline write limit: the batch goes through the store's I/O
+    // thread, so the apply is still running when the user edits.
+    const std::string name = "Server " + std::string(2000, 'x');
     for (int i = 0; i < 20; ++i) {
-        tags.push_back(Json{{"id", QStringLiteral("s%1").arg(i).toStdString()}, {"name", "Server"}});
+        tags.push_back(Json{{"id", QStringLiteral("s%1").arg(i).toStdString()}, {"name", name}});
     }
     auto applying = a->sync->applyServerData(Json{{"tags", tags}, {"knowledge", Json::array()}}, true, true);
     ASSERT_TRUE(a->sync->isApplying());

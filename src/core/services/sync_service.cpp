@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -105,6 +106,17 @@ bool sameContent(nlohmann::ordered_json sent, nlohmann::ordered_json received)
     return sent == received;
 }
 
+// Whether a conflict's two copies hold the same record: nothing for the
+// user to choose between.
+bool sameRecord(nlohmann::ordered_json local, nlohmann::ordered_json server)
+{
+    for (const char* key : {"version", "created_at", "updated_at"}) {
+        local.erase(key);
+        server.erase(key);
+    }
+    return local == server;
+}
+
 std::optional<int> toIntVersion(const std::optional<qint64>& v)
 {
     return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
@@ -153,7 +165,9 @@ std::shared_ptr<KnowledgeItemModel> knowledgeFromWire(const nlohmann::ordered_js
     if (local) {
         // Not on the wire: the server cannot have changed them.
         model->categoryId = local->categoryId;
-        model->isFullWidth = local->isFullWidth;
+        if (!wire.hasFullWidth) {
+            model->isFullWidth = local->isFullWidth;
+        }
     }
     return model;
 }
@@ -170,8 +184,12 @@ std::shared_ptr<ActivityModel> activityFromWire(const nlohmann::ordered_json& js
     }
     // Fields the wire form does not carry keep their local values, also for
     // a pull: a series' links and overrides exist only on this device.
-    model->repeatCount = local->repeatCount;
-    model->monthlyPattern = local->monthlyPattern;
+    if (!wire.hasRepeatCount) {
+        model->repeatCount = local->repeatCount;
+    }
+    if (!wire.hasMonthlyPattern) {
+        model->monthlyPattern = local->monthlyPattern;
+    }
     model->weekOfMonth = local->weekOfMonth;
     model->rootSeriesId = local->rootSeriesId;
     model->originalDueDate = local->originalDueDate;
@@ -224,19 +242,15 @@ struct ModelTraits<KnowledgeItemModel> {
     static constexpr auto convert = &knowledgeFromWire;
 };
 
-// Marks the ids and the records of one write from the server as being
-// applied, until the scope ends (also on an error).
+// Marks the ids of one write from the server as being applied, until the
+// scope ends (also on an error). What keeps them out of the queue is
+// noteServerWrite, not this: their change events may come later.
 class ApplyingScope {
 public:
-    ApplyingScope(QSet<QString>& ids, QSet<const lodex::LodexObject*>& records, QStringList idList,
-                  std::vector<const lodex::LodexObject*> recordList)
-        : m_ids(ids), m_records(records), m_idList(std::move(idList)), m_recordList(std::move(recordList))
+    ApplyingScope(QSet<QString>& ids, QStringList idList) : m_ids(ids), m_idList(std::move(idList))
     {
         for (const QString& id : m_idList) {
             m_ids.insert(id);
-        }
-        for (const lodex::LodexObject* record : m_recordList) {
-            m_records.insert(record);
         }
     }
     ~ApplyingScope()
@@ -244,18 +258,13 @@ public:
         for (const QString& id : m_idList) {
             m_ids.remove(id);
         }
-        for (const lodex::LodexObject* record : m_recordList) {
-            m_records.remove(record);
-        }
     }
     ApplyingScope(const ApplyingScope&) = delete;
     ApplyingScope& operator=(const ApplyingScope&) = delete;
 
 private:
     QSet<QString>& m_ids;
-    QSet<const lodex::LodexObject*>& m_records;
     QStringList m_idList;
-    std::vector<const lodex::LodexObject*> m_recordList;
 };
 
 } // namespace
@@ -361,7 +370,7 @@ QCoro::Task<void> SyncService::adoptVersion(const QString& type, const QString& 
         }
         auto updated = std::make_shared<std::remove_cvref_t<decltype(*local)>>(*local);
         updated->version = version;
-        return box.put(id, updated);
+        return putFromServer(box, type, std::move(updated));
     };
     std::optional<QCoro::Task<void>> write;
     if (type == kTypeTag) {
@@ -374,6 +383,69 @@ QCoro::Task<void> SyncService::adoptVersion(const QString& type, const QString& 
     if (write) {
         co_await std::move(*write);
     }
+}
+
+void SyncService::noteServerWrite(const QString& type, const QString& id,
+                                  std::shared_ptr<const lodex::LodexObject> record)
+{
+    m_serverWrites[queueKey(type, id)].append(std::move(record));
+}
+
+bool SyncService::takeServerWrite(const QString& type, const QString& id, const lodex::LodexObject* record)
+{
+    const auto it = m_serverWrites.find(queueKey(type, id));
+    if (it == m_serverWrites.end() || !record) {
+        return false;
+    }
+    QList<std::shared_ptr<const lodex::LodexObject>>& written = *it;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i].get() == record) {
+            // Events come in write order: the server writes noted before
+            // this one were refused or replaced unseen.
+            written.remove(0, i + 1);
+            if (written.isEmpty()) {
+                m_serverWrites.erase(it);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename Model>
+QCoro::Task<void> SyncService::putFromServer(lodex::Box<Model>& box, const QString& type, std::shared_ptr<Model> record)
+{
+    const QString id = record->id;
+    noteServerWrite(type, id, record);
+    co_await box.put(id, std::move(record));
+}
+
+template <typename Model>
+QCoro::Task<void> SyncService::dropVersions(lodex::Box<Model>& box, const QString& type)
+{
+    std::vector<std::pair<lodex::Key, std::shared_ptr<Model>>> batch;
+    for (const auto& [key, record] : box.toMap()) {
+        if (record && record->version) {
+            auto copy = std::make_shared<Model>(*record);
+            copy->version = std::nullopt;
+            noteServerWrite(type, key.toString(), copy);
+            batch.emplace_back(key, std::move(copy));
+        }
+    }
+    if (!batch.empty()) {
+        co_await box.putAll(std::move(batch));
+    }
+}
+
+bool SyncService::isKept(const QString& type, const QString& id) const
+{
+    return std::any_of(m_keptConflicts.cbegin(), m_keptConflicts.cend(),
+                       [&](const SyncConflict& kept) { return kept.type == type && kept.id == id; });
+}
+
+bool SyncService::isHeldInConflict(const QString& type, const QString& id) const
+{
+    return m_conflictKeys.contains(queueKey(type, id)) || isKept(type, id);
 }
 
 QCoro::Task<void> SyncService::resolveAccountChange(bool keepLocalData)
@@ -408,6 +480,18 @@ QCoro::Task<void> SyncService::resolveAccountChange(bool keepLocalData)
             auto forgetting = m_storage.remove(SecureStorage::kLastSyncAt);
             co_await forgetting;
             m_dataApplied.add(std::monostate{});
+        }
+        if (keepLocalData) {
+            // The version numbers are the old account's: kept, they would
+            // hide this account's updates and overwrite them unasked. The
+            // records go to this account as new ones.
+            co_await dropVersions(m_boxes.tags, kTypeTag);
+            co_await dropVersions(m_boxes.activities, kTypeActivity);
+            co_await dropVersions(m_boxes.knowledge, kTypeKnowledge);
+            if (!self) {
+                co_return;
+            }
+            m_keptConflicts.clear();
         }
         co_await m_storage.write(kDataAccountKey, *account);
     } catch (const std::exception& e) {
@@ -471,6 +555,23 @@ QCoro::Task<void> SyncService::init()
         }
     }
     rebuildQueueIndex();
+    QPointer<SyncService> self(this);
+    if (const std::optional<QString> unqueued = co_await m_storage.read(kUnqueuedKey); self && unqueued) {
+        const Json list = Json::parse(unqueued->toStdString(), nullptr, false);
+        if (list.is_array()) {
+            for (const Json& pair : list) {
+                if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string()) {
+                    const QString type = QString::fromStdString(pair[0].get<std::string>());
+                    const QString id = QString::fromStdString(pair[1].get<std::string>());
+                    m_unqueued.insert(queueKey(type, id), {type, id});
+                }
+            }
+        }
+        retryUnqueued();
+    }
+    if (!self) {
+        co_return;
+    }
     if (m_subscriptions.empty()) {
         watchBox(kTypeActivity, m_boxes.activities.watch());
         watchBox(kTypeKnowledge, m_boxes.knowledge.watch());
@@ -491,12 +592,13 @@ void SyncService::watchBox(const QString& type, lodex::Stream<lodex::BoxEvent> e
             return;
         }
         const QString id = event.key.toString();
-        // Only the records being written from the server stay out of the
-        // queue; the user's own edits made meanwhile are queued, also those
-        // of a record the server's write is still on its way for.
-        if (applyingSet(type).contains(id) && m_applyingRecords.contains(event.value.lodexObject().get())) {
+        // Only the records written from the server stay out of the queue;
+        // the user's own edits are queued, also those made while the
+        // server's write of the same record was on its way.
+        if (takeServerWrite(type, id, event.value.lodexObject().get())) {
             return;
         }
+        m_forcedOnly.remove(queueKey(type, id));
         addToSyncQueue(type, id);
         scheduleAutoSync();
     }));
@@ -571,16 +673,98 @@ std::shared_ptr<SyncQueueEntry> SyncService::makeQueueEntry(const QString& type,
 
 void SyncService::addToSyncQueue(const QString& type, const QString& entityId)
 {
+    // A write that succeeds may mean the disk has room again.
+    retryUnqueued();
+    putQueueEntry(type, entityId, false);
+}
+
+void SyncService::putQueueEntry(const QString& type, const QString& entityId, bool retry)
+{
     auto entry = makeQueueEntry(type, entityId);
     const QString key = entry->id;
-    // The index changes at once; the write is not waited for.
-    [](lodex::Box<SyncQueueEntry> box, QString k, std::shared_ptr<SyncQueueEntry> e, Logger logger) -> QCoro::Task<void> {
+    if (retry) {
+        ++m_retriesInFlight;
+    }
+    // The index changes at once; the write is not waited for, but its
+    // failure is remembered, or the change would never be sent.
+    [](QPointer<SyncService> self, lodex::Box<SyncQueueEntry> box, QString k, std::shared_ptr<SyncQueueEntry> e,
+       QString type, QString id, bool retry, Logger logger) -> QCoro::Task<void> {
+        std::optional<std::runtime_error> failure;
         try {
             co_await box.put(k, e);
         } catch (const std::exception& error) {
-            logger.warning(QStringLiteral("Failed to queue a change"), error);
+            failure.emplace(error.what());
         }
-    }(m_boxes.queue, key, std::move(entry), m_logger);
+        if (!self) {
+            if (failure) {
+                logger.warning(QStringLiteral("Failed to queue a change"), *failure);
+            }
+            co_return;
+        }
+        if (retry) {
+            --self->m_retriesInFlight;
+        }
+        if (failure) {
+            self->queueWriteFailed(type, id, *failure);
+        } else {
+            self->queueWriteSucceeded(type, id);
+        }
+    }(QPointer<SyncService>(this), m_boxes.queue, key, std::move(entry), type, entityId, retry, m_logger);
+}
+
+void SyncService::queueWriteFailed(const QString& type, const QString& entityId, const std::exception& error)
+{
+    m_logger.warning(QStringLiteral("Failed to queue a change of %1 %2").arg(type, entityId), error);
+    m_unqueued.insert(queueKey(type, entityId), {type, entityId});
+    storeUnqueued();
+    if (!m_diskFullTold) {
+        m_diskFullTold = true;
+        reportFailure(FailureKind::DiskFull, kDiskFullMessage);
+    }
+}
+
+void SyncService::queueWriteSucceeded(const QString& type, const QString& entityId)
+{
+    if (m_unqueued.remove(queueKey(type, entityId)) == 0) {
+        return;
+    }
+    if (m_unqueued.isEmpty()) {
+        m_diskFullTold = false;
+    }
+    storeUnqueued();
+}
+
+void SyncService::retryUnqueued()
+{
+    // One round at a time: while the disk stays full, every write would
+    // otherwise try all of them again.
+    if (m_unqueued.isEmpty() || m_retriesInFlight > 0) {
+        return;
+    }
+    const auto pending = m_unqueued.values();
+    for (const auto& [type, id] : pending) {
+        putQueueEntry(type, id, true);
+    }
+}
+
+void SyncService::storeUnqueued()
+{
+    Json list = Json::array();
+    for (const auto& [type, id] : std::as_const(m_unqueued)) {
+        list.push_back(Json::array({type.toStdString(), id.toStdString()}));
+    }
+    // Kept outside the boxes, which may be what cannot be written.
+    [](SecureStorage& storage, bool empty, QString text, Logger logger) -> QCoro::Task<void> {
+        try {
+            if (empty) {
+                co_await storage.remove(kUnqueuedKey);
+            } else {
+                co_await storage.write(kUnqueuedKey, text);
+            }
+        } catch (const std::exception& error) {
+            logger.warning(QStringLiteral("Failed to remember the changes not queued"), error);
+        }
+    }(m_storage, m_unqueued.isEmpty(), QString::fromStdString(list.dump()), m_logger);
 }
 
 void SyncService::queueEverything()
@@ -588,6 +772,9 @@ void SyncService::queueEverything()
     std::vector<std::pair<lodex::Key, std::shared_ptr<SyncQueueEntry>>> batch;
     QHash<QString, std::size_t> positions;
     auto add = [&](const QString& type, const QString& id) {
+        if (!isQueued(type, id)) {
+            m_forcedOnly.insert(queueKey(type, id));
+        }
         auto entry = makeQueueEntry(type, id);
         const QString key = entry->id;
         if (const auto p = positions.constFind(key); p != positions.constEnd()) {
@@ -609,13 +796,24 @@ void SyncService::queueEverything()
     if (batch.empty()) {
         return;
     }
-    [](lodex::Box<SyncQueueEntry> box, auto entries, Logger logger) -> QCoro::Task<void> {
+    [](QPointer<SyncService> self, lodex::Box<SyncQueueEntry> box, auto entries, Logger logger) -> QCoro::Task<void> {
+        std::optional<std::runtime_error> failure;
         try {
             co_await box.putAll(entries);
         } catch (const std::exception& error) {
-            logger.warning(QStringLiteral("Failed to queue a change"), error);
+            failure.emplace(error.what());
         }
-    }(m_boxes.queue, std::move(batch), m_logger);
+        if (!failure) {
+            co_return;
+        }
+        if (!self) {
+            logger.warning(QStringLiteral("Failed to queue a change"), *failure);
+            co_return;
+        }
+        for (const auto& [key, entry] : entries) {
+            self->queueWriteFailed(entry->type, entry->entityId, *failure);
+        }
+    }(QPointer<SyncService>(this), m_boxes.queue, std::move(batch), m_logger);
 }
 
 QCoro::Task<bool> SyncService::isSyncEnabled()
@@ -723,6 +921,11 @@ SyncService::LocalChanges SyncService::prepareLocalChanges() const
             continue;
         }
         seen.insert(queueKey(entry->type, entry->entityId));
+        if (isKept(entry->type, entry->entityId)) {
+            // Waits for the user's choice; sent again, it would only be
+            // refused again.
+            continue;
+        }
         if (entry->type == kTypeTag) {
             tagIds.append(entry->entityId);
         } else if (entry->type == kTypeActivity) {
@@ -791,8 +994,16 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
             } else if (!id.isEmpty()) {
                 local = box.get(id);
             }
-            if (m_conflictKeys.contains(queueKey(type, id))) {
-                // Reported in conflict: the local version stays until the user chooses.
+            if (isHeldInConflict(type, id)) {
+                // In conflict: the local version stays until the user
+                // chooses, and the choice is offered with the server's
+                // latest copy.
+                for (SyncConflict& kept : m_keptConflicts) {
+                    if (kept.type == type && kept.id == id
+                        && wireVersion(element).value_or(0) >= wireVersion(kept.server).value_or(0)) {
+                        kept.server = element;
+                    }
+                }
                 continue;
             }
             if (skipIfLocalNewer && local && !wireDeleted(element) && local->version) {
@@ -837,12 +1048,10 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
     if (batch.empty()) {
         co_return;
     }
-    std::vector<const lodex::LodexObject*> records;
-    records.reserve(batch.size());
     for (const auto& [key, model] : batch) {
-        records.push_back(model.get());
+        noteServerWrite(type, key.toString(), model);
     }
-    ApplyingScope scope(applyingSet(type), m_applyingRecords, std::move(ids), std::move(records));
+    ApplyingScope scope(applyingSet(type), std::move(ids));
     // A record the store cannot hold (an over-long id, a number past 2^53)
     // is skipped like a malformed one instead of failing the whole reply.
     auto write = box.putAllStorable(batch);
@@ -850,6 +1059,9 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
     for (const auto& entry : refused) {
         m_logger.warning(QStringLiteral("Skipping %1 record %2 the store cannot hold: %3")
                              .arg(type, entry.key.toString().left(64), entry.reason));
+        if (const auto slot = slotOf.constFind(entry.key.toString()); slot != slotOf.constEnd()) {
+            takeServerWrite(type, entry.key.toString(), batch[*slot].second.get());
+        }
     }
 }
 
@@ -885,8 +1097,10 @@ QCoro::Task<void> SyncService::clearProcessedQueueEntries(const LocalChanges& lo
         // An entry touched again while the request was out holds a change the
         // server has not seen: it stays for the next synchronisation, and so
         // does the change of a record in conflict.
-        if (m_boxes.queue.get(key) == snapshot
-            && !(snapshot && m_conflictKeys.contains(queueKey(snapshot->type, snapshot->entityId)))) {
+        if (m_boxes.queue.get(key) == snapshot && !(snapshot && isHeldInConflict(snapshot->type, snapshot->entityId))) {
+            if (snapshot) {
+                m_forcedOnly.remove(queueKey(snapshot->type, snapshot->entityId));
+            }
             keys.emplace_back(key);
             // At once, not when the deletion events arrive: the purge that
             // follows asks whether a deletion is still queued.
@@ -985,6 +1199,8 @@ QCoro::Task<void> SyncService::syncAll(bool force)
     }
     const QDateTime start = m_clock.now();
     bool succeeded = false;
+    // Changes whose queue write failed go with this one if the disk has room.
+    retryUnqueued();
     try {
         const QString deviceId = co_await m_auth.getDeviceId();
         if (!self) {
@@ -999,23 +1215,45 @@ QCoro::Task<void> SyncService::syncAll(bool force)
         if (!self) {
             co_return;
         }
-        const SyncAllReply reply = syncAllReplyOf(result);
+        SyncAllReply reply = syncAllReplyOf(result);
         checkCursor(reply);
+        for (const QString& why : std::as_const(reply.skippedConflicts)) {
+            m_logger.warning(QStringLiteral("Skipping a malformed conflict: ") + why);
+        }
+        if (!reply.data) {
+            throw std::runtime_error("Sync reply has no data object");
+        }
         // The records in conflict keep their local versions and queue entries
         // until the user has chosen; the rest of the reply is applied, so the
         // versions the server gave the other records are not reported as
-        // conflicts next time.
+        // conflicts next time. A conflict on a record this device did not
+        // change (sent only by a forced synchronisation) or whose two copies
+        // agree is no choice: the server's copy is taken.
         m_conflictKeys.clear();
-        for (const SyncConflict& conflict : reply.conflicts) {
-            m_conflictKeys.insert(queueKey(conflict.type, conflict.id));
+        QList<SyncConflict> conflicts;
+        for (const SyncConflict& conflict : std::as_const(reply.conflicts)) {
+            const QString key = queueKey(conflict.type, conflict.id);
+            if (m_forcedOnly.contains(key) || sameRecord(conflict.local, conflict.server)) {
+                const auto list = conflict.type == kTypeTag        ? "tags"
+                                  : conflict.type == kTypeActivity ? "activities"
+                                  : conflict.type == kTypeKnowledge ? "knowledge"
+                                                                    : nullptr;
+                if (list) {
+                    Json& target = (*reply.data)[list];
+                    if (!target.is_array()) {
+                        target = Json::array();
+                    }
+                    target.push_back(conflict.server);
+                }
+                continue;
+            }
+            m_conflictKeys.insert(key);
+            conflicts.append(conflict);
         }
         if (!reply.conflicts.isEmpty()) {
             m_logger.warning(QStringLiteral("Sync conflicts detected: %1").arg(reply.conflicts.size()));
         }
         {
-            if (!reply.data) {
-                throw std::runtime_error("Sync reply has no data object");
-            }
             m_sentForms.clear();
             for (const auto& [listKey, type] : {std::pair{"tags", kTypeTag}, std::pair{"activities", kTypeActivity},
                                                 std::pair{"knowledge", kTypeKnowledge}}) {
@@ -1062,17 +1300,24 @@ QCoro::Task<void> SyncService::syncAll(bool force)
             m_dataApplied.add(std::monostate{});
             succeeded = true;
             Q_EMIT syncSucceeded();
-            if (reply.conflicts.isEmpty()) {
+            // Kept until resolved, whoever hears of them: not sent again
+            // meanwhile, and each offered once.
+            bool added = false;
+            for (const SyncConflict& conflict : std::as_const(conflicts)) {
+                forgetKeptConflict(conflict);
+                m_keptConflicts.append(conflict);
+                added = true;
+            }
+            if (conflicts.isEmpty()) {
                 if (onSyncComplete) {
                     onSyncComplete();
                 }
             } else if (onConflicts) {
                 // After the writes, so a resolution started from here runs.
-                onConflicts(reply.conflicts);
-            } else {
-                m_keptConflicts = reply.conflicts;
-                m_logger.warning(QStringLiteral("Keeping %1 conflict(s) for the user").arg(reply.conflicts.size()));
-                Q_EMIT conflictsKept(static_cast<int>(reply.conflicts.size()));
+                onConflicts(conflicts);
+            } else if (added) {
+                m_logger.warning(QStringLiteral("Keeping %1 conflict(s) for the user").arg(conflicts.size()));
+                Q_EMIT conflictsKept(static_cast<int>(m_keptConflicts.size()));
             }
         }
     } catch (const std::exception& e) {
@@ -1091,6 +1336,7 @@ void SyncService::endSync(bool succeeded)
     m_lastSyncTimeMs = m_clock.steadyMs();
     m_autoSyncTimer->stop();
     setSyncing(false);
+    catchUpIfDropped();
     if (m_pendingWsData) {
         Json data = std::move(*m_pendingWsData);
         m_pendingWsData.reset();
@@ -1102,7 +1348,7 @@ void SyncService::endSync(bool succeeded)
     bool moreToSend = false;
     if (succeeded) {
         for (const auto& [key, entry] : m_boxes.queue.toMap()) {
-            if (entry && !m_conflictKeys.contains(queueKey(entry->type, entry->entityId))) {
+            if (entry && !isHeldInConflict(entry->type, entry->entityId)) {
                 moreToSend = true;
                 break;
             }
@@ -1110,6 +1356,14 @@ void SyncService::endSync(bool succeeded)
     }
     m_conflictKeys.clear();
     if (moreToSend) {
+        scheduleAutoSync();
+    }
+}
+
+void SyncService::catchUpIfDropped()
+{
+    if (m_catchUpNeeded && !m_isSyncing && !m_isApplying) {
+        m_catchUpNeeded = false;
         scheduleAutoSync();
     }
 }
@@ -1126,6 +1380,8 @@ QCoro::Task<void> SyncService::handleIncomingWsData(Json data)
         co_return;
     }
     if (m_isApplying) {
+        // Dropped: what it carried is fetched once the running apply ends.
+        m_catchUpNeeded = true;
         co_return;
     }
     try {
@@ -1144,6 +1400,9 @@ QCoro::Task<void> SyncService::handleIncomingWsData(Json data)
             m_logger.error(QStringLiteral("Failed to apply WS data_update"), e,
                            QStringLiteral("SyncService::handleIncomingWsData"));
         }
+    }
+    if (self) {
+        catchUpIfDropped();
     }
 }
 
@@ -1210,6 +1469,7 @@ QCoro::Task<void> SyncService::pullFromServer()
         reportFailure(failureKindOf(e), userMessage(QStringLiteral("Ошибка загрузки"), e));
     }
     setSyncing(false);
+    catchUpIfDropped();
 }
 
 QCoro::Task<void> SyncService::resolveConflict(SyncConflict conflict, bool useLocal)
@@ -1217,6 +1477,21 @@ QCoro::Task<void> SyncService::resolveConflict(SyncConflict conflict, bool useLo
     QPointer<SyncService> self(this);
     try {
         if (useLocal) {
+            // What this device holds now, which may be newer than the copy
+            // the conflict was reported with.
+            if (conflict.type == kTypeTag) {
+                if (const auto local = m_boxes.tags.get(conflict.id)) {
+                    conflict.local = toWire(*local);
+                }
+            } else if (conflict.type == kTypeActivity) {
+                if (const auto local = m_boxes.activities.get(conflict.id)) {
+                    conflict.local = toWire(*local);
+                }
+            } else if (conflict.type == kTypeKnowledge) {
+                if (const auto local = m_boxes.knowledge.get(conflict.id)) {
+                    conflict.local = toWire(*local);
+                }
+            }
             HttpResult result = co_await m_http.post(QStringLiteral("/sync/resolve-conflict"),
                                                      conflict.resolveWithLocalRequest());
             if (!result.ok()) {
@@ -1233,16 +1508,15 @@ QCoro::Task<void> SyncService::resolveConflict(SyncConflict conflict, bool useLo
                 co_await adoptVersion(conflict.type, conflict.id, *version);
             }
         } else if (conflict.type == kTypeTag) {
-            auto model = tagFromWire(conflict.server, m_clock, nullptr, false);
-            co_await m_boxes.tags.put(model->id, model);
+            co_await putFromServer(m_boxes.tags, kTypeTag, tagFromWire(conflict.server, m_clock, nullptr, false));
         } else if (conflict.type == kTypeActivity) {
             const auto local = m_boxes.activities.get(wireId(conflict.server));
-            auto model = activityFromWire(conflict.server, m_clock, local, false);
-            co_await m_boxes.activities.put(model->id, model);
+            co_await putFromServer(m_boxes.activities, kTypeActivity,
+                                   activityFromWire(conflict.server, m_clock, local, false));
         } else if (conflict.type == kTypeKnowledge) {
             const auto local = m_boxes.knowledge.get(wireId(conflict.server));
-            auto model = knowledgeFromWire(conflict.server, m_clock, local, false);
-            co_await m_boxes.knowledge.put(model->id, model);
+            co_await putFromServer(m_boxes.knowledge, kTypeKnowledge,
+                                   knowledgeFromWire(conflict.server, m_clock, local, false));
         }
         if (!self) {
             co_return;

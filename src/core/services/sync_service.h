@@ -59,9 +59,13 @@ public:
     // The account the local records were last synchronised with. Not among
     // the keys a sign-out deletes: it must outlive the account's session.
     static inline const QString kDataAccountKey = QStringLiteral("sync_data_account");
+    // The records whose queue entry could not be written, as a JSON list of
+    // [type, id] pairs: queued again at the next start.
+    static inline const QString kUnqueuedKey = QStringLiteral("sync_unqueued");
+    static inline const QString kDiskFullMessage = QStringLiteral("Недостаточно места на диске");
 
     // Why a synchronisation failed, for messages that say it once per kind.
-    enum class FailureKind { Offline, Network, Server, Other };
+    enum class FailureKind { Offline, Network, Server, Other, DiskFull };
     Q_ENUM(FailureKind)
 
     struct Boxes {
@@ -110,8 +114,9 @@ public:
     // The question was put off: the next refused synchronisation asks again.
     void deferAccountChoice() { m_accountChoicePending = false; }
 
-    // Conflicts reported while nobody had set onConflicts, as last reported;
-    // their local versions and queue entries are kept until resolved.
+    // Conflicts on records this device changed, until resolved: their local
+    // versions and queue entries are kept, they are not sent again, and
+    // the server's later copies of them wait here instead of being applied.
     const QList<SyncConflict>& keptConflicts() const { return m_keptConflicts; }
 
     lodex::Stream<std::monostate> dataApplied() const { return m_dataApplied.stream(); }
@@ -122,6 +127,8 @@ public:
     bool isAutoSyncArmed() const;
     bool isGuardRetryArmed() const;
     bool hasPendingWsData() const { return m_pendingWsData.has_value(); }
+    // Records whose queue entry could not be written yet.
+    int unqueuedCount() const { return static_cast<int>(m_unqueued.size()); }
     // The ids of type "activity", "knowledge" or "tag" being written from the server.
     const QSet<QString>& applyingIds(const QString& type) const;
 
@@ -167,6 +174,23 @@ private:
     void forgetKeptConflict(const SyncConflict& conflict);
     QCoro::Task<void> adoptVersion(const QString& type, const QString& id, qint64 version);
     void addToSyncQueue(const QString& type, const QString& entityId);
+    void putQueueEntry(const QString& type, const QString& entityId, bool retry);
+    void queueWriteFailed(const QString& type, const QString& entityId, const std::exception& error);
+    void queueWriteSucceeded(const QString& type, const QString& entityId);
+    void retryUnqueued();
+    void storeUnqueued();
+    // The one rule that keeps server data out of the queue: every record
+    // written from the server is noted here before its write, and its change
+    // event, whenever it comes, is recognised by the very object written.
+    void noteServerWrite(const QString& type, const QString& id, std::shared_ptr<const lodex::LodexObject> record);
+    bool takeServerWrite(const QString& type, const QString& id, const lodex::LodexObject* record);
+    template <typename Model>
+    QCoro::Task<void> putFromServer(lodex::Box<Model>& box, const QString& type, std::shared_ptr<Model> record);
+    template <typename Model>
+    QCoro::Task<void> dropVersions(lodex::Box<Model>& box, const QString& type);
+    bool isKept(const QString& type, const QString& id) const;
+    // Held back from this reply's writes: in conflict now, or kept.
+    bool isHeldInConflict(const QString& type, const QString& id) const;
     std::shared_ptr<SyncQueueEntry> makeQueueEntry(const QString& type, const QString& entityId);
     QCoro::Task<void> clearProcessedQueueEntries(const LocalChanges& local);
     QCoro::Task<void> purgeLocalDeleted();
@@ -178,6 +202,7 @@ private:
     void forgetQueueKey(const QString& key);
     void watchBox(const QString& type, lodex::Stream<lodex::BoxEvent> events);
     void endSync(bool succeeded);
+    void catchUpIfDropped();
     void markApplied();
     bool guardActive(qint64* remainingMs) const;
     int scaled(std::chrono::milliseconds interval) const;
@@ -217,7 +242,19 @@ private:
     QSet<QString> m_applyingTagIds;
     QSet<QString> m_applyingActivityIds;
     QSet<QString> m_applyingKnowledgeIds;
-    QSet<const lodex::LodexObject*> m_applyingRecords; // the very objects written from the server
+    // (type, id) → the records written from the server whose change events
+    // have not been seen yet, oldest first.
+    QHash<QString, QList<std::shared_ptr<const lodex::LodexObject>>> m_serverWrites;
+    // (type, id) of records queued only by a forced synchronisation, with no
+    // edit of this device behind them: a conflict on them is the server's.
+    QSet<QString> m_forcedOnly;
+    // (type, id) → (type, id) of records whose queue write failed.
+    QHash<QString, std::pair<QString, QString>> m_unqueued;
+    int m_retriesInFlight = 0;
+    bool m_diskFullTold = false;
+    // A "data_update" was dropped while data was applied: a synchronisation
+    // catches up once the apply ends.
+    bool m_catchUpNeeded = false;
     std::optional<Json> m_pendingWsData;
     QList<SyncConflict> m_keptConflicts;
     // Queue keys of the records the running synchronisation found in conflict.

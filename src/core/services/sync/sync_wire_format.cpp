@@ -503,6 +503,10 @@ SyncWireFormat::Json SyncWireFormat::activityToJson(const WireActivity& wire)
     json["color_value"] = a.colorValue ? Json(str(colorToText(*a.colorValue))) : Json(nullptr);
     json["notification_minutes_before"] = optionalNumber(a.notificationMinutesBefore);
     json["version"] = optionalNumber(wire.version);
+    // Beyond the common form: without them a series would run on for ever,
+    // or on other days, on the other devices.
+    json["repeat_count"] = optionalNumber(a.repeatCount);
+    json["monthly_pattern"] = a.monthlyPattern ? Json(static_cast<int>(*a.monthlyPattern)) : Json(nullptr);
     return json;
 }
 
@@ -521,6 +525,7 @@ SyncWireFormat::Json SyncWireFormat::knowledgeItemToJson(const WireKnowledgeItem
     json["is_deleted"] = wire.isDeleted;
     json["updated_at"] = dateTimeOrNull(k.updatedAt);
     json["version"] = optionalNumber(wire.version);
+    json["is_full_width"] = k.isFullWidth; // beyond the common form
     return json;
 }
 
@@ -597,6 +602,14 @@ ApiResult<WireActivity> SyncWireFormat::activityFromJson(const Json& json)
         }
         a.notificationMinutesBefore = r.optionalInt("notification_minutes_before");
         wire.version = r.optionalInt("version");
+        // A server or an older client that leaves these out keeps the local values.
+        wire.hasRepeatCount = json.contains("repeat_count");
+        a.repeatCount = r.optionalInt("repeat_count");
+        wire.hasMonthlyPattern = json.contains("monthly_pattern");
+        if (const std::optional<int> pattern = r.optionalInt("monthly_pattern");
+            pattern && *pattern >= 0 && *pattern < enumCount<MonthlyPattern>()) {
+            a.monthlyPattern = static_cast<MonthlyPattern>(*pattern);
+        }
         return wire;
     } catch (const WireError& error) {
         return toApiError(error);
@@ -627,7 +640,8 @@ ApiResult<WireKnowledgeItem> SyncWireFormat::knowledgeItemFromJson(const Json& j
         k.updatedAt = r.requiredDateTime("updated_at");
         wire.version = r.optionalInt("version");
         k.categoryId = std::nullopt;
-        k.isFullWidth = false;
+        wire.hasFullWidth = json.contains("is_full_width");
+        k.isFullWidth = r.flag("is_full_width", false);
         return wire;
     } catch (const WireError& error) {
         return toApiError(error);
@@ -715,7 +729,9 @@ ApiResult<SyncAllReply> SyncWireFormat::readSyncAllReply(const Json& body)
         for (const Json& element : *conflicts) {
             ApiResult<SyncConflict> conflict = SyncConflict::fromJson(element);
             if (!conflict.ok()) {
-                return conflict.error();
+                // Costs only itself: the rest of the reply is still applied.
+                reply.skippedConflicts.append(conflict.error().toString());
+                continue;
             }
             reply.conflicts.append(std::move(conflict).value());
         }

@@ -25,6 +25,9 @@ struct WireActivity {
     Activity activity;
     bool isDeleted = false;
     std::optional<int> version;
+    // Whether an incoming form carried "repeat_count" / "monthly_pattern".
+    bool hasRepeatCount = false;
+    bool hasMonthlyPattern = false;
     friend bool operator==(const WireActivity&, const WireActivity&) = default;
 };
 
@@ -32,6 +35,7 @@ struct WireKnowledgeItem {
     KnowledgeItem item;
     bool isDeleted = false;
     std::optional<int> version;
+    bool hasFullWidth = false; // an incoming form carried "is_full_width"
     friend bool operator==(const WireKnowledgeItem&, const WireKnowledgeItem&) = default;
 };
 
@@ -56,6 +60,8 @@ struct SyncChanges {
 // What "/sync/all" answers with status 200.
 struct SyncAllReply {
     QList<SyncConflict> conflicts;
+    // Why each unreadable element of "conflicts" was left out.
+    QStringList skippedConflicts;
     // The "data" object (lists "tags", "activities", "knowledge"), applied
     // element by element by the sync engine; none when the reply has none.
     std::optional<nlohmann::ordered_json> data;

@@ -83,7 +83,14 @@ QCoro::Task<Result<void>> KnowledgeRepositoryImpl::addItem(KnowledgeItem item)
 {
     try {
         const KnowledgeItem stamped = item.copyWith({.updatedAt = m_clock->now()});
-        auto task = write(m_box, item.id, KnowledgeItemModel::fromEntity(stamped));
+        auto record = KnowledgeItemModel::fromEntity(stamped);
+        // The editor adds a new note again on every save of the session that
+        // created it; the version the server gave it meanwhile must stay, or
+        // the next send could not be checked for a conflict.
+        if (const auto stored = m_box.get(item.id)) {
+            record->version = stored->version;
+        }
+        auto task = write(m_box, item.id, std::move(record));
         co_await task;
         co_return Result<void>();
     } catch (const std::exception& e) {

@@ -66,7 +66,15 @@ QVariantList ConflictWalker::rowsOf(bool local) const
     if (!conflict) {
         return rows;
     }
-    for (const Row& row : dataFields(conflict->type, local ? conflict->local : conflict->server, m_tagName)) {
+    const Json& version = local ? conflict->local : conflict->server;
+    const auto deleted = version.is_object() ? version.find("is_deleted") : version.end();
+    if (deleted != version.end() && deleted->is_boolean() && deleted->get<bool>()) {
+        // Said first and plainly: keeping the other copy brings the record back.
+        rows.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("is_deleted")},
+                                {QStringLiteral("label"), QStringLiteral("Состояние")},
+                                {QStringLiteral("value"), local ? kDeletedHere : kDeletedElsewhere}});
+    }
+    for (const Row& row : dataFields(conflict->type, version, m_tagName)) {
         rows.append(QVariantMap{{QStringLiteral("key"), row.key},
                                 {QStringLiteral("label"), row.label},
                                 {QStringLiteral("value"), row.value}});

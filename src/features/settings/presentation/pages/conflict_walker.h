@@ -44,6 +44,8 @@ public:
 
     static inline const QString kFailurePrefix = QStringLiteral("Ошибка разрешения конфликта: ");
     static constexpr int kMaxTextLength = 50;
+    static inline const QString kDeletedElsewhere = QStringLiteral("Удалено на другом устройстве");
+    static inline const QString kDeletedHere = QStringLiteral("Удалено на этом устройстве");
 
     struct Row {
         QString key;
