@@ -10,6 +10,7 @@
 #include "core/utils/text_prefix.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -290,7 +291,10 @@ SyncService::SyncService(Dependencies deps, Boxes boxes, Options options, QObjec
     m_guardTimer->setSingleShot(true);
     connect(m_autoSyncTimer, &QTimer::timeout, this, [this] { syncAll(false); });
     connect(m_guardTimer, &QTimer::timeout, this, [this] {
-        if (!m_isSyncing && !m_isApplying) {
+        if (m_isApplying) {
+            // Not lost: it runs once the apply has ended.
+            m_catchUpNeeded = true;
+        } else if (!m_isSyncing) {
             syncAll(false);
         }
     });
@@ -512,6 +516,12 @@ int SyncService::scaled(std::chrono::milliseconds interval) const
 {
     const double ms = static_cast<double>(interval.count()) * m_options.timeScale;
     return static_cast<int>(std::max(1.0, std::round(ms)));
+}
+
+bool SyncService::isIdle() const
+{
+    return !m_isSyncing && !m_isApplying && !m_autoSyncChecking && m_syncCalls == 0 && !isAutoSyncArmed()
+        && !isGuardRetryArmed() && !m_pendingWsData && !m_catchUpNeeded;
 }
 
 bool SyncService::isAutoSyncArmed() const
@@ -1146,6 +1156,12 @@ QCoro::Task<void> SyncService::syncAll(bool force)
         co_return;
     }
     QPointer<SyncService> self(this);
+    ++m_syncCalls;
+    const auto ended = qScopeGuard([self] {
+        if (self) {
+            --self->m_syncCalls;
+        }
+    });
     if (!isOnline()) {
         m_logger.warning(QStringLiteral("No internet connection"));
         reportFailure(FailureKind::Offline, kOfflineMessage);
@@ -1371,6 +1387,12 @@ void SyncService::catchUpIfDropped()
 QCoro::Task<void> SyncService::handleIncomingWsData(Json data)
 {
     QPointer<SyncService> self(this);
+    ++m_syncCalls;
+    const auto ended = qScopeGuard([self] {
+        if (self) {
+            --self->m_syncCalls;
+        }
+    });
     const bool enabled = co_await isSyncEnabled();
     if (!self || !enabled) {
         co_return;

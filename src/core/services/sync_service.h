@@ -125,6 +125,8 @@ public:
     bool isApplying() const { return m_isApplying; }
     const std::optional<QDateTime>& lastSyncAt() const { return m_lastSyncAt; }
     bool isAutoSyncArmed() const;
+    // Nothing running, armed or about to start.
+    bool isIdle() const;
     bool isGuardRetryArmed() const;
     bool hasPendingWsData() const { return m_pendingWsData.has_value(); }
     // Records whose queue entry could not be written yet.
@@ -232,6 +234,9 @@ private:
     // secure store; changes made meanwhile want one more look after it.
     bool m_autoSyncChecking = false;
     bool m_autoSyncAgain = false;
+    // syncAll and handleIncomingWsData calls not ended, also those still
+    // making their checks.
+    int m_syncCalls = 0;
     // Runs the synchronisation that the guard refused, once the guard ends.
     QTimer* m_guardTimer;
     // The forms posted by the running synchronisation, by queue key, and the
