@@ -183,6 +183,21 @@ TEST(ConflictWalker, AKeyNullOnOneSideShowsOnlyOnTheOther)
     EXPECT_EQ(valuesOf(walker.serverRows()), (QStringList{"Заголовок=Theirs", "Описание=Written elsewhere"}));
 }
 
+// Keeping the other copy of a deleted record brings it back: the dialog
+// says so first, on the side that was deleted.
+TEST(ConflictWalker, ADeletedCopySaysSoFirst)
+{
+    const SyncConflict conflict{"activity", "a1", Json{{"title", "Mine"}, {"is_deleted", false}},
+                                Json{{"title", "Old"}, {"is_deleted", true}}, "version_mismatch"};
+    Resolver resolver;
+    ConflictWalker walker({conflict}, resolver.action());
+    EXPECT_EQ(valuesOf(walker.localRows()), QStringList{"Заголовок=Mine"});
+    EXPECT_EQ(valuesOf(walker.serverRows()), (QStringList{"Состояние=Удалено на другом устройстве", "Заголовок=Old"}));
+    ConflictWalker mirrored({SyncConflict{"activity", "a1", conflict.server, conflict.local, "version_mismatch"}},
+                           resolver.action());
+    EXPECT_EQ(valuesOf(mirrored.localRows()), (QStringList{"Состояние=Удалено на этом устройстве", "Заголовок=Old"}));
+}
+
 TEST(ConflictWalker, EachKindShowsItsFieldsFromTheWireForm)
 {
     Activity activity;
