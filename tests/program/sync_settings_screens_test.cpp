@@ -98,6 +98,8 @@ protected:
         ASSERT_NE(m_window, nullptr);
         ASSERT_EQ(m_root->router()->location(), "/");
         m_window->resize(1000, 760);
+        // Start-up starts the engine's box watchers for every user.
+        QCoro::waitFor(m_locator->get<SyncService>()->init());
         if (syncOn) {
             // What start-up does for a signed-in user with synchronisation on.
             linkSocketToSync(m_locator->ref<WebSocketService>(), m_locator->ref<SyncService>());

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <coroutine>
 #include <stdexcept>
 
 namespace orvane {
@@ -241,6 +242,19 @@ struct ModelTraits<ActivityModel> {
 template <>
 struct ModelTraits<KnowledgeItemModel> {
     static constexpr auto convert = &knowledgeFromWire;
+};
+
+// Resumes after the events posted to the context before it: the change
+// events of the box writes made so far, which a store delivers as posted
+// calls (also those of writes completed inline).
+struct AfterPostedEvents {
+    QObject* context;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const
+    {
+        QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept { }
 };
 
 // Marks the ids of one write from the server as being applied, until the
@@ -565,23 +579,6 @@ QCoro::Task<void> SyncService::init()
         }
     }
     rebuildQueueIndex();
-    QPointer<SyncService> self(this);
-    if (const std::optional<QString> unqueued = co_await m_storage.read(kUnqueuedKey); self && unqueued) {
-        const Json list = Json::parse(unqueued->toStdString(), nullptr, false);
-        if (list.is_array()) {
-            for (const Json& pair : list) {
-                if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string()) {
-                    const QString type = QString::fromStdString(pair[0].get<std::string>());
-                    const QString id = QString::fromStdString(pair[1].get<std::string>());
-                    m_unqueued.insert(queueKey(type, id), {type, id});
-                }
-            }
-        }
-        retryUnqueued();
-    }
-    if (!self) {
-        co_return;
-    }
     if (m_subscriptions.empty()) {
         watchBox(kTypeActivity, m_boxes.activities.watch());
         watchBox(kTypeKnowledge, m_boxes.knowledge.watch());
@@ -593,6 +590,31 @@ QCoro::Task<void> SyncService::init()
             }
         }));
     }
+    // Changes whose queue write failed in the last run. After the watchers
+    // are on: the secure store may be slow or fail.
+    QPointer<SyncService> self(this);
+    std::optional<QString> unqueued;
+    try {
+        unqueued = co_await m_storage.read(kUnqueuedKey);
+    } catch (const std::exception& e) {
+        if (self) {
+            m_logger.warning(QStringLiteral("Failed to read the changes not queued"), e);
+        }
+    }
+    if (!self || !unqueued) {
+        co_return;
+    }
+    const Json list = Json::parse(unqueued->toStdString(), nullptr, false);
+    if (list.is_array()) {
+        for (const Json& pair : list) {
+            if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string()) {
+                const QString type = QString::fromStdString(pair[0].get<std::string>());
+                const QString id = QString::fromStdString(pair[1].get<std::string>());
+                m_unqueued.insert(queueKey(type, id), {type, id});
+            }
+        }
+    }
+    retryUnqueued();
 }
 
 void SyncService::watchBox(const QString& type, lodex::Stream<lodex::BoxEvent> events)
@@ -1080,6 +1102,12 @@ QCoro::Task<void> SyncService::applyServerData(Json data, bool merge, bool skipI
     m_isApplying = true;
     QPointer<SyncService> self(this);
     std::exception_ptr failure;
+    // A user's edit whose change event has not come yet would look unsent-free
+    // and be overwritten: its event is let through first.
+    co_await AfterPostedEvents{this};
+    if (!self) {
+        co_return;
+    }
     try {
         if (!data.is_object()) {
             throw std::runtime_error("Server data is not an object");
