@@ -294,7 +294,7 @@ const Case kCases[] = {
          EXPECT_EQ(t.b->activityTitle("a1"), "Edited on A");
          t.bringOnline(*t.b);
      }},
-    {"SeriesFieldsAndFullWidthArriveOnB", 2,
+    {"SeriesFieldsAndFullWidthArriveOnB", 3,
      [](TwoDeviceFixture& t) {
          auto series = std::make_shared<ActivityModel>(*t.a->boxes.activities.get("a1"));
          series->repeatCount = 10;
