@@ -536,6 +536,8 @@ TEST_F(ActivitiesSectionView, TheNarrowRangeTitleShowsTheWholeRange)
         const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
         for (int step = 0; step < 2; ++step) {
             settle(*view);
+            // The new label wraps, and the column below it moves, at the next polish.
+            ASSERT_TRUE(test::polished(*view));
             const QString range = days->rangeLabel();
             SCOPED_TRACE(qPrintable(range));
             EXPECT_TRUE(range.endsWith(QString::number(days->startDay().date().addDays(6).year())));

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 
@@ -41,6 +42,14 @@ inline bool nextFrame(QQuickWindow& window)
     QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
     window.update();
     return frames.wait(5000);
+}
+
+// Every layout pass the window has pending has run: positioners, layouts
+// and wrapped texts place their items while the window polishes, and a
+// change seen by a test is placed only at the next polish.
+inline bool polished(QQuickWindow& window)
+{
+    return QQuickTest::qWaitForPolish(&window, 5000);
 }
 
 } // namespace orvane::test

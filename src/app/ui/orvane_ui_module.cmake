@@ -241,4 +241,21 @@ if(ORVANE_SANITIZE)
   # text changes from run to run, so no compiler cache could keep it. The
   # release program keeps the compiled functions.
   set_property(TARGET orvane_ui APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  # Each file's byte code is then an array in a namespace of its own behind
+  # one heavy private header, which took nearly all of its compile time.
+  # Compiled some twenty-five to an object, the header is read a few times
+  # instead of once per QML file.
+  get_target_property(_orvane_ui_sources orvane_ui SOURCES)
+  list(FILTER _orvane_ui_sources INCLUDE REGEX "/\\.rcc/qmlcache/orvane_ui_.+_(qml|js|mjs)\\.cpp$")
+  list(LENGTH _orvane_ui_sources _orvane_ui_compiled)
+  if(_orvane_ui_compiled EQUAL 0)
+    message(FATAL_ERROR "orvane_ui: no compiled QML sources found to group")
+  endif()
+  set(_orvane_ui_index 0)
+  foreach(_source IN LISTS _orvane_ui_sources)
+    math(EXPR _orvane_ui_group "${_orvane_ui_index} / 25")
+    set_source_files_properties("${_source}" PROPERTIES UNITY_GROUP "qml_bytecode_${_orvane_ui_group}")
+    math(EXPR _orvane_ui_index "${_orvane_ui_index} + 1")
+  endforeach()
+  set_target_properties(orvane_ui PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endif()
