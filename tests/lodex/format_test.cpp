@@ -396,6 +396,8 @@ TEST(LodexFormat, RejectsWhatTheFormatCannotHoldBeforeWriting)
         {"integer above 2^53", Frame("k", Value(std::int64_t{9007199254740993LL}))},
         {"integer below -2^53", Frame("k", Value::intList({-9007199254740993LL}))},
         {"unpaired surrogate", Frame("k", Value(QString(QChar(0xD800))))},
+        {"unpaired surrogate in a long text", Frame("k", Value(QString(5000, QChar(0x0436)) + QChar(0xD800)))},
+        {"string key with an unpaired surrogate", Frame(QString(QChar(0xDC00)) + QStringLiteral("key"), 1)},
         {"over-long integer digits", Frame("k", Value::object(BigInt::parse(QString(256, QLatin1Char('9')))))},
         {"over-long box name", Frame("k", Value::lodexList(std::make_shared<LodexListImpl>(longBox)))},
         {"box name beyond one byte per character",
@@ -521,13 +523,26 @@ TEST(LodexFormat, Utf8CheckBySixteenBytesAgreesWithTheWalk)
     EXPECT_EQ(accepted, 4 * (30 * 64 * 2 + (14 * 64 + 32 + 32) * 2 + (48 + 3 * 64 + 16) * 2));
     std::mt19937 random(7);
     const QByteArray mixed = QStringLiteral("Заметка о встрече: 10 € и \U0001F600, итог — ок.").toUtf8();
+    // Long runs of Cyrillic and ASCII, which decoding takes sixteen bytes at a time.
+    const QByteArray runs = QStringLiteral("Описание задачи, похожей на настоящую #12 plain ascii words here, "
+                                           "и снова по-русски до конца строки")
+                                .toUtf8();
     for (int round = 0; round < 20000; ++round) {
-        QByteArray text = mixed.left(static_cast<qsizetype>(random() % (mixed.size() + 1)));
+        const QByteArray& source = round % 2 == 0 ? mixed : runs;
+        QByteArray text = source.left(static_cast<qsizetype>(random() % (source.size() + 1)));
         for (int damage = static_cast<int>(random() % 3); damage > 0 && !text.isEmpty(); --damage) {
             text[static_cast<qsizetype>(random() % text.size())] = static_cast<char>(random() % 256);
         }
-        ASSERT_TRUE(agree(reinterpret_cast<const std::uint8_t*>(text.constData()), static_cast<std::size_t>(text.size())))
-            << text.toHex().constData();
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.constData());
+        const auto size = static_cast<std::size_t>(text.size());
+        ASSERT_TRUE(agree(bytes, size)) << text.toHex().constData();
+        // Decoding takes what the walk takes, into what Qt reads.
+        QString out;
+        const bool decoded = utf8::decode(bytes, size, out);
+        ASSERT_EQ(decoded, utf8::isValidByWalk(bytes, size)) << text.toHex().constData();
+        if (decoded) {
+            ASSERT_EQ(out, QString::fromUtf8(text)) << text.toHex().constData();
+        }
     }
 }
 
@@ -538,7 +553,8 @@ TEST(LodexFormat, Utf8AgreesWithQtOverMixedTextAndRefusesUnpairedSurrogates)
     std::mt19937 random(42);
     const std::vector<QString> pieces{QStringLiteral("a"), QStringLiteral("Z9"), QStringLiteral("ж"),
                                       QStringLiteral("€"), QString::fromUtf8("\xf0\x9f\x98\x80"), QStringLiteral(" "),
-                                      QStringLiteral("\u0080ж\u07ffя")};
+                                      QStringLiteral("\u0080ж\u07ffя"),
+                                      QStringLiteral("Задача номер 12345 "), QStringLiteral("sixteen or more units")};
     for (int round = 0; round < 2000; ++round) {
         QString text;
         const int parts = static_cast<int>(random() % 24);
@@ -550,6 +566,10 @@ TEST(LodexFormat, Utf8AgreesWithQtOverMixedTextAndRefusesUnpairedSurrogates)
         QByteArray out(expected.size(), Qt::Uninitialized);
         utf8::encode(text, reinterpret_cast<std::uint8_t*>(out.data()));
         ASSERT_EQ(out, expected) << qPrintable(text);
+        // The one pass into room for three bytes a unit.
+        QByteArray room(3 * text.size(), Qt::Uninitialized);
+        const auto written = utf8::encodeChecked(text, reinterpret_cast<std::uint8_t*>(room.data()));
+        ASSERT_EQ(room.left(static_cast<qsizetype>(written)), expected) << qPrintable(text);
         QString back;
         ASSERT_TRUE(utf8::decode(reinterpret_cast<const std::uint8_t*>(out.constData()),
                                  static_cast<std::size_t>(out.size()), back));
@@ -558,7 +578,11 @@ TEST(LodexFormat, Utf8AgreesWithQtOverMixedTextAndRefusesUnpairedSurrogates)
                                   static_cast<std::size_t>(out.size())));
     }
     for (const QString& broken : {QStringLiteral("abcd") + QChar(0xD800), QString(QChar(0xDC00)) + QStringLiteral("abcdefgh"),
-                                  QStringLiteral("abcdefg") + QChar(0xD83D) + QStringLiteral("x")}) {
+                                  QStringLiteral("abcdefg") + QChar(0xD83D) + QStringLiteral("x"),
+                                  QStringLiteral("Задача номер 12345 ") + QChar(0xDC00) + QStringLiteral("конец строки"),
+                                  QStringLiteral("sixteen units and more") + QChar(0xD800)}) {
         EXPECT_EQ(utf8::encodedLength(broken), -1) << qPrintable(broken);
+        std::vector<std::uint8_t> room(3 * static_cast<std::size_t>(broken.size()));
+        EXPECT_EQ(utf8::encodeChecked(broken, room.data()), -1) << qPrintable(broken);
     }
 }
