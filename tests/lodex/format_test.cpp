@@ -217,6 +217,59 @@ TEST(LodexFormat, DateTimesReadUnderALocalTimeMemoAreTheDirectReads)
     same(readAll(), "no memo");
 }
 
+// Ids repeated over frames, and a record's own id, are read as one shared
+// string; texts alike in length, ends or Latin-1 form still read as written.
+TEST(LodexFormat, RepeatedIdsAndTheKeyReadBackSharedAndExact)
+{
+    std::mt19937 random(11);
+    const auto id = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i) {
+            text += QLatin1Char("0123456789abcdef-"[random() % 17]);
+        }
+        return text;
+    };
+    std::vector<QString> pool;
+    for (const int length : {15, 16, 17, 36, 36, 36, 63, 64, 65}) {
+        const QString base = id(length);
+        QString middle = base;
+        middle[length / 2] = middle[length / 2] == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
+        QString wide = base;
+        wide[length / 2] = QChar(0x00E9); // one unit, two bytes
+        QString sameBytes = base.left(length - 1);
+        sameBytes[length / 2] = QChar(0x00E9); // as many bytes as the base
+        pool.insert(pool.end(), {base, middle, wide, sameBytes});
+    }
+    std::vector<Frame> written;
+    BinaryWriterImpl writer(nullptr);
+    for (int i = 0; i < 600; ++i) {
+        const QString key = id(36);
+        written.emplace_back(key, Value::list({Value(key), Value(pool[random() % pool.size()]),
+                                               Value::stringList({pool[random() % pool.size()], key})}));
+        writer.writeFrame(written.back());
+    }
+    BinaryReaderImpl reader(writer.toBytes(), nullptr);
+    for (const Frame& expected : written) {
+        const auto frame = reader.readFrame();
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->value, expected.value) << qPrintable(expected.key.toString());
+        const auto& fields = frame->value.toList();
+        EXPECT_TRUE(fields[0].toStringValue().isSharedWith(frame->key.stringRef()));
+        EXPECT_TRUE(fields[2].toStringList()[1].isSharedWith(frame->key.stringRef()));
+    }
+    // The same id in two frames, nothing between them.
+    const QString tag = id(36);
+    BinaryWriterImpl pair(nullptr);
+    pair.writeFrame(Frame("a", Value::stringList({tag})));
+    pair.writeFrame(Frame("b", Value::stringList({tag})));
+    BinaryReaderImpl pairReader(pair.toBytes(), nullptr);
+    const auto first = pairReader.readFrame();
+    const auto second = pairReader.readFrame();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->value.toStringList()[0], tag);
+    EXPECT_TRUE(first->value.toStringList()[0].isSharedWith(second->value.toStringList()[0]));
+}
+
 TEST(LodexFormat, MapWithRepeatedKeyKeepsFirstPositionAndLaterValue)
 {
     // {a: 1, b: 2, a: 3}
@@ -527,8 +580,10 @@ TEST(LodexFormat, Utf8CheckBySixteenBytesAgreesWithTheWalk)
     const QByteArray runs = QStringLiteral("Описание задачи, похожей на настоящую #12 plain ascii words here, "
                                            "и снова по-русски до конца строки")
                                 .toUtf8();
-    for (int round = 0; round < 20000; ++round) {
-        const QByteArray& source = round % 2 == 0 ? mixed : runs;
+    const QByteArray longRuns = runs.repeated(6);
+    for (int round = 0; round < 30000; ++round) {
+        // Texts past a few hundred bytes are decoded in place of the stack.
+        const QByteArray& source = round % 3 == 0 ? mixed : (round % 3 == 1 ? runs : longRuns);
         QByteArray text = source.left(static_cast<qsizetype>(random() % (source.size() + 1)));
         for (int damage = static_cast<int>(random() % 3); damage > 0 && !text.isEmpty(); --damage) {
             text[static_cast<qsizetype>(random() % text.size())] = static_cast<char>(random() % 256);

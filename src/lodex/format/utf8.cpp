@@ -345,8 +345,11 @@ std::size_t twoByteWords(const std::uint8_t* data, std::size_t size, char16_t* d
 // Walks the bytes from i on, which follow an ASCII prefix, by the strict
 // rules of decode(); when kWrite, each UTF-16 unit goes to dst, which is
 // moved past them. False on the first malformed sequence.
+// With `padded`, sixteen zero bytes follow the data, so the windows of
+// decodeBelow800 may run past its end: the zeros read as one unit each,
+// which are taken back.
 template <bool kWrite>
-bool walk(const std::uint8_t* data, std::size_t size, std::size_t i, char16_t*& dst)
+bool walk(const std::uint8_t* data, std::size_t size, std::size_t i, char16_t*& dst, bool padded = false)
 {
     const auto put = [&](char16_t unit) {
         if constexpr (kWrite) {
@@ -361,10 +364,11 @@ bool walk(const std::uint8_t* data, std::size_t size, std::size_t i, char16_t*& 
     while (i < size) {
 #ifdef LODEX_UTF8_SSSE3
         if constexpr (kWrite) {
-            if (i >= windowsFrom && size - i >= 16 && hasSsse3()) {
-                i += decodeBelow800(data + i, size - i, dst);
+            if (i >= windowsFrom && (size - i >= 16 || padded) && hasSsse3()) {
+                i += decodeBelow800(data + i, size - i + (padded ? 16 : 0), dst);
                 windowsFrom = i + 16;
                 if (i >= size) {
+                    dst -= i - size;
                     break;
                 }
             }
@@ -449,6 +453,25 @@ bool decode(const std::uint8_t* data, std::size_t size, QString& out)
     const std::size_t i = asciiPrefix(data, size);
     if (i == size) {
         out = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        return true;
+    }
+    // A text of the usual size is decoded on the stack and copied into a
+    // string of its own length: kept in memory, a string cut to its units
+    // would keep room for one a byte.
+    constexpr std::size_t kOnStack = 512;
+    if (size <= kOnStack) {
+        alignas(16) std::uint8_t padded[kOnStack + 16];
+        std::memcpy(padded, data, size);
+        std::memset(padded + size, 0, 16);
+        alignas(16) char16_t units[kOnStack + 48];
+        char16_t* dst = units;
+        for (std::size_t k = 0; k < i; ++k) {
+            *dst++ = padded[k];
+        }
+        if (!walk<true>(padded, size, i, dst, true)) {
+            return false;
+        }
+        out = QString(reinterpret_cast<const QChar*>(units), static_cast<qsizetype>(dst - units));
         return true;
     }
     // UTF-16 never needs more code units than UTF-8 has bytes: decode into a
