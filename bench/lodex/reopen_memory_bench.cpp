@@ -1,5 +1,6 @@
 // Close-and-reopen cycles of one box of 100,000 records: the time of each
-// reopen (the whole file read and every record decoded), and what the
+// reopen (the whole file read and every record decoded), the heap an open
+// box holds a record, and what the
 // process holds after the cycles: resident memory, its peak and its threads.
 // A closed box must give back its records and its I/O thread.
 #include "bench_record.h"
@@ -13,6 +14,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace lodex;
 using namespace lodex::bench;
@@ -37,6 +42,17 @@ double statusField(const char* name)
     return 0;
 }
 
+// The bytes the heap hands out now, small blocks and mapped ones.
+double heapInUse()
+{
+#if defined(__GLIBC__)
+    const auto info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+#else
+    return 0;
+#endif
+}
+
 void BM_CloseReopenCycles(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -57,10 +73,18 @@ void BM_CloseReopenCycles(benchmark::State& state)
     const int cycles = static_cast<int>(state.range(0));
     double firstRss = 0;
     double lastRss = 0;
+    double heapPerRecord = 0;
     for (auto _ : state) {
         for (int cycle = 0; cycle < cycles; ++cycle) {
+            state.PauseTiming();
+            const double heapBefore = heapInUse();
+            state.ResumeTiming();
             auto box = QCoro::waitFor(engine.openBox<BenchRecord>(QStringLiteral("records")));
             benchmark::DoNotOptimize(box.length());
+            state.PauseTiming();
+            // What the open box holds a record: its index, frames and objects.
+            heapPerRecord = (heapInUse() - heapBefore) / kRecords;
+            state.ResumeTiming();
             QCoro::waitFor(box.close());
             QCoreApplication::processEvents();
             state.PauseTiming();
@@ -75,6 +99,7 @@ void BM_CloseReopenCycles(benchmark::State& state)
     state.counters["rss_after_last_MB"] = lastRss / 1024;
     state.counters["peak_MB"] = statusField("VmHWM") / 1024;
     state.counters["threads"] = statusField("Threads");
+    state.counters["heap_bytes_a_record"] = heapPerRecord;
     state.SetItemsProcessed(state.iterations() * cycles * kRecords);
 }
 BENCHMARK(BM_CloseReopenCycles)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);

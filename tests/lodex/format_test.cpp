@@ -217,6 +217,59 @@ TEST(LodexFormat, DateTimesReadUnderALocalTimeMemoAreTheDirectReads)
     same(readAll(), "no memo");
 }
 
+// Ids repeated over frames, and a record's own id, are read as one shared
+// string; texts alike in length, ends or Latin-1 form still read as written.
+TEST(LodexFormat, RepeatedIdsAndTheKeyReadBackSharedAndExact)
+{
+    std::mt19937 random(11);
+    const auto id = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i) {
+            text += QLatin1Char("0123456789abcdef-"[random() % 17]);
+        }
+        return text;
+    };
+    std::vector<QString> pool;
+    for (const int length : {15, 16, 17, 36, 36, 36, 63, 64, 65}) {
+        const QString base = id(length);
+        QString middle = base;
+        middle[length / 2] = middle[length / 2] == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
+        QString wide = base;
+        wide[length / 2] = QChar(0x00E9); // one unit, two bytes
+        QString sameBytes = base.left(length - 1);
+        sameBytes[length / 2] = QChar(0x00E9); // as many bytes as the base
+        pool.insert(pool.end(), {base, middle, wide, sameBytes});
+    }
+    std::vector<Frame> written;
+    BinaryWriterImpl writer(nullptr);
+    for (int i = 0; i < 600; ++i) {
+        const QString key = id(36);
+        written.emplace_back(key, Value::list({Value(key), Value(pool[random() % pool.size()]),
+                                               Value::stringList({pool[random() % pool.size()], key})}));
+        writer.writeFrame(written.back());
+    }
+    BinaryReaderImpl reader(writer.toBytes(), nullptr);
+    for (const Frame& expected : written) {
+        const auto frame = reader.readFrame();
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->value, expected.value) << qPrintable(expected.key.toString());
+        const auto& fields = frame->value.toList();
+        EXPECT_TRUE(fields[0].toStringValue().isSharedWith(frame->key.stringRef()));
+        EXPECT_TRUE(fields[2].toStringList()[1].isSharedWith(frame->key.stringRef()));
+    }
+    // The same id in two frames, nothing between them.
+    const QString tag = id(36);
+    BinaryWriterImpl pair(nullptr);
+    pair.writeFrame(Frame("a", Value::stringList({tag})));
+    pair.writeFrame(Frame("b", Value::stringList({tag})));
+    BinaryReaderImpl pairReader(pair.toBytes(), nullptr);
+    const auto first = pairReader.readFrame();
+    const auto second = pairReader.readFrame();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->value.toStringList()[0], tag);
+    EXPECT_TRUE(first->value.toStringList()[0].isSharedWith(second->value.toStringList()[0]));
+}
+
 TEST(LodexFormat, MapWithRepeatedKeyKeepsFirstPositionAndLaterValue)
 {
     // {a: 1, b: 2, a: 3}
@@ -396,6 +449,8 @@ TEST(LodexFormat, RejectsWhatTheFormatCannotHoldBeforeWriting)
         {"integer above 2^53", Frame("k", Value(std::int64_t{9007199254740993LL}))},
         {"integer below -2^53", Frame("k", Value::intList({-9007199254740993LL}))},
         {"unpaired surrogate", Frame("k", Value(QString(QChar(0xD800))))},
+        {"unpaired surrogate in a long text", Frame("k", Value(QString(5000, QChar(0x0436)) + QChar(0xD800)))},
+        {"string key with an unpaired surrogate", Frame(QString(QChar(0xDC00)) + QStringLiteral("key"), 1)},
         {"over-long integer digits", Frame("k", Value::object(BigInt::parse(QString(256, QLatin1Char('9')))))},
         {"over-long box name", Frame("k", Value::lodexList(std::make_shared<LodexListImpl>(longBox)))},
         {"box name beyond one byte per character",
@@ -521,13 +576,28 @@ TEST(LodexFormat, Utf8CheckBySixteenBytesAgreesWithTheWalk)
     EXPECT_EQ(accepted, 4 * (30 * 64 * 2 + (14 * 64 + 32 + 32) * 2 + (48 + 3 * 64 + 16) * 2));
     std::mt19937 random(7);
     const QByteArray mixed = QStringLiteral("Заметка о встрече: 10 € и \U0001F600, итог — ок.").toUtf8();
-    for (int round = 0; round < 20000; ++round) {
-        QByteArray text = mixed.left(static_cast<qsizetype>(random() % (mixed.size() + 1)));
+    // Long runs of Cyrillic and ASCII, which decoding takes sixteen bytes at a time.
+    const QByteArray runs = QStringLiteral("Описание задачи, похожей на настоящую #12 plain ascii words here, "
+                                           "и снова по-русски до конца строки")
+                                .toUtf8();
+    const QByteArray longRuns = runs.repeated(6);
+    for (int round = 0; round < 30000; ++round) {
+        // Texts past a few hundred bytes are decoded in place of the stack.
+        const QByteArray& source = round % 3 == 0 ? mixed : (round % 3 == 1 ? runs : longRuns);
+        QByteArray text = source.left(static_cast<qsizetype>(random() % (source.size() + 1)));
         for (int damage = static_cast<int>(random() % 3); damage > 0 && !text.isEmpty(); --damage) {
             text[static_cast<qsizetype>(random() % text.size())] = static_cast<char>(random() % 256);
         }
-        ASSERT_TRUE(agree(reinterpret_cast<const std::uint8_t*>(text.constData()), static_cast<std::size_t>(text.size())))
-            << text.toHex().constData();
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.constData());
+        const auto size = static_cast<std::size_t>(text.size());
+        ASSERT_TRUE(agree(bytes, size)) << text.toHex().constData();
+        // Decoding takes what the walk takes, into what Qt reads.
+        QString out;
+        const bool decoded = utf8::decode(bytes, size, out);
+        ASSERT_EQ(decoded, utf8::isValidByWalk(bytes, size)) << text.toHex().constData();
+        if (decoded) {
+            ASSERT_EQ(out, QString::fromUtf8(text)) << text.toHex().constData();
+        }
     }
 }
 
@@ -538,7 +608,8 @@ TEST(LodexFormat, Utf8AgreesWithQtOverMixedTextAndRefusesUnpairedSurrogates)
     std::mt19937 random(42);
     const std::vector<QString> pieces{QStringLiteral("a"), QStringLiteral("Z9"), QStringLiteral("ж"),
                                       QStringLiteral("€"), QString::fromUtf8("\xf0\x9f\x98\x80"), QStringLiteral(" "),
-                                      QStringLiteral("\u0080ж\u07ffя")};
+                                      QStringLiteral("\u0080ж\u07ffя"),
+                                      QStringLiteral("Задача номер 12345 "), QStringLiteral("sixteen or more units")};
     for (int round = 0; round < 2000; ++round) {
         QString text;
         const int parts = static_cast<int>(random() % 24);
@@ -550,6 +621,10 @@ TEST(LodexFormat, Utf8AgreesWithQtOverMixedTextAndRefusesUnpairedSurrogates)
         QByteArray out(expected.size(), Qt::Uninitialized);
         utf8::encode(text, reinterpret_cast<std::uint8_t*>(out.data()));
         ASSERT_EQ(out, expected) << qPrintable(text);
+        // The one pass into room for three bytes a unit.
+        QByteArray room(3 * text.size(), Qt::Uninitialized);
+        const auto written = utf8::encodeChecked(text, reinterpret_cast<std::uint8_t*>(room.data()));
+        ASSERT_EQ(room.left(static_cast<qsizetype>(written)), expected) << qPrintable(text);
         QString back;
         ASSERT_TRUE(utf8::decode(reinterpret_cast<const std::uint8_t*>(out.constData()),
                                  static_cast<std::size_t>(out.size()), back));
@@ -558,7 +633,11 @@ TEST(LodexFormat, Utf8AgreesWithQtOverMixedTextAndRefusesUnpairedSurrogates)
                                   static_cast<std::size_t>(out.size())));
     }
     for (const QString& broken : {QStringLiteral("abcd") + QChar(0xD800), QString(QChar(0xDC00)) + QStringLiteral("abcdefgh"),
-                                  QStringLiteral("abcdefg") + QChar(0xD83D) + QStringLiteral("x")}) {
+                                  QStringLiteral("abcdefg") + QChar(0xD83D) + QStringLiteral("x"),
+                                  QStringLiteral("Задача номер 12345 ") + QChar(0xDC00) + QStringLiteral("конец строки"),
+                                  QStringLiteral("sixteen units and more") + QChar(0xD800)}) {
         EXPECT_EQ(utf8::encodedLength(broken), -1) << qPrintable(broken);
+        std::vector<std::uint8_t> room(3 * static_cast<std::size_t>(broken.size()));
+        EXPECT_EQ(utf8::encodeChecked(broken, room.data()), -1) << qPrintable(broken);
     }
 }

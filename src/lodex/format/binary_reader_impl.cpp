@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace lodex {
@@ -100,11 +101,38 @@ QString BinaryReaderImpl::readString(std::optional<std::int64_t> byteCount)
         notEnoughBytes();
     }
     require(n);
+    if (n == m_keyBytes && n > 0 && std::memcmp(m_data + m_offset, m_data + m_keyAt, m_keyBytes) == 0) {
+        m_offset += m_keyBytes;
+        return m_keyText;
+    }
+    QString* recent = nullptr;
+    if (n >= kSharedMin && n <= kSharedMax) {
+        const std::uint8_t* p = m_data + m_offset;
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::memcpy(&head, p, 8);
+        std::memcpy(&tail, p + n - 8, 8);
+        const auto slot = ((head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ n) * 0x9E3779B97F4A7C15ULL) >> (64 - kSharedSlotBits);
+        if (!m_recentIds) {
+            m_recentIds = std::make_unique<std::array<QString, std::size_t{1} << kSharedSlotBits>>();
+        }
+        recent = &(*m_recentIds)[static_cast<std::size_t>(slot)];
+        // Only ASCII texts are kept, so equal Latin-1 means equal bytes.
+        if (static_cast<std::uint64_t>(recent->size()) == n &&
+            QLatin1StringView(reinterpret_cast<const char*>(p), static_cast<qsizetype>(n)) == *recent) {
+            m_offset += static_cast<std::size_t>(n);
+            return *recent;
+        }
+    }
     QString out;
     if (!utf8::decode(m_data + m_offset, static_cast<std::size_t>(n), out)) {
         throw FormatError(QStringLiteral("Malformed UTF-8 string."));
     }
     m_offset += static_cast<std::size_t>(n);
+    // As many units as bytes: every byte was ASCII.
+    if (recent && static_cast<std::uint64_t>(out.size()) == n) {
+        *recent = out;
+    }
     return out;
 }
 
@@ -337,11 +365,23 @@ Frame BinaryReaderImpl::readCheckedFrame(std::size_t start, std::uint32_t length
     limitAvailableBytes(static_cast<std::int64_t>(length) - format::kFrameOverhead);
     struct LimitGuard {
         BinaryReaderImpl& reader;
-        ~LimitGuard() { reader.resetLimit(); }
+        ~LimitGuard()
+        {
+            reader.resetLimit();
+            reader.m_keyBytes = 0;
+            reader.m_keyText = QString();
+        }
     } guard{*this};
 
     Frame frame;
+    const std::size_t keyStart = m_offset;
     frame.key = readKey();
+    if (frame.key.isString()) {
+        // A tag byte and a length byte before the key's text.
+        m_keyAt = keyStart + 2;
+        m_keyBytes = m_offset - m_keyAt;
+        m_keyText = frame.key.stringRef();
+    }
     if (m_offset == m_limit) {
         frame.deleted = true;
     } else {

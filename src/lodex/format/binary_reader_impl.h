@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <array>
+#include <memory>
 #include <optional>
 
 namespace lodex {
@@ -85,6 +87,18 @@ private:
     std::size_t readCount(std::size_t minElementSize);
     double readIntegerDouble();
 
+    // The string key of the frame being read, and where its bytes lie: a
+    // text of the value with the same bytes (a record's own id) shares it.
+    QString m_keyText;
+    std::size_t m_keyAt = 0;
+    std::size_t m_keyBytes = 0;
+    // Identifiers recently read (ASCII texts of kSharedMin to kSharedMax
+    // bytes, as ids are), by a hash of their bytes: the same id in many
+    // records (a tag's, a parent's) is then one string shared by them all.
+    static constexpr std::size_t kSharedMin = 16;
+    static constexpr std::size_t kSharedMax = 64;
+    static constexpr int kSharedSlotBits = 6;
+    std::unique_ptr<std::array<QString, std::size_t{1} << kSharedSlotBits>> m_recentIds;
     QByteArray m_owned;
     std::shared_ptr<const void> m_owner;
     const std::uint8_t* m_data;

@@ -94,6 +94,22 @@ void BinaryWriterImpl::writeBool(bool value)
 
 void BinaryWriterImpl::writeString(const QString& value, bool writeByteCount)
 {
+    const std::size_t prefix = writeByteCount ? 4 : 0;
+    // Texts of the usual size are encoded in one pass into room for their
+    // longest form; long ones are measured first rather than given three
+    // times their size.
+    if (static_cast<std::size_t>(value.size()) <= kOnePassUnits) {
+        reserve(prefix + 3 * static_cast<std::size_t>(value.size()));
+        const auto n = utf8::encodeChecked(value, m_buffer.get() + m_offset + prefix);
+        if (n < 0) {
+            throw ArgumentError(QStringLiteral("A string with an unpaired surrogate cannot be stored."));
+        }
+        if (writeByteCount) {
+            writeU32At(m_offset, static_cast<std::uint32_t>(n));
+        }
+        m_offset += prefix + static_cast<std::size_t>(n);
+        return;
+    }
     const auto n = utf8::encodedLength(value);
     if (n < 0) {
         throw ArgumentError(QStringLiteral("A string with an unpaired surrogate cannot be stored."));
@@ -226,19 +242,24 @@ void BinaryWriterImpl::write(const Value& value)
 
 void BinaryWriterImpl::writeKey(const Key& key)
 {
-    key.checkStorable();
+    const auto& s = key.stringRef();
+    // Longer keys cannot fit in 255 bytes; checkStorable says why.
+    if (key.isInt() || s.size() > 255) {
+        key.checkStorable();
+    }
     if (key.isInt()) {
         writeByte(format::kKeyInt);
         writeU32(static_cast<std::uint32_t>(key.toInt()));
         return;
     }
-    const auto& s = key.stringRef();
-    const auto n = utf8::encodedLength(s);
-    writeByte(format::kKeyString);
-    writeByte(static_cast<int>(n));
-    reserve(static_cast<std::size_t>(n));
-    utf8::encode(s, m_buffer.get() + m_offset);
-    m_offset += static_cast<std::size_t>(n);
+    reserve(2 + 3 * static_cast<std::size_t>(s.size()));
+    const auto n = utf8::encodeChecked(s, m_buffer.get() + m_offset + 2);
+    if (n < 0 || n > 255) {
+        key.checkStorable(); // throws what the key is refused for
+    }
+    m_buffer[m_offset] = static_cast<std::uint8_t>(format::kKeyString);
+    m_buffer[m_offset + 1] = static_cast<std::uint8_t>(n);
+    m_offset += 2 + static_cast<std::size_t>(n);
 }
 
 std::int64_t BinaryWriterImpl::writeFrame(const Frame& frame)

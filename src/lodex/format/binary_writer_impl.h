@@ -17,6 +17,8 @@ class BinaryWriterImpl final : public BinaryWriter {
 public:
     static constexpr std::size_t kInitialBufferSize = 4096;
     static constexpr std::int64_t kMaxSafeInteger = 9007199254740992LL; // 2^53
+    // Texts up to this many code units are encoded in one pass.
+    static constexpr std::size_t kOnePassUnits = 4096;
 
     explicit BinaryWriterImpl(const TypeRegistryImpl* registry);
 

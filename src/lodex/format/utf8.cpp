@@ -1,5 +1,6 @@
 #include "lodex/format/utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <initializer_list>
@@ -22,6 +23,150 @@ bool fourAscii(const char16_t* s, std::uint64_t& word)
     std::memcpy(&word, s, 8);
     return (word & 0xFF80FF80FF80FF80ULL) == 0;
 }
+
+
+#ifdef LODEX_UTF8_SSSE3
+
+bool hasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+// For each mask of eight 16-bit lanes, the byte shuffle that packs the
+// lanes whose bit is set to the front, and their count: compaction by table.
+struct LaneShuffles {
+    alignas(16) std::uint8_t keepWords[256][16]; // the whole lane of each set bit
+    alignas(16) std::uint8_t keepBytes[256][16]; // the low byte of each lane, both bytes of each set bit
+    std::uint8_t words[256];
+    std::uint8_t bytes[256];
+};
+
+const LaneShuffles& laneShuffles()
+{
+    static const LaneShuffles t = [] {
+        LaneShuffles s{};
+        for (int m = 0; m < 256; ++m) {
+            int w = 0;
+            int b = 0;
+            for (int k = 0; k < 8; ++k) {
+                s.keepBytes[m][b++] = static_cast<std::uint8_t>(2 * k);
+                if ((m >> k) & 1) {
+                    s.keepWords[m][w++] = static_cast<std::uint8_t>(2 * k);
+                    s.keepWords[m][w++] = static_cast<std::uint8_t>(2 * k + 1);
+                    s.keepBytes[m][b++] = static_cast<std::uint8_t>(2 * k + 1);
+                }
+            }
+            for (int k = w; k < 16; ++k) {
+                s.keepWords[m][k] = 0x80;
+            }
+            for (int k = b; k < 16; ++k) {
+                s.keepBytes[m][k] = 0x80;
+            }
+            s.words[m] = static_cast<std::uint8_t>(w / 2);
+            s.bytes[m] = static_cast<std::uint8_t>(b);
+        }
+        return s;
+    }();
+    return t;
+}
+
+// Encodes blocks of eight code units that are all below U+0800 (ASCII and
+// two-byte characters, mixed: Cyrillic text with its spaces and digits),
+// sixteen bytes stored a block; stops at the first block holding another
+// unit. Returns the units taken; `out` moves past the bytes written.
+__attribute__((target("ssse3"))) std::size_t encodeBelow800(const char16_t* s, std::size_t size, std::uint8_t*& out)
+{
+    const LaneShuffles& t = laneShuffles();
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t i = 0;
+    while (i + 8 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (i + 16 <= size) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(v, w), _mm_set1_epi16(-0x80)), zero)) ==
+                0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, w));
+                out += 16;
+                i += 16;
+                continue;
+            }
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x800)), zero)) != 0xFFFF) {
+            break;
+        }
+        // Below U+0800 the signed comparison is the unsigned one.
+        const __m128i wide = _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F));
+        const __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
+        const __m128i cont = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+        const __m128i pair = _mm_or_si128(lead, _mm_slli_epi16(cont, 8));
+        const __m128i lanes = _mm_or_si128(_mm_and_si128(wide, pair), _mm_andnot_si128(wide, v));
+        const int mask = _mm_movemask_epi8(_mm_packs_epi16(wide, zero)) & 0xFF;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_shuffle_epi8(lanes, _mm_load_si128(reinterpret_cast<const __m128i*>(t.keepBytes[mask]))));
+        out += t.bytes[mask];
+        i += 8;
+    }
+    return i;
+}
+
+// Decodes windows of sixteen bytes of ASCII and well-formed two-byte
+// sequences (a lead in the window's last byte waits for the next window),
+// storing the units of each half by table; stops at the first window holding
+// anything else, which the byte walk then judges. Returns the bytes taken;
+// `dst` moves past the units written, at most one a byte taken.
+__attribute__((target("ssse3"))) std::size_t decodeBelow800(const std::uint8_t* data, std::size_t size,
+                                                            char16_t*& dst)
+{
+    const LaneShuffles& t = laneShuffles();
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t i = 0;
+    while (i + 16 <= size) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int high = _mm_movemask_epi8(in);
+        if (high == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(in, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(in, zero));
+            dst += 16;
+            i += 16;
+            continue;
+        }
+        const __m128i top3 = _mm_and_si128(in, _mm_set1_epi8(static_cast<char>(0xE0)));
+        const __m128i top2 = _mm_and_si128(in, _mm_set1_epi8(static_cast<char>(0xC0)));
+        const int leads = _mm_movemask_epi8(_mm_cmpeq_epi8(top3, _mm_set1_epi8(static_cast<char>(0xC0))));
+        const int conts = _mm_movemask_epi8(_mm_cmpeq_epi8(top2, _mm_set1_epi8(static_cast<char>(0x80))));
+        // C0 and C1 lead overlong forms of ASCII.
+        const int overlong = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(in, _mm_set1_epi8(static_cast<char>(0xFE))),
+                                                              _mm_set1_epi8(static_cast<char>(0xC0))));
+        // Every high byte a lead or a continuation, every continuation right
+        // after a lead and every lead but the last byte followed by one.
+        if ((leads | conts) != high || conts != ((leads << 1) & 0xFFFF) || overlong != 0) {
+            break;
+        }
+        const int taken = (leads & 0x8000) != 0 ? 15 : 16;
+        const int keep = ~conts & ((1 << taken) - 1);
+        const __m128i next = _mm_srli_si128(in, 1);
+        const auto units = [&](__m128i bytes, __m128i after) {
+            const __m128i two = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(bytes, _mm_set1_epi16(0x1F)), 6),
+                                             _mm_and_si128(after, _mm_set1_epi16(0x3F)));
+            const __m128i isLead = _mm_cmpgt_epi16(bytes, _mm_set1_epi16(0xBF));
+            return _mm_or_si128(_mm_and_si128(isLead, two), _mm_andnot_si128(isLead, bytes));
+        };
+        const __m128i low = units(_mm_unpacklo_epi8(in, zero), _mm_unpacklo_epi8(next, zero));
+        const __m128i upper = units(_mm_unpackhi_epi8(in, zero), _mm_unpackhi_epi8(next, zero));
+        const int keepLow = keep & 0xFF;
+        const int keepHigh = (keep >> 8) & 0xFF;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                         _mm_shuffle_epi8(low, _mm_load_si128(reinterpret_cast<const __m128i*>(t.keepWords[keepLow]))));
+        dst += t.words[keepLow];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(upper, _mm_load_si128(reinterpret_cast<const __m128i*>(t.keepWords[keepHigh]))));
+        dst += t.words[keepHigh];
+        i += static_cast<std::size_t>(taken);
+    }
+    return i;
+}
+
+#endif
 
 } // namespace
 
@@ -99,6 +244,47 @@ void encode(QStringView text, std::uint8_t* out)
     }
 }
 
+std::int64_t encodeChecked(QStringView text, std::uint8_t* out)
+{
+    const auto size = static_cast<std::size_t>(text.size());
+    const auto* s = text.utf16();
+    std::uint8_t* const begin = out;
+    std::size_t i = 0;
+    while (i < size) {
+#ifdef LODEX_UTF8_SSSE3
+        if (size - i >= 8 && hasSsse3()) {
+            i += encodeBelow800(s + i, size - i, out);
+        }
+#endif
+        // The units the blocks did not take, a block's worth at a time.
+        const std::size_t end = std::min(size, i + 8);
+        while (i < end) {
+            std::uint32_t c = s[i++];
+            if (c < 0x80) {
+                *out++ = static_cast<std::uint8_t>(c);
+            } else if (c < 0x800) {
+                *out++ = static_cast<std::uint8_t>(0xC0 | (c >> 6));
+                *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                if (c > 0xDBFF || i >= size || s[i] < 0xDC00 || s[i] > 0xDFFF) {
+                    return -1;
+                }
+                const std::uint32_t lo = s[i++];
+                c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+                *out++ = static_cast<std::uint8_t>(0xF0 | (c >> 18));
+                *out++ = static_cast<std::uint8_t>(0x80 | ((c >> 12) & 0x3F));
+                *out++ = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+            } else {
+                *out++ = static_cast<std::uint8_t>(0xE0 | (c >> 12));
+                *out++ = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+            }
+        }
+    }
+    return out - begin;
+}
+
 namespace {
 
 // The length of the run of ASCII bytes at the start of data, eight at a time.
@@ -159,15 +345,35 @@ std::size_t twoByteWords(const std::uint8_t* data, std::size_t size, char16_t* d
 // Walks the bytes from i on, which follow an ASCII prefix, by the strict
 // rules of decode(); when kWrite, each UTF-16 unit goes to dst, which is
 // moved past them. False on the first malformed sequence.
+// With `padded`, sixteen zero bytes follow the data, so the windows of
+// decodeBelow800 may run past its end: the zeros read as one unit each,
+// which are taken back.
 template <bool kWrite>
-bool walk(const std::uint8_t* data, std::size_t size, std::size_t i, char16_t*& dst)
+bool walk(const std::uint8_t* data, std::size_t size, std::size_t i, char16_t*& dst, bool padded = false)
 {
     const auto put = [&](char16_t unit) {
         if constexpr (kWrite) {
             *dst++ = unit;
         }
     };
+#ifdef LODEX_UTF8_SSSE3
+    // Where the sixteen-byte windows stop, the walk takes the next sixteen
+    // bytes before they are tried again.
+    std::size_t windowsFrom = i;
+#endif
     while (i < size) {
+#ifdef LODEX_UTF8_SSSE3
+        if constexpr (kWrite) {
+            if (i >= windowsFrom && (size - i >= 16 || padded) && hasSsse3()) {
+                i += decodeBelow800(data + i, size - i + (padded ? 16 : 0), dst);
+                windowsFrom = i + 16;
+                if (i >= size) {
+                    dst -= i - size;
+                    break;
+                }
+            }
+        }
+#endif
         const std::uint8_t b = data[i];
         if (b < 0x80) {
             put(b);
@@ -247,6 +453,25 @@ bool decode(const std::uint8_t* data, std::size_t size, QString& out)
     const std::size_t i = asciiPrefix(data, size);
     if (i == size) {
         out = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        return true;
+    }
+    // A text of the usual size is decoded on the stack and copied into a
+    // string of its own length: kept in memory, a string cut to its units
+    // would keep room for one a byte.
+    constexpr std::size_t kOnStack = 512;
+    if (size <= kOnStack) {
+        alignas(16) std::uint8_t padded[kOnStack + 16];
+        std::memcpy(padded, data, size);
+        std::memset(padded + size, 0, 16);
+        alignas(16) char16_t units[kOnStack + 48];
+        char16_t* dst = units;
+        for (std::size_t k = 0; k < i; ++k) {
+            *dst++ = padded[k];
+        }
+        if (!walk<true>(padded, size, i, dst, true)) {
+            return false;
+        }
+        out = QString(reinterpret_cast<const QChar*>(units), static_cast<qsizetype>(dst - units));
         return true;
     }
     // UTF-16 never needs more code units than UTF-8 has bytes: decode into a
@@ -363,12 +588,6 @@ __attribute__((target("ssse3"))) bool isValidBySsse3(const std::uint8_t* data, s
     std::memcpy(tail, data + i, size - i);
     errors = _mm_or_si128(errors, blockErrors(t, _mm_load_si128(reinterpret_cast<const __m128i*>(tail)), previous));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(errors, _mm_setzero_si128())) == 0xFFFF;
-}
-
-bool hasSsse3()
-{
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
 }
 
 #endif
