@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/models/sync_queue_entry.h"
+#include "core/error/failure.h"
 #include "core/services/sync/sync_conflict.h"
 #include "core/utils/logger.h"
 #include "features/activities/data/models/activity_model.h"
@@ -62,7 +63,7 @@ public:
     // The records whose queue entry could not be written, as a JSON list of
     // [type, id] pairs: queued again at the next start.
     static inline const QString kUnqueuedKey = QStringLiteral("sync_unqueued");
-    static inline const QString kDiskFullMessage = QStringLiteral("Недостаточно места на диске");
+    static inline const QString& kDiskFullMessage = kDiskFullText;
 
     // Why a synchronisation failed, for messages that say it once per kind.
     enum class FailureKind { Offline, Network, Server, Other, DiskFull };
