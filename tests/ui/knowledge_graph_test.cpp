@@ -407,12 +407,15 @@ TEST(KnowledgeGraphCanvas, ALabelIsAtMostTwoLinesCutWithAnEllipsis)
     };
     const Case cases[] = {
         {"a short title", QStringLiteral("Планы"), 1, false},
-        {"two lines' worth", QStringLiteral("Планы на неделю и дальше"), 2, false},
+        // Each word fits a line and the two do not, whatever the default font.
+        {"two lines' worth", QStringLiteral("Понедельник Воскресенье"), 2, false},
         {"a long title", QStringLiteral("Очень длинное название записи о планах на следующий год и о том, что из них "
                                         "вышло, с подробностями и примерами для каждого месяца"), 2, true},
         {"one long word", QString(200, QLatin1Char('W')), 2, true},
         {"a title with line breaks", QStringLiteral("Первая строка\nвторая строка\nтретья строка\nи ещё"), 2, true},
     };
+    ASSERT_LE(metrics.horizontalAdvance(QStringLiteral("Воскресенье")), width);
+    ASSERT_GT(metrics.horizontalAdvance(QStringLiteral("Понедельник Воскресенье")), width);
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.what);
         const QStringList lines = KnowledgeGraphCanvas::labelText(tc.title, font, width).split(QChar::LineSeparator);
