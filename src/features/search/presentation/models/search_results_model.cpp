@@ -181,8 +181,8 @@ void SearchResultsModel::refresh()
     m_items.clear();
     m_subtitles.clear();
     // An empty query shows the first entries: no texts are needed for it.
-    const std::vector<ActivitySearchTexts> noActivityTexts;
-    const std::vector<KnowledgeSearchTexts> noKnowledgeTexts;
+    const std::vector<ActivitySearchTextSnapshot::Entry> noActivityTexts;
+    const std::vector<KnowledgeSearchTextSnapshot::Entry> noKnowledgeTexts;
     if (m_context == SearchContext::activities) {
         if (m_activitiesSource) {
             const QList<Activity> source = m_activitiesSource();
@@ -208,7 +208,7 @@ QString SearchResultsModel::contentText(const KnowledgeItem& item) const
 {
     if (const auto& snapshot = m_knowledgeTexts.snapshot) {
         if (const KnowledgeSearchTexts* texts = snapshot->find(item.id); texts != nullptr && texts->readFrom(item)) {
-            return texts->plain;
+            return texts->plain();
         }
     }
     return SearchFilter::plainContentText(item);
