@@ -14,6 +14,14 @@
 // first letter typed before the reading is done (it reads the entries the
 // background has not begun: the worst case). The knowledge cases' second argument is the number of items,
 // for the growth with the text searched.
+//
+// From a few thousand items the typed query's first letters find the 30
+// rows shown among the first items; its later letters find the rare phrase
+// only, in one item in a hundred, so that they search every item's text.
+// BM_FullScanOverKnowledge holds the rare phrase in ten items at every
+// size instead, so that its slowest keystroke is a whole scan that grows
+// with the home alone. BM_SearchTextsMemory is what the texts kept for the
+// search take beside the notes themselves.
 #include "features/search/domain/search_filter.h"
 #include "features/search/presentation/models/search_results_model.h"
 #include "knowledge_notes.h"
@@ -26,6 +34,8 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QThreadPool>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <ctime>
@@ -42,16 +52,20 @@ constexpr int kActivities = 10'000;
 using bench::noteContent;
 using bench::noteSentence;
 
+// Ten items of every size hold the rare phrase.
+constexpr int kFixedMatches = 10;
+
 struct Home {
     QList<Activity> activities;
     QList<KnowledgeItem> items;
     qsizetype contentChars = 0;
 };
 
-const Home& homeOf(int items)
+// rareEvery: the items holding the rare phrase are that many apart.
+const Home& homeOf(int items, int rareEvery = 100)
 {
-    static std::map<int, Home> homes;
-    auto [it, added] = homes.try_emplace(items);
+    static std::map<std::pair<int, int>, Home> homes;
+    auto [it, added] = homes.try_emplace({items, rareEvery});
     if (!added) {
         return it->second;
     }
@@ -70,7 +84,7 @@ const Home& homeOf(int items)
         KnowledgeItem item;
         item.id = QStringLiteral("item-%1").arg(i, 5, 10, QLatin1Char('0'));
         item.title = QStringLiteral("Заметка %1").arg(i);
-        item.content = noteContent(i, random);
+        item.content = noteContent(i, random, rareEvery);
         item.createdAt = base.addSecs(-i);
         home.contentChars += item.content.text().size();
         home.items.append(item);
@@ -177,9 +191,9 @@ double median(std::vector<double> values)
 // the iterations, in wall time and in the thread's CPU time (a busy machine
 // stretches the first); the first opening's background reading; the rows
 // found at the end.
-void run(benchmark::State& state, search::SearchContext kind, int items)
+void run(benchmark::State& state, search::SearchContext kind, int items, int rareEvery = 100)
 {
-    const Home& home = homeOf(items);
+    const Home& home = homeOf(items, rareEvery);
     const auto opening = state.range(0);
     std::vector<double> first;
     std::vector<double> slowest;
@@ -245,6 +259,17 @@ BENCHMARK(BM_TypedQueryOverKnowledge)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
+
+void BM_FullScanOverKnowledge(benchmark::State& state)
+{
+    const int items = static_cast<int>(state.range(1));
+    run(state, search::SearchContext::knowledge, items, items / kFixedMatches);
+}
+BENCHMARK(BM_FullScanOverKnowledge)
+    ->ArgsProduct({{1, 2}, {10'000, 30'000, 100'000}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_TypedQueryOverActivities(benchmark::State& state)
 {
@@ -340,6 +365,34 @@ void BM_ReadEveryItemsTexts(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadEveryItemsTexts)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The heap the texts of every item take, against the notes' plain text
+// (the text a result row shows, as UTF-16) and their stored content.
+void BM_SearchTextsMemory(benchmark::State& state)
+{
+    const Home& home = homeOf(static_cast<int>(state.range(0)));
+    const auto items = static_cast<double>(home.items.size());
+    double texts = 0;
+    double plain = 0;
+    for (const KnowledgeItem& item : home.items) {
+        plain += static_cast<double>(SearchFilter::plainContentText(item).size()) * sizeof(char16_t);
+    }
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        KnowledgeSearchTextReading reading(home.items, nullptr);
+        auto snapshot = reading.finish();
+        texts = static_cast<double>(mallinfo2().uordblks - before);
+        benchmark::DoNotOptimize(snapshot);
+        state.PauseTiming();
+        snapshot.reset();
+        state.ResumeTiming();
+    }
+    state.counters["texts_KB_a_note"] = texts / items / 1024;
+    state.counters["plain_KB_a_note"] = plain / items / 1024;
+    state.counters["content_KB_a_note"] = static_cast<double>(home.contentChars) * sizeof(char16_t) / items / 1024;
+    state.counters["texts_to_plain"] = texts / plain;
+}
+BENCHMARK(BM_SearchTextsMemory)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace orvane

@@ -43,8 +43,8 @@ inline QString noteSentence(QRandomGenerator& random, bool rare)
 
 // The stored content of note `item`: text blocks of every type, some bold
 // or checked, and a divider in ten; one note in a hundred holds the rare
-// phrase.
-inline QString noteContent(int item, QRandomGenerator& random)
+// phrase, or those `rareEvery` apart where that is given.
+inline QString noteContent(int item, QRandomGenerator& random, int rareEvery = 100)
 {
     int next = 0;
     EditorDocument doc;
@@ -54,7 +54,7 @@ inline QString noteContent(int item, QRandomGenerator& random)
             doc.blocks.emplace_back(DividerBlock{id});
             continue;
         }
-        const bool rare = item % 100 == 7 && b == 12;
+        const bool rare = item % rareEvery == 7 && b == 12;
         QString text = noteSentence(random, rare) + QLatin1Char(' ') + noteSentence(random, false) + QLatin1Char(' ')
             + noteSentence(random, false);
         if (b % 7 == 3) {

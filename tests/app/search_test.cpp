@@ -374,11 +374,11 @@ TEST(AppSearchTextsTest, KeptPerItemAndReadAgainOnlyWhenItChanges)
     EXPECT_EQ(readings.of(list), 3);
     const auto* texts = readings.last->find("k1");
     ASSERT_NE(texts, nullptr);
-    EXPECT_EQ(texts->plain, "Борщ со СМЕТАНОЙ");
+    EXPECT_EQ(texts->plain(), "Борщ со СМЕТАНОЙ");
     EXPECT_EQ(texts->foldedPlain, "борщ со сметаной");
     EXPECT_EQ(readings.last->find("k3")->foldedTitle, "σοφια");
     ASSERT_EQ(readings.last->texts().size(), 3u);
-    EXPECT_EQ(&readings.last->texts()[1], readings.last->find("k2"));
+    EXPECT_EQ(readings.last->texts()[1].get(), readings.last->find("k2"));
 
     EXPECT_EQ(readings.of(list), 0) << "the same list";
     QList<KnowledgeItem> reloaded;
@@ -405,7 +405,7 @@ TEST(AppSearchTextsTest, KeptPerItemAndReadAgainOnlyWhenItChanges)
     list.prepend(item(4, "Новая"));
     EXPECT_EQ(readings.of(list), 1);
     ASSERT_EQ(readings.last->texts().size(), 3u);
-    EXPECT_EQ(readings.last->texts()[0].foldedTitle, "новая");
+    EXPECT_EQ(readings.last->texts()[0]->foldedTitle, "новая");
     EXPECT_EQ(readings.of({}), 0);
     EXPECT_TRUE(readings.last->texts().empty());
 
@@ -416,6 +416,80 @@ TEST(AppSearchTextsTest, KeptPerItemAndReadAgainOnlyWhenItChanges)
     source[0].description = "по ПАРКУ";
     EXPECT_EQ(activities.of(source), 1);
     EXPECT_EQ(activities.last->find("a1")->foldedDescription, "по парку");
+}
+
+// The plain text a row shows is the one read, unit for unit, however
+// folding changed it.
+TEST(AppSearchTextsTest, ThePlainTextIsGivenBackAsRead)
+{
+    const QStringList contents = {
+        document("Борщ со **СМЕТАНОЙ**. Итог: ΣΟΦΙΑ и Straße"),
+        document("всё строчными, ничего не меняется"),
+        document(QString::fromUtf8("\xF0\x90\x90\x80 Deseret \xF0\x90\x90\x81x")), // pairs folded
+        document(QString::fromUtf8("\xEF\xAC\x81 ligature, \xC4\xB0 dotted I, \xE1\xBA\x9E")),
+        "Старый ТЕКСТ\nбез блоков",
+        "",
+        R"({"version":1})", // not a block document: no text
+    };
+    for (const QString& content : contents) {
+        SCOPED_TRACE(content.toStdString());
+        const KnowledgeItem entry = item(1, "Заметка", content);
+        const QString read = SearchFilter::plainContentText(entry);
+        const KnowledgeSearchTexts texts = KnowledgeSearchTexts::of(entry);
+        EXPECT_EQ(texts.plain(), read);
+        EXPECT_EQ(texts.plain().isNull(), read.isNull());
+        EXPECT_EQ(texts.foldedPlain, read.toCaseFolded());
+    }
+}
+
+// An edit renews the edited entry's texts alone: the search then finds the
+// new text and not the old, and every other entry keeps the texts it had.
+TEST(AppSearchTextsTest, AnEditRenewsOnlyTheEditedEntry)
+{
+    Holders holders;
+    for (int i = 0; i < 40; ++i) {
+        holders.items.append(item(i, QStringLiteral("Заметка %1").arg(i), document(QStringLiteral("Текст %1").arg(i))));
+    }
+    holders.items[5].content = document("Старый РЕЦЕПТ борща");
+    SearchResultsModel model(holders.activitiesSource(), holders.knowledgeSource(), nullptr,
+                             [](const std::function<void()>& work) { work(); });
+    model.setContext(SearchContext::knowledge);
+    model.setQuery("рецепт");
+    EXPECT_EQ(ids(model.knowledgeItems()), QStringList{"k5"});
+    const KnowledgeSearchTextSnapshot* first = model.knowledgeTexts();
+    ASSERT_NE(first, nullptr);
+    const auto entries = first->texts();
+
+    holders.items[5].content = document("Новый СПИСОК покупок");
+    model.prepare();
+    model.setQuery("рецеп");
+    EXPECT_TRUE(model.knowledgeItems().isEmpty()) << "the old text is not found";
+    model.setQuery("список");
+    ASSERT_EQ(ids(model.knowledgeItems()), QStringList{"k5"});
+    EXPECT_EQ(model.index(0).data(SearchResultsModel::SubtitleRole), "Новый СПИСОК покупок");
+    const KnowledgeSearchTextSnapshot* second = model.knowledgeTexts();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->texts().size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(second->texts()[i] == entries[i], i != 5) << "entry " << i;
+    }
+
+    // Moved, retitled and removed entries: kept where unchanged, found by id.
+    holders.items.move(30, 0); // k30 first, k0 to k29 after it
+    holders.items[1].title = "РЕЦЕПТ дня";
+    holders.items.removeAt(21); // k20
+    model.setQuery("рецепт");
+    EXPECT_EQ(ids(model.knowledgeItems()), QStringList{"k0"});
+    model.setQuery("заметка 30");
+    EXPECT_EQ(ids(model.knowledgeItems()), QStringList{"k30"});
+    model.setQuery("заметка 20");
+    EXPECT_TRUE(model.knowledgeItems().isEmpty());
+    const KnowledgeSearchTextSnapshot* third = model.knowledgeTexts();
+    EXPECT_EQ(third->find("k30"), entries[30].get());
+    EXPECT_EQ(third->find("k7"), entries[7].get());
+    EXPECT_NE(third->find("k0"), entries[0].get());
+    EXPECT_EQ(third->find("k0")->foldedTitle, "рецепт дня");
+    EXPECT_EQ(third->find("k20"), nullptr);
 }
 
 // A reading shared by threads, or given up halfway, gives every entry's
@@ -433,7 +507,7 @@ TEST(AppSearchTextsTest, AReadingSharedOrGivenUp)
     pool.waitForDone();
     EXPECT_EQ(shared.readCount(), 1000);
     ASSERT_EQ(snapshot->texts().size(), 1000u);
-    EXPECT_EQ(snapshot->texts()[999].foldedTitle, "дело 999");
+    EXPECT_EQ(snapshot->texts()[999]->foldedTitle, "дело 999");
 
     ActivitySearchTextReading givenUp(list, nullptr);
     givenUp.giveUp();

@@ -38,11 +38,21 @@ QString KnowledgeContentUtils::stripMarkdown(const QString& text)
     static const QRegularExpression inlineCode(QStringLiteral("`([^`]+)`"));
     static const QRegularExpression lineFeeds(QStringLiteral("\\n+"));
 
+    // Each expression only where its mark stands: most texts lack most
+    // marks, and a search reads every note's text this way.
     QString result = text;
-    result.remove(heading);
-    result.replace(bold, QStringLiteral("\\1"));
-    result.replace(inlineCode, QStringLiteral("\\1"));
-    result.replace(lineFeeds, QStringLiteral(" "));
+    if (result.contains(QLatin1Char('#'))) {
+        result.remove(heading);
+    }
+    if (result.contains(QLatin1String("**"))) {
+        result.replace(bold, QStringLiteral("\\1"));
+    }
+    if (result.contains(QLatin1Char('`'))) {
+        result.replace(inlineCode, QStringLiteral("\\1"));
+    }
+    if (result.contains(QLatin1Char('\n'))) {
+        result.replace(lineFeeds, QStringLiteral(" "));
+    }
     return result.trimmed();
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -39,7 +40,8 @@ public:
     // The same match over texts read ahead (SearchTextSnapshot::texts):
     // `texts[i]` is what `source[i]` is matched by.
     template <typename T, typename Texts>
-    static QList<T> filterByTexts(const QList<T>& source, const QString& query, const std::vector<Texts>& texts);
+    static QList<T> filterByTexts(const QList<T>& source, const QString& query,
+                                  const std::vector<std::shared_ptr<const Texts>>& texts);
 
     // The content's preview text; empty for content that cannot be read.
     static QString plainContentText(const KnowledgeItem& item);
@@ -74,7 +76,8 @@ QList<T> SearchFilter::filterWith(const QList<T>& source, const QString& query, 
 }
 
 template <typename T, typename Texts>
-QList<T> SearchFilter::filterByTexts(const QList<T>& source, const QString& query, const std::vector<Texts>& texts)
+QList<T> SearchFilter::filterByTexts(const QList<T>& source, const QString& query,
+                                     const std::vector<std::shared_ptr<const Texts>>& texts)
 {
     // Texts of another list would match the wrong entries.
     if (!query.isEmpty() && static_cast<qsizetype>(texts.size()) != source.size()) {
@@ -82,7 +85,7 @@ QList<T> SearchFilter::filterByTexts(const QList<T>& source, const QString& quer
     }
     const FoldedQuery folded(query);
     return filterWith(source, query, [&texts, &folded](qsizetype i, const QString&) {
-        return texts[static_cast<std::size_t>(i)].matches(folded);
+        return texts[static_cast<std::size_t>(i)]->matches(folded);
     });
 }
 

@@ -111,17 +111,54 @@ ActivitySearchTexts ActivitySearchTexts::of(const Activity& activity)
 
 KnowledgeSearchTexts KnowledgeSearchTexts::of(const KnowledgeItem& item)
 {
-    QString plain = SearchFilter::plainContentText(item);
+    const QString plain = SearchFilter::plainContentText(item);
     QString folded = plain.toCaseFolded();
-    TextMarks marks = TextMarks::of(folded);
-    return {
+    // Kept for long: no room beyond the text (folding an unchanged text
+    // gives the plain one, with whatever room its making left).
+    folded.squeeze();
+    KnowledgeSearchTexts texts{
         .title = item.title,
         .content = item.content,
-        .plain = std::move(plain),
         .foldedTitle = item.title.toCaseFolded(),
-        .foldedPlain = std::move(folded),
-        .plainMarks = marks,
+        .foldedPlain = folded,
+        .plainMarks = TextMarks::of(folded),
+        .unfolded = {},
+        .unlikeFolded = {},
     };
+    if (folded.size() != plain.size()) {
+        texts.unlikeFolded = plain;
+        texts.unlikeFolded.squeeze();
+        return texts;
+    }
+    const char16_t* read = QStringView(plain).utf16();
+    const char16_t* changed = QStringView(folded).utf16();
+    std::size_t count = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        count += read[i] != changed[i] ? 1 : 0;
+    }
+    texts.unfolded.reserve(count);
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (read[i] != changed[i]) {
+            texts.unfolded.push_back({static_cast<std::uint32_t>(i), read[i]});
+        }
+    }
+    return texts;
+}
+
+QString KnowledgeSearchTexts::plain() const
+{
+    if (!unlikeFolded.isNull()) {
+        return unlikeFolded;
+    }
+    if (unfolded.empty()) {
+        return foldedPlain;
+    }
+    QString out(foldedPlain.constData(), foldedPlain.size());
+    QChar* units = out.data();
+    for (const Unfolded& back : unfolded) {
+        units[back.at] = QChar(back.unit);
+    }
+    return out;
 }
 
 } // namespace orvane

@@ -85,15 +85,27 @@ struct ActivitySearchTexts {
 
 // What the global search matches a knowledge item against: its title and
 // the plain text of its content (never the stored markup), case folded once.
+// The plain text as read is kept as the units folding changed, which are
+// few (mostly the capitals), rather than as a second copy of the text.
 struct KnowledgeSearchTexts {
+    // A unit of the plain text that folding changed, at its place.
+    struct Unfolded {
+        std::uint32_t at;
+        char16_t unit;
+    };
+
     QString title;   // as read, to tell a change
     QString content; // as read, to tell a change
-    QString plain;   // the content's plain text, which the result row shows
     QString foldedTitle;
     QString foldedPlain;
     TextMarks plainMarks; // of foldedPlain
+    std::vector<Unfolded> unfolded;
+    // The plain text whole where folding changed its length, else null.
+    QString unlikeFolded;
 
     static KnowledgeSearchTexts of(const KnowledgeItem& item);
+    // The content's plain text, which the result row shows.
+    QString plain() const;
     bool readFrom(const KnowledgeItem& item) const
     {
         return sameText(title, item.title) && sameText(content, item.content);
@@ -107,13 +119,22 @@ struct KnowledgeSearchTexts {
 
 // The search texts of every entry of one list, in its order, with each
 // entry's place by id. Made once by a SearchTextReading, then only read,
-// from any thread.
+// from any thread. An entry's texts are shared with the snapshots before and
+// after it that kept them, so that a new snapshot after one edit costs a
+// pointer per entry and not a copy of every entry's texts.
 template <typename Entity, typename Texts>
 class SearchTextSnapshot {
 public:
-    SearchTextSnapshot(QList<Entity> list, std::vector<Texts> texts)
+    using Entry = std::shared_ptr<const Texts>;
+
+    // `before`, if any, lends its places by id when the ids stand as there.
+    SearchTextSnapshot(QList<Entity> list, std::vector<Entry> texts, const SearchTextSnapshot* before = nullptr)
         : m_list(std::move(list)), m_texts(std::move(texts))
     {
+        if (before != nullptr && before->sameIds(m_list)) {
+            m_places = before->m_places;
+            return;
+        }
         m_places.reserve(m_list.size());
         for (qsizetype i = 0; i < m_list.size(); ++i) {
             m_places.insert(m_list[i].id, i);
@@ -128,16 +149,42 @@ public:
     }
     const QList<Entity>& list() const { return m_list; }
     // texts()[i] are the texts of list()[i].
-    const std::vector<Texts>& texts() const { return m_texts; }
+    const std::vector<Entry>& texts() const { return m_texts; }
     const Texts* find(const QString& id) const
     {
-        const auto place = m_places.constFind(id);
-        return place == m_places.constEnd() ? nullptr : &m_texts[static_cast<std::size_t>(*place)];
+        const Entry* entry = entryOf(id);
+        return entry == nullptr ? nullptr : entry->get();
+    }
+    // The texts of the entry with `id`, looked for at `place` first, where
+    // an unchanged list has it.
+    const Entry* entryOf(const QString& id, qsizetype place = -1) const
+    {
+        if (place < 0 || place >= m_list.size() || !sameText(m_list[place].id, id)) {
+            const auto found = m_places.constFind(id);
+            if (found == m_places.constEnd()) {
+                return nullptr;
+            }
+            place = *found;
+        }
+        return &m_texts[static_cast<std::size_t>(place)];
     }
 
 private:
+    bool sameIds(const QList<Entity>& list) const
+    {
+        if (list.size() != m_list.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (!sameText(list[i].id, m_list[i].id)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     const QList<Entity> m_list;
-    const std::vector<Texts> m_texts;
+    const std::vector<Entry> m_texts;
     QHash<QString, qsizetype> m_places;
 };
 
@@ -178,11 +225,11 @@ public:
             const qsizetype end = std::min(first + kShare, count);
             for (qsizetype i = first; i < end; ++i) {
                 const Entity& entity = m_list[i];
-                const Texts* kept = m_before ? m_before->find(entity.id) : nullptr;
-                if (kept != nullptr && kept->readFrom(entity)) {
+                const auto* kept = m_before ? m_before->entryOf(entity.id, i) : nullptr;
+                if (kept != nullptr && (*kept)->readFrom(entity)) {
                     m_texts[static_cast<std::size_t>(i)] = *kept;
                 } else {
-                    m_texts[static_cast<std::size_t>(i)] = Texts::of(entity);
+                    m_texts[static_cast<std::size_t>(i)] = std::make_shared<const Texts>(Texts::of(entity));
                     m_read.fetch_add(1, std::memory_order_relaxed);
                 }
             }
@@ -216,7 +263,7 @@ private:
 
     void makeSnapshot()
     {
-        auto snapshot = std::make_shared<const Snapshot>(m_list, std::move(m_texts));
+        auto snapshot = std::make_shared<const Snapshot>(m_list, std::move(m_texts), m_before.get());
         m_before.reset();
         const std::lock_guard lock(m_mutex);
         m_snapshot = std::move(snapshot);
@@ -227,7 +274,7 @@ private:
     // Copies sharing their text with the holder's list; only read here.
     const QList<Entity> m_list;
     std::shared_ptr<const Snapshot> m_before;
-    std::vector<Texts> m_texts;
+    std::vector<typename Snapshot::Entry> m_texts;
     std::atomic<qsizetype> m_next{0};
     std::atomic<qsizetype> m_done{0};
     std::atomic<qsizetype> m_read{0};

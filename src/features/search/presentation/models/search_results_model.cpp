@@ -181,8 +181,8 @@ void SearchResultsModel::refresh()
     m_items.clear();
     m_subtitles.clear();
     // An empty query shows the first entries: no texts are needed for it.
-    const std::vector<ActivitySearchTexts> noActivityTexts;
-    const std::vector<KnowledgeSearchTexts> noKnowledgeTexts;
+    const std::vector<ActivitySearchTextSnapshot::Entry> noActivityTexts;
+    const std::vector<KnowledgeSearchTextSnapshot::Entry> noKnowledgeTexts;
     if (m_context == SearchContext::activities) {
         if (m_activitiesSource) {
             const QList<Activity> source = m_activitiesSource();
@@ -193,9 +193,11 @@ void SearchResultsModel::refresh()
         const QList<KnowledgeItem> source = m_knowledgeSource();
         m_items = SearchFilter::filterByTexts(
             source, m_query, m_query.isEmpty() ? noKnowledgeTexts : textsOf(m_knowledgeTexts, source).texts());
+        QHash<const KnowledgeSearchTexts*, Shown> shown;
         for (const KnowledgeItem& item : std::as_const(m_items)) {
-            m_subtitles.append(contentText(item));
+            m_subtitles.append(shownText(item, shown));
         }
+        m_shown = std::move(shown);
     }
     endResetModel();
     if (count() != before) {
@@ -208,10 +210,24 @@ QString SearchResultsModel::contentText(const KnowledgeItem& item) const
 {
     if (const auto& snapshot = m_knowledgeTexts.snapshot) {
         if (const KnowledgeSearchTexts* texts = snapshot->find(item.id); texts != nullptr && texts->readFrom(item)) {
-            return texts->plain;
+            return texts->plain();
         }
     }
     return SearchFilter::plainContentText(item);
+}
+
+QString SearchResultsModel::shownText(const KnowledgeItem& item, QHash<const KnowledgeSearchTexts*, Shown>& shown) const
+{
+    const auto& snapshot = m_knowledgeTexts.snapshot;
+    const KnowledgeSearchTextSnapshot::Entry* entry = snapshot ? snapshot->entryOf(item.id) : nullptr;
+    if (entry == nullptr || !(*entry)->readFrom(item)) {
+        return SearchFilter::plainContentText(item);
+    }
+    // Held here, its texts keep their address while they are a key.
+    const auto before = m_shown.constFind(entry->get());
+    QString plain = before != m_shown.constEnd() ? before->plain : (*entry)->plain();
+    shown.insert(entry->get(), {*entry, plain});
+    return plain;
 }
 
 void SearchResultsModel::prepare()

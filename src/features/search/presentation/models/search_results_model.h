@@ -148,6 +148,15 @@ private:
     Kept<KnowledgeItem, KnowledgeSearchTexts> m_knowledgeTexts;
     // The plain text of each knowledge row.
     QStringList m_subtitles;
+    // The plain texts the rows show, by the texts they were made from, so
+    // that the next keystroke's rows, mostly the same, do not make them
+    // again.
+    struct Shown {
+        KnowledgeSearchTextSnapshot::Entry texts;
+        QString plain;
+    };
+    QHash<const KnowledgeSearchTexts*, Shown> m_shown;
+    QString shownText(const KnowledgeItem& item, QHash<const KnowledgeSearchTexts*, Shown>& shown) const;
 };
 
 } // namespace orvane
