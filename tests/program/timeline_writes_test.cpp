@@ -17,6 +17,7 @@
 #include "features/activities/presentation/timeline/timeline_month_calendar.h"
 #include "features/activities/presentation/timeline_editing/horizontal_timeline_editor.h"
 #include "features/activities/presentation/timeline_editing/timeline_editor.h"
+#include "features/activities/presentation/widgets/activity_helpers.h"
 #include "program/app_root_fixture.h"
 
 #include <QGuiApplication>
@@ -27,6 +28,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
+#include <string>
 
 namespace orvane {
 namespace {
@@ -370,6 +373,81 @@ TEST_F(TimelineWrites, AShortBlockOnTheStripIsUndoneAndOpensFromItsTitle)
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor->undoOffers() == 0; }, 15000));
 }
+
+// A 30-minute activity of today on the strip: a one-off, or a daily series
+// whose day is completed.
+struct QuickUndoCase {
+    const char* name;
+    ActivityPeriodicity periodicity;
+};
+
+void PrintTo(const QuickUndoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TimelineWritesQuickUndo : public TimelineWrites, public ::testing::WithParamInterface<QuickUndoCase> {};
+
+// The undo button pressed as soon as the card is there, before it has
+// fully come in: the completion is taken back as stored, for a one-off and
+// for a series' day alike, and the block is on the strip again, not done.
+TEST_P(TimelineWritesQuickUndo, AnUndoPressedAtOnceBringsTheBlockBack)
+{
+    Activity a;
+    a.id = QStringLiteral("a-run");
+    a.title = QStringLiteral("Пробежка");
+    a.type = ActivityType::task;
+    a.periodicity = GetParam().periodicity;
+    a.dueDate = today().startOfDay();
+    a.dueTime = QDateTime(today(), QTime(9, 0));
+    a.endTime = QDateTime(today(), QTime(9, 30));
+    a.createdAt = QDateTime::currentDateTime();
+    QQuickWindow* window = showWith(a, navigation::DesktopDisplayMode::timeline);
+    ASSERT_NE(window, nullptr);
+    QQuickItem* widget = shown(window, "horizontalTimeline");
+    ASSERT_NE(widget, nullptr);
+    auto* controller = widget->property("controller").value<HorizontalTimelineController*>();
+    auto* scroller = widget->property("flickable").value<QQuickItem*>();
+    ASSERT_TRUE(controller && scroller);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->initialScrollDone(); }, 5000));
+    const auto block = [&] { return blockOn(widget, QStringLiteral("stripBlock_a-run"), "dayOffset", 0); };
+    ASSERT_NE(block(), nullptr);
+    scroller->setProperty("contentX", std::max(0.0, block()->x() - 200));
+    drawFrame(window);
+    const auto doneToday = [&] {
+        const Activity held = stored();
+        if (a.periodicity == ActivityPeriodicity::none) {
+            return held.status == ActivityStatus::completed;
+        }
+        return ActivityHelpers::isCompletedOnDay(held, today().startOfDay());
+    };
+
+    QQuickItem* check = test::findItem(block(), QStringLiteral("stripBlockCheck"));
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, check->mapToScene(QPointF(9, 9)).toPoint());
+    QQuickItem* undo = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (undo = shown(window, "undoButton")) != nullptr; }, 5000));
+    // Laid out where it is drawn, not waited on further.
+    drawFrame(window);
+    clickCentre(window, undo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activities().runningHandlers() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !doneToday(); }, 5000));
+    EXPECT_EQ(stored().status, ActivityStatus::notStarted);
+    EXPECT_TRUE(stored().completedDates.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return block() != nullptr && !block()->property("block").toMap().value("done").toBool();
+    }, 5000)) << "back on the strip";
+    auto* editor = widget->findChild<HorizontalTimelineEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->undoOffers() == 0; }, 15000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Completions, TimelineWritesQuickUndo,
+                         ::testing::Values(QuickUndoCase{"OneOff", ActivityPeriodicity::none},
+                                           QuickUndoCase{"DailySeries", ActivityPeriodicity::daily}),
+                         [](const ::testing::TestParamInfo<QuickUndoCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The strip over an activity from 21:15 to 01:15: its block is four hours
 // wide, running on into the next day's column.
