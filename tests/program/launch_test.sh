@@ -106,10 +106,11 @@ fi
 
 if [ "$mode" = close ]; then
   here=$(dirname "$0")
+  # No pause between the requests: the X server and the program take them
+  # in order, so the close below is handled after them, and a copy that
+  # died of them has no window left to close and no exit code of 0.
   python3 "$here/close_window.py" minimise Orvane
-  sleep 0.5
   python3 "$here/close_window.py" restore Orvane
-  sleep 0.5
   kill -0 "$first" 2>/dev/null || { cat "$home/first.log" >&2; fail "the program died when minimised"; }
   python3 "$here/close_window.py" close Orvane
   rc=0

@@ -26,6 +26,7 @@
 #include "program/app_root_fixture.h"
 #include "server/test_sync_server.h"
 #include "support/eventually.h"
+#include "support/quick_settle.h"
 #include "support/test_paths.h"
 
 #include <QDir>
@@ -140,8 +141,16 @@ protected:
         settle();
     }
 
-    // Animations run out; the page's layout has settled.
-    void settle() { QTest::qWait(450); }
+    // What comes in has come to rest (the theme's colours, the route's page,
+    // every dialog and sheet) and the page's layout has run.
+    void settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            return !theme()->isAnimating() && test::pagesSettled(m_window->contentItem())
+                   && test::overlaysSettled(m_window->contentItem());
+        }, 5000));
+        ASSERT_TRUE(test::polished(*m_window));
+    }
 
     SnackbarQueue& snackbars() const { return *OverlayHost::forWindow(m_window)->snackbars(); }
 
@@ -261,12 +270,16 @@ TEST_F(ProgramSettingsScreens, ASwitchSendsOneUpdate)
     ASSERT_NE(subtitle, nullptr);
     EXPECT_EQ(subtitle->property("text").toString(), "Скрыта");
 
-    // A tap on the row beside the switch changes nothing.
+    // A tap on the row beside the switch changes nothing: the switch tapped
+    // after it sends the next update, and only that one.
     QQuickItem* row = item(QStringLiteral("editorToolbarRow"));
     reveal(row);
     QTest::mouseClick(m_window, Qt::LeftButton, {}, row->mapToScene(QPointF(60, row->height() / 2)).toPoint());
-    QTest::qWait(100);
     EXPECT_EQ(writes, 1);
+    click(inside(QStringLiteral("editorToolbarRow"), QStringLiteral("settingsSwitch")));
+    ASSERT_EVENTUALLY(bloc.runningHandlers() == 0 && writes > 1);
+    EXPECT_EQ(writes, 2);
+    ASSERT_EVENTUALLY(subtitle->property("text").toString() != "Скрыта");
 
     // Developer mode: the row and its switch, off again at the next opening.
     EXPECT_EQ(item(QStringLiteral("notificationTools")), nullptr);

@@ -35,6 +35,21 @@ inline bool overlaysSettled(QQuickItem* from)
     return std::all_of(children.begin(), children.end(), [](QQuickItem* child) { return overlaysSettled(child); });
 }
 
+// Every page of the page stacks under `from` has finished its transition:
+// one coming in has grown to its place, one leaving is gone.
+inline bool pagesSettled(QQuickItem* from)
+{
+    if (from == nullptr) {
+        return true;
+    }
+    if (from->objectName() == QLatin1String("page") && from->property("progress").isValid()
+        && from->property("progress").toDouble() < 1.0) {
+        return false;
+    }
+    const auto children = from->childItems();
+    return std::all_of(children.begin(), children.end(), [](QQuickItem* child) { return pagesSettled(child); });
+}
+
 // One more frame has been drawn: bindings, positioners and layouts have run
 // and what was added shows.
 inline bool nextFrame(QQuickWindow& window)

@@ -338,7 +338,8 @@ TEST_F(UiScrollView, MouseDragDoesNotScrollButClicksArrive)
     EXPECT_EQ(scrolling->parentItem(), list);
     EXPECT_FALSE(list->property("interactive").toBool());
     mouseDrag({ 150, 350 }, { 150, 50 });
-    QTest::qWait(50);
+    // Nothing was set moving that could scroll the list later.
+    EXPECT_FALSE(scrolling->property("scrolling").toBool());
     EXPECT_EQ(contentY(), 0);
     EXPECT_EQ(clicks(), 0); // released on another row
 

@@ -159,8 +159,13 @@ Item {
             mouseMove(f, 500, 500)
             mouseRelease(f, 500, 500)
             verify(!f.pressed)
-            wait(100)
             compare(taps, 0)
+            // A tap comes 40 ms after its release, before the highlight of
+            // its press clears (110 ms): once a later tap's highlight has
+            // cleared, a tap left over from the slide would have come too.
+            mouseClick(f, 10, 10)
+            tryCompare(f, "pressed", false, 1000)
+            compare(taps, 1)
         }
 
         function test_premiumCardBorderAndTap() {
@@ -172,11 +177,14 @@ Item {
             let taps = 0
             card.tapped.connect(() => taps++)
             mouseClick(card)
-            wait(100)
             compare(taps, 0) // not tappable
             card.tappable = true
             mouseClick(card)
-            tryVerify(() => taps === 1, 500)
+            // Its highlight clears after its own tap came, and after any
+            // that the first click might have sent.
+            const highlight = findChild(card, "highlight")
+            tryVerify(() => taps >= 1 && !highlight.visible, 1000)
+            compare(taps, 1)
             card.color = "red"
             compare(frame.border.width, 0)
             card.color = Theme.colors.surfaceElevated
@@ -208,8 +216,9 @@ Item {
             finishedSpy.target = entry
             tryVerify(() => entryIn(entry), 2000)
             mouseClick(root, 20, 20)
-            wait(50)
+            wait(0) // a barrier closes at the click itself (see below)
             compare(finishedSpy.count, 0)
+            verify(entryIn(entry))
             verify(!overlays.dismissTop())
             entry.close(7)
             compare(finishedSpy.count, 1)
@@ -223,7 +232,7 @@ Item {
             tryVerify(() => entry.contentItem !== null)
             // A click on the dialog itself does not close it.
             mouseClick(entry.contentItem)
-            wait(50)
+            wait(0)
             compare(finishedSpy.count, 0)
             mouseClick(root, 10, 10)
             compare(finishedSpy.count, 1)
@@ -485,8 +494,13 @@ Item {
             card.isActive = true
             tryVerify(() => painter.elapsedMs > 100, 1000)
             card.isActive = false
+            verify(!painter.active)
             const stopped = painter.elapsedMs
-            wait(100)
+            // Frames go on drawing another running border: over 100 ms of
+            // them the stopped one keeps its time.
+            const other = createTemporaryObject(borderComponent, root, { isActive: true })
+            const otherPainter = findChild(other, "borderPainter")
+            tryVerify(() => otherPainter.elapsedMs > 100, 1000)
             compare(painter.elapsedMs, stopped)
             card.style = AnimatedBorderPainter.SingleArc
             card.isActive = true
@@ -498,7 +512,9 @@ Item {
             let completions = 0
             burst.completed.connect(() => completions++)
             tryCompare(burst, "progress", 1, 1500)
-            wait(50)
+            // A second burst started now runs a whole burst's frames.
+            const later = createTemporaryObject(confettiComponent, root)
+            tryCompare(later, "progress", 1, 1500)
             compare(completions, 1)
         }
 
