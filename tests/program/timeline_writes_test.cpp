@@ -118,6 +118,45 @@ protected:
     ActivitiesBloc& activities() const { return m_locator->ref<ActivitiesBloc>(); }
     static QDate today() { return QDate::currentDate(); }
 
+    // A 30-minute task of today at 09:00: a 25 px block on the strip.
+    static Activity shortRunToday()
+    {
+        Activity a;
+        a.id = QStringLiteral("a-run");
+        a.title = QStringLiteral("Пробежка");
+        a.type = ActivityType::task;
+        a.dueDate = today().startOfDay();
+        a.dueTime = QDateTime(today(), QTime(9, 0));
+        a.endTime = QDateTime(today(), QTime(9, 30));
+        a.createdAt = QDateTime::currentDateTime();
+        return a;
+    }
+
+    // The strip shown over one stored activity, its block of today scrolled
+    // into view and drawn.
+    struct Strip {
+        QQuickWindow* window = nullptr;
+        QQuickItem* widget = nullptr;
+        HorizontalTimelineController* controller = nullptr;
+    };
+    void showOnStrip(const Activity& a, Strip& strip)
+    {
+        strip.window = showWith(a, navigation::DesktopDisplayMode::timeline);
+        ASSERT_NE(strip.window, nullptr);
+        strip.widget = shown(strip.window, "horizontalTimeline");
+        ASSERT_NE(strip.widget, nullptr);
+        strip.controller = strip.widget->property("controller").value<HorizontalTimelineController*>();
+        auto* scroller = strip.widget->property("flickable").value<QQuickItem*>();
+        ASSERT_TRUE(strip.controller && scroller);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return strip.controller->initialScrollDone(); }, 5000));
+        const QString name = QStringLiteral("stripBlock_") + a.id;
+        QQuickItem* block = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (block = blockOn(strip.widget, name, "dayOffset", 0)) != nullptr; },
+                                    5000));
+        scroller->setProperty("contentX", std::max(0.0, block->x() - 200));
+        drawFrame(strip.window);
+    }
+
     void fillTheDisk() const
     {
         m_files->appendHalfBeforeFailing = true;
@@ -302,26 +341,12 @@ TEST_F(TimelineWrites, AFailedCompletionOnTheStripLeavesTheBlockAsStored)
 // detail as a click on the box does and completes nothing.
 TEST_F(TimelineWrites, AShortBlockOnTheStripIsUndoneAndOpensFromItsTitle)
 {
-    Activity a;
-    a.id = QStringLiteral("a-run");
-    a.title = QStringLiteral("Пробежка");
-    a.type = ActivityType::task;
-    a.dueDate = today().startOfDay();
-    a.dueTime = QDateTime(today(), QTime(9, 0));
-    a.endTime = QDateTime(today(), QTime(9, 30));
-    a.createdAt = QDateTime::currentDateTime();
-    QQuickWindow* window = showWith(a, navigation::DesktopDisplayMode::timeline);
-    ASSERT_NE(window, nullptr);
-    QQuickItem* widget = shown(window, "horizontalTimeline");
-    ASSERT_NE(widget, nullptr);
-    auto* controller = widget->property("controller").value<HorizontalTimelineController*>();
-    auto* scroller = widget->property("flickable").value<QQuickItem*>();
-    ASSERT_TRUE(controller && scroller);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->initialScrollDone(); }, 5000));
+    const Activity a = shortRunToday();
+    Strip strip;
+    ASSERT_NO_FATAL_FAILURE(showOnStrip(a, strip));
+    QQuickWindow* window = strip.window;
+    QQuickItem* widget = strip.widget;
     const auto block = [&] { return blockOn(widget, QStringLiteral("stripBlock_a-run"), "dayOffset", 0); };
-    ASSERT_NE(block(), nullptr);
-    scroller->setProperty("contentX", std::max(0.0, block()->x() - 200));
-    drawFrame(window);
     EXPECT_DOUBLE_EQ(block()->width(), 25);
 
     // The icon and the title beside the box open the detail.
@@ -393,27 +418,13 @@ class TimelineWritesQuickUndo : public TimelineWrites, public ::testing::WithPar
 // for a series' day alike, and the block is on the strip again, not done.
 TEST_P(TimelineWritesQuickUndo, AnUndoPressedAtOnceBringsTheBlockBack)
 {
-    Activity a;
-    a.id = QStringLiteral("a-run");
-    a.title = QStringLiteral("Пробежка");
-    a.type = ActivityType::task;
+    Activity a = shortRunToday();
     a.periodicity = GetParam().periodicity;
-    a.dueDate = today().startOfDay();
-    a.dueTime = QDateTime(today(), QTime(9, 0));
-    a.endTime = QDateTime(today(), QTime(9, 30));
-    a.createdAt = QDateTime::currentDateTime();
-    QQuickWindow* window = showWith(a, navigation::DesktopDisplayMode::timeline);
-    ASSERT_NE(window, nullptr);
-    QQuickItem* widget = shown(window, "horizontalTimeline");
-    ASSERT_NE(widget, nullptr);
-    auto* controller = widget->property("controller").value<HorizontalTimelineController*>();
-    auto* scroller = widget->property("flickable").value<QQuickItem*>();
-    ASSERT_TRUE(controller && scroller);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->initialScrollDone(); }, 5000));
+    Strip strip;
+    ASSERT_NO_FATAL_FAILURE(showOnStrip(a, strip));
+    QQuickWindow* window = strip.window;
+    QQuickItem* widget = strip.widget;
     const auto block = [&] { return blockOn(widget, QStringLiteral("stripBlock_a-run"), "dayOffset", 0); };
-    ASSERT_NE(block(), nullptr);
-    scroller->setProperty("contentX", std::max(0.0, block()->x() - 200));
-    drawFrame(window);
     const auto doneToday = [&] {
         const Activity held = stored();
         if (a.periodicity == ActivityPeriodicity::none) {
@@ -461,18 +472,11 @@ TEST_F(TimelineWrites, AnActivityPastMidnightIsAsWideAsItLastsOnTheStrip)
     a.dueTime = QDateTime(today(), QTime(21, 15));
     a.endTime = QDateTime(today(), QTime(1, 15)); // as the form stores an end before the start
     a.createdAt = QDateTime::currentDateTime();
-    QQuickWindow* window = showWith(a, navigation::DesktopDisplayMode::timeline);
-    ASSERT_NE(window, nullptr);
-    QQuickItem* widget = shown(window, "horizontalTimeline");
-    ASSERT_NE(widget, nullptr);
-    auto* controller = widget->property("controller").value<HorizontalTimelineController*>();
-    auto* scroller = widget->property("flickable").value<QQuickItem*>();
-    ASSERT_TRUE(controller && scroller);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->initialScrollDone(); }, 5000));
+    Strip strip;
+    ASSERT_NO_FATAL_FAILURE(showOnStrip(a, strip));
+    QQuickItem* widget = strip.widget;
+    HorizontalTimelineController* controller = strip.controller;
     const auto block = [&] { return blockOn(widget, QStringLiteral("stripBlock_a-late"), "dayOffset", 0); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return block() != nullptr; }, 5000));
-    scroller->setProperty("contentX", std::max(0.0, block()->x() - 200));
-    drawFrame(window);
     const double column = controller->daysBefore() * controller->dayWidth();
     EXPECT_DOUBLE_EQ(block()->x(), column + 21.25 * controller->hourWidth());
     EXPECT_DOUBLE_EQ(block()->width(), 4 * controller->hourWidth());
