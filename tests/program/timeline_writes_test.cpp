@@ -78,14 +78,8 @@ protected:
     // that desktop mode.
     QQuickWindow* showToday(navigation::DesktopDisplayMode mode)
     {
-        Activity a;
-        a.id = QStringLiteral("a-run");
-        a.title = QStringLiteral("Пробежка");
-        a.type = ActivityType::task;
-        a.dueDate = today().startOfDay();
-        a.dueTime = QDateTime(today(), QTime(9, 0));
+        Activity a = shortRunToday();
         a.endTime = QDateTime(today(), QTime(10, 0));
-        a.createdAt = QDateTime::currentDateTime();
         return showWith(a, mode);
     }
 
