@@ -7,6 +7,7 @@
 #include "app/theme/ui_theme.h"
 #include "core/utils/logger.h"
 #include "core/utils/snackbar_utils.h"
+#include "core/widgets/dialog_button_row.h"
 #include "core/widgets/overlay_host.h"
 #include "features/auth/presentation/pages/login_page_controller.h"
 #include "features/auth/presentation/pages/register_page_controller.h"
@@ -409,6 +410,15 @@ TEST_F(ProgramAuthScreens, EscapeOnTheRegistrationFormGoesBackToSignIn)
     escape();
     ASSERT_TRUE(QTest::qWaitFor([this] { return shown("questionDialog") && settled(); }, 5000));
     EXPECT_EQ(m_root->router()->location(), "/register");
+    // The question's buttons are padded around their labels, not drawn
+    // as bare text.
+    for (const QString& name : {QStringLiteral("questionButton0"), QStringLiteral("questionButton1")}) {
+        QQuickItem* button = item(name);
+        ASSERT_NE(button, nullptr) << qPrintable(name);
+        ASSERT_FALSE(button->childItems().isEmpty()) << qPrintable(name);
+        EXPECT_GE(button->width(), button->childItems().constFirst()->implicitWidth() + DialogButtonRow::kMinPadding)
+            << qPrintable(name);
+    }
     click(QStringLiteral("questionButton0"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return item(QStringLiteral("questionDialog")) == nullptr && settled(); }, 5000));
     EXPECT_TRUE(shown("registerPage"));

@@ -32,6 +32,18 @@ double DialogButtonRow::padding(const QList<double>& labelWidths, double rowWidt
     return std::clamp(each, kMinPadding, kPadding);
 }
 
+double DialogButtonRow::paddingFor(const QVariantList& labelWidths, double rowWidth) const
+{
+    QList<double> widths;
+    widths.reserve(labelWidths.size());
+    for (const QVariant& width : labelWidths) {
+        bool isNumber = false;
+        const double value = width.toDouble(&isNumber);
+        widths.append(isNumber ? value : std::nan(""));
+    }
+    return padding(widths, rowWidth);
+}
+
 bool DialogButtonRow::fitsOnOneLine(const QList<double>& labelWidths, double rowWidth)
 {
     const double padded = labelsWidth(labelWidths) + gapsWidth(labelWidths)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane {
@@ -30,10 +31,10 @@ public:
     // Whether the buttons, padded so, stand on one line.
     static bool fitsOnOneLine(const QList<double>& labelWidths, double rowWidth);
 
-    Q_INVOKABLE double paddingFor(const QList<double>& labelWidths, double rowWidth) const
-    {
-        return padding(labelWidths, rowWidth);
-    }
+    // Takes the widths as QML hands a script array over: the engine does
+    // not convert such an array, held in a var property, to QList<double>,
+    // and the call then fails with no padding at all.
+    Q_INVOKABLE double paddingFor(const QVariantList& labelWidths, double rowWidth) const;
     double spacing() const { return kSpacing; }
 };
 
