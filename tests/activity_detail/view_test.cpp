@@ -6,6 +6,7 @@
 // <build>/ui-gallery/activity-detail-*.png for people to look at.
 #include "detail_window_test.h"
 
+#include <QFont>
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QWheelEvent>
@@ -485,10 +486,11 @@ void expectWholeCaption(QQuickItem* chip, const QString& name)
 }
 
 // The recurrence chips read their whole captions, in the dialog and on the
-// page, at 1000 and 1400 px and at the narrow width, where the form's
+// page, at 1000 and 1400 px and at the narrow widths, where the form's
 // columns are narrowest: the seven weekdays on one line, and the three end
-// modes side by side in equal widths across the row with any of them
-// selected (a selected caption is bolder, so wider).
+// modes in equal widths across the row with any of them selected (a
+// selected caption is bolder, so wider), at a readable size clear of their
+// borders: on one line where that holds them so, else on two.
 TEST_F(DetailPageView, TheRecurrenceChipsReadTheirWholeCaptions)
 {
     Activity weekly;
@@ -501,8 +503,9 @@ TEST_F(DetailPageView, TheRecurrenceChipsReadTheirWholeCaptions)
         const char* name;
         int width;
         bool pushed; // the page pushed on the stack, as a route shows it
-    } forms[] = {{"dialog", 1000, false}, {"dialog", 1400, false}, {"page", 1000, true}, {"narrow page", 599, false},
-        {"page", 1400, true}};
+        int endModeLines;
+    } forms[] = {{"dialog", 1000, false, 2}, {"dialog", 1400, false, 2}, {"page", 1000, true, 2},
+        {"narrow page", 599, false, 1}, {"page", 1400, true, 2}, {"narrow page", 480, false, 1}};
     for (const auto& f : forms) {
         SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.width));
         openWindow(f.width, f.width == 1000 && !f.pushed ? 700 : 900);
@@ -531,19 +534,40 @@ TEST_F(DetailPageView, TheRecurrenceChipsReadTheirWholeCaptions)
             ASSERT_EVENTUALLY(find(QStringLiteral("endModeChip%1").arg(selected))->property("selected").toBool());
             render();
             QQuickItem* first = find(QStringLiteral("endModeChip0"));
-            QQuickItem* last = find(QStringLiteral("endModeChip2"));
+            // The last chip of the first line.
+            QQuickItem* lineEnd = f.endModeLines == 1 ? find(QStringLiteral("endModeChip2"))
+                                                      : find(QStringLiteral("endModeChip1"));
             EXPECT_NEAR(first->mapToItem(endModes, QPointF()).x(), 0, 0.5) << "the row starts at the left";
-            EXPECT_NEAR(last->mapToItem(endModes, QPointF(last->width(), 0)).x(), endModes->width(), 0.5)
+            EXPECT_NEAR(lineEnd->mapToItem(endModes, QPointF(lineEnd->width(), 0)).x(), endModes->width(), 0.5)
                 << "the row ends at the right";
             for (int i = 0; i < 3; ++i) {
                 const QString name = QStringLiteral("endModeChip%1").arg(i);
-                EXPECT_EQ(find(name)->y(), first->y()) << name.toStdString() << " wrapped";
-                EXPECT_DOUBLE_EQ(find(name)->width(), first->width()) << name.toStdString();
-                expectWholeCaption(find(name), name);
+                QQuickItem* chip = find(name);
+                const bool secondLine = f.endModeLines == 2 && i == 2;
+                if (secondLine) {
+                    EXPECT_GE(chip->y(), first->y() + first->height()) << name.toStdString() << " on the first line";
+                    EXPECT_NEAR(chip->mapToItem(endModes, QPointF()).x(), 0, 0.5) << name.toStdString();
+                } else {
+                    EXPECT_EQ(chip->y(), first->y()) << name.toStdString() << " wrapped";
+                }
+                EXPECT_DOUBLE_EQ(chip->width(), first->width()) << name.toStdString();
+                expectWholeCaption(chip, name);
+                // Readable, and clear of the border on both sides.
+                QQuickItem* caption = test::findItem(chip, QStringLiteral("chipCaption"));
+                ASSERT_NE(caption, nullptr);
+                EXPECT_GE(caption->property("font").value<QFont>().pixelSize(), 11) << name.toStdString();
+                const double drawn = caption->property("contentWidth").toDouble();
+                const double left = caption->mapToItem(chip, QPointF((caption->width() - drawn) / 2, 0)).x();
+                EXPECT_GE(left, 8) << name.toStdString() << " touches its border";
+                EXPECT_LE(left + drawn, chip->width() - 8) << name.toStdString() << " touches its border";
             }
+            EXPECT_LE(endModes->height(), (first->height() + 6) * f.endModeLines) << "more lines than need be";
         }
         if (f.width == 1000 && !f.pushed) {
             saveShot(QStringLiteral("dialog-1000-end-modes-light"));
+        }
+        if (f.width == 480) {
+            saveShot(QStringLiteral("narrow-480-end-modes-light"));
         }
         closeWindow();
         shown.reset();

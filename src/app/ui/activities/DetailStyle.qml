@@ -37,11 +37,6 @@ QtObject {
     readonly property real stepperButtonWide: 26
     readonly property real stepperButtonNarrow: 32
     readonly property real stepperFontSize: 14
-    // A chip's caption keeps this much of the chip's width clear.
-    readonly property real chipCaptionInset: 8
-    // The least share of their size captions shrink to in a row of equal
-    // chips before the row wraps instead.
-    readonly property real chipCaptionMinFit: 0.7
 
     // The colour row.
     readonly property real colorCircle: 26

@@ -12,9 +12,9 @@ InstantPressedFeedback {
     property bool round: false
     property bool compact: false
     property real textScale: 1
-    // The share of its size the caption is drawn at, below 1 when the row
-    // gives the chip less room than the caption needs.
-    property real fit: 1
+    // The whole pixel size the caption is drawn at: its full size unless
+    // the row gives the chip less room than that needs.
+    property real captionPixelSize: Math.floor(chip.captionSize)
     // The caption's own width, which a round chip must leave room for.
     readonly property real captionWidth: label.implicitWidth
     readonly property real captionSize: (chip.compact ? 12 : 13) * chip.textScale
@@ -41,14 +41,13 @@ InstantPressedFeedback {
         anchors.centerIn: parent
         // A round chip's caption sits in the middle of the circle and may
         // take nearly its whole width.
-        width: Math.min(implicitWidth, chip.width - (chip.round ? 4 : DetailStyle.chipCaptionInset))
+        width: Math.min(implicitWidth, chip.width - (chip.round ? 4 : EqualChipRow.captionInset))
         horizontalAlignment: Text.AlignHCenter
         text: chip.caption
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: chip.selected ? (chip.round ? "white" : Theme.colors.activitiesAccent) : Theme.colors.textSecondary
-        // Whole pixels: a font is drawn at a whole pixel size anyway.
-        font.pixelSize: Math.floor(chip.captionSize * chip.fit)
+        font.pixelSize: chip.captionPixelSize
         font.weight: chip.selected ? Font.DemiBold : Font.Medium
     }
 

@@ -3,9 +3,10 @@ import QtQuick
 import Orvane
 
 // A group of recurrence chips ({caption, selected} each): wrapping, centred
-// in one row, or side by side in equal widths, their captions all shrunk
-// alike as far as the widest needs to fit its share (if it cannot shrink
-// that far, they wrap). Chip i is named `<namePrefix>i`.
+// in one row, or side by side in equal widths across the row (their
+// captions shrunk alike to fit, but never below a readable size: the row
+// breaks into lines of fewer, wider chips first). Chip i is named
+// `<namePrefix>i`.
 Item {
     id: root
 
@@ -22,12 +23,14 @@ Item {
     readonly property real roundSize: Math.max(24, Math.ceil(root.widestCaption) + 4,
         Math.min(root.compact ? 30 : 36, Math.floor((root.width - 6 * root.spacing) / 7)))
     readonly property int count: root.chips.length
-    readonly property real share: (root.width - (root.count - 1) * root.spacing) / Math.max(1, root.count)
+    // The captions' full size, as each chip draws it.
+    readonly property real captionSize: (root.compact ? 12 : 13) * root.textScale
     property real widestCaption: 0
     property real widestBoldCaption: 0
-    readonly property real equalFit: Math.min(1, (root.share - DetailStyle.chipCaptionInset)
-                                              / Math.max(1, root.widestBoldCaption))
-    readonly property bool sharesEqually: root.equalWidths && root.equalFit >= DetailStyle.chipCaptionMinFit
+    readonly property real equalWidth: EqualChipRow.chipWidthFor(root.count, root.width, root.spacing,
+                                                                 root.widestBoldCaption, root.captionSize)
+    readonly property real equalCaptionSize: EqualChipRow.captionPixelSizeFor(root.count, root.width, root.spacing,
+                                                                              root.widestBoldCaption, root.captionSize)
 
     signal chipTapped(int index)
 
@@ -38,8 +41,7 @@ Item {
         id: flow
         // Centred: the one line shifted by half the room it leaves; the
         // chips are laid out the same either way.
-        x: root.centred || (root.equalWidths && !root.sharesEqually)
-           ? Math.max(0, (root.width - flow.childrenRect.width) / 2) : 0
+        x: root.centred ? Math.max(0, (root.width - flow.childrenRect.width) / 2) : 0
         width: root.width
         spacing: root.spacing
 
@@ -58,9 +60,9 @@ Item {
                 round: root.round
                 compact: root.compact
                 textScale: root.textScale
-                width: root.sharesEqually ? root.share : (root.round ? root.roundSize : chip.implicitWidth)
+                width: root.equalWidths ? root.equalWidth : (root.round ? root.roundSize : chip.implicitWidth)
                 height: root.round ? root.roundSize : chip.implicitHeight
-                fit: root.sharesEqually ? root.equalFit : 1
+                captionPixelSize: root.equalWidths ? root.equalCaptionSize : Math.floor(chip.captionSize)
                 onCaptionWidthChanged: root.widestCaption = Math.max(root.widestCaption, chip.captionWidth)
                 onBoldCaptionWidthChanged: root.widestBoldCaption = Math.max(root.widestBoldCaption, chip.boldCaptionWidth)
                 Component.onCompleted: {
