@@ -567,7 +567,7 @@ TEST_F(SettingsTools, EachToolSucceedingAndFailing)
     m_activities.fail = false;
     m_platform.failSchedule = true;
     EXPECT_EQ(run(Mixin::rescheduleAllNotifications(&m_tools)),
-              (QList<Shown>{progress, {kError, "Ошибка: schedule refused", kDefault}}));
+              (QList<Shown>{progress, {kError, "Ошибка: " + NotificationService::kNotRescheduled, kDefault}}));
     EXPECT_EQ(run(Mixin::testScheduledNotification(&m_tools)),
               (QList<Shown>{{kError, "Ошибка: " + NotificationService::kNotScheduled, kDefault}}));
     m_platform.permission = false;

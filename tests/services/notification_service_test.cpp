@@ -467,7 +467,8 @@ TEST_F(ServicesNotifications, TheToolCallsTellWhetherThePlatformDidIt)
     const QList<Activity> recurring{activity("r1", QTime(20, 0), 5, QDate(2026, 12, 14), ActivityPeriodicity::daily),
                                     activity("r2", QTime(21, 0), 5, QDate(2026, 12, 14), ActivityPeriodicity::daily)};
     EXPECT_EQ(QCoro::waitFor(service.rescheduleAllRecurringActivities(recurring)),
-              NotificationOutcome::failed("schedule refused"));
+              NotificationOutcome::failed(NotificationService::kNotRescheduled));
+    EXPECT_TRUE(log.contains("Failed to schedule notification: schedule refused")) << "the detail is logged";
     platform.failSchedule = false;
     EXPECT_TRUE(QCoro::waitFor(service.rescheduleAllRecurringActivities(recurring)).ok());
     EXPECT_FALSE(platform.pending.isEmpty());
@@ -475,8 +476,10 @@ TEST_F(ServicesNotifications, TheToolCallsTellWhetherThePlatformDidIt)
 
     platform.failPending = true;
     EXPECT_EQ(QCoro::waitFor(service.rescheduleAllRecurringActivities(recurring)),
-              NotificationOutcome::failed("listing unsupported"))
+              NotificationOutcome::failed(NotificationService::kNotRescheduled))
         << "a reminder that could not be cancelled first is a failure too";
+    EXPECT_TRUE(log.contains("Failed to cancel notification for activity r1: listing unsupported"))
+        << "the detail is logged";
 }
 
 // A desktop without a notification service: the test tools say so in the

@@ -437,11 +437,12 @@ QCoro::Task<NotificationOutcome> NotificationService::rescheduleAllRecurringActi
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Failed to load activity exceptions: ") + errorText(e));
     }
-    // The first failure is the one reported; every activity is still tried.
+    // A failure is reported once; every activity is still tried. Each step
+    // logged the platform's own (English) reason.
     NotificationOutcome outcome;
     const auto keepFirst = [&outcome](const NotificationOutcome& step) {
         if (outcome.ok() && !step.ok()) {
-            outcome = step;
+            outcome = NotificationOutcome::failed(kNotRescheduled);
         }
     };
     for (const auto& activity : kept) {

@@ -93,6 +93,8 @@ public:
         QStringLiteral("служба уведомлений рабочего стола недоступна (подробности в журнале)");
     static inline const QString kNotScheduled =
         QStringLiteral("не удалось запланировать уведомление (подробности в журнале)");
+    static inline const QString kNotRescheduled =
+        QStringLiteral("не удалось перепланировать уведомления (подробности в журнале)");
 
     // The rules, public for the tests and the developer tools.
     static const NotificationChannel& reminderChannel();

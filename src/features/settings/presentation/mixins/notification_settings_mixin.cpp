@@ -2,6 +2,7 @@
 
 #include "app/di/service_locator.h"
 #include "core/services/notification_service.h"
+#include "core/utils/logger.h"
 #include "core/widgets/overlay_host.h"
 #include "features/activities/domain/repositories/activities_repository.h"
 
@@ -19,6 +20,12 @@ std::shared_ptr<Service> lookUp(const QPointer<SettingsToolContext>& context)
         throw std::runtime_error("no service registry");
     }
     return registry->get<Service>();
+}
+
+const Logger& toolLog()
+{
+    static const Logger log(QStringLiteral("NotificationSettings"));
+    return log;
 }
 
 void reportError(const QPointer<SettingsToolContext>& context, const QString& reason)
@@ -103,6 +110,7 @@ QCoro::Task<> NotificationSettingsMixin::rescheduleAllNotifications(QPointer<Set
             co_return;
         }
         if (list.isFailure()) {
+            toolLog().error(QStringLiteral("Failed to read the activities to reschedule"), list.failure().message());
             context->showMessage(SnackbarQueue::Error, QStringLiteral("Ошибка: не удалось получить активности"));
             co_return;
         }
@@ -110,7 +118,8 @@ QCoro::Task<> NotificationSettingsMixin::rescheduleAllNotifications(QPointer<Set
         const NotificationOutcome outcome = co_await rescheduling;
         report(context, outcome, QStringLiteral("✓ Уведомления успешно перепланированы"), SnackbarQueue::kDefaultMs);
     } catch (const std::exception& e) {
-        reportError(context, e);
+        toolLog().error(QStringLiteral("Failed to reschedule notifications"), e);
+        reportError(context, NotificationService::kNotRescheduled);
     }
 }
 
