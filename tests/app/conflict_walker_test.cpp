@@ -1,9 +1,12 @@
 // The conflict dialog's walker: the counter, the labels and the rows of each
 // kind from real wire forms, the value rules, moving on only after a
 // successful resolution, and conflicts reported again while it is open.
+#include "core/services/sync/http_failure.h"
+#include "core/services/sync/sync_failure_text.h"
 #include "core/services/sync/sync_wire_format.h"
 #include "features/settings/presentation/pages/conflict_walker.h"
 #include "services/gate.h"
+#include "services/log_capture.h"
 #include "support/eventually.h"
 
 #include <QSignalSpy>
@@ -36,12 +39,13 @@ QStringList valuesOf(const QVariantList& rows)
 }
 
 // A resolve action that records its calls and waits at the gate; `fail`
-// makes the next call throw.
+// makes the next call throw `failure`.
 struct Resolver {
     QList<QPair<QString, bool>> calls;
     test::Gate gate;
     bool hold = false;
     bool fail = false;
+    std::exception_ptr failure = std::make_exception_ptr(std::runtime_error("Server unreachable"));
 
     ConflictWalker::ResolveAction action()
     {
@@ -52,7 +56,7 @@ struct Resolver {
             }
             if (fail) {
                 fail = false;
-                throw std::runtime_error("Server unreachable");
+                std::rethrow_exception(failure);
             }
         };
     }
@@ -100,7 +104,7 @@ TEST(ConflictWalker, ThreeConflictsAreWalkedInOrderAndAFailureStaysOnItsConflict
     resolver.fail = true;
     walker.resolve(true);
     ASSERT_EVENTUALLY(failed.size() == 1);
-    EXPECT_EQ(failed.front().front().toString(), "Ошибка разрешения конфликта: Server unreachable");
+    EXPECT_EQ(failed.front().front().toString(), "Ошибка разрешения конфликта: " + SyncFailureText::kUnexpected);
     EXPECT_EQ(walker.index(), 1);
     EXPECT_FALSE(walker.isResolving()) << "the buttons are enabled again";
 
@@ -254,6 +258,46 @@ TEST(ConflictWalker, LabelsOfKindsAndReasons)
     EXPECT_EQ(ConflictWalker::relevantKeys("unknown"), (QStringList{"name", "title"}));
     EXPECT_EQ(ConflictWalker::fieldName("icon"), "Иконка");
     EXPECT_EQ(ConflictWalker::fieldName("extra"), "extra");
+}
+
+// A failed resolution says what went wrong in a Russian sentence, the
+// sync's own for a server failure; the error's text and the server's body
+// go to the log only.
+TEST(ConflictWalker, AFailedResolutionShowsASentenceAndLogsTheDetail)
+{
+    const struct {
+        const char* what;
+        std::exception_ptr failure;
+        QString shown;
+        QString logged;
+    } cases[] = {
+        {"a fault of the program", std::make_exception_ptr(std::runtime_error("Server unreachable")),
+            SyncFailureText::kUnexpected, "Server unreachable"},
+        {"no connection",
+            std::make_exception_ptr(HttpFailure(ApiError(ApiError::Kind::Network, "Connection refused"))),
+            SyncFailureText::of(ApiError(ApiError::Kind::Network, "Connection refused")), "Connection refused"},
+        {"the server's error page",
+            std::make_exception_ptr(HttpFailure(ApiError::httpStatus(500, "<html>Internal Server Error</html>",
+                "POST", "/api/sync/resolve"))),
+            SyncFailureText::of(ApiError::httpStatus(500, {}, "POST", "/api/sync/resolve")), "<html>Internal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        Resolver resolver;
+        resolver.fail = true;
+        resolver.failure = c.failure;
+        ConflictWalker walker({conflictOf("activity", "a1", "Mine", "Theirs")}, resolver.action());
+        QSignalSpy failed(&walker, &ConflictWalker::failed);
+        walker.resolve(true);
+        ASSERT_EVENTUALLY(failed.size() == 1);
+        const QString shown = failed.front().front().toString();
+        EXPECT_EQ(shown, ConflictWalker::kFailurePrefix + c.shown);
+        EXPECT_FALSE(shown.contains(c.logged)) << "the detail is not shown";
+        EXPECT_TRUE(log.contains(c.logged)) << "the detail is logged";
+        EXPECT_TRUE(log.contains("Failed to resolve conflict"));
+        EXPECT_EQ(walker.index(), 0) << "the conflict stays";
+    }
 }
 
 } // namespace

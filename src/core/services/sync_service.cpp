@@ -4,6 +4,7 @@
 #include "core/services/auth_service.h"
 #include "core/services/connectivity.h"
 #include "core/services/secure_storage.h"
+#include "core/services/sync/http_failure.h"
 #include "core/services/sync/sync_failure_text.h"
 #include "core/services/sync/sync_wire_format.h"
 #include "core/utils/clock.h"
@@ -30,17 +31,6 @@ QString queueKey(const QString& type, const QString& entityId)
 {
     return type + QChar(u'\n') + entityId;
 }
-
-// Raised inside a synchronisation so the one catch turns it into the user
-// message; its text, for the log, holds the start of the server's body.
-class HttpFailure : public std::runtime_error {
-public:
-    explicit HttpFailure(ApiError error)
-        : std::runtime_error(SyncFailureText::logDetail(error).toStdString()), apiError(std::move(error))
-    {
-    }
-    ApiError apiError;
-};
 
 // The server's time is far ahead of this device's clock: one of the two is wrong.
 class CursorAhead : public std::runtime_error {

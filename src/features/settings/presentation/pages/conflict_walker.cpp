@@ -1,5 +1,8 @@
 #include "features/settings/presentation/pages/conflict_walker.h"
 
+#include "core/services/sync/http_failure.h"
+#include "core/services/sync/sync_failure_text.h"
+#include "core/utils/logger.h"
 #include "features/search/domain/knowledge_content_utils.h"
 
 #include <QHash>
@@ -9,6 +12,12 @@
 namespace orvane {
 
 namespace {
+
+const Logger& walkerLog()
+{
+    static const Logger log(QStringLiteral("ConflictDialog"));
+    return log;
+}
 
 bool sameRecord(const SyncConflict& a, const SyncConflict& b)
 {
@@ -106,14 +115,21 @@ void ConflictWalker::resolve(bool useLocal)
 QCoro::Task<void> ConflictWalker::run(SyncConflict conflict, bool useLocal)
 {
     QPointer<ConflictWalker> self(this);
+    // The user reads a sentence; the error's own (English) text goes to
+    // the log.
     std::optional<QString> error;
     try {
         auto resolving = m_resolve(std::move(conflict), useLocal);
         co_await resolving;
+    } catch (const HttpFailure& e) {
+        walkerLog().error(QStringLiteral("Failed to resolve conflict"), SyncFailureText::logDetail(e.apiError));
+        error = SyncFailureText::of(e.apiError);
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        walkerLog().error(QStringLiteral("Failed to resolve conflict"), e);
+        error = SyncFailureText::kUnexpected;
     } catch (...) {
-        error = QStringLiteral("unknown error");
+        walkerLog().error(QStringLiteral("Failed to resolve conflict"), QStringLiteral("unknown error"));
+        error = SyncFailureText::kUnexpected;
     }
     if (!self || m_finished) {
         co_return;
