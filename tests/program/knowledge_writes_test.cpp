@@ -331,7 +331,9 @@ TEST_F(KnowledgeWrites, AFailedReorderIsToldAndTheNextOneIsStored)
     ASSERT_TRUE(QTest::qWaitFor([&] { return knowledge().runningHandlers() == 0; }, 5000));
     m_files->failAppendsToBox = 0;
     EXPECT_EQ(storedOrder(), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(shownOrder(), (QStringList{"1", "2", "3"}));
+    // The dragged card goes back to its place once the grid is laid out again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownOrder() == QStringList({"1", "2", "3"}); }, 5000))
+        << qPrintable(shownOrder().join(QLatin1Char(' ')));
 
     dragCard(QStringLiteral("1"), QStringLiteral("3"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedOrder() == QStringList({"2", "3", "1"}); }, 5000));
