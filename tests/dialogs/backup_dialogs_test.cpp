@@ -4,6 +4,7 @@
 // file, then accept() or reject(). Any QML warning fails the test.
 #include "app/dialogs/quick_backup_file_dialogs.h"
 #include "app/ui/qml_module.h"
+#include "core/utils/colour_contrast.h"
 
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
@@ -394,6 +395,108 @@ TEST_F(BackupDialogs, RowsFitANarrowWindowAndAClickChoosesTheFile)
     ASSERT_TRUE(waitDone(*answer));
     EXPECT_EQ(answer->error, QString());
     EXPECT_EQ(answer->value, QByteArrayLiteral("{\"version\": 1}"));
+}
+
+TEST_F(BackupDialogs, FolderPathStripIsLegibleInEveryPalette)
+{
+    // The window's palette as the light and the dark themes set it.
+    const struct {
+        const char* name;
+        const char* window;
+        const char* windowText;
+        const char* base;
+        const char* button;
+        const char* light;
+    } palettes[] = {
+        {"light", "#ffffff", "#1c1d21", "#f7f7f8", "#eceef1", "#eceef1"},
+        {"dark", "#24262c", "#ecedf0", "#1b1c20", "#2f3138", "#2f3138"},
+    };
+    for (const auto& colours : palettes) {
+        SCOPED_TRACE(colours.name);
+        // A window of that palette, as the program's window sets it before
+        // any dialog is made.
+        m_engine.reset();
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        prepareEngine(*m_engine);
+        const QString qml = QStringLiteral(R"(
+import QtQuick
+import Orvane
+Window {
+    width: 800
+    height: 600
+    visible: true
+    palette.window: "%1"
+    palette.windowText: "%2"
+    palette.base: "%3"
+    palette.text: "%2"
+    palette.button: "%4"
+    palette.buttonText: "%2"
+    palette.light: "%5"
+    BackupFileDialogHost {}
+}
+)").arg(QLatin1String(colours.window), QLatin1String(colours.windowText), QLatin1String(colours.base),
+                              QLatin1String(colours.button), QLatin1String(colours.light));
+        m_engine->loadData(qml.toUtf8(), QUrl(QStringLiteral("qrc:/backup_dialogs_palette_window.qml")));
+        ASSERT_EQ(m_engine->rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        auto dialogs = makeDialogs();
+        const auto answer = start(dialogs.openFile(QStringLiteral("Выбрать резервную копию"), {kJson}));
+        QObject* dialog = openDialog();
+        ASSERT_TRUE(waitVisible(dialog));
+
+        // The strip's folder names, once the dialog has laid them out.
+        QQuickItem* strip = nullptr;
+        QList<QQuickItem*> names;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QObject* popup = shownPopup();
+            QList<QQuickItem*> pending;
+            if (auto* header = popup ? popup->property("header").value<QQuickItem*>() : nullptr) {
+                pending.append(header);
+            }
+            strip = nullptr;
+            while (!pending.isEmpty() && strip == nullptr) {
+                QQuickItem* item = pending.takeFirst();
+                if (item->inherits("QQuickFolderBreadcrumbBar")) {
+                    strip = item;
+                }
+                pending += item->childItems();
+            }
+            names.clear();
+            pending = strip ? strip->childItems() : QList<QQuickItem*>();
+            while (!pending.isEmpty()) {
+                QQuickItem* item = pending.takeFirst();
+                if (item->inherits("QQuickIconLabel") && item->isVisible() && !item->property("text").toString().isEmpty()) {
+                    names.append(item);
+                }
+                pending += item->childItems();
+            }
+            return !names.isEmpty() && window->isExposed();
+        }, 5000));
+        // The strip's own background, or the panel the style lays under its names.
+        auto* background = strip->property("background").value<QQuickItem*>();
+        if (background == nullptr) {
+            auto* names = strip->property("contentItem").value<QQuickItem*>();
+            for (QQuickItem* child : names ? names->childItems() : QList<QQuickItem*>()) {
+                if (child->inherits("QQuickRectangle") && child->z() < 0) {
+                    background = child;
+                }
+            }
+        }
+        ASSERT_NE(background, nullptr);
+        ASSERT_TRUE(background->isVisible());
+        const QColor stripColour = background->property("color").value<QColor>();
+        for (QQuickItem* name : names) {
+            const QColor textColour = name->property("color").value<QColor>();
+            EXPECT_GE(contrastRatio(textColour, stripColour), 3.0)
+                << name->property("text").toString().toStdString() << ": " << textColour.name().toStdString()
+                << " on " << stripColour.name().toStdString();
+        }
+        cancel(dialog);
+        ASSERT_TRUE(waitDone(*answer));
+        EXPECT_FALSE(answer->value.has_value());
+    }
 }
 
 TEST_F(BackupDialogs, UnreadableChosenFileIsAnError)

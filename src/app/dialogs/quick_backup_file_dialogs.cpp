@@ -327,6 +327,73 @@ void useOwnRows(QObject& dialog)
     list->setProperty("orvaneRows", true);
 }
 
+const char kStripTint[] = R"(
+import QtQuick
+Binding {
+    required property Item strip
+    target: strip.background
+    property: "color"
+    value: strip.palette.window
+}
+)";
+
+// The first shown item of the class: a hidden dialog keeps its items.
+QQuickItem* shownItemOfClass(QQuickItem* from, const char* className)
+{
+    if (!from->isVisible()) {
+        return nullptr;
+    }
+    if (from->inherits(className)) {
+        return from;
+    }
+    const auto children = from->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = shownItemOfClass(child, className)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Paints the open dialog's folder path strip in its palette's window colour,
+// the colour its folder names are read on. Some styles leave the strip's
+// background at the toolkit's white, under names in the palette's light text
+// in the dark themes. When the strip or a plain background is not found, the
+// style's own look stays.
+void tintPathStrip(QObject& dialog)
+{
+    auto* window = qobject_cast<QQuickWindow*>(dialog.property("parentWindow").value<QWindow*>());
+    if (window == nullptr) {
+        return;
+    }
+    QQuickItem* top = window->contentItem();
+    while (top->parentItem() != nullptr) {
+        top = top->parentItem();
+    }
+    QQuickItem* strip = shownItemOfClass(top, "QQuickFolderBreadcrumbBar");
+    auto* background = strip ? strip->property("background").value<QQuickItem*>() : nullptr;
+    if (background == nullptr || !background->inherits("QQuickRectangle")
+        || strip->property("orvaneTinted").toBool()) {
+        return;
+    }
+    QQmlEngine* engine = qmlEngine(strip);
+    if (engine == nullptr) {
+        return;
+    }
+    // A binding, so that a theme changed while the dialog is open follows.
+    QQmlComponent tint(engine);
+    tint.setData(QByteArray(kStripTint), QUrl(QStringLiteral("qrc:/orvane/backup_path_strip_tint.qml")));
+    QObject* binding = tint.isReady()
+                           ? tint.createWithInitialProperties({{QStringLiteral("strip"), QVariant::fromValue(strip)}})
+                           : nullptr;
+    if (binding == nullptr) {
+        qWarning().noquote() << "backup path strip:" << tint.errorString();
+        return;
+    }
+    binding->setParent(strip);
+    strip->setProperty("orvaneTinted", true);
+}
+
 // Shows the dialog and waits for it: the chosen file, or none when the user
 // cancelled. Touches nothing of the dialogs object, which may be gone by
 // the time the user answers.
@@ -350,6 +417,7 @@ QCoro::Task<std::optional<Choice>> show(QPointer<QObject> dialog, DialogSetup se
     }
     if (dialog) {
         useOwnRows(*dialog);
+        tintPathStrip(*dialog);
     }
     const DialogRun::Outcome outcome = co_await answering;
     switch (outcome) {
