@@ -58,10 +58,10 @@ int main(int argc, char** argv)
         err << "Could not listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
     }
-    for (const QString& spec : parser.values(accountOption)) {
-        const QStringList parts = spec.split(u':');
+    for (const QString& account : parser.values(accountOption)) {
+        const QStringList parts = account.split(u':');
         if (parts.size() < 2 || parts.at(0).isEmpty() || parts.at(1).isEmpty()) {
-            err << "Not EMAIL:PASSWORD[:NAME]: " << spec << Qt::endl;
+            err << "Not EMAIL:PASSWORD[:NAME]: " << account << Qt::endl;
             return 2;
         }
         const QString name = parts.size() > 2 ? parts.mid(2).join(u':') : parts.at(0).section(u'@', 0, 0);

@@ -298,18 +298,29 @@ QQuickItem* itemNamed(QQuickItem* from, const QString& name)
     return nullptr;
 }
 
+// The topmost item of the window the dialog is shown in: the toolkit puts
+// its dialog's items there, outside our own item tree.
+QQuickItem* sceneRootOf(QObject& dialog)
+{
+    auto* window = qobject_cast<QQuickWindow*>(dialog.property("parentWindow").value<QWindow*>());
+    if (window == nullptr) {
+        return nullptr;
+    }
+    QQuickItem* top = window->contentItem();
+    while (top->parentItem() != nullptr) {
+        top = top->parentItem();
+    }
+    return top;
+}
+
 // Gives the open dialog's file list our rows. The list and its dialog are
 // the toolkit's; when either is not found, or the row does not load, the
 // toolkit's own rows stay.
 void useOwnRows(QObject& dialog)
 {
-    auto* window = qobject_cast<QQuickWindow*>(dialog.property("parentWindow").value<QWindow*>());
-    if (window == nullptr) {
+    QQuickItem* top = sceneRootOf(dialog);
+    if (top == nullptr) {
         return;
-    }
-    QQuickItem* top = window->contentItem();
-    while (top->parentItem() != nullptr) {
-        top = top->parentItem();
     }
     QQuickItem* list = itemNamed(top, QStringLiteral("fileDialogListView"));
     QQmlEngine* engine = list ? qmlEngine(list) : nullptr;
@@ -362,13 +373,9 @@ QQuickItem* shownItemOfClass(QQuickItem* from, const char* className)
 // style's own look stays.
 void tintPathStrip(QObject& dialog)
 {
-    auto* window = qobject_cast<QQuickWindow*>(dialog.property("parentWindow").value<QWindow*>());
-    if (window == nullptr) {
+    QQuickItem* top = sceneRootOf(dialog);
+    if (top == nullptr) {
         return;
-    }
-    QQuickItem* top = window->contentItem();
-    while (top->parentItem() != nullptr) {
-        top = top->parentItem();
     }
     QQuickItem* strip = shownItemOfClass(top, "QQuickFolderBreadcrumbBar");
     auto* background = strip ? strip->property("background").value<QQuickItem*>() : nullptr;
