@@ -499,6 +499,39 @@ Window {
     }
 }
 
+// The theme may change between two backups: the second dialog is drawn in
+// the window's palette of then, not in the one it was first shown with.
+TEST_F(BackupDialogs, ADialogShownAgainTakesTheWindowsNewPalette)
+{
+    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+    auto* palette = window->property("palette").value<QObject*>();
+    ASSERT_NE(palette, nullptr);
+    const auto paint = [palette](const char* background, const char* text) {
+        palette->setProperty("window", QColor(QLatin1String(background)));
+        palette->setProperty("windowText", QColor(QLatin1String(text)));
+        palette->setProperty("text", QColor(QLatin1String(text)));
+    };
+    paint("#24262c", "#ecedf0");
+    auto dialogs = makeDialogs();
+    for (const char* background : {"#24262c", "#ffffff", "#000000"}) {
+        SCOPED_TRACE(background);
+        paint(background, background == QLatin1String("#ffffff") ? "#1c1d21" : "#ecedf0");
+        const auto answer = start(dialogs.openFile(QStringLiteral("Выбрать резервную копию"), {kJson}));
+        QObject* dialog = openDialog();
+        ASSERT_TRUE(waitVisible(dialog));
+        QObject* popup = shownPopup();
+        ASSERT_NE(popup, nullptr);
+        auto* popupPalette = popup->property("palette").value<QObject*>();
+        ASSERT_NE(popupPalette, nullptr);
+        EXPECT_EQ(popupPalette->property("window").value<QColor>().name(), QLatin1String(background));
+        auto* panel = popup->property("background").value<QQuickItem*>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->property("color").value<QColor>().name(), QLatin1String(background));
+        cancel(dialog);
+        ASSERT_TRUE(waitDone(*answer));
+    }
+}
+
 TEST_F(BackupDialogs, UnreadableChosenFileIsAnError)
 {
     // Removed after it was chosen, and a folder named like a backup.

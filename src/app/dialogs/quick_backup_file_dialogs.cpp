@@ -338,6 +338,24 @@ void useOwnRows(QObject& dialog)
     list->setProperty("orvaneRows", true);
 }
 
+// Makes one of the QML bindings below, owned by `owner`; false (and logged)
+// when it does not load, which leaves the toolkit's look.
+bool bind(QQmlEngine* engine, const char* source, const char* name, const QVariantMap& properties, QObject& owner)
+{
+    if (engine == nullptr) {
+        return false;
+    }
+    QQmlComponent component(engine);
+    component.setData(QByteArray(source), QUrl(QStringLiteral("qrc:/orvane/%1.qml").arg(QLatin1String(name))));
+    QObject* binding = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
+    if (binding == nullptr) {
+        qWarning().noquote() << name << component.errorString();
+        return false;
+    }
+    binding->setParent(&owner);
+    return true;
+}
+
 const char kStripTint[] = R"(
 import QtQuick
 Binding {
@@ -383,22 +401,50 @@ void tintPathStrip(QObject& dialog)
         || strip->property("orvaneTinted").toBool()) {
         return;
     }
-    QQmlEngine* engine = qmlEngine(strip);
-    if (engine == nullptr) {
-        return;
-    }
     // A binding, so that a theme changed while the dialog is open follows.
-    QQmlComponent tint(engine);
-    tint.setData(QByteArray(kStripTint), QUrl(QStringLiteral("qrc:/orvane/backup_path_strip_tint.qml")));
-    QObject* binding = tint.isReady()
-                           ? tint.createWithInitialProperties({{QStringLiteral("strip"), QVariant::fromValue(strip)}})
-                           : nullptr;
-    if (binding == nullptr) {
-        qWarning().noquote() << "backup path strip:" << tint.errorString();
+    if (bind(qmlEngine(strip), kStripTint, "backup_path_strip_tint", {{QStringLiteral("strip"), QVariant::fromValue(strip)}},
+             *strip)) {
+        strip->setProperty("orvaneTinted", true);
+    }
+}
+
+const char kPaletteFollow[] = R"(
+import QtQuick
+Binding {
+    required property QtObject popup
+    required property QtObject window
+    target: popup
+    property: "palette"
+    value: window.palette
+}
+)";
+
+// Keeps the open dialog in its window's palette. The toolkit resolves the
+// dialog's palette once, when the dialog is first shown, so a theme chosen
+// after that would leave it in the old theme's colours.
+void followWindowPalette(QObject& dialog)
+{
+    auto* window = qobject_cast<QQuickWindow*>(dialog.property("parentWindow").value<QWindow*>());
+    QQuickItem* top = sceneRootOf(dialog);
+    if (window == nullptr || top == nullptr) {
         return;
     }
-    binding->setParent(strip);
-    strip->setProperty("orvaneTinted", true);
+    QObject* popup = nullptr;
+    const auto candidates = window->findChildren<QObject*>();
+    for (QObject* candidate : candidates) {
+        if (candidate->inherits("QQuickFileDialogImpl") && candidate->property("visible").toBool()) {
+            popup = candidate;
+            break;
+        }
+    }
+    if (popup == nullptr || popup->property("orvanePaletteFollows").toBool()) {
+        return;
+    }
+    if (bind(qmlEngine(top), kPaletteFollow, "backup_dialog_palette",
+             {{QStringLiteral("popup"), QVariant::fromValue(popup)}, {QStringLiteral("window"), QVariant::fromValue(window)}},
+             *popup)) {
+        popup->setProperty("orvanePaletteFollows", true);
+    }
 }
 
 // Shows the dialog and waits for it: the chosen file, or none when the user
@@ -423,6 +469,7 @@ QCoro::Task<std::optional<Choice>> show(QPointer<QObject> dialog, DialogSetup se
         fail(QStringLiteral("the file dialog cannot be shown"));
     }
     if (dialog) {
+        followWindowPalette(*dialog);
         useOwnRows(*dialog);
         tintPathStrip(*dialog);
     }
