@@ -42,6 +42,15 @@ Item {
         }
     }
 
+    Component {
+        id: narrowWeekComponent
+        OrvaneTimelineWidget {
+            width: 480
+            height: 700
+            initialDaysCount: 7
+        }
+    }
+
     TestCase {
         name: "TimelineScrolling"
         when: windowShown
@@ -118,6 +127,21 @@ Item {
             verify(gym.x >= swim.x + swim.width, "overlapping blocks stand side by side")
             compare(findChild(swim, "blockTitle").text, "Бассейн")
             verify(!findChild(widget, "nowLine").visible, "today is not shown")
+        }
+
+        // Seven days in a narrow window: a block's column has room for the
+        // start time, not the range; the start is shown whole, not cut.
+        function test_aNarrowWeekKeepsTheStartTimeWhole() {
+            const widget = createTemporaryObject(narrowWeekComponent, root)
+            widget.controller.setActivitiesFromMaps([
+                { id: "run", title: "Morning run", dayOffset: 0, start: "07:00", end: "08:00" }
+            ])
+            let block = null
+            tryVerify(() => (block = findChild(widget, "activityBlock_run")) !== null && block.width > 0)
+            const below = findChild(block, "blockTimeBelow")
+            tryVerify(() => below.visible, 5000, "the time goes under the title")
+            compare(below.text, "07:00")
+            verify(!below.truncated, "the start time is not cut")
         }
     }
 }

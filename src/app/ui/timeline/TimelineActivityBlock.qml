@@ -133,7 +133,8 @@ AnimatedBorderCard {
                 readonly property bool stacked: line.width < time.implicitWidth + 4 + 3 * title.font.pixelSize
                 x: root.compact ? 13 : 14
                 y: root.compact ? 5 : 7
-                width: Math.max(0, parent.width - x - (root.compact ? 14 : 20))
+                // The compact block has no priority dot to keep clear at its right.
+                width: Math.max(0, parent.width - x - (root.compact ? 6 : 20))
                 spacing: 4
 
                 Text {
@@ -167,13 +168,21 @@ AnimatedBorderCard {
                 }
             }
 
+            TextMetrics {
+                id: wholeTime
+                font: time.font
+                text: root.block.timeText
+            }
+
             Text {
                 objectName: "blockTimeBelow"
                 x: line.x
                 y: line.y + title.height
                 width: line.width
                 visible: line.stacked && width > 0 && y + height <= parent.height - 2
-                text: root.block.timeText
+                // A column too narrow for the range keeps its start whole.
+                text: wholeTime.advanceWidth <= width || !root.block.startTimeText ? root.block.timeText
+                                                                                    : root.block.startTimeText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1

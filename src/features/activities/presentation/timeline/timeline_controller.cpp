@@ -38,13 +38,18 @@ QColor priorityColor(ActivityPriority priority, const AppColors& colors)
     return colors.priorityCritical();
 }
 
-QString timeText(const Activity& activity)
+QString startTimeText(const Activity& activity)
 {
     const auto start = ActivityEffective::effectiveDueTime(activity);
-    if (!start) {
-        return {};
+    return start ? start->toLocalTime().toString(QStringLiteral("HH:mm")) : QString();
+}
+
+QString timeText(const Activity& activity)
+{
+    QString text = startTimeText(activity);
+    if (text.isEmpty()) {
+        return text;
     }
-    QString text = start->toLocalTime().toString(QStringLiteral("HH:mm"));
     if (const auto end = ActivityEffective::effectiveEndTime(activity)) {
         text += QStringLiteral("–") + end->toLocalTime().toString(QStringLiteral("HH:mm"));
     }
@@ -591,6 +596,7 @@ void TimelineController::rebuild()
                 {"id", a.id},
                 {"title", a.title},
                 {"timeText", timeText(a)},
+                {"startTimeText", startTimeText(a)},
                 {"x", g.x},
                 {"y", g.y},
                 {"width", g.width},
