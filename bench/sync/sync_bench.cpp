@@ -198,6 +198,56 @@ void BM_ForcedSyncAgainstServer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same synchronisation with the server's own work taken out: one real
+// synchronisation stores the records on the server, and from then on the
+// server answers every "/sync/all" with the reply it would give, prepared
+// once. What is left is the program's side: queueing, the request, the
+// reply's reading and writing, and the loopback transfer both ways.
+void BM_ForcedSyncAgainstPreparedReply(benchmark::State& state)
+{
+    Env env(static_cast<int>(state.range(0)));
+    int completed = 0;
+    env.sync->onSyncComplete = [&completed] { ++completed; };
+    QString error;
+    env.sync->onSyncError = [&error](const QString& message) { error = message; };
+    QCoro::waitFor(env.sync->syncAll(true));
+    settle();
+    if (completed != 1) {
+        state.SkipWithError(("the first synchronisation did not complete: " + error.left(300)).toStdString().c_str());
+        return;
+    }
+    const QString email = QStringLiteral("bench@example.org");
+    Json data = Json::object();
+    for (const char* type : {"tags", "activities", "knowledge"}) {
+        Json list = Json::array();
+        for (const Json& record : env.server.records(email, QString::fromLatin1(type))) {
+            list.push_back(record);
+        }
+        data[type] = std::move(list);
+    }
+    const Json reply{{"conflicts", Json::array()},
+                     {"data", std::move(data)},
+                     {"serverTime", test::TestSyncServer::isoNow().toStdString()}};
+    test::TestSyncServer::Script prepared;
+    prepared.status = 200;
+    prepared.body = QByteArray::fromStdString(reply.dump());
+    prepared.times = -1;
+    env.server.script(QStringLiteral("/sync/all"), prepared);
+    completed = 0;
+    for (auto _ : state) {
+        QCoro::waitFor(env.sync->syncAll(true));
+        state.PauseTiming();
+        settle();
+        env.server.clearRequests();
+        state.ResumeTiming();
+    }
+    if (completed != static_cast<int>(state.iterations())) {
+        state.SkipWithError(("a synchronisation did not complete: " + error.left(300)).toStdString().c_str());
+    }
+    state.counters["reply_bytes"] = static_cast<double>(prepared.body.size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_QueueEveryRecord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildRequest)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyReply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -208,6 +258,12 @@ BENCHMARK(BM_ApplyReplyWatched)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_ForcedSyncAgainstServer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ForcedSyncAgainstPreparedReply)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 } // namespace orvane

@@ -47,18 +47,19 @@ HttpFailure malformedReply(const QString& why)
 // The reply to a POST of "/sync/all". A failed request, a success status
 // the protocol does not define (it carries no data: nothing may be applied
 // and the queue must stay) and an unreadable body all throw.
-SyncAllReply syncAllReplyOf(const HttpResult& result)
+// The reply's tree is taken over, not copied.
+SyncAllReply syncAllReplyOf(HttpResult result)
 {
     if (!result.ok()) {
         throw HttpFailure(result.error());
     }
-    const HttpResponse& response = result.value();
+    HttpResponse response = std::move(result).value();
     if (response.statusCode != 200) {
         throw HttpFailure(ApiError(ApiError::Kind::InvalidReply,
                                    QStringLiteral("Unexpected status %1").arg(response.statusCode),
                                    response.statusCode, response.body));
     }
-    ApiResult<SyncAllReply> parsed = SyncWireFormat::readSyncAllReply(response.data);
+    ApiResult<SyncAllReply> parsed = SyncWireFormat::readSyncAllReply(std::move(response.data));
     if (!parsed.ok()) {
         throw HttpFailure(parsed.error());
     }
@@ -977,6 +978,7 @@ SyncService::LocalChanges SyncService::prepareLocalChanges() const
     for (const QString& id : tagIds) {
         if (const auto tag = m_boxes.tags.get(id)) {
             changes.tags.push_back(toWire(*tag));
+            local.sentRecords.insert(queueKey(kTypeTag, tag->id), tag);
         } else {
             m_logger.warning(QStringLiteral("Tag ") + id + QStringLiteral(" in queue but not found in box (already deleted?)"));
         }
@@ -984,6 +986,7 @@ SyncService::LocalChanges SyncService::prepareLocalChanges() const
     for (const QString& id : activityIds) {
         if (const auto activity = m_boxes.activities.get(id)) {
             changes.activities.push_back(toWire(*activity));
+            local.sentRecords.insert(queueKey(kTypeActivity, activity->id), activity);
         } else {
             m_logger.warning(QStringLiteral("Activity ") + id
                              + QStringLiteral(" in queue but not found in box (already deleted?)"));
@@ -992,12 +995,13 @@ SyncService::LocalChanges SyncService::prepareLocalChanges() const
     for (const QString& id : knowledgeIds) {
         if (const auto item = m_boxes.knowledge.get(id)) {
             changes.knowledge.push_back(toWire(*item));
+            local.sentRecords.insert(queueKey(kTypeKnowledge, item->id), item);
         } else {
             m_logger.warning(QStringLiteral("Knowledge ") + id
                              + QStringLiteral(" in queue but not found in box (already deleted?)"));
         }
     }
-    local.changes = changes.toJson();
+    local.changes = std::move(changes).toJson();
     return local;
 }
 
@@ -1057,9 +1061,11 @@ QCoro::Task<void> SyncService::applyList(const Json& data, const char* key, cons
                 // change. The echo of our own last push only brings its version;
                 // anything else waits for the next push, where the server sees
                 // the versions and reports a conflict.
-                const auto sent = m_sentForms.constFind(queueKey(type, id));
+                const auto sent = m_sentRecords.constFind(queueKey(type, id));
+                const auto* sentRecord = sent != m_sentRecords.constEnd() ? dynamic_cast<const Model*>(sent->get())
+                                                                          : nullptr;
                 const auto incoming = wireVersion(element);
-                if (sent != m_sentForms.constEnd() && incoming && sameContent(*sent, element)) {
+                if (sentRecord && incoming && sameContent(toWire(*sentRecord), element)) {
                     auto updated = std::make_shared<Model>(*local);
                     updated->version = *incoming;
                     model = std::move(updated);
@@ -1257,16 +1263,16 @@ QCoro::Task<void> SyncService::syncAll(bool force)
         if (!self) {
             co_return;
         }
-        const LocalChanges local = prepareLocalChanges();
+        LocalChanges local = prepareLocalChanges();
         Json request = Json::object();
         request["lastSyncAt"] = SyncWireFormat::dateTimeOrNull(m_lastSyncAt);
         request["deviceId"] = deviceId.toStdString();
-        request["changes"] = local.changes;
+        request["changes"] = std::move(local.changes);
         HttpResult result = co_await m_http.post(QStringLiteral("/sync/all"), std::move(request));
         if (!self) {
             co_return;
         }
-        SyncAllReply reply = syncAllReplyOf(result);
+        SyncAllReply reply = syncAllReplyOf(std::move(result));
         checkCursor(reply);
         for (const QString& why : std::as_const(reply.skippedConflicts)) {
             m_logger.warning(QStringLiteral("Skipping a malformed conflict: ") + why);
@@ -1305,15 +1311,7 @@ QCoro::Task<void> SyncService::syncAll(bool force)
             m_logger.warning(QStringLiteral("Sync conflicts detected: %1").arg(reply.conflicts.size()));
         }
         {
-            m_sentForms.clear();
-            for (const auto& [listKey, type] : {std::pair{"tags", kTypeTag}, std::pair{"activities", kTypeActivity},
-                                                std::pair{"knowledge", kTypeKnowledge}}) {
-                if (const auto list = local.changes.find(listKey); list != local.changes.end()) {
-                    for (const Json& form : *list) {
-                        m_sentForms.insert(queueKey(type, wireId(form)), form);
-                    }
-                }
-            }
+            m_sentRecords = local.sentRecords;
             m_inFlight.clear();
             m_inFlight.reserve(static_cast<qsizetype>(local.processed.size()));
             for (const auto& [key, snapshot] : local.processed) {
@@ -1321,12 +1319,12 @@ QCoro::Task<void> SyncService::syncAll(bool force)
             }
             m_hasInFlight = true;
             try {
-                co_await applyServerData(*reply.data, true, true);
+                co_await applyServerData(std::move(*reply.data), true, true);
             } catch (...) {
                 if (self) {
                     m_hasInFlight = false;
                     m_inFlight.clear();
-                    m_sentForms.clear();
+                    m_sentRecords.clear();
                 }
                 throw;
             }
@@ -1335,7 +1333,7 @@ QCoro::Task<void> SyncService::syncAll(bool force)
             }
             m_hasInFlight = false;
             m_inFlight.clear();
-            m_sentForms.clear();
+            m_sentRecords.clear();
             // The server's clock is the cursor: it is what the server compares
             // its change times with, and the client's clock may be off.
             setLastSyncAt(reply.serverTime.value_or(start));
@@ -1495,7 +1493,7 @@ QCoro::Task<void> SyncService::pullFromServer()
         if (!self) {
             co_return;
         }
-        const SyncAllReply reply = syncAllReplyOf(result);
+        SyncAllReply reply = syncAllReplyOf(std::move(result));
         checkCursor(reply);
         if (!reply.data) {
             throw malformedReply("Pull reply has no data object");
@@ -1503,7 +1501,7 @@ QCoro::Task<void> SyncService::pullFromServer()
         if (!reply.serverTime) {
             throw malformedReply("Pull reply has no serverTime");
         }
-        co_await applyServerData(*reply.data, false, false);
+        co_await applyServerData(std::move(*reply.data), false, false);
         if (!self) {
             co_return;
         }

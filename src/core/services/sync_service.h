@@ -156,6 +156,10 @@ Q_SIGNALS:
 public:
     struct LocalChanges {
         Json changes = Json::object();
+        // The records the forms of `changes` were made from, by queue key.
+        // The records are never changed in place, so each form can be made
+        // again from its record when it is needed, instead of being kept.
+        QHash<QString, std::shared_ptr<const lodex::LodexObject>> sentRecords;
         // The queue entries the request carries, as they were when it was
         // built; an entry replaced since then is not theirs to remove.
         std::vector<std::pair<QString, std::shared_ptr<SyncQueueEntry>>> processed;
@@ -240,9 +244,9 @@ private:
     int m_syncCalls = 0;
     // Runs the synchronisation that the guard refused, once the guard ends.
     QTimer* m_guardTimer;
-    // The forms posted by the running synchronisation, by queue key, and the
-    // queue entries as they were when it was posted.
-    QHash<QString, Json> m_sentForms;
+    // The records posted by the running synchronisation, by queue key, and
+    // the queue entries as they were when it was posted.
+    QHash<QString, std::shared_ptr<const lodex::LodexObject>> m_sentRecords;
     QHash<QString, std::shared_ptr<SyncQueueEntry>> m_inFlight;
     bool m_hasInFlight = false;
     QSet<QString> m_applyingTagIds;

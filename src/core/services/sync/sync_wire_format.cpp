@@ -290,6 +290,15 @@ QList<QDateTime> dateListOf(const Json* value)
     return {};
 }
 
+// An object with room for its keys: the map under an ordered object
+// copies, not moves, its elements each time it grows.
+Json objectFor(std::size_t keys)
+{
+    Json json = Json::object();
+    json.get_ref<Json::object_t&>().reserve(keys);
+    return json;
+}
+
 Json textsToJson(const QStringList& texts)
 {
     Json list = Json::array();
@@ -361,7 +370,36 @@ Json periodicityCode(ActivityPeriodicity periodicity)
 
 QString SyncWireFormat::formatDateTime(const QDateTime& value)
 {
-    return value.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    const QDateTime local = value.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    const int year = date.year();
+    if (!local.isValid() || year < 1000 || year > 9999) {
+        return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    }
+    // Every record sends its times: written digit by digit instead of
+    // through the format string, which is read anew on each call.
+    char16_t text[23];
+    auto put = [&text](int at, int number, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            text[at + i] = static_cast<char16_t>(u'0' + number % 10);
+            number /= 10;
+        }
+    };
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    text[10] = u'T';
+    put(11, time.hour(), 2);
+    text[13] = u':';
+    put(14, time.minute(), 2);
+    text[16] = u':';
+    put(17, time.second(), 2);
+    text[19] = u'.';
+    put(20, time.msec(), 3);
+    return QString(reinterpret_cast<const QChar*>(text), 23);
 }
 
 SyncWireFormat::Json SyncWireFormat::dateTimeOrNull(const std::optional<QDateTime>& value)
@@ -369,8 +407,58 @@ SyncWireFormat::Json SyncWireFormat::dateTimeOrNull(const std::optional<QDateTim
     return value && value->isValid() ? Json(str(formatDateTime(*value))) : Json(nullptr);
 }
 
+namespace {
+
+// "yyyy-MM-ddTHH:mm:ss.zzz" in local time, the form this program and the
+// server write, read without the general pattern (two or more times in
+// every record of a reply). None for a text of another form, which the
+// pattern then reads.
+std::optional<std::optional<QDateTime>> parseCommonDateTime(const QString& text)
+{
+    if (text.size() != 23) {
+        return std::nullopt;
+    }
+    const QChar* c = text.constData();
+    auto digits = [c](int at, int count, int* value) {
+        int number = 0;
+        for (int i = at; i < at + count; ++i) {
+            const char16_t ch = c[i].unicode();
+            if (ch < u'0' || ch > u'9') {
+                return false;
+            }
+            number = number * 10 + (ch - u'0');
+        }
+        *value = number;
+        return true;
+    };
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int msec = 0;
+    if (c[4] != u'-' || c[7] != u'-' || c[10] != u'T' || c[13] != u':' || c[16] != u':' || c[19] != u'.'
+        || !digits(0, 4, &year) || !digits(5, 2, &month) || !digits(8, 2, &day) || !digits(11, 2, &hour)
+        || !digits(14, 2, &minute) || !digits(17, 2, &second) || !digits(20, 3, &msec)) {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (!date.isValid() || !time.isValid()) {
+        return std::optional<QDateTime>();
+    }
+    const QDateTime local(date, time, Qt::LocalTime);
+    return local.isValid() ? std::optional<QDateTime>(local) : std::optional<QDateTime>();
+}
+
+} // namespace
+
 std::optional<QDateTime> SyncWireFormat::parseDateTime(const QString& text)
 {
+    if (const auto common = parseCommonDateTime(text)) {
+        return *common;
+    }
     static const QRegularExpression pattern(QStringLiteral(
         R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[Tt ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?\s*([Zz]|[+-]\d\d(?::?\d\d)?)?)?$)"));
     const QRegularExpressionMatch match = pattern.match(text.trimmed());
@@ -465,7 +553,7 @@ ApiResult<QList<QDateTime>> SyncWireFormat::dateList(const Json& value)
 SyncWireFormat::Json SyncWireFormat::activityToJson(const WireActivity& wire)
 {
     const Activity& a = wire.activity;
-    Json json = Json::object();
+    Json json = objectFor(31);
     json["id"] = str(a.id);
     json["title"] = str(a.title);
     json["description"] = str(a.description);
@@ -513,7 +601,7 @@ SyncWireFormat::Json SyncWireFormat::activityToJson(const WireActivity& wire)
 SyncWireFormat::Json SyncWireFormat::knowledgeItemToJson(const WireKnowledgeItem& wire)
 {
     const KnowledgeItem& k = wire.item;
-    Json json = Json::object();
+    Json json = objectFor(12);
     json["id"] = str(k.id);
     json["title"] = str(k.title);
     json["content"] = str(k.content);
@@ -532,7 +620,7 @@ SyncWireFormat::Json SyncWireFormat::knowledgeItemToJson(const WireKnowledgeItem
 SyncWireFormat::Json SyncWireFormat::tagToJson(const WireTag& wire)
 {
     const Tag& t = wire.tag;
-    Json json = Json::object();
+    Json json = objectFor(8);
     json["id"] = str(t.id);
     json["name"] = str(t.name);
     json["color"] = str(colorToText(t.color));
@@ -682,17 +770,22 @@ ApiResult<WireTag> SyncWireFormat::tagFromJson(const Json& json, const Clock& cl
 
 // ---- "/sync/all" ----
 
-SyncWireFormat::Json SyncChanges::toJson() const
+SyncWireFormat::Json SyncChanges::toJson() const&
+{
+    return SyncChanges(*this).toJson();
+}
+
+SyncWireFormat::Json SyncChanges::toJson() &&
 {
     SyncWireFormat::Json json = SyncWireFormat::Json::object();
     if (!tags.empty()) {
-        json["tags"] = tags;
+        json["tags"] = std::move(tags);
     }
     if (!activities.empty()) {
-        json["activities"] = activities;
+        json["activities"] = std::move(activities);
     }
     if (!knowledge.empty()) {
-        json["knowledge"] = knowledge;
+        json["knowledge"] = std::move(knowledge);
     }
     return json;
 }
@@ -713,6 +806,11 @@ SyncWireFormat::Json SyncWireFormat::pullRequest(const QString& deviceId)
 }
 
 ApiResult<SyncAllReply> SyncWireFormat::readSyncAllReply(const Json& body)
+{
+    return readSyncAllReply(Json(body));
+}
+
+ApiResult<SyncAllReply> SyncWireFormat::readSyncAllReply(Json&& body)
 {
     if (body.is_null()) {
         return SyncAllReply{};
@@ -741,7 +839,7 @@ ApiResult<SyncAllReply> SyncWireFormat::readSyncAllReply(const Json& body)
         if (!data->is_object()) {
             return ApiError(ApiError::Kind::InvalidReply, QStringLiteral("data is not an object"));
         }
-        reply.data = *data;
+        reply.data = std::move(*data);
     }
     const auto serverTime = body.find("serverTime");
     if (serverTime != body.end() && serverTime->is_string()) {

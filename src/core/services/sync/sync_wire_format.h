@@ -54,7 +54,9 @@ struct SyncChanges {
 
     bool isEmpty() const { return tags.empty() && activities.empty() && knowledge.empty(); }
     // "tags", "activities", "knowledge" in this order, each only when not empty.
-    nlohmann::ordered_json toJson() const;
+    nlohmann::ordered_json toJson() const&;
+    // The same, taking the lists over instead of copying them.
+    nlohmann::ordered_json toJson() &&;
 };
 
 // What "/sync/all" answers with status 200.
@@ -111,6 +113,9 @@ public:
     static Json pullRequest(const QString& deviceId);
     // An empty body (null) counts as an empty object.
     static ApiResult<SyncAllReply> readSyncAllReply(const Json& body);
+    // The same, taking the reply's "data" over instead of copying it: a
+    // large reply's tree is not built twice.
+    static ApiResult<SyncAllReply> readSyncAllReply(Json&& body);
 };
 
 } // namespace orvane
