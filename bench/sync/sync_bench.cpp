@@ -258,12 +258,8 @@ BENCHMARK(BM_ApplyReplyWatched)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_ForcedSyncAgainstServer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ForcedSyncAgainstPreparedReply)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+// 100,000 records make a reply of some 75 MB, past the client's reply limit.
+BENCHMARK(BM_ForcedSyncAgainstPreparedReply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace orvane

@@ -49,6 +49,43 @@ TEST(DomainBoundedJson, RefusesTextNestedPastTheBoundWhateverItsStringsHold)
     }
 }
 
+// The reader fills each object once instead of key by key; the tree must be
+// the library parser's own, key order and repeated keys included.
+TEST(DomainBoundedJson, BuildsTheLibraryParsersTree)
+{
+    std::string wide = "{";
+    for (int i = 0; i < 100; ++i) {
+        wide += (i ? ",\"k" : "\"k") + std::to_string(99 - i) + "\":[" + std::to_string(i) + ",{\"i\":" + std::to_string(i) + "}]";
+    }
+    wide += "}";
+    const std::string texts[] = {
+        R"({"b":1,"a":2,"c":{"z":[],"y":{}}})",
+        R"({"a":1,"b":2,"a":{"x":3},"b":[4]})",
+        R"([{"id":"x","n":null,"t":true,"f":false},[],{},[[{"d":{"d":1}}]]])",
+        R"({"u":18446744073709551615,"i":-9223372036854775808,"f":-1.5e-7,"s":"\u00e9\n\"q\" \ud83d\ude00"})",
+        R"("text")",
+        "42",
+        "  {\"spaced\" : [ 1 , 2 ] }  ",
+        wide,
+        "",
+        "{}x",
+        R"({"a":})",
+        R"({"a":1,})",
+        R"([1,2)",
+        R"({"a" 1})",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const auto expected = nlohmann::ordered_json::parse(text, nullptr, false);
+        const auto read = parseBoundedJson(text);
+        ASSERT_EQ(read.is_discarded(), expected.is_discarded());
+        if (!expected.is_discarded()) {
+            EXPECT_EQ(read, expected);
+            EXPECT_EQ(read.dump(), expected.dump());
+        }
+    }
+}
+
 TEST(DomainFailure, EqualityAndTextForm)
 {
     EXPECT_EQ(DatabaseFailure("x"), DatabaseFailure("x"));

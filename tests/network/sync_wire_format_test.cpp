@@ -441,6 +441,14 @@ TEST(NetworkSyncWireFormat, DateTimesAreWrittenWithMillisecondsAndReadAsIso8601)
 {
     EXPECT_EQ(SyncWireFormat::formatDateTime(at(2025, 3, 7, 9, 30)), QStringLiteral("2025-03-07T09:30:00.000"));
     EXPECT_EQ(SyncWireFormat::dateTimeOrNull(std::nullopt), Json(nullptr));
+    // Every year, also those outside four digits, in the form of the format string.
+    for (const QDateTime& value : {at(2025, 12, 31, 23, 59, 59, 999), at(1, 1, 1), at(999, 3, 7, 9, 30),
+                                   at(12345, 3, 7, 9, 30, 0, 7), QDateTime(QDate(2025, 3, 7), QTime(9, 30), Qt::UTC),
+                                   QDateTime()}) {
+        SCOPED_TRACE(value.toString(Qt::ISODateWithMs).toStdString());
+        EXPECT_EQ(SyncWireFormat::formatDateTime(value),
+                  value.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    }
 
     const std::vector<std::pair<const char*, std::optional<QDateTime>>> cases{
         {"2025-03-07T09:30:00.000", at(2025, 3, 7, 9, 30)},
@@ -452,8 +460,17 @@ TEST(NetworkSyncWireFormat, DateTimesAreWrittenWithMillisecondsAndReadAsIso8601)
         {"2025-03-07T09:30:00.5", at(2025, 3, 7, 9, 30, 0, 500)},
         {"2025-03-07T09:30:00Z", QDateTime(QDate(2025, 3, 7), QTime(9, 30), Qt::UTC)},
         {"2025-03-07T09:30:00+03:00", QDateTime(QDate(2025, 3, 7), QTime(6, 30), Qt::UTC)},
+        {"2025-12-31T23:59:59.999", at(2025, 12, 31, 23, 59, 59, 999)},
+        {"2025-03-07t09:30:00.000", at(2025, 3, 7, 9, 30)},
+        {"2025-03-07T09:30:00,250", at(2025, 3, 7, 9, 30, 0, 250)},
+        {" 2025-03-07T09:30:00.25", at(2025, 3, 7, 9, 30, 0, 250)},
+        {"2025-03-07T09:30:00.000Z", QDateTime(QDate(2025, 3, 7), QTime(9, 30), Qt::UTC)},
+        {"0999-03-07T09:30:00.000", at(999, 3, 7, 9, 30)},
         {"2025-13-01", std::nullopt},
         {"2025-02-30T00:00:00", std::nullopt},
+        {"2025-02-29T09:30:00.000", std::nullopt},
+        {"2025-03-07T09:60:00.000", std::nullopt},
+        {"2025-03-07T09:30:00.0a0", std::nullopt},
         {"2025-03-07T25:00:00", std::nullopt},
         {"yesterday", std::nullopt},
         {"", std::nullopt},

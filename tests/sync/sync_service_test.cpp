@@ -454,6 +454,8 @@ TEST_F(SyncTest, SyncEditDuringASyncStaysQueuedAndIsSentNext)
     EXPECT_EQ(a->queued("tag"), QStringList{"t1"});
     EXPECT_TRUE(a->boxes.tags.containsKey("t1")); // not purged before it is sent
     EXPECT_EQ(a->activityTitle("a1"), "During"); // the echo of the first push does not undo it
+    // but brings the version the server gave the form it was sent
+    EXPECT_EQ(a->boxes.activities.get("a1")->version, serverRecord(kActivities, "a1")->at("version").get<qint64>());
 
     // The follow-up starts by itself once the guard has passed.
     ASSERT_TRUE(waitFor([&] { return server.heldCount(QStringLiteral("/sync/all")) == 1; }));
