@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -74,14 +75,23 @@ public:
         }
     }
 
-    // The value under the key, or none when the key is absent or null.
+    // The value under the key, or none when the key is absent or null. The
+    // keys are mostly asked for in the order they arrive in, so the search
+    // starts after the key found last.
     const Json* find(const char* key) const
     {
-        const auto it = m_json.find(key);
-        if (it == m_json.end() || it->is_null()) {
-            return nullptr;
+        const auto& object = m_json.get_ref<const Json::object_t&>();
+        const std::size_t count = object.size();
+        const std::size_t length = std::strlen(key);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = m_next + i < count ? m_next + i : m_next + i - count;
+            const auto& [name, value] = *(object.cbegin() + static_cast<std::ptrdiff_t>(at));
+            if (name.size() == length && std::memcmp(name.data(), key, length) == 0) {
+                m_next = at + 1 < count ? at + 1 : 0;
+                return value.is_null() ? nullptr : &value;
+            }
         }
-        return &*it;
+        return nullptr;
     }
 
     [[noreturn]] void wrong(const char* key, const char* what) const
@@ -204,6 +214,7 @@ public:
 private:
     const Json& m_json;
     const char* m_kind;
+    mutable std::size_t m_next = 0;
 };
 
 // A text that holds a JSON list, or none.
