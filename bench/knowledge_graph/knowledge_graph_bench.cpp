@@ -3,7 +3,14 @@
 // - BM_Step: one simulation step from the layout after its first 30 steps,
 //   in three forms: the naive step over every pair of nodes as written
 //   (with the same speed cap), the model's exact step over pairs, and the
-//   step the graph runs.
+//   step the graph runs. The exact step is the rounding the graph's step is
+//   held to, not a fast form, and it is no faster than the naive one: a
+//   pair's push, k / (d2 * sqrt(d2)), cannot start its division before its
+//   square root ends, while the naive step as compiled takes its square
+//   root beside its first division and divides both coordinates in one
+//   two-lane division. Two-lane forms of the exact step that round alike
+//   (two pairs of a row, or two rows against one node, sums kept in pair
+//   order) were slower still on the development machine.
 // - BM_StepsToRest: the whole run from the seeded start to rest, reported
 //   per step, with the steps taken, the spread (the farthest node from the
 //   centre) and the nearest pair at rest as counters; the graph's step and

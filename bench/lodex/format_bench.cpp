@@ -15,6 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace lodex;
 using namespace lodex::bench;
 
@@ -122,7 +125,10 @@ BENCHMARK(BM_Crc32PerFrame)->Arg(0)->Arg(1);
 
 // A box image of 100,000 records decoded as opening does (checks, records,
 // sorted keys), on the argument's number of threads; freeing the result is
-// outside the clock.
+// outside the clock. One decoding takes long enough that the library runs
+// only one or two, the first of them into a heap not yet faulted in, so
+// each thread count is repeated and the rows to compare are the medians and
+// the min-max range of the repetitions.
 void BM_DecodeImage(benchmark::State& state)
 {
     orvane::LocalTimeZone::pin();
@@ -138,7 +144,14 @@ void BM_DecodeImage(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * image.encoded.size());
 }
-BENCHMARK(BM_DecodeImage)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeImage)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

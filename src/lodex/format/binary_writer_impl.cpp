@@ -19,11 +19,8 @@ BinaryWriterImpl::BinaryWriterImpl(const TypeRegistryImpl* registry)
 {
 }
 
-void BinaryWriterImpl::reserve(std::size_t n)
+void BinaryWriterImpl::grow(std::size_t n)
 {
-    if (m_capacity - m_offset >= n) {
-        return;
-    }
     const std::size_t wanted = std::bit_ceil(2 * (m_offset + n));
     std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[wanted]);
     std::memcpy(bigger.get(), m_buffer.get(), m_offset);
@@ -40,32 +37,12 @@ void BinaryWriterImpl::writeRaw(const void* data, std::size_t n)
     m_offset += n;
 }
 
-void BinaryWriterImpl::writeU32At(std::size_t position, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        m_buffer[position + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-void BinaryWriterImpl::writeU32(std::uint32_t value)
-{
-    reserve(4);
-    writeU32At(m_offset, value);
-    m_offset += 4;
-}
-
 void BinaryWriterImpl::writeCount(std::size_t count)
 {
     if (count > std::numeric_limits<std::uint32_t>::max()) {
         throw ArgumentError(QStringLiteral("Too many elements to store: %1.").arg(count));
     }
     writeU32(static_cast<std::uint32_t>(count));
-}
-
-void BinaryWriterImpl::writeByte(int byte)
-{
-    reserve(1);
-    m_buffer[m_offset++] = static_cast<std::uint8_t>(byte & 0xFF);
 }
 
 void BinaryWriterImpl::writeInt(std::int64_t value)

@@ -22,7 +22,12 @@ public:
 
     explicit BinaryWriterImpl(const TypeRegistryImpl* registry);
 
-    void writeByte(int byte) override;
+    // Inline, so that the encoder's own type and count bytes cost no call.
+    void writeByte(int byte) override
+    {
+        reserve(1);
+        m_buffer[m_offset++] = static_cast<std::uint8_t>(byte & 0xFF);
+    }
     void writeInt(std::int64_t value) override;
     void writeDouble(double value) override;
     void writeBool(bool value) override;
@@ -46,9 +51,25 @@ public:
     const std::uint8_t* data() const { return m_buffer.get(); }
 
 private:
-    void reserve(std::size_t n);
-    void writeU32(std::uint32_t value);
-    void writeU32At(std::size_t position, std::uint32_t value);
+    void reserve(std::size_t n)
+    {
+        if (m_capacity - m_offset < n) {
+            grow(n);
+        }
+    }
+    void grow(std::size_t n);
+    void writeU32(std::uint32_t value)
+    {
+        reserve(4);
+        writeU32At(m_offset, value);
+        m_offset += 4;
+    }
+    void writeU32At(std::size_t position, std::uint32_t value)
+    {
+        for (std::size_t i = 0; i < 4; ++i) {
+            m_buffer[position + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    }
     void writeCount(std::size_t count);
     void writeRaw(const void* data, std::size_t n);
 
