@@ -10,7 +10,6 @@ namespace orvane {
 namespace {
 
 const QDate kDay(2027, 3, 10);
-constexpr int kActivities = 5000;
 constexpr int kExceptionsPerSeries = 4;
 
 // Four in five plain (dated around the day, some undated, some timed), one in
@@ -20,11 +19,11 @@ struct Loaded {
     QList<ActivityException> exceptions;
 };
 
-Loaded makeLoaded()
+Loaded makeLoaded(int count)
 {
     Loaded loaded;
     const QDateTime created(QDate(2027, 1, 1), QTime(12, 0));
-    for (int i = 0; i < kActivities; ++i) {
+    for (int i = 0; i < count; ++i) {
         Activity a{
             .id = QStringLiteral("a%1").arg(i),
             .title = QStringLiteral("Activity %1").arg(i),
@@ -64,9 +63,11 @@ Loaded makeLoaded()
     return loaded;
 }
 
+// Over 5,000, 10,000 and 100,000 loaded activities: the growth with the
+// loaded list, whose every activity the grouping reads.
 void BM_GroupOneDay(benchmark::State& state)
 {
-    const Loaded loaded = makeLoaded();
+    const Loaded loaded = makeLoaded(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto groups = ActivityDayList::group(loaded.activities, loaded.exceptions, kDay);
         benchmark::DoNotOptimize(groups);
@@ -76,7 +77,7 @@ void BM_GroupOneDay(benchmark::State& state)
     state.counters["thisDay"] = double(groups.thisDay.size());
     state.counters["noDate"] = double(groups.noDate.size());
 }
-BENCHMARK(BM_GroupOneDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupOneDay)->Arg(5000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace orvane

@@ -12,10 +12,12 @@ namespace orvane {
 // day) cannot move an occurrence to another day.
 namespace DayMath {
 
-// The local calendar day of an instant.
+// The local calendar day of an instant. One held in local time is read as
+// it is: the toolkit's conversion would only copy it, at the cost of a call
+// for every date a day list or a timeline reads.
 inline QDate dayOf(const QDateTime& t)
 {
-    return t.toLocalTime().date();
+    return t.timeSpec() == Qt::LocalTime ? t.date() : t.toLocalTime().date();
 }
 
 // The local midnight that begins the day (at the first valid moment of the

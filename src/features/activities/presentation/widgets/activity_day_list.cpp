@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -43,20 +44,18 @@ public:
     DayExceptions(const QList<ActivityException>& exceptions, const QDate& day)
         : m_exceptions(exceptions), m_next(static_cast<size_t>(exceptions.size()), -1)
     {
-        QHash<IdKey, qsizetype> last;
         for (qsizetype i = 0; i < exceptions.size(); ++i) {
             const ActivityException& e = exceptions.at(i);
             if (DayMath::dayOf(e.originalDate) != day) {
                 continue;
             }
-            const IdKey key{e.activityId};
-            if (const auto tail = last.find(key); tail != last.end()) {
-                m_next[static_cast<size_t>(*tail)] = i;
-                *tail = i;
+            Chain& chain = m_chains[IdKey{e.activityId}];
+            if (chain.last >= 0) {
+                m_next[static_cast<size_t>(chain.last)] = i;
             } else {
-                m_first.insert(key, i);
-                last.insert(key, i);
+                chain.first = i;
             }
+            chain.last = i;
         }
     }
 
@@ -70,8 +69,8 @@ public:
     Found find(const QString& series) const
     {
         Found found;
-        const auto first = m_first.constFind(IdKey{series});
-        for (qsizetype i = first == m_first.cend() ? -1 : *first; i >= 0; i = m_next[static_cast<size_t>(i)]) {
+        const auto chain = m_chains.constFind(IdKey{series});
+        for (qsizetype i = chain == m_chains.cend() ? -1 : chain->first; i >= 0; i = m_next[static_cast<size_t>(i)]) {
             if (m_exceptions.at(i).isDeleted) {
                 found.deleted = true;
             } else if (found.live < 0) {
@@ -82,8 +81,12 @@ public:
     }
 
 private:
+    struct Chain {
+        qsizetype first = -1;
+        qsizetype last = -1;
+    };
     const QList<ActivityException>& m_exceptions;
-    QHash<IdKey, qsizetype> m_first;
+    QHash<IdKey, Chain> m_chains;
     std::vector<qsizetype> m_next;
 };
 
@@ -93,7 +96,7 @@ int startMinuteOf(const Activity& a)
     if (!start) {
         return -1;
     }
-    const QTime t = start->toLocalTime().time();
+    const QTime t = start->timeSpec() == Qt::LocalTime ? start->time() : start->toLocalTime().time();
     return t.hour() * 60 + t.minute();
 }
 
@@ -109,10 +112,9 @@ qint64 localMs(const QDateTime& t)
     return local.date().toJulianDay() * 86'400'000 + local.time().msecsSinceStartOfDay();
 }
 
-// A listed activity before it is copied out: its place in the loaded list,
-// the day's copy when an exception gave it its own values, and its keys.
-// Sorting these light records and copying each activity once, in its final
-// place, keeps whole activities out of the sort.
+// A listed activity before its entry is made: its place in the loaded list,
+// the day's occurrence when an exception gave it its own values, and its
+// keys. These light records are what the sorts move.
 struct Pending {
     qsizetype storedIndex = -1;
     qsizetype shownIndex = -1; // into the day's copies; -1 for the stored record
@@ -138,22 +140,56 @@ bool byKeys(const Keys& a, const Keys& b)
     return a.createdMs > b.createdMs;
 }
 
+// The entries point into the lists they hold (shared, read only), so
+// `occurrences` must be complete before the first entry is made.
 template <class Less>
 QList<DayListEntry> sortedEntries(std::vector<Pending>& pending, const QList<Activity>& activities,
-                                  QList<Activity>& shownCopies, Less less)
+                                  const QList<Activity>& occurrences, Less less)
 {
     std::stable_sort(pending.begin(), pending.end(), less);
     QList<DayListEntry> entries;
     entries.reserve(static_cast<qsizetype>(pending.size()));
     for (const Pending& p : pending) {
         const bool overridden = p.shownIndex >= 0;
-        entries.append(DayListEntry{overridden ? std::move(shownCopies[p.shownIndex]) : activities.at(p.storedIndex),
-                                    p.storedIndex, overridden, p.startMinute, p.createdMs});
+        const QList<Activity>& holder = overridden ? occurrences : activities;
+        entries.append(DayListEntry{holder, holder.at(overridden ? p.shownIndex : p.storedIndex), p.storedIndex,
+                                    overridden, p.startMinute, p.createdMs});
     }
     return entries;
 }
 
 } // namespace
+
+DayListEntry::DayListEntry(QList<Activity> holder, const Activity& shown, qsizetype storedIndex, bool overridden,
+                           int startMinute, qint64 createdMs)
+    : holder(std::move(holder))
+    , shown(shown)
+    , storedIndex(storedIndex)
+    , overridden(overridden)
+    , startMinute(startMinute)
+    , createdMs(createdMs)
+{
+}
+
+DayListEntry& DayListEntry::operator=(const DayListEntry& other)
+{
+    if (this != &other) {
+        DayListEntry copy(other);
+        std::destroy_at(this);
+        std::construct_at(this, std::move(copy));
+    }
+    return *this;
+}
+
+DayListEntry& DayListEntry::operator=(DayListEntry&& other) noexcept
+{
+    if (this != &other) {
+        DayListEntry taken(std::move(other));
+        std::destroy_at(this);
+        std::construct_at(this, std::move(taken));
+    }
+    return *this;
+}
 
 bool ActivityDayList::isDoneOnDay(const Activity& activity, const QDate& day)
 {
@@ -169,7 +205,7 @@ DayListGroups ActivityDayList::group(const QList<Activity>& activities, const QL
     const DayExceptions dayExceptions(exceptions, day);
     QSet<IdKey> seenSeries;
     seenSeries.reserve(std::count_if(activities.cbegin(), activities.cend(), isRecurring));
-    QList<Activity> shownCopies;
+    QList<Activity> occurrences; // the day's overridden ones, made once
     std::vector<Pending> overdue;
     std::vector<Pending> thisDay;
     std::vector<Pending> noDate;
@@ -213,13 +249,13 @@ DayListGroups ActivityDayList::group(const QList<Activity>& activities, const QL
             thisDay.push_back(pendingOf(a, i, -1));
             continue;
         }
-        shownCopies.append(ActivityOccurrence::withException(a, exceptions.at(found.live)));
-        thisDay.push_back(pendingOf(shownCopies.constLast(), i, shownCopies.size() - 1));
+        occurrences.append(ActivityOccurrence::withException(a, exceptions.at(found.live)));
+        thisDay.push_back(pendingOf(occurrences.constLast(), i, occurrences.size() - 1));
     }
     DayListGroups groups;
-    groups.overdue = sortedEntries(overdue, activities, shownCopies, byKeys<Pending>);
-    groups.thisDay = sortedEntries(thisDay, activities, shownCopies, byKeys<Pending>);
-    groups.noDate = sortedEntries(noDate, activities, shownCopies,
+    groups.overdue = sortedEntries(overdue, activities, occurrences, byKeys<Pending>);
+    groups.thisDay = sortedEntries(thisDay, activities, occurrences, byKeys<Pending>);
+    groups.noDate = sortedEntries(noDate, activities, occurrences,
                                   [](const Pending& x, const Pending& y) { return x.sortOrder < y.sortOrder; });
     return groups;
 }

@@ -13,9 +13,24 @@ namespace orvane {
 
 // One listed activity: how it shows on the day (an overridden occurrence with
 // its values) and where its stored record sits in the loaded list, so that a
-// change starts from the stored record, never from the shown copy.
+// change starts from the stored record, never from the shown one.
+//
+// `shown` lies in `holder`'s elements: the loaded list itself, shared and
+// never written through here, or the day's made occurrences. The entry keeps
+// that list alive, so it may outlive its groups and the loaded list it was
+// made from, and no whole activity is copied into it.
 struct DayListEntry {
-    Activity shown{};
+    DayListEntry(QList<Activity> holder, const Activity& shown, qsizetype storedIndex, bool overridden,
+                 int startMinute, qint64 createdMs);
+    DayListEntry(const DayListEntry&) = default;
+    DayListEntry(DayListEntry&&) noexcept = default;
+    // An assigned entry is made anew in place: `shown` is bound for life.
+    DayListEntry& operator=(const DayListEntry& other);
+    DayListEntry& operator=(DayListEntry&& other) noexcept;
+    ~DayListEntry() = default;
+
+    QList<Activity> holder; // only ever read: a write would detach it from `shown`
+    const Activity& shown;
     qsizetype storedIndex = -1;
     bool overridden = false; // the day has a live exception of its series
     // The sort keys of byTime, read once: minutes of the shown start's day
