@@ -39,8 +39,10 @@ public:
     // In key order.
     std::vector<Stored> values() const
     {
+        const std::vector<Value> values = m_impl->values();
         std::vector<Stored> out;
-        for (const auto& v : m_impl->values()) {
+        out.reserve(values.size());
+        for (const auto& v : values) {
             out.push_back(fromValue(v));
         }
         return out;

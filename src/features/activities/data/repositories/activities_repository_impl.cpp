@@ -6,9 +6,11 @@
 #include "lodex/io/processors.h"
 
 #include <QHash>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -27,9 +29,46 @@ const Logger& log()
 
 struct ActivitiesRepositoryImpl::Channels {
     lodex::StreamController<Result<QList<Activity>>> activities;
+    // The list sent last, held until the next one has been delivered: the
+    // watchers then let go of it here, not on their own, so that freeing
+    // it (as costly as making it) leaves the emitting thread.
+    QList<Activity> lastSent;
     lodex::StreamController<Result<QList<ActivityException>>> exceptions;
     lodex::Subscription activityEvents;
     lodex::Subscription exceptionEvents;
+};
+
+// The creation instants of the records of the last list, by record: the list
+// order reads one of every record without a sortOrder, and working one out
+// of a local date-time costs a time-zone lookup. A stored record is never
+// changed (a write stores a new one), and the records of the last list are
+// held here, so no other record can take the address of one.
+class ActivitiesRepositoryImpl::CreationInstants {
+public:
+    qint64 of(const ActivityModel& record)
+    {
+        if (const auto known = m_last.constFind(&record); known != m_last.cend()) {
+            m_now.insert(&record, *known);
+            return *known;
+        }
+        const qint64 ms = record.createdAt.toMSecsSinceEpoch();
+        m_now.insert(&record, ms);
+        return ms;
+    }
+
+    // Keeps what this list read, and the records it read it of, for the next.
+    void keep(std::vector<std::shared_ptr<ActivityModel>> records)
+    {
+        m_last.swap(m_now);
+        m_now.clear();
+        m_now.reserve(m_last.size());
+        m_records = std::move(records);
+    }
+
+private:
+    QHash<const ActivityModel*, qint64> m_last;
+    QHash<const ActivityModel*, qint64> m_now;
+    std::vector<std::shared_ptr<ActivityModel>> m_records;
 };
 
 ActivitiesRepositoryImpl::ActivitiesRepositoryImpl(lodex::Box<ActivityModel> activities,
@@ -39,11 +78,12 @@ ActivitiesRepositoryImpl::ActivitiesRepositoryImpl(lodex::Box<ActivityModel> act
     , m_clock(&clock)
     , m_context(std::make_unique<QObject>())
     , m_channels(std::make_unique<Channels>())
+    , m_instants(std::make_unique<CreationInstants>())
 {
     // One rebuilt list per delivered batch of events: a write of n records,
     // or n writes made in one turn of the event loop, give one list.
     m_channels->activityEvents = m_activities.watchBatches().listen([this](const lodex::BoxEventBatch&) {
-        m_channels->activities.add(liveActivities());
+        sendActivities();
     });
     m_channels->exceptionEvents = m_exceptions.watchBatches().listen([this](const lodex::BoxEventBatch&) {
         m_channels->exceptions.add(exceptionList());
@@ -51,6 +91,28 @@ ActivitiesRepositoryImpl::ActivitiesRepositoryImpl(lodex::Box<ActivityModel> act
 }
 
 ActivitiesRepositoryImpl::~ActivitiesRepositoryImpl() = default;
+
+namespace {
+
+// Frees a list nobody else holds on a pool thread. Its activities are plain
+// values whose shared parts count their holders atomically, so any thread
+// may free them; one still held elsewhere is only let go of.
+void releaseAway(QList<Activity> list)
+{
+    if (list.isEmpty() || !list.isDetached()) {
+        return;
+    }
+    QThreadPool::globalInstance()->start([list = std::move(list)]() mutable { list = QList<Activity>(); });
+}
+
+} // namespace
+
+void ActivitiesRepositoryImpl::sendActivities()
+{
+    QList<Activity> list = liveActivities();
+    m_channels->activities.add(list);
+    releaseAway(std::exchange(m_channels->lastSent, std::move(list)));
+}
 
 namespace {
 
@@ -66,6 +128,7 @@ ListPlace listPlace(const std::optional<int>& sortOrder, const QDateTime& create
 {
     return {sortOrder.has_value(), sortOrder ? qint64(*sortOrder) : createdAt.toMSecsSinceEpoch(), index};
 }
+
 
 void sortPlaces(std::vector<ListPlace>& places)
 {
@@ -121,8 +184,10 @@ void prefetchSharedHeaders(const ActivityModel& record)
 }
 
 // The live activities of `records` in list order. Reads the records only,
-// so it may run on any thread while they are held.
-QList<Activity> listOf(const std::vector<std::shared_ptr<ActivityModel>>& records)
+// so it may run on any thread while they are held; `instants`, when given,
+// is read and written by this call alone.
+QList<Activity> listOf(const std::vector<std::shared_ptr<ActivityModel>>& records,
+                       ActivitiesRepositoryImpl::CreationInstants* instants = nullptr)
 {
     // The records are put in list order first, so that each entity is made
     // once, in its place.
@@ -136,7 +201,12 @@ QList<Activity> listOf(const std::vector<std::shared_ptr<ActivityModel>>& record
         }
         const auto& record = records[i];
         if (record && !record->isDeleted) {
-            places.push_back(listPlace(record->sortOrder, record->createdAt, static_cast<qsizetype>(live.size())));
+            const auto place = static_cast<qsizetype>(live.size());
+            if (instants && !record->sortOrder) {
+                places.push_back({false, instants->of(*record), place});
+            } else {
+                places.push_back(listPlace(record->sortOrder, record->createdAt, place));
+            }
             live.push_back(record.get());
         }
     }
@@ -185,7 +255,10 @@ QList<Activity> ActivitiesRepositoryImpl::liveActivities() const
     }
     m_prepared.reset();
     try {
-        return listOf(m_activities.values());
+        auto records = m_activities.values();
+        QList<Activity> list = listOf(records, m_instants.get());
+        m_instants->keep(std::move(records));
+        return list;
     } catch (const std::exception&) {
         return {};
     }
@@ -228,7 +301,7 @@ lodex::Stream<Result<QList<Activity>>> ActivitiesRepositoryImpl::watchActivities
 {
     // Deferred, so a caller that subscribes right after this call gets the
     // current list first; every other listener gets it once more.
-    QTimer::singleShot(0, m_context.get(), [this] { m_channels->activities.add(liveActivities()); });
+    QTimer::singleShot(0, m_context.get(), [this] { sendActivities(); });
     return m_channels->activities.stream();
 }
 

@@ -53,8 +53,12 @@ public:
     // first; then by ascending sortOrder.
     static void sortForList(QList<Activity>& activities);
 
+    class CreationInstants;
+
 private:
     struct Channels;
+    // Sends the live activities to the watchers.
+    void sendActivities();
     struct PreparedList {
         std::uint64_t changeCount; // the box's, when its records were taken
         std::shared_future<QList<Activity>> list;
@@ -68,6 +72,8 @@ private:
     std::unique_ptr<Channels> m_channels;
     // Dropped by the first read after the box has changed.
     mutable std::optional<PreparedList> m_prepared;
+    // Read and renewed by every list made here on this thread.
+    std::unique_ptr<CreationInstants> m_instants;
 };
 
 } // namespace orvane

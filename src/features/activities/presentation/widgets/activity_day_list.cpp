@@ -23,6 +23,19 @@ bool isRecurring(const Activity& a)
     return a.periodicity != ActivityPeriodicity::none;
 }
 
+// How far ahead of its turn a loaded record's memory is asked for: a long
+// loaded list does not fit the caches, and every record is read.
+constexpr qsizetype kAhead = 8;
+
+// The fields of an activity the grouping reads of every one.
+void prefetchListedFields(const Activity& a)
+{
+    __builtin_prefetch(&a.periodicity);
+    __builtin_prefetch(&a.dueTime);
+    __builtin_prefetch(&a.createdAt);
+    __builtin_prefetch(&a.showInList);
+}
+
 // An id as a hash key: a view into a string of the loaded lists, which
 // outlive one grouping, hashed by FNV-1a. The toolkit's own string hash
 // was most of a grouping's cost; these keys are few and short.
@@ -45,6 +58,9 @@ public:
         : m_exceptions(exceptions), m_next(static_cast<size_t>(exceptions.size()), -1)
     {
         for (qsizetype i = 0; i < exceptions.size(); ++i) {
+            if (i + kAhead < exceptions.size()) {
+                __builtin_prefetch(&exceptions.at(i + kAhead).originalDate);
+            }
             const ActivityException& e = exceptions.at(i);
             if (DayMath::dayOf(e.originalDate) != day) {
                 continue;
@@ -211,6 +227,9 @@ DayListGroups ActivityDayList::group(const QList<Activity>& activities, const QL
     std::vector<Pending> noDate;
     const QDateTime dayStart = DayMath::startOfDay(day);
     for (qsizetype i = 0; i < activities.size(); ++i) {
+        if (i + kAhead < activities.size()) {
+            prefetchListedFields(activities.at(i + kAhead));
+        }
         const Activity& a = activities.at(i);
         if (!a.showInList) {
             continue;
