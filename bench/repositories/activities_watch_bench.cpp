@@ -90,13 +90,15 @@ private:
     std::unique_ptr<lodex::LodexImpl> m_engine;
 };
 
+// The watcher holds the list it was sent, as the program's do, until the
+// next one comes.
 void BM_WatchReemission(benchmark::State& state)
 {
     Store store(static_cast<int>(state.range(0)));
-    qsizetype lastSize = 0;
+    QList<Activity> held;
     std::size_t emissions = 0;
     auto subscription = store.repository->watchActivities().listen([&](const Result<QList<Activity>>& r) {
-        lastSize = r.value().size();
+        held = r.value();
         ++emissions;
     });
     Store::settle();
@@ -109,7 +111,7 @@ void BM_WatchReemission(benchmark::State& state)
         }
         QCoro::waitFor(std::move(put));
     }
-    state.counters["listed"] = static_cast<double>(lastSize);
+    state.counters["listed"] = static_cast<double>(held.size());
 }
 BENCHMARK(BM_WatchReemission)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -101,6 +101,30 @@ TEST(DataActivitiesListOrder, ComparesCreationInstantsAcrossZonesAndOffsets)
     EXPECT_EQ(idsOf(list), (QStringList{"-5h 05:15", "utc 10:00", "+10h 19:30", "july", "invalid", "order 0", "order 1"}));
 }
 
+// Each sent list reads the creation instants of the records it lists:
+// those of records written, deleted or added since the last list too.
+TEST_F(DataActivitiesRepository, EverySentListKeepsTheNewestFirst)
+{
+    test::Recorder<Result<QList<Activity>>> watched(repo->watchActivities());
+    const auto sent = [&] {
+        settle();
+        return idsOf(watched.values.back().value());
+    };
+    ASSERT_TRUE(await(repo->addActivity(activity("A", std::nullopt, at(10)))).isSuccess());
+    ASSERT_TRUE(await(repo->addActivity(activity("B", std::nullopt, at(12)))).isSuccess());
+    ASSERT_TRUE(await(repo->addActivity(activity("C", std::nullopt, at(11)))).isSuccess());
+    EXPECT_EQ(sent(), (QStringList{"B", "C", "A"}));
+
+    ASSERT_TRUE(await(repo->deleteActivity("B")).isSuccess());
+    EXPECT_EQ(sent(), (QStringList{"C", "A"}));
+    ASSERT_TRUE(await(repo->addActivity(activity("D", std::nullopt, at(9)))).isSuccess());
+    ASSERT_TRUE(await(repo->updateActivity(activity("A"))).isSuccess()); // keeps its creation time
+    EXPECT_EQ(sent(), (QStringList{"C", "A", "D"}));
+    ASSERT_TRUE(await(repo->addActivity(activity("E", std::nullopt, at(13)))).isSuccess());
+    EXPECT_EQ(sent(), (QStringList{"E", "C", "A", "D"}));
+    EXPECT_EQ(idsOf(list()), sent());
+}
+
 TEST_F(DataActivitiesRepository, UpdateKeepsStoredCreationDeletionAndVersion)
 {
     Activity a = activity("A");

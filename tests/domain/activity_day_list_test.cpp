@@ -209,6 +209,42 @@ TEST(ZONED(ActivityDayListShown), OverriddenOccurrenceShowsItsValuesAndKeepsItsS
     EXPECT_FALSE(next.thisDay.first().overridden);
 }
 
+// Entries point into the list they were made from: they keep it, and the
+// day's made occurrences, alive after their groups and the caller's list are
+// gone or written, and stay whole when copied, moved and assigned in a list.
+TEST(ZONED(ActivityDayListShown), EntriesOutliveTheirGroupsAndTheLoadedList)
+{
+    QList<Activity> loaded{plain("dated", [](Activity& a) { a.dueDate = at(2026, 3, 29); }),
+                           daily("run", [](Activity& a) { a.title = QStringLiteral("Бег"); })};
+    const QList<ActivityException> exceptions{exceptionOn("run", kDay, [](ActivityException& e) {
+        e.overrideTitle = QStringLiteral("Долгий бег");
+    })};
+    QList<DayListEntry> entries = [&] {
+        const QList<Activity> passed = loaded;
+        return ActivityDayList::group(passed, exceptions, kDay).thisDay;
+    }();
+    loaded[0].title = QStringLiteral("written after");
+    loaded.clear();
+    ASSERT_EQ(entries.size(), 2);
+    const auto titles = [](const QList<DayListEntry>& list) {
+        QStringList out;
+        for (const auto& e : list) {
+            out.append(e.shown.title);
+        }
+        return out;
+    };
+    const QStringList made = titles(entries);
+    EXPECT_TRUE(made.contains(QStringLiteral("dated")) && made.contains(QStringLiteral("Долгий бег"))) << made.join(',').toStdString();
+
+    QList<DayListEntry> moved = entries;
+    moved.insert(0, entries.last());
+    moved.removeLast();
+    moved[1] = moved[0];
+    moved.move(0, 1);
+    entries = {};
+    EXPECT_EQ(titles(moved), (QStringList{made.last(), made.last()}));
+}
+
 TEST(ZONED(ActivityDayListShown), PreviewTextShowsThreeNamesAndHowManyMore)
 {
     const auto preview = [](QStringList names) { return ActivityDayList::previewText(names); };
