@@ -1,5 +1,5 @@
 // The vertical timeline's work per rebuild: the day lists, the progress list
-// and the grid layout of 14 days, at 500 and 5,000 activities; and the
+// and the grid layout of 14 days, from 500 to 1,000,000 activities; and the
 // horizontal strip's rebuild over 5,000 activities at 15 and 115 loaded days
 // (every day counted for the rows, the days near the view built). A fifth of
 // them recur (daily, on weekdays or weekly, with a repeat count) from three
@@ -100,9 +100,21 @@ void dayListsAndLayout(benchmark::State& state)
         benchmark::DoNotOptimize(index.activitiesForProgressDay(kStart));
     }
     state.counters["blocks"] = static_cast<double>(blocks);
+    // The time a block: flat from 10,000 to 1,000,000 activities when the
+    // work grows with the blocks shown.
+    state.counters["a_block"] = benchmark::Counter(static_cast<double>(blocks),
+                                                   benchmark::Counter::kIsIterationInvariantRate
+                                                       | benchmark::Counter::kInvert);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(dayListsAndLayout)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(dayListsAndLayout)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void stripRebuild(benchmark::State& state)
 {

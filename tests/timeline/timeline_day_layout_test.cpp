@@ -315,15 +315,24 @@ QList<Placement> placementByDefinition(const QList<Activity>& timed)
 TEST(TimelineColumns, MatchesTheDefinitionOnBusyDays)
 {
     QRandomGenerator rng(18);
-    // The last rounds crowd over a hundred into two hours: more columns
-    // than one word of a column set holds.
-    for (int round = 0; round < 48; ++round) {
+    // Rounds 40 to 47 crowd over a hundred into two hours: more columns
+    // than one word of a column set holds. The last ones start on quarter
+    // hours with lengths of whole quarters, many of none: spans that start
+    // together or only meet, and points among them.
+    for (int round = 0; round < 64; ++round) {
         const bool crowded = round >= 40;
+        const bool tied = round >= 48;
         QList<Activity> timed;
         const int n = crowded ? rng.bounded(100, 160) : rng.bounded(1, 60);
         for (int i = 0; i < n; ++i) {
-            const int start = crowded ? rng.bounded(10 * 60, 12 * 60) : rng.bounded(0, 24 * 60);
-            const int length = rng.bounded(-120, 240); // some cross midnight, some have none
+            int start = crowded ? rng.bounded(10 * 60, 12 * 60) : rng.bounded(0, 24 * 60);
+            int length = rng.bounded(-120, 240); // some cross midnight, some have none
+            if (tied) {
+                // -15 ends before it starts, -70 has no end.
+                constexpr std::array kLengths{0, 0, 0, 15, 30, 45, 60, 90, -15, -70};
+                start = 10 * 60 + 15 * static_cast<int>(rng.bounded(8));
+                length = kLengths[rng.bounded(static_cast<quint32>(kLengths.size()))];
+            }
             Activity a = timedActivity(QString::number(i), kToday, QTime(0, 0).addSecs(start * 60).toString("HH:mm"));
             if (length > -60) {
                 a.endTime = QDateTime(kToday, QTime(0, 0).addSecs(((start + length) % 1440 + 1440) % 1440 * 60));

@@ -339,24 +339,21 @@ void HorizontalTimelineController::buildShown()
     m_built = Strip::daysNear(m_viewX, m_viewWidth, m_daysBefore, m_daysAfter);
     m_days.clear();
     m_blocks.clear();
-    // Made once: a key from a literal costs a conversion each time, and a
-    // rebuild makes thousands of blocks.
-    static const QString kId = QStringLiteral("id");
-    static const QString kTitle = QStringLiteral("title");
-    static const QString kGlyph = QStringLiteral("glyph");
-    static const QString kX = QStringLiteral("x");
-    static const QString kY = QStringLiteral("y");
-    static const QString kWidth = QStringLiteral("width");
-    static const QString kHeight = QStringLiteral("height");
-    static const QString kColor = QStringLiteral("color");
-    static const QString kDone = QStringLiteral("done");
-    static const QString kInProgress = QStringLiteral("inProgress");
-    static const QString kBorderStyle = QStringLiteral("borderStyle");
-    static const QString kDayOffset = QStringLiteral("dayOffset");
-    static const QString kDay = QStringLiteral("day");
+    // Every block's map is a copy of one with its keys in place, its values
+    // then written in key order: a copy of the map's tree costs far less
+    // than inserting thirteen keys one by one, and a rebuild makes
+    // thousands of blocks.
+    static const QVariantMap kBlockKeys{
+        {QStringLiteral("id"), {}},         {QStringLiteral("title"), {}},      {QStringLiteral("glyph"), {}},
+        {QStringLiteral("x"), {}},          {QStringLiteral("y"), {}},          {QStringLiteral("width"), {}},
+        {QStringLiteral("height"), {}},     {QStringLiteral("color"), {}},      {QStringLiteral("done"), {}},
+        {QStringLiteral("inProgress"), {}}, {QStringLiteral("borderStyle"), {}}, {QStringLiteral("dayOffset"), {}},
+        {QStringLiteral("day"), {}},
+    };
     for (int offset = m_built.first; offset <= m_built.second; ++offset) {
         const QDate day = start.addDays(offset);
-        const QVariant dayStart = DayMath::startOfDay(day);
+        const QDateTime dayStartTime = DayMath::startOfDay(day);
+        const QVariant dayStart = dayStartTime;
         const bool isToday = day == now;
         m_days.append(QVariantMap{
             {"offset", offset},
@@ -366,25 +363,29 @@ void HorizontalTimelineController::buildShown()
             {"isToday", isToday},
         });
         const QList<Activity> list = index.timedActivitiesForDay(day);
+        m_blocks.reserve(m_blocks.size() + list.size());
         for (qsizetype row = 0; row < list.size(); ++row) {
             const Activity& a = list[row];
             const auto geometry = Strip::block(offset, m_daysBefore, m_daysAfter, static_cast<int>(row),
                                                *TimelineDayLayout::startMinutes(a), TimelineDayLayout::lengthMinutes(a));
-            m_blocks.append(QVariantMap{
-                {kId, a.id},
-                {kTitle, a.title},
-                {kGlyph, UniversalActivityCard::glyphOf(a)},
-                {kX, geometry.left},
-                {kY, geometry.top},
-                {kWidth, geometry.width},
-                {kHeight, Strip::kBlockHeight},
-                {kColor, UniversalActivityCard::accentColor(a, m_colors)},
-                {kDone, TimelineDayLayout::isDoneOnDay(a, day)},
-                {kInProgress, TimelineInProgress::shown(a, m_settingsBloc.data())},
-                {kBorderStyle, style},
-                {kDayOffset, offset},
-                {kDay, dayStart},
-            });
+            QVariantMap block = kBlockKeys;
+            // In the keys' order: borderStyle, color, day, dayOffset, done,
+            // glyph, height, id, inProgress, title, width, x, y.
+            auto value = block.begin();
+            (value++).value() = style;
+            (value++).value() = UniversalActivityCard::accentColor(a, m_colors);
+            (value++).value() = dayStart;
+            (value++).value() = offset;
+            (value++).value() = TimelineDayLayout::isDoneOnDay(a, dayStartTime);
+            (value++).value() = UniversalActivityCard::glyphOf(a);
+            (value++).value() = Strip::kBlockHeight;
+            (value++).value() = a.id;
+            (value++).value() = TimelineInProgress::shown(a, m_settingsBloc.data());
+            (value++).value() = a.title;
+            (value++).value() = geometry.width;
+            (value++).value() = geometry.left;
+            value.value() = geometry.top;
+            m_blocks.append(std::move(block));
         }
     }
     m_nowMarker.clear();

@@ -578,7 +578,8 @@ void TimelineController::rebuild()
     QList<QList<Activity>> dayLists;
     for (int d = 0; d < visible.size(); ++d) {
         const QDate day = visible[d];
-        m_days.append(QVariantMap{{"date", DayMath::startOfDay(day)},
+        const QDateTime dayStart = DayMath::startOfDay(day);
+        m_days.append(QVariantMap{{"date", dayStart},
                                   {"weekday", ru.format(day, u"E").toUpper()},
                                   {"dayNumber", day.day()},
                                   {"isToday", day == now},
@@ -604,7 +605,7 @@ void TimelineController::rebuild()
                 {"color", UniversalActivityCard::accentColor(a, m_colors)},
                 {"priorityColor", priorityColor(a.priority, m_colors)},
                 {"opacity", Layout::isActivityPast(a, day, m_now) ? Layout::kPastOpacity : 1.0},
-                {"done", Layout::isDoneOnDay(a, day)},
+                {"done", Layout::isDoneOnDay(a, dayStart)},
                 {"inProgress", inProgressShown(a)},
                 {"borderStyle", style},
                 {"compact", visible.size() > 1},

@@ -171,6 +171,9 @@ QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool for
     const QList<Plain> plains = m_plainByDay.value(day);
     auto plain = plains.cbegin();
     QList<Pick> result;
+    // At most every series and every plain one: grown by appends, the list
+    // would be copied over and over on a full day.
+    result.reserve(m_series.size() + plains.size());
     const auto takePlainsBefore = [&](qsizetype position) {
         for (; plain != plains.cend() && plain->activity < position; ++plain) {
             if (!forGrid || plain->onGrid) {
@@ -235,9 +238,13 @@ QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) cons
 {
     // Sorted as TimelineDayLayout::gridLess orders them, input order last;
     // each activity is built once, in its place.
+    // The keys are read out of the activities once: compared where they
+    // lie, every comparison would reach into two large activities far apart.
     struct Keyed {
         std::pair<int, int> start;
-        qsizetype position;
+        QDateTime created;
+        const QString* id = nullptr;
+        qsizetype position = 0;
         Pick pick;
     };
     QList<Keyed> keyed;
@@ -248,12 +255,11 @@ QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) cons
         if (timedOnly && start.first != 0) {
             continue;
         }
-        keyed.append({start, i, found[i]});
+        const Activity& a = m_activities[found[i].activity];
+        keyed.append({start, a.createdAt, &a.id, i, found[i]});
     }
-    std::sort(keyed.begin(), keyed.end(), [this](const Keyed& x, const Keyed& y) {
-        const Activity& a = m_activities[x.pick.activity];
-        const Activity& b = m_activities[y.pick.activity];
-        return std::tie(x.start, a.createdAt, a.id, x.position) < std::tie(y.start, b.createdAt, b.id, y.position);
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+        return std::tie(x.start, x.created, *x.id, x.position) < std::tie(y.start, y.created, *y.id, y.position);
     });
     QList<Activity> result;
     result.reserve(keyed.size());

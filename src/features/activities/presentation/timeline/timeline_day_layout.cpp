@@ -237,59 +237,14 @@ private:
     Bits m_nodes;
 };
 
-} // namespace
-
-std::optional<int> TimelineDayLayout::minutesOfDay(const std::optional<QDateTime>& time)
+// Counts for a day in any order: a sweep over the activities by start. The
+// columns an activity overlaps are those of the ones running at its start and
+// of the ones starting before its end; both come as column sets, so that a
+// crowded day costs a few words per activity rather than a look at every
+// neighbour. One that ends before it starts overlaps nothing and stays alone.
+void countInAnyOrder(const std::vector<Span>& spans, const std::vector<int>& columnOf, int columnCount,
+                     std::vector<TimelineDayLayout::Placement>& placements)
 {
-    return time ? std::optional<int>(minuteOfDay(*time)) : std::nullopt;
-}
-
-std::optional<int> TimelineDayLayout::startMinutes(const Activity& activity)
-{
-    return minutesOfDay(ActivityEffective::effectiveDueTime(activity));
-}
-
-std::optional<int> TimelineDayLayout::endMinutes(const Activity& activity)
-{
-    return minutesOfDay(ActivityEffective::effectiveEndTime(activity));
-}
-
-std::optional<int> TimelineDayLayout::lengthMinutes(const Activity& activity)
-{
-    const auto start = startMinutes(activity);
-    const auto end = endMinutes(activity);
-    if (!start || !end) {
-        return std::nullopt;
-    }
-    const int length = *end - *start;
-    return length < 0 ? length + 24 * 60 : length;
-}
-
-bool TimelineDayLayout::gridLess(const Activity& a, const Activity& b)
-{
-    return std::tuple(startKey(a), a.createdAt, a.id) < std::tuple(startKey(b), b.createdAt, b.id);
-}
-
-QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const QList<Activity>& timed)
-{
-    std::vector<Span> spans;
-    spans.reserve(static_cast<std::size_t>(timed.size()));
-    for (const auto& activity : timed) {
-        spans.push_back(spanOf(activity));
-    }
-    int columnCount = 0;
-    const std::vector<int> columnOf = firstFitColumns(spans, columnCount);
-    std::vector<Placement> placements(spans.size());
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        placements[i] = {0, 1, columnOf[i]};
-    }
-
-    // Counts: a sweep over the activities by start. The columns an activity
-    // overlaps are those of the ones running at its start and of the ones
-    // starting before its end; both come as column sets, so that a crowded
-    // day costs a few words per activity rather than a look at every
-    // neighbour. One that ends before it starts overlaps nothing and stays
-    // alone.
     const ColumnSets sets(columnCount);
     std::vector<int> order; // by start; at one start, those of no length first
     std::vector<int> byEnd; // those of some length, by end
@@ -337,11 +292,227 @@ QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const QLis
         // touches it without overlapping.
         starting.unite(byStart.firstFrom(2 * span.start + 1), byStart.firstFrom(2 * span.end), met);
         sets.uniteInto(met, running);
-        Placement& placed = placements[a];
+        TimelineDayLayout::Placement& placed = placements[a];
         sets.add(met, placed.column);
         placed.count = sets.count(met);
         placed.rank = sets.countBelow(met, placed.column);
         sets.clear(met);
+    }
+}
+
+// Counts of whole values in a small range: how many lie below a bound.
+class CountTree {
+public:
+    // For values from low to high, both included.
+    CountTree(int low, int high) : m_low(low), m_counts(static_cast<std::size_t>(high - low + 2), 0) { }
+
+    void add(int value, int delta)
+    {
+        for (auto k = static_cast<std::size_t>(value - m_low + 1); k < m_counts.size(); k += k & (~k + 1)) {
+            m_counts[k] += delta;
+        }
+    }
+    int below(int value) const
+    {
+        int n = 0;
+        for (auto k = static_cast<std::size_t>(std::clamp(value - m_low, 0, static_cast<int>(m_counts.size()) - 1));
+             k > 0; k -= k & (~k + 1)) {
+            n += m_counts[k];
+        }
+        return n;
+    }
+
+private:
+    int m_low;
+    std::vector<int> m_counts;
+};
+
+// Whole values from low to high grouped by a key in that range, kept in the
+// order they were given: a bucket per key, read as one array.
+class Buckets {
+public:
+    Buckets(int low, int high, const std::vector<std::pair<int, int>>& keyed)
+        : m_low(low)
+        , m_firsts(static_cast<std::size_t>(high - low + 2), 0)
+        , m_values(keyed.size())
+    {
+        for (const auto& entry : keyed) {
+            ++m_firsts[static_cast<std::size_t>(entry.first - m_low + 1)];
+        }
+        for (std::size_t k = 1; k < m_firsts.size(); ++k) {
+            m_firsts[k] += m_firsts[k - 1];
+        }
+        std::vector<std::size_t> next(m_firsts.cbegin(), m_firsts.cend() - 1);
+        for (const auto& entry : keyed) {
+            m_values[next[static_cast<std::size_t>(entry.first - m_low)]++] = entry.second;
+        }
+    }
+
+    template <typename Visit>
+    void forEachAt(int key, Visit visit) const
+    {
+        const auto k = static_cast<std::size_t>(key - m_low);
+        for (std::size_t i = m_firsts[k]; i < m_firsts[k + 1]; ++i) {
+            visit(m_values[i]);
+        }
+    }
+
+private:
+    int m_low;
+    std::vector<std::size_t> m_firsts;
+    std::vector<int> m_values;
+};
+
+bool inStartOrder(const std::vector<Span>& spans)
+{
+    return std::is_sorted(spans.cbegin(), spans.cend(), [](const Span& a, const Span& b) { return a.start < b.start; });
+}
+
+// Counts for a day in start order, as the day lists hand it over; the cost
+// does not grow with the number of columns. Placed first fit in that order,
+// a column's activities (less those that end before they start) follow one
+// another without overlapping, and every column left of an activity's own
+// is taken at its start by one that began no later and runs on past it.
+//
+// So the count is the columns less those the activity's span misses. A
+// column misses span (s, e) when the ones of it that end by s are followed
+// by one that starts at e or later: it is missed while s lies between the
+// ends of two of its activities and e is at most the start of the second.
+// Each such stretch is one piece (s from, s to, e at most); a sweep over s
+// keeps the pieces it is in, counted by their bound. One of no length
+// misses its own column, which still counts.
+//
+// The rank is the column itself, for all those columns left of it overlap
+// the activity; only one of no length misses those taken by activities of
+// some length that start with it, as two spans that only meet do not
+// overlap.
+void countInStartOrder(const std::vector<Span>& spans, const std::vector<int>& columnOf, int columnCount,
+                       std::vector<TimelineDayLayout::Placement>& placements)
+{
+    int low = 0;
+    int high = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        low = std::min({low, spans[i].start, spans[i].end});
+        high = std::max({high, spans[i].start, spans[i].end});
+    }
+    // Past every value: the ends of a column's first and last stretch.
+    const int before = low - 1;
+    const int after = high + 1;
+    std::vector<std::pair<int, int>> byFrom; // (s from, e at most)
+    std::vector<std::pair<int, int>> byTo;   // (s to, e at most)
+    byFrom.reserve(spans.size() + static_cast<std::size_t>(columnCount));
+    byTo.reserve(byFrom.capacity());
+    std::vector<int> lastEnd(static_cast<std::size_t>(columnCount), before);
+    const auto addPiece = [&](int from, int to, int bound) {
+        if (from < to) {
+            byFrom.emplace_back(from, bound);
+            byTo.emplace_back(to, bound);
+        }
+    };
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (!spans[i].crossed()) {
+            int& end = lastEnd[static_cast<std::size_t>(columnOf[i])];
+            addPiece(end, spans[i].end, spans[i].start);
+            end = spans[i].end;
+        }
+    }
+    for (const int end : lastEnd) {
+        addPiece(end, after, after);
+    }
+    const Buckets entering(before, after, byFrom);
+    const Buckets leaving(before, after, byTo);
+    CountTree bounds(before, after);
+    int missing = 0;
+    int swept = before - 1;
+    CountTree sameStart(0, std::max(0, columnCount - 1));
+    std::vector<int> sameStartColumns;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const Span& span = spans[i];
+        if (i == 0 || span.start != spans[i - 1].start) {
+            for (const int column : sameStartColumns) {
+                sameStart.add(column, -1);
+            }
+            sameStartColumns.clear();
+        }
+        if (span.crossed()) {
+            continue;
+        }
+        for (; swept < span.start; ) {
+            ++swept;
+            entering.forEachAt(swept, [&](int bound) {
+                bounds.add(bound, 1);
+                ++missing;
+            });
+            leaving.forEachAt(swept, [&](int bound) {
+                bounds.add(bound, -1);
+                --missing;
+            });
+        }
+        const int column = columnOf[i];
+        const int missed = missing - bounds.below(span.end);
+        TimelineDayLayout::Placement& placed = placements[i];
+        if (span.end > span.start) {
+            placed.count = columnCount - missed;
+            placed.rank = column;
+            sameStart.add(column, 1);
+            sameStartColumns.push_back(column);
+        } else {
+            placed.count = columnCount - missed + 1;
+            placed.rank = column - sameStart.below(column);
+        }
+    }
+}
+
+} // namespace
+
+std::optional<int> TimelineDayLayout::minutesOfDay(const std::optional<QDateTime>& time)
+{
+    return time ? std::optional<int>(minuteOfDay(*time)) : std::nullopt;
+}
+
+std::optional<int> TimelineDayLayout::startMinutes(const Activity& activity)
+{
+    return minutesOfDay(ActivityEffective::effectiveDueTime(activity));
+}
+
+std::optional<int> TimelineDayLayout::endMinutes(const Activity& activity)
+{
+    return minutesOfDay(ActivityEffective::effectiveEndTime(activity));
+}
+
+std::optional<int> TimelineDayLayout::lengthMinutes(const Activity& activity)
+{
+    const auto start = startMinutes(activity);
+    const auto end = endMinutes(activity);
+    if (!start || !end) {
+        return std::nullopt;
+    }
+    const int length = *end - *start;
+    return length < 0 ? length + 24 * 60 : length;
+}
+
+bool TimelineDayLayout::gridLess(const Activity& a, const Activity& b)
+{
+    return std::tuple(startKey(a), a.createdAt, a.id) < std::tuple(startKey(b), b.createdAt, b.id);
+}
+
+QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const QList<Activity>& timed)
+{
+    std::vector<Span> spans;
+    spans.reserve(static_cast<std::size_t>(timed.size()));
+    for (const auto& activity : timed) {
+        spans.push_back(spanOf(activity));
+    }
+    int columnCount = 0;
+    const std::vector<int> columnOf = firstFitColumns(spans, columnCount);
+    std::vector<Placement> placements(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        placements[i] = {0, 1, columnOf[i]};
+    }
+    if (inStartOrder(spans)) {
+        countInStartOrder(spans, columnOf, columnCount, placements);
+    } else {
+        countInAnyOrder(spans, columnOf, columnCount, placements);
     }
     return QList<Placement>(placements.cbegin(), placements.cend());
 }
@@ -352,6 +523,14 @@ bool TimelineDayLayout::isDoneOnDay(const Activity& activity, const QDate& day)
         return true;
     }
     return isRecurring(activity) && ActivityHelpers::isCompletedOnDay(activity, DayMath::startOfDay(day));
+}
+
+bool TimelineDayLayout::isDoneOnDay(const Activity& activity, const QDateTime& dayStart)
+{
+    if (activity.status == ActivityStatus::completed) {
+        return true;
+    }
+    return isRecurring(activity) && ActivityHelpers::isCompletedOnDay(activity, dayStart);
 }
 
 bool TimelineDayLayout::isActivityPast(const Activity& activity, const QDate& day, const QDateTime& now)

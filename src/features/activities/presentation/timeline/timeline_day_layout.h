@@ -57,6 +57,10 @@ QList<Placement> resolveColumns(const QList<Activity>& timed);
 
 // Done for the day: completed, or a recurring one completed on that day.
 bool isDoneOnDay(const Activity& activity, const QDate& day);
+// The same for the day that begins then (DayMath::startOfDay): a caller
+// asking about many activities of one day makes it once, as making it costs
+// a time zone conversion.
+bool isDoneOnDay(const Activity& activity, const QDateTime& dayStart);
 bool isActivityPast(const Activity& activity, const QDate& day, const QDateTime& now);
 
 // 50 on a desktop-wide window, else 80.
