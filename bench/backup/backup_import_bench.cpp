@@ -106,7 +106,7 @@ public:
         if (!file->open(QIODevice::ReadOnly)) {
             throw std::runtime_error("cannot read the backup");
         }
-        co_return file;
+        co_return std::unique_ptr<QIODevice>(std::move(file));
     }
 
 private:

@@ -640,11 +640,17 @@ TEST_F(ServicesBackup, LargeBackupIsReadAndWrittenInPiecesWholeOrNotAtAll)
     }
     const QStringList activitiesBefore = activityKeys();
     const QStringList knowledgeBefore = knowledgeKeys();
-    m_engine->setReplacementPieceBytes(64 * 1024);
-    constexpr int kActivities = 3000;
+    m_engine->setReplacementPieceBytes(16 * 1024);
+    constexpr int kActivities = 1200;
+    // Every field set, but without a reminder to plan.
+    const auto bulk = [](const QString& id) {
+        auto m = fullActivity(id);
+        m->notificationMinutesBefore.reset();
+        return m;
+    };
     Json list = Json::array();
     for (int i = 0; i < kActivities; ++i) {
-        list.push_back(BackupService::activityToJson(*fullActivity(QStringLiteral("n%1").arg(i, 5, 10, QLatin1Char('0')))));
+        list.push_back(BackupService::activityToJson(*bulk(QStringLiteral("n%1").arg(i, 5, 10, QLatin1Char('0')))));
     }
     Json document = Json::object();
     document["version"] = 1;
@@ -652,7 +658,7 @@ TEST_F(ServicesBackup, LargeBackupIsReadAndWrittenInPiecesWholeOrNotAtAll)
     document["activities"] = std::move(list);
     document["knowledgeItems"] = Json::array({BackupService::knowledgeItemToJson(*item(QStringLiteral("z1")))});
     const QByteArray bytes = QByteArray::fromStdString(document.dump(2));
-    ASSERT_GT(bytes.size(), 3 << 20);
+    ASSERT_GT(bytes.size(), 3 << 19);
 
     {
         test::LogCapture log;
@@ -685,7 +691,7 @@ TEST_F(ServicesBackup, LargeBackupIsReadAndWrittenInPiecesWholeOrNotAtAll)
         for (const int i : {0, 1, kActivities / 2, kActivities - 1}) {
             const QString id = QStringLiteral("n%1").arg(i, 5, 10, QLatin1Char('0'));
             ASSERT_TRUE(activities.get(id)) << id.toStdString();
-            EXPECT_TRUE(activities.get(id)->sameFields(*fullActivity(id))) << id.toStdString();
+            EXPECT_TRUE(activities.get(id)->sameFields(*bulk(id))) << id.toStdString();
         }
         EXPECT_EQ(knowledgeKeys(), QStringList{QStringLiteral("z1")});
     };

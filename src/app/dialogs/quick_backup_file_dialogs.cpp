@@ -571,7 +571,7 @@ QCoro::Task<std::unique_ptr<QIODevice>> QuickBackupFileDialogs::openFileForReadi
     auto showing = show(dialog, std::move(setup), m_open);
     const std::optional<Choice> chosen = co_await showing;
     if (!chosen) {
-        co_return nullptr;
+        co_return std::unique_ptr<QIODevice>();
     }
     co_return openForReading(localPathOf(*chosen));
 }

@@ -32,12 +32,12 @@ public:
         auto choosing = openFile(std::move(title), std::move(extensions));
         std::optional<QByteArray> content = co_await choosing;
         if (!content) {
-            co_return nullptr;
+            co_return std::unique_ptr<QIODevice>();
         }
         auto buffer = std::make_unique<QBuffer>();
         buffer->setData(*content);
         buffer->open(QIODevice::ReadOnly);
-        co_return buffer;
+        co_return std::unique_ptr<QIODevice>(std::move(buffer));
     }
 };
 

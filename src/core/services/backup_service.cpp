@@ -214,11 +214,12 @@ private:
         const auto it = m_json.find(key);
         return it == m_json.end() ? nullptr : &*it;
     }
-    Json array(const char* key) const
+    const Json& array(const char* key) const
     {
+        static const Json kEmpty = Json::array();
         const Json* v = find(key);
         if (!v || v->is_null()) {
-            return Json::array();
+            return kEmpty;
         }
         if (!v->is_array()) {
             failKey(key, QStringLiteral("должно быть списком"));
