@@ -734,6 +734,70 @@ TEST_F(LodexBox, ReplacedContentsOfTwoBoxesComeTogetherOrNotAtAll)
     EXPECT_TRUE(open(QStringLiteral("second")).isEmpty());
 }
 
+// New contents larger than one piece are encoded and appended a piece at a
+// time: a full disk at any piece, or a value the file cannot hold in a late
+// piece, leaves both boxes and their files as they were; written whole, the
+// contents read back from the files as they were given.
+TEST_F(LodexBox, ReplacementWrittenInPiecesComesWholeOrNotAtAll)
+{
+    m_engine->setReplacementPieceBytes(1024);
+    auto first = open(QStringLiteral("first"));
+    auto second = open(QStringLiteral("second"));
+    const auto entries = [](const QString& prefix, int count) {
+        std::vector<std::pair<Key, Value>> out;
+        for (int i = 0; i < count; ++i) {
+            out.emplace_back(QStringLiteral("%1-%2").arg(prefix).arg(i, 4, 10, QLatin1Char('0')),
+                             Value(QStringLiteral("запись %1 ").arg(i).repeated(4)));
+        }
+        return out;
+    };
+    const auto contents = [](std::vector<std::pair<Key, Value>> a, std::vector<std::pair<Key, Value>> b) {
+        std::vector<LodexImpl::BoxContents> out;
+        out.push_back({QStringLiteral("first"), std::move(a)});
+        out.push_back({QStringLiteral("second"), std::move(b)});
+        return out;
+    };
+    m_fs->appendsToNewContents = 0;
+    await(m_engine->replaceContents(contents(entries("a", 300), entries("b", 40))));
+    const int appends = m_fs->appendsToNewContents.load();
+    ASSERT_GT(appends, 20) << "pieces of both boxes and the marker";
+    const QByteArray firstBefore = bytesOf("first.lodex");
+    const QByteArray secondBefore = bytesOf("second.lodex");
+    const auto expectUnchanged = [&] {
+        EXPECT_EQ(first.toMap(), entries("a", 300));
+        EXPECT_EQ(second.toMap(), entries("b", 40));
+        EXPECT_EQ(bytesOf("first.lodex"), firstBefore);
+        EXPECT_EQ(bytesOf("second.lodex"), secondBefore);
+        EXPECT_FALSE(QFile::exists(file("first.lodexn")));
+        EXPECT_FALSE(QFile::exists(file("second.lodexn")));
+        EXPECT_FALSE(QFile::exists(file("replacing.lodexm")));
+    };
+
+    // The same sizes under other keys: as many appends.
+    for (int passing = 0; passing < appends; ++passing) {
+        SCOPED_TRACE(passing);
+        m_fs->passAppendsToNewContents = passing;
+        m_fs->failAppendsToNewContents = 1;
+        EXPECT_FALSE(failureOf(m_engine->replaceContents(contents(entries("c", 300), entries("d", 40)))).isEmpty());
+        EXPECT_EQ(m_fs->failAppendsToNewContents.load(), 0) << "the append that failed was the one chosen";
+        m_fs->passAppendsToNewContents = 0;
+        m_fs->failAppendsToNewContents = 0;
+        processEvents();
+        expectUnchanged();
+    }
+    auto late = entries("d", 40);
+    late.back().second = Value(std::int64_t(1) << 60);
+    EXPECT_FALSE(failureOf(m_engine->replaceContents(contents(entries("c", 300), std::move(late)))).isEmpty());
+    processEvents();
+    expectUnchanged();
+
+    await(m_engine->replaceContents(contents(entries("c", 300), entries("d", 40))));
+    EXPECT_EQ(first.toMap(), entries("c", 300));
+    auto again = reopen(QStringLiteral("first"));
+    EXPECT_EQ(again.toMap(), entries("c", 300));
+    EXPECT_EQ(open(QStringLiteral("second")).toMap(), entries("d", 40));
+}
+
 // What a process killed during a replacement leaves: new files without the
 // marker are dropped, new files the marker lists are put in place.
 TEST_F(LodexBox, OpeningFinishesAReplacementTheMarkerListsAndDropsAnUnfinishedOne)

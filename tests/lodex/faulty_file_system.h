@@ -25,6 +25,10 @@ public:
     // Appends to a box's new contents (.lodexn) or to the replacement
     // marker, which write half and fail as a full disk does.
     std::atomic<int> failAppendsToNewContents{0};
+    // How many appends to new contents or the marker go through before
+    // failAppendsToNewContents takes effect, and how many were made.
+    std::atomic<int> passAppendsToNewContents{0};
+    std::atomic<int> appendsToNewContents{0};
     // Appends to a compaction's copy (.lodexc), half written as on a full disk.
     std::atomic<int> failAppendsToCopy{0};
     // Runs on every append to a box file (a slow disk advances a fake clock).
@@ -100,8 +104,13 @@ private:
                 m_real->append(data, size / 2);
                 throw IoError(QStringLiteral("injected write failure: no space left on device"), true);
             }
-            if ((m_path.endsWith(QLatin1String(".lodexn")) || m_path.endsWith(QLatin1String(".part")))
-                && m_fs->take(m_fs->failAppendsToNewContents)) {
+            const bool newContents =
+                m_path.endsWith(QLatin1String(".lodexn")) || m_path.endsWith(QLatin1String(".part"));
+            if (newContents) {
+                ++m_fs->appendsToNewContents;
+            }
+            if (newContents && m_fs->failAppendsToNewContents.load() > 0
+                && !m_fs->take(m_fs->passAppendsToNewContents) && m_fs->take(m_fs->failAppendsToNewContents)) {
                 m_real->append(data, size / 2);
                 throw IoError(QStringLiteral("injected write failure: no space left on device"), true);
             }

@@ -73,6 +73,8 @@ QCoro::Task<int> replacer(QString folder, QString first, QString second)
 {
     LodexImpl engine;
     engine.init(folder);
+    // Small pieces: a kill lands between the appends of one new file too.
+    engine.setReplacementPieceBytes(8 * 1024);
     auto a = co_await engine.openBox<Value>(first);
     auto b = co_await engine.openBox<Value>(second);
     int n = a.isEmpty() ? 0 : a.get(QStringLiteral("r0")).toStringValue().section(QLatin1Char('|'), 0, 0).toInt();

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 namespace orvane {
@@ -141,6 +143,36 @@ QByteArray contentOf(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Gives the first bytes of its content, then fails as a disk that cannot be
+// read does.
+class FailingDevice final : public QIODevice {
+public:
+    FailingDevice(QByteArray content, qint64 readable) : m_content(std::move(content)), m_readable(readable)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (m_at >= m_readable) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 n = std::min(max, m_readable - m_at);
+        std::memcpy(data, m_content.constData() + m_at, static_cast<std::size_t>(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_content;
+    qint64 m_readable;
+    qint64 m_at = 0;
+};
 
 class ServicesBackup : public test::ServicesStoreTest {
 protected:
@@ -594,6 +626,82 @@ TEST_F(ServicesBackup, FullDiskDuringAnImportKeepsTheOldData)
     EXPECT_TRUE(importBytes(other).success) << "with room again the import goes through";
     EXPECT_EQ(activityKeys(), QStringList{QStringLiteral("n1")});
     EXPECT_TRUE(knowledgeKeys().isEmpty());
+}
+
+// A backup many times the reader's buffer and the store's write piece is
+// read a piece at a time and written in pieces: every record comes back,
+// also from the files. A file that cannot be read to its end, or a disk
+// that fills at a late piece, changes nothing.
+TEST_F(ServicesBackup, LargeBackupIsReadAndWrittenInPiecesWholeOrNotAtAll)
+{
+    for (int i = 1; i <= 3; ++i) {
+        store(plainActivity(QStringLiteral("a%1").arg(i), QStringLiteral("Старая %1").arg(i)));
+        store(item(QStringLiteral("k%1").arg(i)));
+    }
+    const QStringList activitiesBefore = activityKeys();
+    const QStringList knowledgeBefore = knowledgeKeys();
+    m_engine->setReplacementPieceBytes(16 * 1024);
+    constexpr int kActivities = 1200;
+    // Every field set, but without a reminder to plan.
+    const auto bulk = [](const QString& id) {
+        auto m = fullActivity(id);
+        m->notificationMinutesBefore.reset();
+        return m;
+    };
+    Json list = Json::array();
+    for (int i = 0; i < kActivities; ++i) {
+        list.push_back(BackupService::activityToJson(*bulk(QStringLiteral("n%1").arg(i, 5, 10, QLatin1Char('0')))));
+    }
+    Json document = Json::object();
+    document["version"] = 1;
+    document["exportedAt"] = "2026-12-15T06:05:00.000Z";
+    document["activities"] = std::move(list);
+    document["knowledgeItems"] = Json::array({BackupService::knowledgeItemToJson(*item(QStringLiteral("z1")))});
+    const QByteArray bytes = QByteArray::fromStdString(document.dump(2));
+    ASSERT_GT(bytes.size(), 3 << 19);
+
+    {
+        test::LogCapture log;
+        dialogs.openDevice = [&bytes] { return std::make_unique<FailingDevice>(bytes, bytes.size() - 100); };
+        const auto result = QCoro::waitFor(service().importBackup());
+        dialogs.openDevice = {};
+        EXPECT_EQ(result.message, QStringLiteral("Ошибка импорта: не удалось прочитать выбранный файл"));
+        EXPECT_TRUE(log.contains(QStringLiteral("Input/output error")));
+        EXPECT_EQ(activityKeys(), activitiesBefore);
+        EXPECT_EQ(knowledgeKeys(), knowledgeBefore);
+    }
+    {
+        faulty->passAppendsToNewContents = 20;
+        faulty->failAppendsToNewContents = 1;
+        const auto result = importBytes(bytes);
+        EXPECT_EQ(faulty->failAppendsToNewContents.load(), 0) << "the disk filled at a late piece";
+        faulty->passAppendsToNewContents = 0;
+        faulty->failAppendsToNewContents = 0;
+        EXPECT_EQ(result.message.value_or(QString()),
+                  QStringLiteral("Ошибка импорта: данные не удалось сохранить, прежние данные не изменены. "
+                                 "Недостаточно места на диске"));
+        EXPECT_EQ(activityKeys(), activitiesBefore);
+        EXPECT_EQ(knowledgeKeys(), knowledgeBefore);
+    }
+
+    const auto result = importBytes(bytes);
+    ASSERT_TRUE(result.success) << result.message.value_or(QString()).toStdString();
+    const auto check = [&] {
+        ASSERT_EQ(static_cast<int>(activities.length()), kActivities);
+        for (const int i : {0, 1, kActivities / 2, kActivities - 1}) {
+            const QString id = QStringLiteral("n%1").arg(i, 5, 10, QLatin1Char('0'));
+            ASSERT_TRUE(activities.get(id)) << id.toStdString();
+            EXPECT_TRUE(activities.get(id)->sameFields(*bulk(id))) << id.toStdString();
+        }
+        EXPECT_EQ(knowledgeKeys(), QStringList{QStringLiteral("z1")});
+    };
+    check();
+    activities = {};
+    knowledge = {};
+    makeEngine();
+    activities = open<ActivityModel>(BoxNames::kActivities);
+    knowledge = open<KnowledgeItemModel>(BoxNames::kKnowledge);
+    check();
 }
 
 TEST_F(ServicesBackup, ClearAndImportKeepRemindersInStepWithTheActivities)

@@ -515,6 +515,17 @@ QByteArray readWhole(const QString& path)
     return content;
 }
 
+// Opened here, so that a file that cannot be opened is told at once; read
+// by the caller.
+std::unique_ptr<QIODevice> openForReading(const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(path), file->errorString()));
+    }
+    return file;
+}
+
 } // namespace
 
 QuickBackupFileDialogs::QuickBackupFileDialogs(HostFinder findHost, QString startFolder)
@@ -550,6 +561,19 @@ QCoro::Task<std::optional<QByteArray>> QuickBackupFileDialogs::openFile(QString 
         co_return std::nullopt;
     }
     co_return readWhole(localPathOf(*chosen));
+}
+
+QCoro::Task<std::unique_ptr<QIODevice>> QuickBackupFileDialogs::openFileForReading(QString title,
+                                                                                 QStringList extensions)
+{
+    const QPointer<QObject> dialog = freeDialog(m_findHost, kOpenDialog, *m_open);
+    DialogSetup setup{title, nameFiltersFor(extensions), QString(), QUrl::fromLocalFile(m_startFolder), QUrl()};
+    auto showing = show(dialog, std::move(setup), m_open);
+    const std::optional<Choice> chosen = co_await showing;
+    if (!chosen) {
+        co_return std::unique_ptr<QIODevice>();
+    }
+    co_return openForReading(localPathOf(*chosen));
 }
 
 QObject* QuickBackupFileDialogs::findHost(const QQmlApplicationEngine& engine)

@@ -38,6 +38,8 @@ public:
                                                  QStringList extensions) override;
     // Reads the whole chosen file; a file that cannot be read is an error.
     QCoro::Task<std::optional<QByteArray>> openFile(QString title, QStringList extensions) override;
+    // Opens the chosen file for reading; one that cannot be opened is an error.
+    QCoro::Task<std::unique_ptr<QIODevice>> openFileForReading(QString title, QStringList extensions) override;
 
     // Whether a dialog of this object is open now.
     bool isOpen() const { return *m_open; }

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroFuture>
 #include <QPromise>
 
+#include <functional>
 #include <memory>
 
 namespace orvane {
@@ -14,6 +15,8 @@ class FakeBackupFileDialogs final : public BackupFileDialogs {
 public:
     std::optional<QString> savePath;
     std::optional<QByteArray> openContent;
+    // Set, the open picker answers with the device it makes instead.
+    std::function<std::unique_ptr<QIODevice>()> openDevice;
     // Set and not yet finished, the open picker answers only once the test
     // finishes it: the user is still choosing the file.
     std::shared_ptr<QPromise<void>> openHeld;
@@ -43,6 +46,17 @@ public:
             co_await choosing;
         }
         co_return std::optional<QByteArray>(openContent);
+    }
+    QCoro::Task<std::unique_ptr<QIODevice>> openFileForReading(QString title, QStringList extensions) override
+    {
+        if (!openDevice) {
+            auto reading = BackupFileDialogs::openFileForReading(std::move(title), std::move(extensions));
+            co_return co_await reading;
+        }
+        ++openCount;
+        lastTitle = title;
+        lastExtensions = extensions;
+        co_return openDevice();
     }
 };
 

@@ -10,12 +10,15 @@
 #include "lodex/engine/lodex_impl.h"
 #include "lodex/lodex.h"
 
+#include <QIODevice>
 #include <QSaveFile>
 #include <QThreadPool>
 
-#include <map>
-#include <set>
+#include <istream>
+#include <optional>
 #include <stdexcept>
+#include <streambuf>
+#include <unordered_map>
 #include <vector>
 
 namespace orvane {
@@ -211,11 +214,12 @@ private:
         const auto it = m_json.find(key);
         return it == m_json.end() ? nullptr : &*it;
     }
-    Json array(const char* key) const
+    const Json& array(const char* key) const
     {
+        static const Json kEmpty = Json::array();
         const Json* v = find(key);
         if (!v || v->is_null()) {
-            return Json::array();
+            return kEmpty;
         }
         if (!v->is_array()) {
             failKey(key, QStringLiteral("должно быть списком"));
@@ -259,47 +263,6 @@ QString kindOfList(const std::string& list)
     return QStringLiteral("элемент списка «%1»").arg(fromUtf8(list));
 }
 
-// Finds the first key given twice in one object while the document is
-// parsed, and names the record it is in.
-struct DuplicateKeys {
-    std::vector<std::set<std::string>> open;
-    std::string list; // the top-level key being read
-    int element = 0;  // the record of that list being read, from 1
-    QString found;
-
-    void see(int depth, Json::parse_event_t event, const Json& parsed)
-    {
-        switch (event) {
-        case Json::parse_event_t::object_start:
-            open.emplace_back();
-            if (depth == 2) {
-                ++element;
-            }
-            break;
-        case Json::parse_event_t::object_end:
-            if (!open.empty()) {
-                open.pop_back();
-            }
-            break;
-        case Json::parse_event_t::key: {
-            const auto& key = parsed.get_ref<const std::string&>();
-            if (depth == 1) {
-                list = key;
-                element = 0;
-            }
-            if (!open.empty() && !open.back().insert(key).second && found.isEmpty()) {
-                const QString where = depth == 1 ? QStringLiteral("в файле")
-                                                 : kindOfList(list) + QStringLiteral(" №") + QString::number(element);
-                found = where + QStringLiteral(": поле «%1» указано дважды").arg(fromUtf8(key));
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-};
-
 const Json& listOrEmpty(const Json& document, const char* key)
 {
     static const Json kEmpty = Json::array();
@@ -313,40 +276,248 @@ const Json& listOrEmpty(const Json& document, const char* key)
     return *it;
 }
 
-// Reads every element of one list, each checked as the store will take it:
-// a non-empty id of at most 255 bytes, given once. Errors name the element.
-template <typename Model, typename Read>
-std::vector<std::shared_ptr<Model>> readElements(const Json& list, const QString& kind, Read read)
-{
-    std::vector<std::shared_ptr<Model>> out;
-    std::map<QString, std::size_t> seen;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& element = list[i];
-        QString name = kind + QStringLiteral(" №") + QString::number(i + 1);
+struct QStringHash {
+    std::size_t operator()(const QString& text) const noexcept { return qHash(text); }
+};
+
+// Takes the elements of one list as they are read, each checked as the
+// store will take it: a non-empty id of at most 255 bytes, given once. The
+// first error names the element; the elements after it are not read.
+template <typename Model>
+class ListReader {
+public:
+    using Read = std::shared_ptr<Model> (*)(const Json&);
+    ListReader(QString kind, Read read) : m_kind(std::move(kind)), m_read(read) { }
+
+    void add(const Json& element)
+    {
+        const std::size_t number = ++m_count;
+        if (failed()) {
+            return;
+        }
+        std::shared_ptr<Model> model;
+        try {
+            model = m_read(element);
+        } catch (const std::exception& e) {
+            fail(element, number, QString::fromUtf8(e.what()));
+            return;
+        }
+        if (model->id.isEmpty()) {
+            fail(element, number, QStringLiteral("пустой id"));
+            return;
+        }
+        // A UTF-16 unit takes one to three bytes in UTF-8.
+        if (model->id.size() > 255 || (model->id.size() * 3 > 255 && model->id.toUtf8().size() > 255)) {
+            fail(element, number, QStringLiteral("id длиннее 255 байт"));
+            return;
+        }
+        const auto [at, added] = m_seen.emplace(model->id, number);
+        if (!added) {
+            fail(element, number, QStringLiteral("такой id уже есть у записи №%1").arg(at->second));
+            return;
+        }
+        m_records.push_back(std::move(model));
+    }
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+    std::vector<std::shared_ptr<Model>> take()
+    {
+        m_seen = {};
+        return std::move(m_records);
+    }
+
+private:
+    void fail(const Json& element, std::size_t number, const QString& what)
+    {
+        QString name = m_kind + QStringLiteral(" №") + QString::number(number);
         if (const auto id = element.is_object() ? element.find("id") : element.end();
             id != element.end() && id->is_string()) {
             name += QStringLiteral(" (id «%1»)").arg(fromUtf8(id->get<std::string>()).left(40));
         }
-        std::shared_ptr<Model> model;
-        try {
-            model = read(element);
-        } catch (const std::exception& e) {
-            throw ImportError(name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        }
-        if (model->id.isEmpty()) {
-            throw ImportError(name + QStringLiteral(": пустой id"));
-        }
-        if (model->id.toUtf8().size() > 255) {
-            throw ImportError(name + QStringLiteral(": id длиннее 255 байт"));
-        }
-        const auto [at, added] = seen.emplace(model->id, i + 1);
-        if (!added) {
-            throw ImportError(name + QStringLiteral(": такой id уже есть у записи №%1").arg(at->second));
-        }
-        out.push_back(std::move(model));
+        m_error = name + QStringLiteral(": ") + what;
+        m_records = {};
+        m_seen = {};
     }
-    return out;
-}
+
+    QString m_kind;
+    Read m_read;
+    std::size_t m_count = 0;
+    std::vector<std::shared_ptr<Model>> m_records;
+    std::unordered_map<QString, std::size_t, QStringHash> m_seen;
+    QString m_error;
+};
+
+// Hands the parser the chosen file a megabyte at a time.
+class DeviceReader final : public std::streambuf {
+public:
+    explicit DeviceReader(QIODevice& device) : m_device(device), m_buffer(1 << 20) { }
+    // Why the file could not be read to its end, if it could not.
+    const QString& error() const { return m_error; }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        if (!m_error.isEmpty()) {
+            return traits_type::eof();
+        }
+        const qint64 read = m_device.read(m_buffer.data(), static_cast<qint64>(m_buffer.size()));
+        if (read < 0) {
+            m_error = m_device.errorString();
+            if (m_error.isEmpty()) {
+                m_error = QStringLiteral("the file could not be read");
+            }
+            return traits_type::eof();
+        }
+        if (read == 0) {
+            return traits_type::eof();
+        }
+        setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + read);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    QIODevice& m_device;
+    std::vector<char> m_buffer;
+    QString m_error;
+};
+
+// Builds the document as the library's parser does, except that each
+// element of the top-level lists "activities" and "knowledgeItems" is handed
+// to its reader as soon as it ends and then dropped: a large backup is never
+// held whole, neither as text nor as a tree. Also finds the first key given
+// twice in one object (the library would keep one of two equal keys
+// silently) and naming the record it is in, and stops at arrays and objects
+// nested deeper than kMaxJsonNesting.
+class BackupReader {
+public:
+    BackupReader(ListReader<ActivityModel>& activities, ListReader<KnowledgeItemModel>& items)
+        : m_activities(activities), m_items(items)
+    {
+    }
+
+    const Json& document() const { return m_root; }
+    bool tooDeep() const { return m_tooDeep; }
+    const std::optional<QString>& parseError() const { return m_parseError; }
+    const QString& duplicateKey() const { return m_duplicateKey; }
+
+    // The parser's events.
+    bool null() { return value(Json(nullptr)); }
+    bool boolean(bool v) { return value(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return value(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return value(Json(v)); }
+    bool string(Json::string_t& v) { return value(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return value(Json::binary(static_cast<const Json::binary_t::container_type&>(v))); }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(Json::string_t& key)
+    {
+        const std::size_t depth = m_open.size();
+        if (depth == 1) {
+            m_list = key == "activities" ? List::Activities : key == "knowledgeItems" ? List::Items : List::None;
+            m_listName = key;
+            m_element = 0;
+        }
+        auto& object = m_open.back().container->get_ref<Json::object_t&>();
+        const auto [at, added] = object.emplace(key, Json());
+        if (!added && m_duplicateKey.isEmpty()) {
+            const QString where = depth == 1
+                ? QStringLiteral("в файле")
+                : kindOfList(m_listName) + QStringLiteral(" №") + QString::number(m_element);
+            m_duplicateKey = where + QStringLiteral(": поле «%1» указано дважды").arg(fromUtf8(key));
+        }
+        m_slot = &at->second;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e)
+    {
+        m_parseError = QString::fromUtf8(e.what());
+        return false;
+    }
+
+private:
+    enum class List { None, Activities, Items };
+    struct Open {
+        Json* container;
+        bool streamed; // a top-level list whose elements are handed on
+    };
+
+    // Puts a value where the parser stands: at the key just read, at the end
+    // of the open array, or as the document.
+    Json* place(Json&& v)
+    {
+        if (m_open.empty()) {
+            m_root = std::move(v);
+            return &m_root;
+        }
+        Json& top = *m_open.back().container;
+        if (top.is_array()) {
+            auto& array = top.get_ref<Json::array_t&>();
+            array.push_back(std::move(v));
+            return &array.back();
+        }
+        *m_slot = std::move(v);
+        return m_slot;
+    }
+    bool value(Json&& v)
+    {
+        place(std::move(v));
+        handOn();
+        return true;
+    }
+    bool open(Json&& container)
+    {
+        const std::size_t depth = m_open.size();
+        if (depth >= static_cast<std::size_t>(kMaxJsonNesting)) {
+            m_tooDeep = true;
+            return false;
+        }
+        if (depth == 2 && container.is_object()) {
+            ++m_element;
+        }
+        const bool streamed = depth == 1 && container.is_array() && m_root.is_object() && m_list != List::None;
+        m_open.push_back(Open{place(std::move(container)), streamed});
+        return true;
+    }
+    bool close()
+    {
+        m_open.pop_back();
+        handOn();
+        return true;
+    }
+    // A whole element of a streamed list goes to its reader and out of the tree.
+    void handOn()
+    {
+        if (m_open.empty() || !m_open.back().streamed) {
+            return;
+        }
+        auto& list = m_open.back().container->get_ref<Json::array_t&>();
+        if (m_list == List::Activities) {
+            m_activities.add(list.back());
+        } else if (!m_activities.failed()) {
+            // Only the first error is told, and the activities' comes first.
+            m_items.add(list.back());
+        }
+        list.pop_back();
+    }
+
+    ListReader<ActivityModel>& m_activities;
+    ListReader<KnowledgeItemModel>& m_items;
+    Json m_root;
+    std::vector<Open> m_open;
+    Json* m_slot = nullptr;
+    List m_list = List::None;
+    std::string m_listName; // the top-level key being read
+    int m_element = 0;      // the object of that key's list being read, from 1
+    bool m_tooDeep = false;
+    std::optional<QString> m_parseError;
+    QString m_duplicateKey;
+};
 
 template <typename Model>
 std::vector<std::shared_ptr<Model>> liveRecords(const lodex::Box<Model>& box)
@@ -392,52 +563,50 @@ struct DecodedBackup {
     std::vector<std::shared_ptr<KnowledgeItemModel>> items;
 };
 
-DecodedBackup decodeBackup(const QByteArray& content)
+DecodedBackup decodeBackup(QIODevice& device)
 {
-    if (!jsonNestingWithin(content.constBegin(), content.constEnd())) {
+    const auto refused = [](QString message, QString detail) {
+        return DecodedBackup{BackupResult{false, std::move(message), std::nullopt}, std::move(detail), {}, {}};
+    };
+    ListReader<ActivityModel> activities(QStringLiteral("активность"), &BackupService::activityFromJson);
+    ListReader<KnowledgeItemModel> items(QStringLiteral("заметка"), &BackupService::knowledgeItemFromJson);
+    BackupReader reader(activities, items);
+    {
+        DeviceReader source(device);
+        std::istream in(&source);
+        // The parser rejects bytes that are not UTF-8.
+        Json::sax_parse(in, &reader);
+        if (!source.error().isEmpty()) {
+            return refused(QStringLiteral("Ошибка импорта: не удалось прочитать выбранный файл"), source.error());
+        }
+    }
+    if (reader.tooDeep()) {
         throw ImportError(QStringLiteral("файл не похож на резервную копию: в нём слишком глубокая вложенность"));
     }
-    Json document;
-    QString duplicateKey;
-    try {
-        // The parser rejects bytes that are not UTF-8; the library keeps
-        // one of two equal keys silently, so they are looked for here.
-        DuplicateKeys keys;
-        document = Json::parse(content.constBegin(), content.constEnd(),
-                               [&keys](int depth, Json::parse_event_t event, Json& parsed) {
-                                   keys.see(depth, event, parsed);
-                                   return true;
-                               });
-        duplicateKey = keys.found;
-    } catch (const Json::exception& e) {
-        return DecodedBackup{
-            BackupResult{false, QStringLiteral("Ошибка импорта: файл повреждён или не является резервной копией"),
-                         std::nullopt},
-            QString::fromUtf8(e.what()), {}, {}};
+    if (reader.parseError()) {
+        return refused(QStringLiteral("Ошибка импорта: файл повреждён или не является резервной копией"),
+                       *reader.parseError());
     }
-    if (!duplicateKey.isEmpty()) {
-        throw ImportError(duplicateKey);
+    if (!reader.duplicateKey().isEmpty()) {
+        throw ImportError(reader.duplicateKey());
     }
+    const Json& document = reader.document();
     if (!document.is_object()) {
         throw ImportError(QStringLiteral("файл не является резервной копией"));
     }
     const auto versionIt = document.find("version");
     if (versionIt == document.end() || versionIt->is_null()) {
-        return DecodedBackup{
-            BackupResult{false, QStringLiteral("Неподдерживаемая версия резервной копии: версия не указана"),
-                         std::nullopt},
-            QStringLiteral("the document has no \"version\" key"), {}, {}};
+        return refused(QStringLiteral("Неподдерживаемая версия резервной копии: версия не указана"),
+                       QStringLiteral("the document has no \"version\" key"));
     }
     if (!versionIt->is_number_integer()) {
         throw ImportError(QStringLiteral("версия резервной копии должна быть целым числом"));
     }
     const qint64 version = versionIt->get<qint64>();
     if (version != BackupService::kVersion) {
-        return DecodedBackup{
-            BackupResult{false, QStringLiteral("Неподдерживаемая версия резервной копии: ") + QString::number(version),
-                         std::nullopt},
-            QStringLiteral("version %1, this program reads version %2").arg(version).arg(BackupService::kVersion),
-            {}, {}};
+        return refused(
+            QStringLiteral("Неподдерживаемая версия резервной копии: ") + QString::number(version),
+            QStringLiteral("version %1, this program reads version %2").arg(version).arg(BackupService::kVersion));
     }
     // Any JSON object may say "version": 1; only one that holds a list
     // of ours is a backup. Another file would otherwise replace
@@ -449,12 +618,19 @@ DecodedBackup decodeBackup(const QByteArray& content)
     if (!holdsList("activities") && !holdsList("knowledgeItems")) {
         throw ImportError(QStringLiteral("файл не является резервной копией: в нём нет ни активностей, ни заметок"));
     }
-    // Everything is decoded and checked before a box is touched.
+    // Everything was decoded and checked while the file was read, before a
+    // box is touched.
+    listOrEmpty(document, "activities");
+    if (activities.failed()) {
+        throw ImportError(activities.error());
+    }
+    listOrEmpty(document, "knowledgeItems");
+    if (items.failed()) {
+        throw ImportError(items.error());
+    }
     DecodedBackup decoded;
-    decoded.activities = readElements<ActivityModel>(listOrEmpty(document, "activities"),
-                                                     QStringLiteral("активность"), &BackupService::activityFromJson);
-    decoded.items = readElements<KnowledgeItemModel>(listOrEmpty(document, "knowledgeItems"),
-                                                     QStringLiteral("заметка"), &BackupService::knowledgeItemFromJson);
+    decoded.activities = activities.take();
+    decoded.items = items.take();
     return decoded;
 }
 
@@ -579,8 +755,8 @@ QCoro::Task<BackupResult> BackupService::importBackup()
 {
     const RunMark running(*m_activity);
     try {
-        auto choosing = m_dialogs.openFile(QStringLiteral("Выбрать резервную копию"), QStringList{kExtension});
-        std::optional<QByteArray> content;
+        auto choosing = m_dialogs.openFileForReading(QStringLiteral("Выбрать резервную копию"), QStringList{kExtension});
+        std::unique_ptr<QIODevice> content;
         std::exception_ptr unreadable;
         try {
             content = co_await choosing;
@@ -599,7 +775,10 @@ QCoro::Task<BackupResult> BackupService::importBackup()
         if (!content) {
             co_return BackupResult{false, QStringLiteral("Импорт отменён"), std::nullopt};
         }
-        auto decoding = runOffThread(*m_pool, [bytes = std::move(*content)] { return decodeBackup(bytes); });
+        // The file is read a piece at a time on the service's thread.
+        auto decoding = runOffThread(*m_pool, [device = std::shared_ptr<QIODevice>(std::move(content))] {
+            return decodeBackup(*device);
+        });
         DecodedBackup decoded = co_await decoding;
         if (decoded.refusal) {
             m_log.error(QStringLiteral("Import failed"), decoded.logDetail);

@@ -64,9 +64,11 @@ private:
 // A full home's backup takes seconds to encode and decode, so that part
 // runs on a thread of the service's own: an export copies the records on
 // the UI thread when it starts (the file holds that one moment) and
-// serialises and writes them there; an import decodes and checks the file
-// there and replaces the boxes back on the UI thread. Results arrive on the
-// UI thread.
+// serialises and writes them there; an import reads the file there a piece
+// at a time, decoding and checking each record as it ends (the file is
+// never held whole, as text or as a tree), and only once all of it is read
+// and sound replaces the boxes back on the UI thread, whose new files the
+// store writes in pieces. Results arrive on the UI thread.
 class BackupService {
 public:
     using Json = nlohmann::ordered_json;

@@ -250,25 +250,40 @@ BoxBaseImpl::Replacement BoxBaseImpl::encodeReplacement(std::vector<std::pair<Ke
     if (twice != keys.end()) {
         throw ArgumentError(QStringLiteral("The key %1 is given twice.").arg(twice->toString()));
     }
-    BinaryWriterImpl writer(m_engine);
     out.frames.reserve(entries.size());
-    out.metas.reserve(entries.size());
     for (auto& [k, v] : entries) {
-        auto frame = std::make_shared<Frame>(std::move(k), std::move(v));
-        frame->length = writer.writeFrame(*frame);
-        out.metas.push_back(FrameMeta{frame->key, frame->length, false});
-        out.frames.push_back(std::move(frame));
+        out.frames.push_back(std::make_shared<Frame>(std::move(k), std::move(v)));
     }
     m_keystore.checkBindings(out.frames);
-    out.bytes = writer.toBytes();
     return out;
 }
 
-QCoro::Task<void> BoxBaseImpl::prepareReplacement(const Replacement& replacement)
+QCoro::Task<void> BoxBaseImpl::prepareReplacement(Replacement& replacement, std::int64_t pieceBytes)
 {
     checkOpen();
-    auto writing = m_backend->prepareReplacement(replacement.bytes);
-    co_await writing;
+    // Encoded a piece at a time and each piece appended before the next is
+    // made: a large import holds one piece of its file in memory, not all.
+    replacement.metas.clear();
+    replacement.metas.reserve(replacement.frames.size());
+    std::size_t next = 0;
+    bool first = true;
+    do {
+        QByteArray piece;
+        {
+            BinaryWriterImpl writer(m_engine);
+            while (next < replacement.frames.size() && writer.offset() < pieceBytes) {
+                Frame& frame = *replacement.frames[next++];
+                frame.length = writer.writeFrame(frame);
+                replacement.metas.push_back(FrameMeta{frame.key, frame.length, false});
+            }
+            piece = writer.toBytes();
+        }
+        const bool last = next == replacement.frames.size();
+        auto writing = m_backend->prepareReplacement(std::move(piece), first, last);
+        co_await writing;
+        checkOpen();
+        first = false;
+    } while (next < replacement.frames.size());
 }
 
 QCoro::Task<void> BoxBaseImpl::discardReplacement()

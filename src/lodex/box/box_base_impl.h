@@ -65,18 +65,19 @@ public:
     Stream<BoxEventBatch> watchBatches() const;
     QCoro::Task<void> close();
 
-    // New contents for the whole box, encoded and checked: a key or value
-    // the file cannot hold, or a key given twice, is refused here.
+    // New contents for the whole box, checked: a key given twice, or a
+    // record bound to another box, is refused here; a key or value the file
+    // cannot hold is refused while the new file is written.
     struct Replacement {
         std::vector<std::shared_ptr<Frame>> frames;
-        QByteArray bytes;
-        std::vector<FrameMeta> metas;
+        std::vector<FrameMeta> metas; // filled in as the frames are written
     };
     Replacement encodeReplacement(std::vector<std::pair<Key, Value>> entries) const;
     // The steps of LodexImpl::replaceContents: the new file written beside
-    // the box file, dropped again, or put in its place (with events for
-    // every key removed and every key stored).
-    QCoro::Task<void> prepareReplacement(const Replacement& replacement);
+    // the box file (encoded and appended in pieces of about `pieceBytes`),
+    // dropped again, or put in its place (with events for every key removed
+    // and every key stored).
+    QCoro::Task<void> prepareReplacement(Replacement& replacement, std::int64_t pieceBytes);
     QCoro::Task<void> discardReplacement();
     QCoro::Task<void> applyReplacement(Replacement replacement);
 

@@ -220,7 +220,7 @@ QCoro::Task<void> LodexImpl::replaceContents(std::vector<BoxContents> contents)
     std::exception_ptr failure;
     try {
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            auto writing = boxes[i]->prepareReplacement(replacements[i]);
+            auto writing = boxes[i]->prepareReplacement(replacements[i], m_replacementPieceBytes);
             co_await writing;
         }
         // Every new file is complete and durable: the marker, written whole

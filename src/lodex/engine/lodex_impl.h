@@ -57,13 +57,17 @@ public:
         QString name;
         std::vector<std::pair<Key, Value>> entries;
     };
-    // Replaces the whole contents of the open boxes named, together: every
-    // entry is encoded first (a key or value the file cannot hold is refused
-    // before anything changes), the new files are written beside the old
-    // ones, and only once all are complete do they take their place. A
-    // failed write leaves every box as it was; after a crash at any point
-    // the next opening finds either all the old contents or all the new.
+    // Replaces the whole contents of the open boxes named, together: the
+    // keys are checked first, the new files are written beside the old ones
+    // (encoded and appended a few megabytes at a time, so the encoded
+    // contents are never held whole), and only once all are complete do they
+    // take their place. A key or value the file cannot hold, or a failed
+    // write, leaves every box as it was; after a crash at any point the next
+    // opening finds either all the old contents or all the new.
     QCoro::Task<void> replaceContents(std::vector<BoxContents> boxes);
+    // How many encoded bytes a replacement appends at a time.
+    static constexpr std::int64_t kDefaultReplacementPieceBytes = 4 * 1024 * 1024;
+    void setReplacementPieceBytes(std::int64_t bytes) { m_replacementPieceBytes = bytes; }
     void unregisterBox(const QString& name, const BoxBaseImpl* box = nullptr);
     // Called by a box once it has closed.
     void releaseClosed(const BoxBaseImpl* box);
@@ -100,6 +104,7 @@ private:
     std::vector<std::shared_ptr<BoxBaseImpl>> m_closed; // kept until they have closed
     CompactionStrategy m_strategy = defaultCompactionStrategy;
     std::int64_t m_inlineWriteLimit = -1;
+    std::int64_t m_replacementPieceBytes = kDefaultReplacementPieceBytes;
     std::function<std::int64_t()> m_inlineWriteClock;
     std::function<QDateTime()> m_clock;
 };

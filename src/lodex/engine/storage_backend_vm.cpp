@@ -21,6 +21,8 @@ struct StorageBackendVm::IoState {
     // Set when a failed append could not be cut back: the file may end in a
     // partial batch, so nothing more may be appended behind it.
     QString brokenReason;
+    // The new contents being written, open from their first piece to their last.
+    std::unique_ptr<AppendFile> replacement;
 };
 
 namespace {
@@ -522,17 +524,25 @@ QCoro::Task<void> StorageBackendVm::clear()
     co_await call;
 }
 
-QCoro::Task<void> StorageBackendVm::prepareReplacement(QByteArray bytes)
+QCoro::Task<void> StorageBackendVm::prepareReplacement(QByteArray bytes, bool first, bool last)
 {
-    auto task = std::function<bool()>([fs = m_fs, io = m_io, f = m_files, bytes = std::move(bytes)] {
+    auto task = std::function<bool()>([fs = m_fs, io = m_io, f = m_files, bytes = std::move(bytes), first, last] {
         if (!io->writer) {
             throw LodexError(QStringLiteral("Box has already been closed."));
         }
         try {
-            auto out = fs->createEmpty(f.replacementFile);
-            out->append(bytes.constData(), bytes.size());
-            out->sync();
+            if (first) {
+                io->replacement = fs->createEmpty(f.replacementFile);
+            } else if (!io->replacement) {
+                throw LodexError(QStringLiteral("The new contents were not begun."));
+            }
+            io->replacement->append(bytes.constData(), bytes.size());
+            if (last) {
+                io->replacement->sync();
+                io->replacement.reset();
+            }
         } catch (...) {
+            io->replacement.reset();
             try {
                 fs->remove(f.replacementFile);
             } catch (...) {
@@ -547,7 +557,8 @@ QCoro::Task<void> StorageBackendVm::prepareReplacement(QByteArray bytes)
 
 QCoro::Task<void> StorageBackendVm::discardReplacement()
 {
-    auto task = std::function<bool()>([fs = m_fs, f = m_files] {
+    auto task = std::function<bool()>([fs = m_fs, io = m_io, f = m_files] {
+        io->replacement.reset();
         if (fs->exists(f.replacementFile)) {
             fs->remove(f.replacementFile);
         }
@@ -581,6 +592,7 @@ QCoro::Task<void> StorageBackendVm::replaceWithPrepared(std::vector<FrameMeta> f
 QCoro::Task<void> StorageBackendVm::close()
 {
     auto task = std::function<bool()>([fs = m_fs, io = m_io, f = m_files] {
+        io->replacement.reset();
         io->writer.reset();
         io->reader.reset();
         io->disk.clear();

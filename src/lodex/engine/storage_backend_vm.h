@@ -97,7 +97,10 @@ public:
     // and made durable beside the box file, then put in its place. A process
     // that dies in between leaves the old contents, unless the replacement
     // marker lists the box: the next opening then finishes the replacement.
-    QCoro::Task<void> prepareReplacement(QByteArray bytes);
+    // The new file is written in pieces, so that it never has to be held in
+    // memory whole: the first piece creates it, the last makes it durable; a
+    // failed piece removes it.
+    QCoro::Task<void> prepareReplacement(QByteArray bytes, bool first, bool last);
     QCoro::Task<void> discardReplacement();
     QCoro::Task<void> replaceWithPrepared(std::vector<FrameMeta> frames);
 
