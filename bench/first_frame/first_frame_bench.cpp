@@ -374,9 +374,8 @@ void BM_SwitchSection(benchmark::State& state)
             break;
         }
     }
-    state.PauseTiming();
+    // After the last iteration: outside the clock.
     program.reset();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_SwitchSection)
     ->ArgNames({"section", "first"})
