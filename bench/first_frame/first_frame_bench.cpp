@@ -185,7 +185,7 @@ public:
     // Clicks the wide bottom bar's entry of the section and runs the event
     // loop until a frame has been drawn with that section's page and what
     // it shows of the home: the activities' rows or blocks, the knowledge
-    // graph with every item, the tags' cards.
+    // graph with every item, the tags' grid with every tag.
     bool clickSection(int section)
     {
         QQuickItem* entry = shownItem(window(), QStringLiteral("desktopBottomNavItem%1").arg(section));
@@ -194,7 +194,22 @@ public:
         }
         const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        runUntilFrame([this, section] { return sectionDrawn(section); });
+        // A frame drawn before the section is whole asks for the next one,
+        // so that a section that needs no animation is not waited for
+        // forever.
+        QQuickWindow* shown = window();
+        bool drawn = false;
+        QObject::connect(shown, &QQuickWindow::frameSwapped, shown, [&] {
+            drawn = sectionDrawn(section);
+            if (!drawn) {
+                shown->update();
+            }
+        });
+        shown->update();
+        while (!drawn) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QObject::disconnect(shown, &QQuickWindow::frameSwapped, shown, nullptr);
         return root().controller()->currentIndex() == section;
     }
 
@@ -210,8 +225,11 @@ private:
                 qobject_cast<KnowledgeGraphCanvas*>(shownItem(window(), QStringLiteral("knowledgeGraphCanvas")));
             return canvas != nullptr && canvas->model().nodes().size() == static_cast<std::size_t>(m_size.items);
         }
-        case 2:
-            return shownItem(window(), QStringLiteral("tagCard%1").arg(kTags - 1)) != nullptr;
+        case 2: {
+            QQuickItem* grid = shownItem(window(), QStringLiteral("tagsGrid"));
+            return grid != nullptr && grid->property("count").toInt() == kTags
+                   && test::findItem(grid, QStringLiteral("tagCard0"), true) != nullptr;
+        }
         default:
             return true;
         }
