@@ -40,6 +40,7 @@
 #include "support/quick_test_support.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -56,7 +57,6 @@
 #include <array>
 #include <cstdio>
 #if defined(Q_OS_UNIX)
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 #include <memory>
@@ -332,14 +332,20 @@ BENCHMARK(BM_FirstFrameOfAStartedProgram)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
+// The peak resident size of this process image: the resource usage's
+// figure would also carry the size of the process that started it, which
+// the started copy was forked from.
 long peakResidentKb()
 {
-#if defined(Q_OS_UNIX)
-    rusage usage{};
-    if (::getrusage(RUSAGE_SELF, &usage) == 0) {
-        return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
     }
-#endif
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
     return 0;
 }
 
