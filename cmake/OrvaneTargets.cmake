@@ -100,6 +100,9 @@ function(orvane_pch_owner name)
   foreach(other IN LISTS ARG_INCLUDES_OF)
     target_include_directories(${name} SYSTEM PRIVATE
       $<TARGET_PROPERTY:${other},INTERFACE_INCLUDE_DIRECTORIES>)
+    # Unoptimised, the headers' inline functions are kept and need their
+    # libraries.
+    target_link_libraries(${name} PRIVATE $<LINK_ONLY:${other}>)
   endforeach()
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
@@ -110,10 +113,22 @@ function(orvane_use_pch target owner)
     return()
   endif()
   target_precompile_headers(${target} REUSE_FROM ${owner})
-  # Loading the header costs more than the nearly empty file of a program's
-  # moc output takes to compile.
-  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
-    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # A program whose headers moc reads none of (none listed, none beside a
+  # source of the same name) has a nearly empty file of moc output, which
+  # compiles faster than the precompiled header loads.
+  get_target_property(sources ${target} SOURCES)
+  set(moc_headers FALSE)
+  foreach(source IN LISTS sources)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REGEX REPLACE "\\.cpp$" ".h" header "${path}")
+    if(path MATCHES "\\.h$" OR EXISTS "${header}")
+      set(moc_headers TRUE)
+    endif()
+  endforeach()
+  if(NOT moc_headers)
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   # The compiler cache can only keep files built on a precompiled header when
   # the preprocessed text names it.
   target_compile_options(${target} PRIVATE -fpch-preprocess)
