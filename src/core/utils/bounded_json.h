@@ -102,13 +102,15 @@ public:
         m_open.pop_back();
         Object& object = value.template get_ref<Object&>();
         object.reserve(members.size());
-        for (auto& [name, member] : members) {
+        // Not a structured binding: the fuzz build's compiler cannot capture one.
+        for (auto& named : members) {
+            const String& name = named.first;
             const auto same = std::find_if(object.begin(), object.end(),
                                            [&name](const auto& entry) { return entry.first == name; });
             if (same != object.end()) {
-                same->second = std::move(member);
+                same->second = std::move(named.second);
             } else {
-                object.emplace_back(std::move(name), std::move(member));
+                object.emplace_back(std::move(named.first), std::move(named.second));
             }
         }
         members.clear();
