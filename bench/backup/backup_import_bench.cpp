@@ -3,6 +3,7 @@
 // thread, then both boxes replaced and the reminders planned again. Timed
 // from the call to the result; the counters give the process's peak
 // resident memory during the import and what it held before.
+#include "process_status.h"
 #include "program_process.h"
 
 #include "core/data/record_adapters.h"
@@ -32,21 +33,7 @@
 namespace orvane {
 namespace {
 
-// A field of /proc/self/status, in its own unit (kB for memory).
-double statusField(const char* name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QByteArray prefix = QByteArray(name) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix)) {
-            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble();
-        }
-    }
-    return 0;
-}
+using orvane::bench::statusField;
 
 // Starts the peak resident memory (VmHWM) over from what is resident now.
 void resetPeakMemory()

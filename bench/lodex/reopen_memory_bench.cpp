@@ -11,6 +11,7 @@
 // counts their waits for a processor, and the processor time is the figure
 // to compare.
 #include "bench_record.h"
+#include "process_status.h"
 #include "program_process.h"
 
 #include "lodex/lodex.h"
@@ -35,23 +36,9 @@ using namespace lodex::bench;
 
 namespace {
 
-constexpr int kRecords = 100'000;
+using orvane::bench::statusField;
 
-// A field of /proc/self/status, in its own unit (kB for memory).
-double statusField(const char* name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QByteArray prefix = QByteArray(name) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix)) {
-            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble();
-        }
-    }
-    return 0;
-}
+constexpr int kRecords = 100'000;
 
 // The bytes the heap hands out now, small blocks and mapped ones.
 double heapInUse()
