@@ -6,6 +6,7 @@
 #include "app/ui/qml_module.h"
 #include "core/utils/colour_contrast.h"
 
+#include "support/quick_settle.h"
 #include "support/quick_test_support.h"
 #include "support/warning_counter.h"
 
@@ -364,6 +365,8 @@ TEST_F(BackupDialogs, RowsFitANarrowWindowAndAClickChoosesTheFile)
         }
         return row != nullptr;
     }, 5000));
+    // The row's texts are placed and cut at the window's next layout pass.
+    ASSERT_TRUE(test::polished(*window));
     ASSERT_LE(row->width(), window->width());
     QList<QQuickItem*> labels;
     QList<QQuickItem*> pending{row};
