@@ -6,7 +6,10 @@
 // <build>/ui-gallery/activity-detail-*.png for people to look at.
 #include "detail_window_test.h"
 
+#include "core/utils/colour_contrast.h"
+
 #include <QFont>
+#include <QtQml/qqml.h>
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QWheelEvent>
@@ -434,6 +437,55 @@ INSTANTIATE_TEST_SUITE_P(Forms, DetailPageInput,
 
 // A turn of the mouse wheel over the dialog, or over the barrier around it,
 // scrolls at most the form: what lies behind stays where it was.
+// A filled date sheet opened again has the day's digits selected, so that
+// what is typed replaces them: in every theme the selected "31" reads on its
+// selection, a tint of the accent laid over the field.
+TEST_F(DetailPageView, SelectedDigitsReadOnTheirSelectionInEveryTheme)
+{
+    QObject* theme = engine.singletonInstance<QObject*>(qmlTypeId("Orvane", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    openWindow(599, 900);
+    showDetail();
+    ASSERT_EVENTUALLY(form() != nullptr);
+    click(find(QStringLiteral("startDateButton")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("dayField")) != nullptr);
+    ASSERT_EVENTUALLY(find(QStringLiteral("dayField"))->property("input").value<QQuickItem*>()->hasActiveFocus());
+    type(QStringLiteral("31122026"));
+    ASSERT_EVENTUALLY(form()->form().selectedDate == QDate(2026, 12, 31).startOfDay());
+    click(find(QStringLiteral("sheetDoneButton")));
+    ASSERT_EVENTUALLY(find(QStringLiteral("dateSheet")) == nullptr);
+
+    const struct {
+        const char* name;
+        int mode; // UiTheme::Mode
+    } themes[] = {{"light", 0}, {"dark", 1}, {"black", 2}};
+    for (const auto& t : themes) {
+        SCOPED_TRACE(t.name);
+        ASSERT_TRUE(theme->setProperty("mode", t.mode));
+        ASSERT_TRUE(QMetaObject::invokeMethod(theme, "finishAnimation"));
+        click(find(QStringLiteral("startDateButton")));
+        ASSERT_EVENTUALLY(find(QStringLiteral("dayField")) != nullptr);
+        QQuickItem* field = find(QStringLiteral("dayField"));
+        auto* day = field->property("input").value<QQuickItem*>();
+        ASSERT_EVENTUALLY(day->hasActiveFocus());
+        ASSERT_EVENTUALLY(overlaysSettled());
+        render();
+        EXPECT_EQ(day->property("selectedText").toString(), QStringLiteral("31"));
+        const QColor ground = field->property("color").value<QColor>();
+        ASSERT_EQ(ground.alpha(), 255);
+        const QColor tint = day->property("selectionColor").value<QColor>();
+        const double a = tint.alphaF();
+        const QColor selection = QColor::fromRgbF(tint.redF() * a + ground.redF() * (1 - a),
+                                                  tint.greenF() * a + ground.greenF() * (1 - a),
+                                                  tint.blueF() * a + ground.blueF() * (1 - a));
+        const QColor text = day->property("selectedTextColor").value<QColor>();
+        EXPECT_EQ(text.alpha(), 255);
+        EXPECT_GE(contrastRatio(text, selection), 4.5) << text.name().toStdString() << " on " << selection.name().toStdString();
+        click(find(QStringLiteral("sheetDoneButton")));
+        ASSERT_EVENTUALLY(find(QStringLiteral("dateSheet")) == nullptr);
+    }
+}
+
 TEST_F(DetailPageView, TheWheelOverTheDialogLeavesWhatIsBehindIt)
 {
     openWindow(1000, 760);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -499,6 +500,108 @@ Window {
         cancel(dialog);
         ASSERT_TRUE(waitDone(*answer));
         EXPECT_FALSE(answer->value.has_value());
+    }
+}
+
+// The import dialog's pre-selected file row reads in the program's window
+// palette of each theme: a fresh light window, then dark, light again (the
+// dialog taking the window's new palette) and black. The window's palette
+// lines are the program's own, read from its window's file, so the test
+// follows them; the contrast is read off the shown row, its texts against
+// its own background.
+TEST_F(BackupDialogs, TheChosenFileRowIsLegibleInEveryTheme)
+{
+    QFile appWindow(QStringLiteral(":/Orvane/AppWindow.qml"));
+    ASSERT_TRUE(appWindow.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList paletteLines;
+    for (const QString& line : QString::fromUtf8(appWindow.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("palette."))) {
+            paletteLines.append(line);
+        }
+    }
+    ASSERT_GE(paletteLines.size(), 10) << "the program's window sets its palette from the theme";
+    ASSERT_TRUE(paletteLines.join(QLatin1Char('\n')).contains(QLatin1String("palette.highlightedText")));
+
+    m_engine.reset();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    prepareEngine(*m_engine);
+    const QString qml = QStringLiteral(R"(
+import QtQuick
+import Orvane
+Window {
+    width: 1400
+    height: 800
+    visible: true
+%1
+    BackupFileDialogHost {}
+}
+)").arg(paletteLines.join(QLatin1Char('\n')));
+    m_engine->loadData(qml.toUtf8(), QUrl(QStringLiteral("qrc:/backup_dialogs_theme_window.qml")));
+    ASSERT_EQ(m_engine->rootObjects().size(), 1);
+    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QObject* theme = m_engine->singletonInstance<QObject*>(qmlTypeId("Orvane", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    writeFile(QStringLiteral("orvane_backup_2026-12-15.json"), QByteArrayLiteral("{}"));
+    writeFile(QStringLiteral("orvane_backup_2026-12-16.json"), QByteArrayLiteral("{}"));
+
+    const struct {
+        const char* name;
+        int mode; // UiTheme::Mode
+        int width;
+    } themes[] = {{"light", 0, 1400}, {"dark", 1, 480}, {"light after dark", 0, 480}, {"black", 2, 1400}};
+    auto dialogs = makeDialogs();
+    for (const auto& t : themes) {
+        SCOPED_TRACE(t.name);
+        ASSERT_TRUE(theme->setProperty("mode", t.mode));
+        ASSERT_TRUE(QMetaObject::invokeMethod(theme, "finishAnimation"));
+        window->resize(t.width, 800);
+        const auto answer = start(dialogs.openFile(QStringLiteral("Выбрать резервную копию"), {kJson}));
+        QObject* dialog = openDialog();
+        ASSERT_TRUE(waitVisible(dialog));
+
+        // The pre-selected row, once the dialog has laid it out.
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            row = nullptr;
+            for (int i = 0; i < 2 && row == nullptr; ++i) {
+                QQuickItem* candidate = shownItem(QStringLiteral("fileDialogDelegate%1").arg(i));
+                if (candidate != nullptr && candidate->property("highlighted").toBool() && candidate->width() > 0) {
+                    row = candidate;
+                }
+            }
+            return row != nullptr;
+        }, 5000));
+        ASSERT_TRUE(test::polished(*window));
+        auto* background = row->property("background").value<QQuickItem*>();
+        ASSERT_NE(background, nullptr);
+        ASSERT_TRUE(background->isVisible()) << "the chosen row shows its highlight";
+        const QColor rowColour = background->property("color").value<QColor>();
+        ASSERT_EQ(rowColour.alpha(), 255);
+        QList<QQuickItem*> texts;
+        QList<QQuickItem*> pending{row};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->inherits("QQuickText") && item->isVisible()) {
+                texts.append(item);
+            }
+            pending += item->childItems();
+        }
+        ASSERT_EQ(texts.size(), 2) << "the name, and the size with the date";
+        for (QQuickItem* text : texts) {
+            // Drawn at its opacity over the row.
+            QColor colour = text->property("color").value<QColor>();
+            const double alpha = colour.alphaF() * text->opacity();
+            colour = QColor::fromRgbF(colour.redF() * alpha + rowColour.redF() * (1 - alpha),
+                                      colour.greenF() * alpha + rowColour.greenF() * (1 - alpha),
+                                      colour.blueF() * alpha + rowColour.blueF() * (1 - alpha));
+            EXPECT_GE(contrastRatio(colour, rowColour), 4.5)
+                << text->property("text").toString().toStdString() << ": " << colour.name().toStdString() << " on "
+                << rowColour.name().toStdString();
+        }
+        cancel(dialog);
+        ASSERT_TRUE(waitDone(*answer));
     }
 }
 

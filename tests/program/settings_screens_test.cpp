@@ -248,6 +248,77 @@ TEST_F(ProgramSettingsScreens, TheRoutesBackButtonClosesThePage)
     ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsPage")) == nullptr);
 }
 
+// Scrolled rows pass under the back button, in the desktop dialog at 1400 px
+// and on the narrow page at 480 px, light and dark: once the page scrolls, a
+// band of the page's ground lies over them under the button, from edge to
+// edge and below the button, and is gone again at the top.
+TEST_F(ProgramSettingsScreens, ScrolledRowsFadeIntoABandUnderTheBackButton)
+{
+    startAs(true, 1400);
+    const std::pair<UiTheme::Mode, const char*> themes[] = {{UiTheme::Light, "light"}, {UiTheme::Dark, "dark"}};
+    for (const int width : {1400, 480}) {
+        for (const auto& [mode, name] : themes) {
+            SCOPED_TRACE(std::to_string(width) + " " + name);
+            m_window->resize(width, 800);
+            ASSERT_EVENTUALLY(m_window->contentItem()->width() == width);
+            theme()->setMode(mode);
+            openSettings();
+            const bool inDialog = width >= 1000;
+            EXPECT_EQ(item(QStringLiteral("settingsDialog")) != nullptr, inDialog);
+            QQuickItem* page = item(QStringLiteral("settingsPage"));
+            QQuickItem* scroll = item(QStringLiteral("settingsScroll"));
+            QQuickItem* back = item(QStringLiteral("settingsBack"));
+            QQuickItem* band = test::findItem(m_window->contentItem(), QStringLiteral("settingsBackBand"));
+            ASSERT_TRUE(page && scroll && back && band);
+            EXPECT_FALSE(band->isVisible()) << "nothing to hide at the top";
+
+            const double most = scroll->property("contentHeight").toDouble() - scroll->height();
+            ASSERT_GT(most, 150) << "the page scrolls";
+            scroll->setProperty("contentY", 150.0);
+            ASSERT_EVENTUALLY(band->isVisible() && qFuzzyCompare(band->opacity(), 1.0));
+            settle();
+            shoot(QStringLiteral("scrolled-%1-%2").arg(width).arg(QLatin1String(name)));
+
+            // Drawn over the rows and under the button.
+            const QList<QQuickItem*> layers = page->childItems();
+            EXPECT_LT(layers.indexOf(scroll), layers.indexOf(band));
+            EXPECT_LT(layers.indexOf(band), layers.indexOf(back));
+            // From edge to edge of the page, down past the button.
+            const QRectF pageBox = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+            const QRectF bandBox = band->mapRectToScene(QRectF(0, 0, band->width(), band->height()));
+            const QRectF backBox = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()));
+            EXPECT_LE(bandBox.left(), pageBox.left());
+            EXPECT_GE(bandBox.right(), pageBox.right());
+            EXPECT_LE(bandBox.top(), pageBox.top());
+            EXPECT_GE(bandBox.bottom(), backBox.bottom() + 4);
+            // A row passes under it.
+            bool underBand = false;
+            for (const char* section : {"accountSection", "generalSection", "interfaceSection", "developerSection"}) {
+                QQuickItem* rows = item(QLatin1String(section));
+                underBand = underBand
+                            || (rows != nullptr
+                                && rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height())).intersects(bandBox));
+            }
+            EXPECT_TRUE(underBand) << "scrolled rows reach the band";
+            // In the colour the page lies on: the dialog's panel, or the page's own.
+            const QColor ground = inDialog
+                ? item(QStringLiteral("settingsDialogSurface"))->property("color").value<QColor>()
+                : page->property("color").value<QColor>();
+            ASSERT_EQ(ground.alpha(), 255);
+            for (QQuickItem* fill : band->childItems().mid(0, 2)) {
+                EXPECT_EQ(fill->property("color").value<QColor>(), ground);
+            }
+
+            scroll->setProperty("contentY", 0.0);
+            ASSERT_EVENTUALLY(!band->isVisible());
+            click(QStringLiteral("settingsBack"));
+            ASSERT_EVENTUALLY(test::findItem(m_window->contentItem(), QStringLiteral("settingsPage")) == nullptr);
+            settle();
+        }
+    }
+    theme()->setMode(UiTheme::Light);
+}
+
 TEST_F(ProgramSettingsScreens, ASwitchSendsOneUpdate)
 {
     startAs(true, 1000);

@@ -206,6 +206,10 @@ void setUp(QObject& dialog, const DialogSetup& setup)
 // own line, cut in the middle when long, and the size and date below it,
 // one after the other. The toolkit's row sets the date at the right of a
 // strip as wide as the filter box, over the size in a narrow window.
+// The chosen row is drawn as the toolkit's plain row draws it, a faint tint
+// of the highlight over the palette's light colour, so its texts stay in the
+// palette's text colour: the highlighted text colour belongs on the full
+// highlight, and is white on a pale tint in a light theme.
 const char kFileRow[] = R"(
 import QtQuick
 import QtQuick.Controls
@@ -236,7 +240,7 @@ DialogsQuickImpl.FileDialogDelegate {
     spacing: 8
     icon.width: 16
     icon.height: 16
-    icon.color: highlighted ? palette.highlightedText : palette.text
+    icon.color: palette.text
     icon.source: "qrc:/qt-project.org/imports/QtQuick/Dialogs/quickimpl/images/"
         + (fileIsDir ? "folder" : "file") + "-icon-round.png"
 

@@ -28,7 +28,11 @@ Rectangle {
         inputMethodHints: Qt.ImhDigitsOnly
         validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
         color: Theme.colors.textPrimary
+        // A faint tint of the accent over the field: the selected digits keep
+        // the field's own text colour (the toolkit's white is lost on it in
+        // the light theme).
         selectionColor: Theme.withAlpha(Theme.colors.activitiesAccent, 0.3)
+        selectedTextColor: Theme.colors.textPrimary
         font.pixelSize: DetailStyle.digitFontSize
         font.weight: Font.Bold
         // Room below the caret for the hint while the field is empty.

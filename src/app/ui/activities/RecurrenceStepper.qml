@@ -62,6 +62,7 @@ Row {
             validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
             color: Theme.colors.textPrimary
             selectionColor: Theme.withAlpha(Theme.colors.activitiesAccent, 0.3)
+            selectedTextColor: Theme.colors.textPrimary
             font.pixelSize: DetailStyle.stepperFontSize * root.textScale
             font.weight: Font.DemiBold
             selectByMouse: true

@@ -15,6 +15,11 @@ Rectangle {
     readonly property HostedEntry closer: root.holder !== null ? root.holder : root.entry
     readonly property bool desktop: ResponsiveUtils.isDesktopWidth(root.Window.width)
     readonly property alias controller: page
+    // What the page lies on, into which the band under the back button
+    // fades, and the rounding of its top corners: the dialog sets its
+    // panel's.
+    property color groundColor: Theme.theme.scaffoldBackground
+    property real groundRadius: 0
 
     objectName: "settingsPage"
     // In the dialog the panel's own surface shows through.
@@ -89,6 +94,40 @@ Rectangle {
         width: 36
         height: 36
         color: Theme.colors.accent
+    }
+
+    // Once the page scrolls, what passes under the back button fades into
+    // the page's ground: no row lies half under the button.
+    Item {
+        id: band
+        objectName: "settingsBackBand"
+        width: root.width
+        height: back.y + back.height + 8
+        opacity: back.visible && scroller.contentY > 1 ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+
+        Rectangle {
+            width: parent.width
+            height: parent.height
+            radius: root.groundRadius
+            color: root.groundColor
+        }
+        Rectangle {
+            y: root.groundRadius
+            width: parent.width
+            height: Math.max(0, parent.height - root.groundRadius)
+            color: root.groundColor
+        }
+        Rectangle {
+            y: parent.height
+            width: parent.width
+            height: 16
+            gradient: Gradient {
+                GradientStop { position: 0; color: root.groundColor }
+                GradientStop { position: 1; color: Qt.alpha(root.groundColor, 0) }
+            }
+        }
     }
 
     // The round back button over the content.

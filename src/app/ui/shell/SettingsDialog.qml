@@ -93,6 +93,7 @@ Item {
     }
 
     Rectangle {
+        id: surface
         objectName: "settingsDialogSurface"
         anchors.fill: parent
         radius: root.cornerRadius
@@ -112,6 +113,8 @@ Item {
         SettingsPage {
             anchors.fill: parent
             holder: root.entry
+            groundColor: surface.color
+            groundRadius: root.cornerRadius
         }
     }
 
