@@ -24,6 +24,7 @@
 #include "features/search/presentation/widgets/search_overlay_controller.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "program/app_root_fixture.h"
+#include "support/eventually.h"
 #include "support/quick_settle.h"
 
 #include <QKeySequence>
@@ -862,6 +863,74 @@ TEST_F(ProgramAppRoot, TheMonthCalendarsPillCoversNoDayCell)
     visit(list);
     EXPECT_GE(cellsInView, 7) << "at least a week of days is in view";
     EXPECT_LT(pillRect.top(), listRect.top() + 60) << "the pill stays at the top of the calendar";
+}
+
+// The visible pills of a timeline's floating navigation, in the scene.
+QList<QRectF> shownPills(QQuickItem* nav)
+{
+    QList<QRectF> pills;
+    if (nav->opacity() == 0.0) {
+        return pills;
+    }
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (!item->isVisible()) {
+            return;
+        }
+        if (item->objectName() == QLatin1String("floatingPill")) {
+            pills.append(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        }
+        for (QQuickItem* child : item->childItems()) {
+            collect(child);
+        }
+    };
+    collect(nav);
+    return pills;
+}
+
+// On a phone-wide window the month calendar is left through each dot of its
+// pill; the view it opens, at its top, shows its own day bar and no pill over
+// it. Left for the card view, the pill used to stay drawn over the day bar.
+TEST_F(ProgramAppRoot, LeavingTheMonthCalendarLeavesOneNavigationBar)
+{
+    QQuickWindow* window = startShell(480);
+    ASSERT_NE(window, nullptr);
+    QQuickItem* mobile = shown(window, "activitiesMobileLayout");
+    ASSERT_NE(mobile, nullptr);
+    QQuickItem* timeline = test::findItem(mobile, QStringLiteral("verticalTimeline"));
+    ASSERT_NE(timeline, nullptr);
+    auto* controller = timeline->property("controller").value<QObject*>();
+    QQuickItem* nav = test::findItem(timeline, QStringLiteral("floatingNav"));
+    ASSERT_TRUE(controller && nav);
+    const auto pillAtRest = [&] {
+        return nav->opacity() == 1.0 && nav->y() == timeline->property("pillTop").toReal();
+    };
+    const auto flickable = [&] { return timeline->property("flickable").value<QQuickItem*>(); };
+
+    struct Leave {
+        const char* dot;
+        int displayMode;
+        bool list;
+    };
+    for (const Leave& leave : {Leave{"modeTimeline", 0, false}, Leave{"modeList", 1, true}, Leave{"modeDays", 1, false}}) {
+        SCOPED_TRACE(leave.dot);
+        // Into the calendar through the day bar of the view shown.
+        ASSERT_EVENTUALLY(flickable() != nullptr && test::findItem(flickable(), QStringLiteral("modeCalendar"), true));
+        clickCentre(window, test::findItem(flickable(), QStringLiteral("modeCalendar"), true));
+        ASSERT_EVENTUALLY(controller->property("displayMode").toInt() == 2 && pillAtRest());
+
+        clickCentre(window, test::findItem(nav, QLatin1String(leave.dot), true));
+        ASSERT_EVENTUALLY(controller->property("displayMode").toInt() == leave.displayMode
+                          && controller->property("listView").toBool() == leave.list);
+        QQuickItem* dayBarTitle = nullptr;
+        ASSERT_EVENTUALLY((dayBarTitle = test::findItem(flickable(), QStringLiteral("narrowNavTitle"), true)) != nullptr);
+        ASSERT_EVENTUALLY(!controller->property("showFloatingNav").toBool() && nav->opacity() == 0.0);
+        ASSERT_NO_FATAL_FAILURE(drawFrame(window));
+        const QRectF title = dayBarTitle->mapRectToScene(QRectF(0, 0, dayBarTitle->width(), dayBarTitle->height()));
+        EXPECT_GE(title.top(), timeline->mapToScene(QPointF(0, 0)).y()) << "the day bar is in view";
+        for (const QRectF& pill : shownPills(nav)) {
+            EXPECT_FALSE(pill.intersects(title)) << "a pill over the day bar";
+        }
+    }
 }
 
 // Dialogs opened in a wide window stay whole inside it when it is narrowed
