@@ -933,6 +933,56 @@ TEST_F(ProgramAppRoot, LeavingTheMonthCalendarLeavesOneNavigationBar)
     }
 }
 
+// The desktop days grid keeps its weekday and date row in view: as it opens
+// (scrolled to the current time), scrolled to noon under its floating pill
+// and at its end. The row used to scroll away with the hours, the pill
+// left floating where it had been.
+TEST_F(ProgramAppRoot, TheDesktopDaysGridKeepsItsWeekdayRowInView)
+{
+    QQuickWindow* window = startShell(1400);
+    ASSERT_NE(window, nullptr);
+    clickCentre(window, shown(window, "modeButton2"));
+    QQuickItem* timeline = nullptr;
+    ASSERT_EVENTUALLY((timeline = shown(window, "verticalTimeline")) != nullptr);
+    auto* controller = timeline->property("controller").value<QObject*>();
+    auto* scrolling = timeline->findChild<QObject*>(QStringLiteral("scrollAnimation"));
+    QQuickItem* content = shown(window, "desktopLayoutContent");
+    QQuickItem* scroller = test::findItem(timeline, QStringLiteral("timelineScroller"));
+    QQuickItem* nav = test::findItem(timeline, QStringLiteral("floatingNav"));
+    QQuickItem* noon = test::findItem(timeline, QStringLiteral("hourLabel_12:00"));
+    ASSERT_TRUE(controller && scrolling && content && scroller && nav && noon);
+    ASSERT_EQ(controller->property("daysCount").toInt(), 7);
+    ASSERT_EVENTUALLY(!scrolling->property("running").toBool() && !content->property("entering").toBool());
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    auto* grid = scroller->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(grid, nullptr);
+    const double noonAt = noon->mapToItem(grid, QPointF(0, 0)).y() - 30;
+    const double end = scroller->property("contentHeight").toReal() - scroller->height();
+
+    for (const double offset : {-1.0, noonAt, end}) {
+        SCOPED_TRACE(offset);
+        if (offset >= 0) {
+            scroller->setProperty("contentY", offset);
+        }
+        // The pill has come to rest, shown or hidden, for this offset.
+        ASSERT_EVENTUALLY(controller->property("showFloatingNav").toBool()
+                              ? nav->opacity() == 1.0 && nav->y() == timeline->property("pillTop").toReal()
+                              : nav->opacity() == 0.0);
+        ASSERT_NO_FATAL_FAILURE(drawFrame(window));
+        QQuickItem* header = shown(window, "dayColumnsHeader");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->property("days").toList().size(), 7);
+        const QRectF row = sceneRect(header);
+        const QRectF view = sceneRect(timeline);
+        EXPECT_GT(row.height(), 40);
+        EXPECT_GE(row.top(), view.top()) << "the weekday row is scrolled out of view";
+        EXPECT_LE(row.bottom(), view.bottom());
+        for (const QRectF& pill : shownPills(nav)) {
+            EXPECT_FALSE(pill.intersects(row)) << "a pill over the weekday row";
+        }
+    }
+}
+
 // Dialogs opened in a wide window stay whole inside it when it is narrowed
 // below them while they are open, down to the narrow layout: the activity
 // detail with its title as typed and its buttons, the icon chooser over it,
