@@ -458,11 +458,12 @@ TEST_F(ActivitiesSectionView, TheDaysPillLeavesTheHourLabelsUncovered)
         ASSERT_TRUE(scroller && noon);
         auto* content = scroller->property("contentItem").value<QQuickItem*>();
         ASSERT_NE(content, nullptr);
-        // Noon 30 px below the top, where the pill floats.
+        // Noon 30 px below the scroll view's top, where the pill floats (20 px
+        // below it, under the weekday row that the desktop keeps in view).
         scroller->setProperty("contentY", noon->mapToItem(content, QPointF(0, 0)).y() - 30);
         QQuickItem* nav = findItem(timeline, QStringLiteral("floatingNav"));
         ASSERT_NE(nav, nullptr);
-        ASSERT_EVENTUALLY(nav->opacity() == 1.0 && nav->y() == 20);
+        ASSERT_EVENTUALLY(nav->opacity() == 1.0 && nav->y() == scroller->y() + 20);
 
         const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
         QList<QRectF> pills;

@@ -24,6 +24,7 @@
 #include "features/search/presentation/widgets/search_overlay_controller.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "program/app_root_fixture.h"
+#include "support/eventually.h"
 #include "support/quick_settle.h"
 
 #include <QKeySequence>
@@ -862,6 +863,124 @@ TEST_F(ProgramAppRoot, TheMonthCalendarsPillCoversNoDayCell)
     visit(list);
     EXPECT_GE(cellsInView, 7) << "at least a week of days is in view";
     EXPECT_LT(pillRect.top(), listRect.top() + 60) << "the pill stays at the top of the calendar";
+}
+
+// The visible pills of a timeline's floating navigation, in the scene.
+QList<QRectF> shownPills(QQuickItem* nav)
+{
+    QList<QRectF> pills;
+    if (nav->opacity() == 0.0) {
+        return pills;
+    }
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (!item->isVisible()) {
+            return;
+        }
+        if (item->objectName() == QLatin1String("floatingPill")) {
+            pills.append(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        }
+        for (QQuickItem* child : item->childItems()) {
+            collect(child);
+        }
+    };
+    collect(nav);
+    return pills;
+}
+
+// On a phone-wide window the month calendar is left through each dot of its
+// pill; the view it opens, at its top, shows its own day bar and no pill over
+// it. Left for the card view, the pill used to stay drawn over the day bar.
+TEST_F(ProgramAppRoot, LeavingTheMonthCalendarLeavesOneNavigationBar)
+{
+    QQuickWindow* window = startShell(480);
+    ASSERT_NE(window, nullptr);
+    QQuickItem* mobile = shown(window, "activitiesMobileLayout");
+    ASSERT_NE(mobile, nullptr);
+    QQuickItem* timeline = test::findItem(mobile, QStringLiteral("verticalTimeline"));
+    ASSERT_NE(timeline, nullptr);
+    auto* controller = timeline->property("controller").value<QObject*>();
+    QQuickItem* nav = test::findItem(timeline, QStringLiteral("floatingNav"));
+    ASSERT_TRUE(controller && nav);
+    const auto pillAtRest = [&] {
+        return nav->opacity() == 1.0 && nav->y() == timeline->property("pillTop").toReal();
+    };
+    const auto flickable = [&] { return timeline->property("flickable").value<QQuickItem*>(); };
+
+    struct Leave {
+        const char* dot;
+        int displayMode;
+        bool list;
+    };
+    for (const Leave& leave : {Leave{"modeTimeline", 0, false}, Leave{"modeList", 1, true}, Leave{"modeDays", 1, false}}) {
+        SCOPED_TRACE(leave.dot);
+        // Into the calendar through the day bar of the view shown.
+        ASSERT_EVENTUALLY(flickable() != nullptr && test::findItem(flickable(), QStringLiteral("modeCalendar"), true));
+        clickCentre(window, test::findItem(flickable(), QStringLiteral("modeCalendar"), true));
+        ASSERT_EVENTUALLY(controller->property("displayMode").toInt() == 2 && pillAtRest());
+
+        clickCentre(window, test::findItem(nav, QLatin1String(leave.dot), true));
+        ASSERT_EVENTUALLY(controller->property("displayMode").toInt() == leave.displayMode
+                          && controller->property("listView").toBool() == leave.list);
+        QQuickItem* dayBarTitle = nullptr;
+        ASSERT_EVENTUALLY((dayBarTitle = test::findItem(flickable(), QStringLiteral("narrowNavTitle"), true)) != nullptr);
+        ASSERT_EVENTUALLY(!controller->property("showFloatingNav").toBool() && nav->opacity() == 0.0);
+        ASSERT_NO_FATAL_FAILURE(drawFrame(window));
+        const QRectF title = dayBarTitle->mapRectToScene(QRectF(0, 0, dayBarTitle->width(), dayBarTitle->height()));
+        EXPECT_GE(title.top(), timeline->mapToScene(QPointF(0, 0)).y()) << "the day bar is in view";
+        for (const QRectF& pill : shownPills(nav)) {
+            EXPECT_FALSE(pill.intersects(title)) << "a pill over the day bar";
+        }
+    }
+}
+
+// The desktop days grid keeps its weekday and date row in view: as it opens
+// (scrolled to the current time), scrolled to noon under its floating pill
+// and at its end. The row used to scroll away with the hours, the pill
+// left floating where it had been.
+TEST_F(ProgramAppRoot, TheDesktopDaysGridKeepsItsWeekdayRowInView)
+{
+    QQuickWindow* window = startShell(1400);
+    ASSERT_NE(window, nullptr);
+    clickCentre(window, shown(window, "modeButton2"));
+    QQuickItem* timeline = nullptr;
+    ASSERT_EVENTUALLY((timeline = shown(window, "verticalTimeline")) != nullptr);
+    auto* controller = timeline->property("controller").value<QObject*>();
+    auto* scrolling = timeline->findChild<QObject*>(QStringLiteral("scrollAnimation"));
+    QQuickItem* content = shown(window, "desktopLayoutContent");
+    QQuickItem* scroller = test::findItem(timeline, QStringLiteral("timelineScroller"));
+    QQuickItem* nav = test::findItem(timeline, QStringLiteral("floatingNav"));
+    QQuickItem* noon = test::findItem(timeline, QStringLiteral("hourLabel_12:00"));
+    ASSERT_TRUE(controller && scrolling && content && scroller && nav && noon);
+    ASSERT_EQ(controller->property("daysCount").toInt(), 7);
+    ASSERT_EVENTUALLY(!scrolling->property("running").toBool() && !content->property("entering").toBool());
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    auto* grid = scroller->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(grid, nullptr);
+    const double noonAt = noon->mapToItem(grid, QPointF(0, 0)).y() - 30;
+    const double end = scroller->property("contentHeight").toReal() - scroller->height();
+
+    for (const double offset : {-1.0, noonAt, end}) {
+        SCOPED_TRACE(offset);
+        if (offset >= 0) {
+            scroller->setProperty("contentY", offset);
+        }
+        // The pill has come to rest, shown or hidden, for this offset.
+        ASSERT_EVENTUALLY(controller->property("showFloatingNav").toBool()
+                              ? nav->opacity() == 1.0 && nav->y() == timeline->property("pillTop").toReal()
+                              : nav->opacity() == 0.0);
+        ASSERT_NO_FATAL_FAILURE(drawFrame(window));
+        QQuickItem* header = shown(window, "dayColumnsHeader");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->property("days").toList().size(), 7);
+        const QRectF row = sceneRect(header);
+        const QRectF view = sceneRect(timeline);
+        EXPECT_GT(row.height(), 40);
+        EXPECT_GE(row.top(), view.top()) << "the weekday row is scrolled out of view";
+        EXPECT_LE(row.bottom(), view.bottom());
+        for (const QRectF& pill : shownPills(nav)) {
+            EXPECT_FALSE(pill.intersects(row)) << "a pill over the weekday row";
+        }
+    }
 }
 
 // Dialogs opened in a wide window stay whole inside it when it is narrowed

@@ -110,6 +110,21 @@ TEST(TimelineModes, PicksAndTheListDot)
     EXPECT_EQ(forced.displayMode(), Mode::days);
     EXPECT_EQ(forced.daysCount(), 1);
 
+    // Out of the calendar the pill follows the offset again, in the card
+    // view too, where the count change does nothing.
+    for (const Mode mode : {Mode::timeline, Mode::days}) {
+        for (const double offset : {0.0, 81.0}) {
+            SCOPED_TRACE(static_cast<int>(mode));
+            SCOPED_TRACE(offset);
+            TimelineNavigation calendar(30, false, std::nullopt, kToday);
+            calendar.changeDaysCount(30, {}, kToday, 0);
+            ASSERT_TRUE(calendar.showFloatingNav());
+            calendar.pickDisplayMode(mode, kToday, offset);
+            EXPECT_EQ(calendar.displayMode(), mode);
+            EXPECT_EQ(calendar.showFloatingNav(), offset > 80);
+        }
+    }
+
     // The list dot in the month calendar: today's list, days mode, one day,
     // and no count for the parent.
     TimelineNavigation month(30, false, std::nullopt, kToday);

@@ -117,10 +117,28 @@ Item {
         easing.type: Easing.OutCubic
     }
 
+    // The weekday and date row over the hour grid's columns. With nothing
+    // of the embedding's scrolling above it (the desktop layout keeps its
+    // own bar over the timeline) it stays over the columns while the hours
+    // scroll; otherwise it scrolls below the header and the day bar.
+    readonly property bool columnsHeaderPinned: root.header === null && root.hideDayNavBar
+    readonly property bool columnsHeaderShown: timeline.displayMode === 1 && !timeline.listView
+    TimelineDayColumnsHeader {
+        id: pinnedColumnsHeader
+        objectName: "dayColumnsHeader"
+        width: parent.width
+        visible: root.columnsHeaderPinned && root.columnsHeaderShown
+        days: timeline.days
+        gutter: timeline.gutter
+    }
+
     Flickable {
         id: scroller
         objectName: "timelineScroller"
-        anchors.fill: parent
+        anchors.top: pinnedColumnsHeader.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         visible: !root.monthShown && !timeline.listView
         interactive: !dayViews.dragging
         contentWidth: width
@@ -162,8 +180,9 @@ Item {
             }
 
             TimelineDayColumnsHeader {
+                objectName: "dayColumnsHeader"
                 width: parent.width
-                visible: timeline.displayMode === 1 && !timeline.listView
+                visible: !root.columnsHeaderPinned && root.columnsHeaderShown
                 days: timeline.days
                 gutter: timeline.gutter
             }
@@ -260,8 +279,9 @@ Item {
         easing.type: Easing.OutBack
     }
 
-    // Where the pill rests while shown.
-    readonly property real pillTop: timeline.displayMode === 2 ? 45 + root.monthHeaderHeight : 20
+    // Where the pill rests while shown: in the month and under a pinned
+    // weekday row, clear of the row.
+    readonly property real pillTop: timeline.displayMode === 2 ? 45 + root.monthHeaderHeight : 20 + pinnedColumnsHeader.height
     TimelineFloatingNav {
         id: floatingNav
         objectName: "floatingNav"

@@ -107,6 +107,7 @@ TimelineNavigation::Effects TimelineNavigation::pickDisplayMode(TimelineDisplayM
                                                                 double scrollOffset)
 {
     const bool wasList = m_viewMode == TimelineViewMode::list;
+    const bool wasCalendar = m_displayMode == TimelineDisplayMode::calendar;
     m_viewMode = TimelineViewMode::timeline;
     m_displayMode = mode;
     switch (mode) {
@@ -124,6 +125,12 @@ TimelineNavigation::Effects TimelineNavigation::pickDisplayMode(TimelineDisplayM
         m_startDay = today;
     }
     Effects effects = changeDaysCount(m_daysCount, {std::nullopt, !wasList, false}, today, scrollOffset);
+    // The calendar shows the pill at any offset. The card view, which the
+    // count change leaves alone, shows it only scrolled away from its day
+    // bar, as the days and list views do once the calendar is left.
+    if (wasCalendar && m_displayMode == TimelineDisplayMode::timeline) {
+        m_showFloatingNav = scrollOffset > kPillHideAtOrBelow;
+    }
     effects.changed = true;
     effects.notifyDaysCount = m_daysCount;
     return effects;
