@@ -11,6 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <tuple>
+#include <vector>
 #include <unordered_map>
 
 namespace orvane {
@@ -91,8 +94,8 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
         if (a.status == ActivityStatus::completed) {
             continue;
         }
-        m_series.append(
-            {i, a.showOnTimeline, ActivityExtensions::seriesDaysOf(a), startKey(a, -1), {}, {}, completedDaysOf(a)});
+        m_series.append({i, a.showOnTimeline, ActivityExtensions::seriesDaysOf(a), startKey(a, -1),
+                         TimelineDayLayout::endMinutes(a), {}, {}, completedDaysOf(a)});
     }
     if (m_exceptions.isEmpty()) {
         return;
@@ -133,21 +136,39 @@ std::optional<TimelineDayIndex::Pick> TimelineDayIndex::occurrence(const Series&
     }
     for (const Live& live : series.liveDays) {
         if (live.day == day) {
-            return Pick{series.activity, live.exception, live.start};
+            return Pick{series.activity, live.exception, live.start, nullptr};
         }
     }
-    return Pick{series.activity, -1, series.start};
+    return Pick{series.activity, -1, series.start, &series.end};
 }
 
-void TimelineDayIndex::appendShown(QList<Activity>& list, const Pick& pick) const
+template <typename Picks, typename PickOf>
+TimelineDayList TimelineDayIndex::listOf(const Picks& picks, PickOf pickOf) const
 {
-    // Built in place: an activity is large, and a move costs nearly a copy.
-    const Activity& activity = m_activities[pick.activity];
-    if (pick.exception < 0) {
-        list.append(activity);
-    } else {
-        list.append(ActivityOccurrence::withException(activity, m_exceptions[pick.exception]));
+    TimelineDayList list;
+    list.m_loaded = m_activities;
+    // The made occurrences first, all of them: their list never grows
+    // after an entry points into it.
+    qsizetype madeCount = 0;
+    for (const auto& p : picks) {
+        madeCount += pickOf(p).exception >= 0 ? 1 : 0;
     }
+    list.m_made.reserve(madeCount);
+    for (const auto& p : picks) {
+        if (const Pick& pick = pickOf(p); pick.exception >= 0) {
+            list.m_made.append(ActivityOccurrence::withException(m_activities[pick.activity],
+                                                                 m_exceptions[pick.exception]));
+        }
+    }
+    list.m_entries.reserve(static_cast<std::size_t>(std::size(picks)));
+    qsizetype made = 0;
+    for (const auto& p : picks) {
+        const Pick& pick = pickOf(p);
+        const Activity& shown = pick.exception < 0 ? list.m_loaded.at(pick.activity) : list.m_made.at(made++);
+        list.m_entries.push_back({&shown, pick.start.first == 0 ? std::optional<int>(pick.start.second) : std::nullopt,
+                                  pick.end != nullptr ? *pick.end : TimelineDayLayout::endMinutes(shown)});
+    }
+    return list;
 }
 
 TimelineDayIndex::StartKey TimelineDayIndex::startKey(const Activity& activity, qsizetype exception) const
@@ -177,7 +198,7 @@ QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool for
     const auto takePlainsBefore = [&](qsizetype position) {
         for (; plain != plains.cend() && plain->activity < position; ++plain) {
             if (!forGrid || plain->onGrid) {
-                result.append({plain->activity, -1, plain->start});
+                result.append({plain->activity, -1, plain->start, nullptr});
             }
         }
     };
@@ -194,12 +215,12 @@ QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool for
     return result;
 }
 
-QList<Activity> TimelineDayIndex::activitiesForDay(const QDate& day) const
+TimelineDayList TimelineDayIndex::dayListFor(const QDate& day) const
 {
     return dayList(day, false);
 }
 
-QList<Activity> TimelineDayIndex::timedActivitiesForDay(const QDate& day) const
+TimelineDayList TimelineDayIndex::timedDayListFor(const QDate& day) const
 {
     return dayList(day, true);
 }
@@ -234,39 +255,57 @@ qsizetype TimelineDayIndex::longestTimedDay(const QDate& first, const QDate& las
     return longest;
 }
 
-QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) const
+TimelineDayList TimelineDayIndex::dayList(const QDate& day, bool timedOnly) const
 {
-    // Sorted as TimelineDayLayout::gridLess orders them, input order last;
-    // each activity is built once, in its place.
-    // The keys are read out of the activities once: compared where they
-    // lie, every comparison would reach into two large activities far apart.
-    struct Keyed {
-        std::pair<int, int> start;
-        QDateTime created;
-        const QString* id = nullptr;
-        qsizetype position = 0;
-        Pick pick;
-    };
-    QList<Keyed> keyed;
-    const QList<Pick> found = picks(day, true);
-    keyed.reserve(found.size());
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        const StartKey start = found[i].start;
-        if (timedOnly && start.first != 0) {
-            continue;
+    // Sorted as TimelineDayLayout::gridLess orders them, input order last.
+    // The picks come in input order with their starts read: sorted by start
+    // by counting, which keeps that order, so that only picks of one start
+    // are compared further, by keys read out of their activities. A full
+    // sort would reach into two large activities far apart each time.
+    QList<Pick> found = picks(day, true);
+    if (timedOnly) {
+        found.removeIf([](const Pick& pick) { return pick.start.first != 0; });
+    }
+    int low = std::numeric_limits<int>::max();
+    int high = std::numeric_limits<int>::min();
+    for (const Pick& pick : std::as_const(found)) {
+        if (pick.start.first == 0) {
+            low = std::min(low, pick.start.second);
+            high = std::max(high, pick.start.second);
         }
-        const Activity& a = m_activities[found[i].activity];
-        keyed.append({start, a.createdAt, &a.id, i, found[i]});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
-        return std::tie(x.start, x.created, *x.id, x.position) < std::tie(y.start, y.created, *y.id, y.position);
-    });
-    QList<Activity> result;
-    result.reserve(keyed.size());
-    for (const auto& entry : keyed) {
-        appendShown(result, entry.pick);
+    if (low > high) {
+        low = high = 0;
     }
-    return result;
+    // The start as one whole key: the untimed ones after every minute.
+    const auto keyOf = [low, untimed = high + 1](const Pick& pick) {
+        return static_cast<std::size_t>((pick.start.first == 0 ? pick.start.second : untimed) - low);
+    };
+    std::vector<qsizetype> firsts(static_cast<std::size_t>(high - low) + 3, 0);
+    for (const Pick& pick : std::as_const(found)) {
+        ++firsts[keyOf(pick) + 1];
+    }
+    for (std::size_t k = 1; k < firsts.size(); ++k) {
+        firsts[k] += firsts[k - 1];
+    }
+    std::vector<qsizetype> order(static_cast<std::size_t>(found.size()));
+    {
+        std::vector<qsizetype> next(firsts.cbegin(), firsts.cend() - 1);
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            order[static_cast<std::size_t>(next[keyOf(found.at(i))]++)] = i;
+        }
+    }
+    const auto later = [&](qsizetype x, qsizetype y) {
+        const Activity& a = m_activities[found.at(x).activity];
+        const Activity& b = m_activities[found.at(y).activity];
+        return std::tie(a.createdAt, a.id, x) < std::tie(b.createdAt, b.id, y);
+    };
+    for (std::size_t k = 0; k + 1 < firsts.size(); ++k) {
+        if (firsts[k + 1] - firsts[k] > 1) {
+            std::sort(order.begin() + firsts[k], order.begin() + firsts[k + 1], later);
+        }
+    }
+    return listOf(order, [&found](qsizetype i) -> const Pick& { return found.at(i); });
 }
 
 TimelineDayIndex::Progress TimelineDayIndex::progressForDay(const QDate& day) const
@@ -292,15 +331,9 @@ TimelineDayIndex::Progress TimelineDayIndex::progressForDay(const QDate& day) co
     return progress;
 }
 
-QList<Activity> TimelineDayIndex::activitiesForProgressDay(const QDate& day) const
+TimelineDayList TimelineDayIndex::progressDayListFor(const QDate& day) const
 {
-    QList<Activity> result;
-    const QList<Pick> found = picks(day, false);
-    result.reserve(found.size());
-    for (const auto& pick : found) {
-        appendShown(result, pick);
-    }
-    return result;
+    return listOf(picks(day, false), [](const Pick& pick) -> const Pick& { return pick; });
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "features/activities/domain/entities/activity.h"
 #include "features/activities/domain/entities/activity_exception.h"
 #include "features/activities/domain/entities/activity_extensions.h"
+#include "features/activities/presentation/timeline/timeline_day_list.h"
 
 #include <QDate>
 #include <QHash>
@@ -32,17 +33,21 @@ public:
     // The grid's and the card view's activities of the day, occurrences with
     // the day's overrides written in, in the grid order
     // (TimelineDayLayout::gridLess).
-    QList<Activity> activitiesForDay(const QDate& day) const;
+    TimelineDayList dayListFor(const QDate& day) const;
     // Of those, the ones with a start time, which the hour grid lays out;
     // the others are not built at all.
-    QList<Activity> timedActivitiesForDay(const QDate& day) const;
+    TimelineDayList timedDayListFor(const QDate& day) const;
+    // The same as values.
+    QList<Activity> activitiesForDay(const QDate& day) const { return dayListFor(day).toList(); }
+    QList<Activity> timedActivitiesForDay(const QDate& day) const { return timedDayListFor(day).toList(); }
     // How many those are, without building them.
     qsizetype timedCountForDay(const QDate& day) const;
     // The most of those on any day from first to last, both included.
     qsizetype longestTimedDay(const QDate& first, const QDate& last) const;
     // The activities the day's progress header counts (done out of total),
     // in input order.
-    QList<Activity> activitiesForProgressDay(const QDate& day) const;
+    TimelineDayList progressDayListFor(const QDate& day) const;
+    QList<Activity> activitiesForProgressDay(const QDate& day) const { return progressDayListFor(day).toList(); }
     // How many of those are done on the day (TimelineDayLayout::isDoneOnDay),
     // out of how many, without building them: a day's overrides change
     // nothing that counts, and the index holds each series' completion days.
@@ -75,6 +80,9 @@ private:
         bool onGrid = false; // shown on the timeline
         ActivityExtensions::SeriesDays days;
         StartKey start;
+        // Its end as TimelineDayLayout::endMinutes reads it, for the days it
+        // shows as it is stored.
+        std::optional<int> end;
         QList<QDate> deletedDays;
         // The first live exception of each day, in list order.
         QList<Live> liveDays;
@@ -91,15 +99,20 @@ private:
         qsizetype activity = 0;
         qsizetype exception = -1;
         StartKey start;
+        // The end read with the index (a series shown as stored), or none
+        // yet: read from the shown activity when listed.
+        const std::optional<int>* end = nullptr;
     };
     // The day's picks in input order: the grid's (shown on the timeline, not
     // done that day) or the progress header's.
     QList<Pick> picks(const QDate& day, bool forGrid) const;
-    QList<Activity> dayList(const QDate& day, bool timedOnly) const;
+    TimelineDayList dayList(const QDate& day, bool timedOnly) const;
+    // The list of the picks in the order given: each occurrence an
+    // exception changes is made once, the others are the loaded ones.
+    template <typename Picks, typename PickOf>
+    TimelineDayList listOf(const Picks& picks, PickOf pickOf) const;
     // The series' pick of the day, or none when it does not show then.
     std::optional<Pick> occurrence(const Series& series, const QDate& day) const;
-    // Appends the activity as shown: with its exception written in.
-    void appendShown(QList<Activity>& list, const Pick& pick) const;
     // The grid's sort key of the activity shown with that exception (none
     // when negative), read without building it.
     StartKey startKey(const Activity& activity, qsizetype exception) const;
