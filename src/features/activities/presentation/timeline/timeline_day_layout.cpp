@@ -26,7 +26,8 @@ bool isRecurring(const Activity& activity)
 
 int minuteOfDay(const QDateTime& t)
 {
-    const QTime time = t.toLocalTime().time();
+    // One held in local time is read as it is, as DayMath::dayOf does.
+    const QTime time = t.timeSpec() == Qt::LocalTime ? t.time() : t.toLocalTime().time();
     // The same as hour * 60 + minute, read at once.
     return time.isValid() ? time.msecsSinceStartOfDay() / 60000 : time.hour() * 60 + time.minute();
 }
@@ -440,6 +441,9 @@ void countInStartOrder(const std::vector<Span>& spans, const std::vector<int>& c
     int swept = before - 1;
     CountTree sameStart(0, std::max(0, columnCount - 1));
     std::vector<int> sameStartColumns;
+    // Whether the activities of this start include one of no length: only
+    // then are the columns of the others counted.
+    bool pointAtStart = false;
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const Span& span = spans[i];
         if (i == 0 || span.start != spans[i - 1].start) {
@@ -447,6 +451,10 @@ void countInStartOrder(const std::vector<Span>& spans, const std::vector<int>& c
                 sameStart.add(column, -1);
             }
             sameStartColumns.clear();
+            pointAtStart = false;
+            for (std::size_t j = i; j < spans.size() && spans[j].start == span.start && !pointAtStart; ++j) {
+                pointAtStart = spans[j].end == spans[j].start;
+            }
         }
         if (span.crossed()) {
             continue;
@@ -468,8 +476,10 @@ void countInStartOrder(const std::vector<Span>& spans, const std::vector<int>& c
         if (span.end > span.start) {
             placed.count = columnCount - missed;
             placed.rank = column;
-            sameStart.add(column, 1);
-            sameStartColumns.push_back(column);
+            if (pointAtStart) {
+                sameStart.add(column, 1);
+                sameStartColumns.push_back(column);
+            }
         } else {
             placed.count = columnCount - missed + 1;
             placed.rank = column - sameStart.below(column);
