@@ -86,7 +86,7 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
             }
             const StartKey start = count > 0 ? startKey(a, -1) : StartKey{};
             for (std::size_t d = 0; d < count; ++d) {
-                m_plainByDay[days[d]].append({i, onGrid, start});
+                m_plainByDay[days[d]].append({i, onGrid, start, a.createdAt});
             }
             continue;
         }
@@ -94,7 +94,7 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
         if (a.status == ActivityStatus::completed) {
             continue;
         }
-        m_series.append({i, a.showOnTimeline, ActivityExtensions::seriesDaysOf(a), startKey(a, -1),
+        m_series.append({i, a.showOnTimeline, ActivityExtensions::seriesDaysOf(a), startKey(a, -1), a.createdAt,
                          TimelineDayLayout::endMinutes(a), {}, {}, completedDaysOf(a)});
     }
     if (m_exceptions.isEmpty()) {
@@ -136,10 +136,10 @@ std::optional<TimelineDayIndex::Pick> TimelineDayIndex::occurrence(const Series&
     }
     for (const Live& live : series.liveDays) {
         if (live.day == day) {
-            return Pick{series.activity, live.exception, live.start, nullptr};
+            return Pick{series.activity, live.exception, live.start, series.created, nullptr};
         }
     }
-    return Pick{series.activity, -1, series.start, &series.end};
+    return Pick{series.activity, -1, series.start, series.created, &series.end};
 }
 
 template <typename Picks, typename PickOf>
@@ -198,7 +198,7 @@ QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool for
     const auto takePlainsBefore = [&](qsizetype position) {
         for (; plain != plains.cend() && plain->activity < position; ++plain) {
             if (!forGrid || plain->onGrid) {
-                result.append({plain->activity, -1, plain->start, nullptr});
+                result.append({plain->activity, -1, plain->start, plain->created, nullptr});
             }
         }
     };
@@ -260,8 +260,7 @@ TimelineDayList TimelineDayIndex::dayList(const QDate& day, bool timedOnly) cons
     // Sorted as TimelineDayLayout::gridLess orders them, input order last.
     // The picks come in input order with their starts read: sorted by start
     // by counting, which keeps that order, so that only picks of one start
-    // are compared further, by keys read out of their activities. A full
-    // sort would reach into two large activities far apart each time.
+    // are compared further.
     QList<Pick> found = picks(day, true);
     if (timedOnly) {
         found.removeIf([](const Pick& pick) { return pick.start.first != 0; });
@@ -296,9 +295,12 @@ TimelineDayList TimelineDayIndex::dayList(const QDate& day, bool timedOnly) cons
         }
     }
     const auto later = [&](qsizetype x, qsizetype y) {
-        const Activity& a = m_activities[found.at(x).activity];
-        const Activity& b = m_activities[found.at(y).activity];
-        return std::tie(a.createdAt, a.id, x) < std::tie(b.createdAt, b.id, y);
+        const Pick& a = found.at(x);
+        const Pick& b = found.at(y);
+        if (a.created != b.created) {
+            return a.created < b.created;
+        }
+        return std::tie(m_activities[a.activity].id, x) < std::tie(m_activities[b.activity].id, y);
     };
     for (std::size_t k = 0; k + 1 < firsts.size(); ++k) {
         if (firsts[k + 1] - firsts[k] > 1) {

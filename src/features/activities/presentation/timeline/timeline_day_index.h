@@ -70,6 +70,9 @@ private:
     // when it has no start. Read once, as reading a minute costs a time zone
     // conversion.
     using StartKey = std::pair<int, int>;
+    // The order's next key, the creation time, is kept beside the start:
+    // read out of the activity, it would bring a cold activity into the
+    // cache for every comparison of every day.
     struct Live {
         QDate day;
         qsizetype exception = 0;
@@ -80,6 +83,7 @@ private:
         bool onGrid = false; // shown on the timeline
         ActivityExtensions::SeriesDays days;
         StartKey start;
+        QDateTime created;
         // Its end as TimelineDayLayout::endMinutes reads it, for the days it
         // shows as it is stored.
         std::optional<int> end;
@@ -92,6 +96,7 @@ private:
         qsizetype activity = 0;
         bool onGrid = false; // shown on the timeline and not completed
         StartKey start;
+        QDateTime created;
     };
 
     // An activity of the day and the exception it shows with, if any.
@@ -99,6 +104,7 @@ private:
         qsizetype activity = 0;
         qsizetype exception = -1;
         StartKey start;
+        QDateTime created;
         // The end read with the index (a series shown as stored), or none
         // yet: read from the shown activity when listed.
         const std::optional<int>* end = nullptr;
