@@ -128,6 +128,27 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
     }
 }
 
+template <typename Visit>
+void TimelineDayIndex::forEachSeries(Visit visit) const
+{
+    constexpr qsizetype kAhead = 6;
+    const qsizetype count = m_series.size();
+    for (qsizetype s = 0; s < count; ++s) {
+        if (s + kAhead < count) {
+            const Series& next = m_series.at(s + kAhead);
+            const Activity& a = m_activities.at(next.activity);
+            // The rule's fields lie on three lines of the activity.
+            __builtin_prefetch(&a.periodicity);
+            __builtin_prefetch(&a.repeatDays);
+            __builtin_prefetch(&a.repeatInterval);
+            __builtin_prefetch(next.completedDays.constData());
+            __builtin_prefetch(next.deletedDays.constData());
+            __builtin_prefetch(next.liveDays.constData());
+        }
+        visit(m_series.at(s));
+    }
+}
+
 std::optional<TimelineDayIndex::Pick> TimelineDayIndex::occurrence(const Series& series, const QDate& day) const
 {
     if (series.deletedDays.contains(day)
@@ -202,15 +223,15 @@ QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool for
             }
         }
     };
-    for (const auto& series : m_series) {
+    forEachSeries([&](const Series& series) {
         if (forGrid && (!series.onGrid || series.completedDays.contains(day))) {
-            continue;
+            return;
         }
         if (const auto pick = occurrence(series, day)) {
             takePlainsBefore(series.activity);
             result.append(*pick);
         }
-    }
+    });
     takePlainsBefore(m_activities.size());
     return result;
 }
@@ -235,14 +256,14 @@ qsizetype TimelineDayIndex::timedCount(const QDate& day, const QList<Plain>& pla
     // The picks of the grid, counted without listing them.
     qsizetype count = std::count_if(plains.cbegin(), plains.cend(),
                                     [](const Plain& plain) { return plain.onGrid && plain.start.first == 0; });
-    for (const auto& series : m_series) {
+    forEachSeries([&](const Series& series) {
         if (!series.onGrid || series.completedDays.contains(day)) {
-            continue;
+            return;
         }
         if (const auto pick = occurrence(series, day); pick && pick->start.first == 0) {
             ++count;
         }
-    }
+    });
     return count;
 }
 
@@ -322,14 +343,14 @@ TimelineDayIndex::Progress TimelineDayIndex::progressForDay(const QDate& day) co
             ++progress.done;
         }
     }
-    for (const auto& series : m_series) {
+    forEachSeries([&](const Series& series) {
         if (occurrence(series, day)) {
             ++progress.total;
             if (series.completedDays.contains(day)) {
                 ++progress.done;
             }
         }
-    }
+    });
     return progress;
 }
 

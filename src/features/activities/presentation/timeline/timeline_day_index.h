@@ -117,6 +117,11 @@ private:
     // exception changes is made once, the others are the loaded ones.
     template <typename Picks, typename PickOf>
     TimelineDayList listOf(const Picks& picks, PickOf pickOf) const;
+    // Visits every series in order. Each day's walk reaches into every
+    // series' activity and lists, far apart and mostly cold: what deciding
+    // its day reads is asked for a few series ahead.
+    template <typename Visit>
+    void forEachSeries(Visit visit) const;
     // The series' pick of the day, or none when it does not show then.
     std::optional<Pick> occurrence(const Series& series, const QDate& day) const;
     // The grid's sort key of the activity shown with that exception (none
