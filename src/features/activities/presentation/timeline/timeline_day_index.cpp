@@ -20,28 +20,12 @@ namespace orvane {
 
 namespace {
 
-void addOnce(QList<QDate>& days, const QDate& day)
+// Appends the day to the stretch at the end of days unless it holds it.
+void addOnce(std::vector<QDate>& days, qsizetype first, const QDate& day)
 {
-    if (!days.contains(day)) {
-        days.append(day);
+    if (std::find(days.cbegin() + first, days.cend(), day) == days.cend()) {
+        days.push_back(day);
     }
-}
-
-// The completions as isCompletedOnDay reads them: the dates when there are
-// any, else the last completion.
-QList<QDate> completedDaysOf(const Activity& activity)
-{
-    QList<QDate> days;
-    if (activity.completedDates.isEmpty()) {
-        if (activity.lastCompletedOn) {
-            days.append(DayMath::dayOf(*activity.lastCompletedOn));
-        }
-        return days;
-    }
-    for (const auto& done : activity.completedDates) {
-        addOnce(days, DayMath::dayOf(done));
-    }
-    return days;
 }
 
 struct IdHash {
@@ -94,35 +78,88 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
         if (a.status == ActivityStatus::completed) {
             continue;
         }
+        // The completions as isCompletedOnDay reads them: the dates when
+        // there are any, else the last completion.
+        const auto completedFrom = static_cast<qsizetype>(m_days.size());
+        if (a.completedDates.isEmpty()) {
+            if (a.lastCompletedOn) {
+                m_days.push_back(DayMath::dayOf(*a.lastCompletedOn));
+            }
+        } else {
+            for (const auto& done : a.completedDates) {
+                addOnce(m_days, completedFrom, DayMath::dayOf(done));
+            }
+        }
         m_series.append({i, a.showOnTimeline, ActivityExtensions::seriesDaysOf(a), startKey(a, -1), a.createdAt,
-                         TimelineDayLayout::endMinutes(a), {}, {}, completedDaysOf(a)});
+                         TimelineDayLayout::endMinutes(a), {}, {},
+                         {completedFrom, static_cast<qsizetype>(m_days.size()) - completedFrom}});
     }
     if (m_exceptions.isEmpty()) {
         return;
     }
-    // Activities sharing a series id share its exceptions. The ids are
-    // looked up once per exception: a plain hash of the characters costs a
-    // fraction of the seeded string hash.
-    std::unordered_map<QStringView, QList<qsizetype>, IdHash> sharing;
-    sharing.reserve(static_cast<std::size_t>(m_series.size()));
-    for (qsizetype s = 0; s < m_series.size(); ++s) {
+    // Activities sharing a series id share its exceptions: each id leads a
+    // chain of its series in list order. The ids are looked up once per
+    // exception: a plain hash of the characters costs a fraction of the
+    // seeded string hash.
+    std::unordered_map<QStringView, qsizetype, IdHash> chainOf;
+    chainOf.reserve(static_cast<std::size_t>(m_series.size()));
+    std::vector<qsizetype> nextInChain(static_cast<std::size_t>(m_series.size()), -1);
+    for (qsizetype s = m_series.size() - 1; s >= 0; --s) {
         const Activity& a = m_activities.at(m_series[s].activity);
-        sharing[a.rootSeriesId ? QStringView(*a.rootSeriesId) : QStringView(a.id)].append(s);
+        const QStringView id = a.rootSeriesId ? QStringView(*a.rootSeriesId) : QStringView(a.id);
+        const auto [chain, added] = chainOf.try_emplace(id, s);
+        if (!added) {
+            nextInChain[static_cast<std::size_t>(s)] = chain->second;
+            chain->second = s;
+        }
     }
+    // Each series' deleted and live days get room for all its exceptions
+    // of each kind, counted first, so that they lie together.
+    std::vector<qsizetype> firstOf(static_cast<std::size_t>(m_exceptions.size()), -1);
+    std::vector<qsizetype> deletedRoom(static_cast<std::size_t>(m_series.size()), 0);
+    std::vector<qsizetype> liveRoom(static_cast<std::size_t>(m_series.size()), 0);
     for (qsizetype e = 0; e < m_exceptions.size(); ++e) {
         const ActivityException& exception = m_exceptions.at(e);
-        const auto found = sharing.find(QStringView(exception.activityId));
-        if (found == sharing.end()) {
+        const auto found = chainOf.find(QStringView(exception.activityId));
+        if (found == chainOf.end()) {
             continue;
         }
+        firstOf[static_cast<std::size_t>(e)] = found->second;
+        auto& room = exception.isDeleted ? deletedRoom : liveRoom;
+        for (qsizetype s = found->second; s >= 0; s = nextInChain[static_cast<std::size_t>(s)]) {
+            ++room[static_cast<std::size_t>(s)];
+        }
+    }
+    qsizetype deletedEnd = static_cast<qsizetype>(m_days.size());
+    qsizetype liveEnd = 0;
+    for (qsizetype s = 0; s < m_series.size(); ++s) {
+        m_series[s].deletedDays.first = deletedEnd;
+        m_series[s].liveDays.first = liveEnd;
+        deletedEnd += deletedRoom[static_cast<std::size_t>(s)];
+        liveEnd += liveRoom[static_cast<std::size_t>(s)];
+    }
+    m_days.resize(static_cast<std::size_t>(deletedEnd));
+    m_live.resize(static_cast<std::size_t>(liveEnd));
+    for (qsizetype e = 0; e < m_exceptions.size(); ++e) {
+        const qsizetype first = firstOf[static_cast<std::size_t>(e)];
+        if (first < 0) {
+            continue;
+        }
+        const ActivityException& exception = m_exceptions.at(e);
         const QDate day = DayMath::dayOf(exception.originalDate);
-        for (const qsizetype s : found->second) {
+        for (qsizetype s = first; s >= 0; s = nextInChain[static_cast<std::size_t>(s)]) {
             Series& series = m_series[s];
             if (exception.isDeleted) {
-                addOnce(series.deletedDays, day);
-            } else if (std::none_of(series.liveDays.begin(), series.liveDays.end(),
-                                    [&day](const Live& live) { return live.day == day; })) {
-                series.liveDays.append({day, e, startKey(m_activities.at(series.activity), e)});
+                if (!holds(series.deletedDays, day)) {
+                    m_days[static_cast<std::size_t>(series.deletedDays.first + series.deletedDays.count++)] = day;
+                }
+                continue;
+            }
+            const auto from = m_live.begin() + series.liveDays.first;
+            const auto sameDay = [&day](const Live& live) { return live.day == day; };
+            if (std::none_of(from, from + series.liveDays.count, sameDay)) {
+                m_live[static_cast<std::size_t>(series.liveDays.first + series.liveDays.count++)]
+                    = {day, e, startKey(m_activities.at(series.activity), e)};
             }
         }
     }
@@ -141,9 +178,9 @@ void TimelineDayIndex::forEachSeries(Visit visit) const
             __builtin_prefetch(&a.periodicity);
             __builtin_prefetch(&a.repeatDays);
             __builtin_prefetch(&a.repeatInterval);
-            __builtin_prefetch(next.completedDays.constData());
-            __builtin_prefetch(next.deletedDays.constData());
-            __builtin_prefetch(next.liveDays.constData());
+            __builtin_prefetch(m_days.data() + next.completedDays.first);
+            __builtin_prefetch(m_days.data() + next.deletedDays.first);
+            __builtin_prefetch(m_live.data() + next.liveDays.first);
         }
         visit(m_series.at(s));
     }
@@ -151,13 +188,14 @@ void TimelineDayIndex::forEachSeries(Visit visit) const
 
 std::optional<TimelineDayIndex::Pick> TimelineDayIndex::occurrence(const Series& series, const QDate& day) const
 {
-    if (series.deletedDays.contains(day)
+    if (holds(series.deletedDays, day)
         || !ActivityExtensions::occursOnDay(m_activities[series.activity], series.days, day)) {
         return std::nullopt;
     }
-    for (const Live& live : series.liveDays) {
-        if (live.day == day) {
-            return Pick{series.activity, live.exception, live.start, series.created, nullptr};
+    const auto first = m_live.cbegin() + series.liveDays.first;
+    for (auto live = first; live != first + series.liveDays.count; ++live) {
+        if (live->day == day) {
+            return Pick{series.activity, live->exception, live->start, series.created, nullptr};
         }
     }
     return Pick{series.activity, -1, series.start, series.created, &series.end};
@@ -224,7 +262,7 @@ QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool for
         }
     };
     forEachSeries([&](const Series& series) {
-        if (forGrid && (!series.onGrid || series.completedDays.contains(day))) {
+        if (forGrid && (!series.onGrid || isCompletedOn(series, day))) {
             return;
         }
         if (const auto pick = occurrence(series, day)) {
@@ -257,7 +295,7 @@ qsizetype TimelineDayIndex::timedCount(const QDate& day, const QList<Plain>& pla
     qsizetype count = std::count_if(plains.cbegin(), plains.cend(),
                                     [](const Plain& plain) { return plain.onGrid && plain.start.first == 0; });
     forEachSeries([&](const Series& series) {
-        if (!series.onGrid || series.completedDays.contains(day)) {
+        if (!series.onGrid || isCompletedOn(series, day)) {
             return;
         }
         if (const auto pick = occurrence(series, day); pick && pick->start.first == 0) {
@@ -346,7 +384,7 @@ TimelineDayIndex::Progress TimelineDayIndex::progressForDay(const QDate& day) co
     forEachSeries([&](const Series& series) {
         if (occurrence(series, day)) {
             ++progress.total;
-            if (series.completedDays.contains(day)) {
+            if (isCompletedOn(series, day)) {
                 ++progress.done;
             }
         }

@@ -9,8 +9,10 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace orvane {
 
@@ -78,6 +80,13 @@ private:
         qsizetype exception = 0;
         StartKey start;
     };
+    // A stretch of one of the index's flat lists of days: a series' days
+    // lie together there, not in small lists of their own each day's walk
+    // would reach for one by one.
+    struct Stretch {
+        qsizetype first = 0;
+        qsizetype count = 0;
+    };
     struct Series {
         qsizetype activity = 0;
         bool onGrid = false; // shown on the timeline
@@ -87,10 +96,10 @@ private:
         // Its end as TimelineDayLayout::endMinutes reads it, for the days it
         // shows as it is stored.
         std::optional<int> end;
-        QList<QDate> deletedDays;
-        // The first live exception of each day, in list order.
-        QList<Live> liveDays;
-        QList<QDate> completedDays;
+        Stretch deletedDays; // in m_days
+        // The first live exception of each day, in list order; in m_live.
+        Stretch liveDays;
+        Stretch completedDays; // in m_days
     };
     struct Plain {
         qsizetype activity = 0;
@@ -127,6 +136,12 @@ private:
     // The grid's sort key of the activity shown with that exception (none
     // when negative), read without building it.
     StartKey startKey(const Activity& activity, qsizetype exception) const;
+    bool isCompletedOn(const Series& series, const QDate& day) const { return holds(series.completedDays, day); }
+    bool holds(const Stretch& days, const QDate& day) const
+    {
+        const auto first = m_days.cbegin() + days.first;
+        return std::find(first, first + days.count, day) != first + days.count;
+    }
     // Counts the day's timed grid picks.
     qsizetype timedCount(const QDate& day, const QList<Plain>& plains) const;
 
@@ -135,6 +150,8 @@ private:
     QList<ActivityException> m_exceptions;
     QHash<QDate, QList<Plain>> m_plainByDay;
     QList<Series> m_series;
+    std::vector<QDate> m_days;
+    std::vector<Live> m_live;
 };
 
 } // namespace orvane
