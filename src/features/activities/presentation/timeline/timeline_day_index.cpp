@@ -195,10 +195,10 @@ std::optional<TimelineDayIndex::Pick> TimelineDayIndex::occurrence(const Series&
     const auto first = m_live.cbegin() + series.liveDays.first;
     for (auto live = first; live != first + series.liveDays.count; ++live) {
         if (live->day == day) {
-            return Pick{series.activity, live->exception, live->start, series.created, nullptr};
+            return Pick{series.activity, live->exception, live->start, &series.created, nullptr};
         }
     }
-    return Pick{series.activity, -1, series.start, series.created, &series.end};
+    return Pick{series.activity, -1, series.start, &series.created, &series.end};
 }
 
 template <typename Picks, typename PickOf>
@@ -248,7 +248,10 @@ TimelineDayIndex::StartKey TimelineDayIndex::startKey(const Activity& activity, 
 QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool forGrid) const
 {
     // Both sources are in input order: merged, the list is too.
-    const QList<Plain> plains = m_plainByDay.value(day);
+    // Read in place: the picks point into the records.
+    static const QList<Plain> kNone;
+    const auto ofDay = m_plainByDay.constFind(day);
+    const QList<Plain>& plains = ofDay == m_plainByDay.cend() ? kNone : *ofDay;
     auto plain = plains.cbegin();
     QList<Pick> result;
     // At most every series and every plain one: grown by appends, the list
@@ -257,7 +260,7 @@ QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool for
     const auto takePlainsBefore = [&](qsizetype position) {
         for (; plain != plains.cend() && plain->activity < position; ++plain) {
             if (!forGrid || plain->onGrid) {
-                result.append({plain->activity, -1, plain->start, plain->created, nullptr});
+                result.append({plain->activity, -1, plain->start, &plain->created, nullptr});
             }
         }
     };
@@ -356,8 +359,8 @@ TimelineDayList TimelineDayIndex::dayList(const QDate& day, bool timedOnly) cons
     const auto later = [&](qsizetype x, qsizetype y) {
         const Pick& a = found.at(x);
         const Pick& b = found.at(y);
-        if (a.created != b.created) {
-            return a.created < b.created;
+        if (*a.created != *b.created) {
+            return *a.created < *b.created;
         }
         return std::tie(m_activities[a.activity].id, x) < std::tie(m_activities[b.activity].id, y);
     };

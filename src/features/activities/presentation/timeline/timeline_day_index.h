@@ -113,7 +113,8 @@ private:
         qsizetype activity = 0;
         qsizetype exception = -1;
         StartKey start;
-        QDateTime created;
+        // The creation time kept in the index's series or plain record.
+        const QDateTime* created = nullptr;
         // The end read with the index (a series shown as stored), or none
         // yet: read from the shown activity when listed.
         const std::optional<int>* end = nullptr;
