@@ -9,12 +9,13 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <tuple>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 namespace orvane {
 
