@@ -88,16 +88,17 @@ void dayListsAndLayout(benchmark::State& state)
         blocks = 0;
         for (int d = 0; d < kDays; ++d) {
             const QDate day = kStart.addDays(d);
-            const QList<Activity> timed = index.activitiesForDay(day);
+            const TimelineDayList timed = index.dayListFor(day);
             const auto placements = Layout::resolveColumns(timed);
             for (qsizetype i = 0; i < timed.size(); ++i) {
-                const auto g = Layout::blockGeometry(Layout::startMinutes(timed[i]).value_or(0),
-                                                     Layout::endMinutes(timed[i]), placements[i], d, 50, 100);
+                const auto& entry = timed.entry(i);
+                const auto g = Layout::blockGeometry(entry.startMinute.value_or(0), entry.endMinute, placements[i], d,
+                                                     50, 100);
                 benchmark::DoNotOptimize(g);
             }
             blocks += timed.size();
         }
-        benchmark::DoNotOptimize(index.activitiesForProgressDay(kStart));
+        benchmark::DoNotOptimize(index.progressDayListFor(kStart));
     }
     state.counters["blocks"] = static_cast<double>(blocks);
     // The time a block: flat from 10,000 to 1,000,000 activities when the

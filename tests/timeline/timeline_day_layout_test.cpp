@@ -83,6 +83,31 @@ TEST(TimelineDayLists, SelectsWhatEachDayShowsAndCounts)
     EXPECT_FALSE(isDoneOnDay(tuesdayDone, wednesday));
 }
 
+TEST(TimelineDayLists, ListsOutliveTheirIndexAndTheLoadedList)
+{
+    TimelineDayList kept;
+    {
+        QList<Activity> loaded{dailyActivity("renamed", kToday.addDays(-3), "09:00", "09:45"),
+                               timedActivity("plain", kToday, "10:00", "11:00")};
+        ActivityException rename = exceptionOn("renamed", kToday);
+        rename.overrideTitle = QStringLiteral("Новое имя");
+        rename.overrideDueTime = QDateTime(kToday, QTime(12, 0));
+        const TimelineDayIndex index(loaded, {rename});
+        kept = index.dayListFor(kToday);
+        // A later write to the loaded list leaves what was listed as it was.
+        loaded[1].title = QStringLiteral("changed");
+    }
+    const TimelineDayList copy = kept;
+    kept = TimelineDayList();
+    ASSERT_EQ(copy.size(), 2);
+    EXPECT_EQ(copy[0].title, "plain");
+    EXPECT_EQ(copy.entry(0).startMinute, 10 * 60);
+    EXPECT_EQ(copy.entry(0).endMinute, 11 * 60);
+    EXPECT_EQ(copy[1].title, QStringLiteral("Новое имя"));
+    EXPECT_EQ(copy.entry(1).startMinute, 12 * 60);
+    EXPECT_EQ(copy.entry(1).endMinute, 9 * 60 + 45);
+}
+
 TEST(TimelineDayLists, GridOrderIsStrictAndIndependentOfInputOrder)
 {
     Activity a = timedActivity("a", kToday, "09:00");
@@ -224,6 +249,21 @@ TEST(TimelineDayLists, MatchesTheRulesOnMixedLists)
             QList<Activity> timed = gridByDefinition(all, exceptions, day);
             timed.removeIf([](const Activity& a) { return !startMinutes(a); });
             EXPECT_TRUE(index.timedActivitiesForDay(day) == timed) << "round " << round << ", day " << d;
+            // The lists the controllers read: the same activities with their
+            // minutes read as the layout reads them, the same columns and
+            // the same now line over a day shown alone.
+            for (const TimelineDayList& listed : {index.dayListFor(day), index.timedDayListFor(day)}) {
+                for (qsizetype i = 0; i < listed.size(); ++i) {
+                    EXPECT_EQ(listed.entry(i).startMinute, startMinutes(listed[i])) << "round " << round << ", day " << d;
+                    EXPECT_EQ(listed.entry(i).endMinute, endMinutes(listed[i])) << "round " << round << ", day " << d;
+                }
+                EXPECT_EQ(resolveColumns(listed), resolveColumns(listed.toList())) << "round " << round << ", day " << d;
+            }
+            EXPECT_TRUE(index.timedDayListFor(day).toList() == timed) << "round " << round << ", day " << d;
+            const QDateTime at(day, QTime(0, 0).addSecs(rng.bounded(0, 1440) * 60));
+            const auto line = nowLineOfDayLists({day}, {index.timedDayListFor(day)}, at, 50, 100);
+            const auto lineOfValues = nowLine({day}, {timed}, at, 50, 100);
+            EXPECT_EQ(line.has_value(), lineOfValues.has_value()) << "round " << round << ", day " << d;
             // Counted without building them, as the strip's rows are.
             EXPECT_EQ(index.timedCountForDay(day), timed.size()) << "round " << round << ", day " << d;
             EXPECT_EQ(strip.timedCountForDay(day), strip.timedActivitiesForDay(day).size())

@@ -110,7 +110,7 @@ std::optional<HorizontalTimelineController::Shown> HorizontalTimelineController:
     if (offset < -m_daysBefore || offset > m_daysAfter) {
         return std::nullopt;
     }
-    const QList<Activity> list = dayIndex().timedActivitiesForDay(dayAt(offset));
+    const TimelineDayList list = dayIndex().timedDayListFor(dayAt(offset));
     for (qsizetype row = 0; row < list.size(); ++row) {
         if (list[row].id == id) {
             return Shown{list[row], static_cast<int>(row)};
@@ -362,12 +362,14 @@ void HorizontalTimelineController::buildShown()
             {"label", isToday ? QStringLiteral("Сегодня") : formatter.format(day, u"d MMM")},
             {"isToday", isToday},
         });
-        const QList<Activity> list = index.timedActivitiesForDay(day);
+        const TimelineDayList list = index.timedDayListFor(day);
         m_blocks.reserve(m_blocks.size() + list.size());
         for (qsizetype row = 0; row < list.size(); ++row) {
             const Activity& a = list[row];
-            const auto geometry = Strip::block(offset, m_daysBefore, m_daysAfter, static_cast<int>(row),
-                                               *TimelineDayLayout::startMinutes(a), TimelineDayLayout::lengthMinutes(a));
+            const auto& entry = list.entry(row);
+            const auto geometry
+                = Strip::block(offset, m_daysBefore, m_daysAfter, static_cast<int>(row), *entry.startMinute,
+                               TimelineDayLayout::lengthMinutes(entry.startMinute, entry.endMinute));
             QVariantMap block = kBlockKeys;
             // In the keys' order: borderStyle, color, day, dayOffset, done,
             // glyph, height, id, inProgress, title, width, x, y.

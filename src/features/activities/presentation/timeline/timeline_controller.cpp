@@ -575,7 +575,7 @@ void TimelineController::rebuild()
     // The blocks and the now line belong to the hour grid: the card view,
     // the list and the month draw none.
     const bool grid = m_nav.displayMode() == TimelineDisplayMode::days && !isListView();
-    QList<QList<Activity>> dayLists;
+    QList<TimelineDayList> dayLists;
     for (int d = 0; d < visible.size(); ++d) {
         const QDate day = visible[d];
         const QDateTime dayStart = DayMath::startOfDay(day);
@@ -587,12 +587,12 @@ void TimelineController::rebuild()
         if (!grid) {
             continue;
         }
-        const QList<Activity> timed = index.timedActivitiesForDay(day);
+        TimelineDayList timed = index.timedDayListFor(day);
         const auto placements = Layout::resolveColumns(timed);
         for (qsizetype i = 0; i < timed.size(); ++i) {
             const Activity& a = timed[i];
-            const auto g = Layout::blockGeometry(*Layout::startMinutes(a), Layout::endMinutes(a), placements[i], d,
-                                                 hour, width);
+            const auto& entry = timed.entry(i);
+            const auto g = Layout::blockGeometry(*entry.startMinute, entry.endMinute, placements[i], d, hour, width);
             m_blocks.append(QVariantMap{
                 {"id", a.id},
                 {"title", a.title},
@@ -612,11 +612,11 @@ void TimelineController::rebuild()
                 {"dayIndex", d},
             });
         }
-        dayLists.append(timed);
+        dayLists.append(std::move(timed));
     }
 
     m_nowLine.clear();
-    if (const auto line = grid ? Layout::nowLine(visible, dayLists, m_now, hour, width) : std::nullopt) {
+    if (const auto line = grid ? Layout::nowLineOfDayLists(visible, dayLists, m_now, hour, width) : std::nullopt) {
         m_nowLine = {{"visible", true}, {"x", line->x}, {"y", line->y}, {"width", line->width}};
     } else {
         m_nowLine = {{"visible", false}};

@@ -9,36 +9,24 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace orvane {
 
 namespace {
 
-void addOnce(QList<QDate>& days, const QDate& day)
+// Appends the day to the stretch at the end of days unless it holds it.
+void addOnce(std::vector<QDate>& days, qsizetype first, const QDate& day)
 {
-    if (!days.contains(day)) {
-        days.append(day);
+    if (std::find(days.cbegin() + first, days.cend(), day) == days.cend()) {
+        days.push_back(day);
     }
-}
-
-// The completions as isCompletedOnDay reads them: the dates when there are
-// any, else the last completion.
-QList<QDate> completedDaysOf(const Activity& activity)
-{
-    QList<QDate> days;
-    if (activity.completedDates.isEmpty()) {
-        if (activity.lastCompletedOn) {
-            days.append(DayMath::dayOf(*activity.lastCompletedOn));
-        }
-        return days;
-    }
-    for (const auto& done : activity.completedDates) {
-        addOnce(days, DayMath::dayOf(done));
-    }
-    return days;
 }
 
 struct IdHash {
@@ -83,7 +71,7 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
             }
             const StartKey start = count > 0 ? startKey(a, -1) : StartKey{};
             for (std::size_t d = 0; d < count; ++d) {
-                m_plainByDay[days[d]].append({i, onGrid, start});
+                m_plainByDay[days[d]].append({i, onGrid, start, a.createdAt});
             }
             continue;
         }
@@ -91,63 +79,156 @@ TimelineDayIndex::TimelineDayIndex(const QList<Activity>& activities, const QLis
         if (a.status == ActivityStatus::completed) {
             continue;
         }
-        m_series.append(
-            {i, a.showOnTimeline, ActivityExtensions::seriesDaysOf(a), startKey(a, -1), {}, {}, completedDaysOf(a)});
+        // The completions as isCompletedOnDay reads them: the dates when
+        // there are any, else the last completion.
+        const auto completedFrom = static_cast<qsizetype>(m_days.size());
+        if (a.completedDates.isEmpty()) {
+            if (a.lastCompletedOn) {
+                m_days.push_back(DayMath::dayOf(*a.lastCompletedOn));
+            }
+        } else {
+            for (const auto& done : a.completedDates) {
+                addOnce(m_days, completedFrom, DayMath::dayOf(done));
+            }
+        }
+        m_series.append({i, a.showOnTimeline, ActivityExtensions::seriesDaysOf(a), startKey(a, -1), a.createdAt,
+                         TimelineDayLayout::endMinutes(a), {}, {},
+                         {completedFrom, static_cast<qsizetype>(m_days.size()) - completedFrom}});
     }
     if (m_exceptions.isEmpty()) {
         return;
     }
-    // Activities sharing a series id share its exceptions. The ids are
-    // looked up once per exception: a plain hash of the characters costs a
-    // fraction of the seeded string hash.
-    std::unordered_map<QStringView, QList<qsizetype>, IdHash> sharing;
-    sharing.reserve(static_cast<std::size_t>(m_series.size()));
-    for (qsizetype s = 0; s < m_series.size(); ++s) {
+    // Activities sharing a series id share its exceptions: each id leads a
+    // chain of its series in list order. The ids are looked up once per
+    // exception: a plain hash of the characters costs a fraction of the
+    // seeded string hash.
+    std::unordered_map<QStringView, qsizetype, IdHash> chainOf;
+    chainOf.reserve(static_cast<std::size_t>(m_series.size()));
+    std::vector<qsizetype> nextInChain(static_cast<std::size_t>(m_series.size()), -1);
+    for (qsizetype s = m_series.size() - 1; s >= 0; --s) {
         const Activity& a = m_activities.at(m_series[s].activity);
-        sharing[a.rootSeriesId ? QStringView(*a.rootSeriesId) : QStringView(a.id)].append(s);
+        const QStringView id = a.rootSeriesId ? QStringView(*a.rootSeriesId) : QStringView(a.id);
+        const auto [chain, added] = chainOf.try_emplace(id, s);
+        if (!added) {
+            nextInChain[static_cast<std::size_t>(s)] = chain->second;
+            chain->second = s;
+        }
     }
+    // Each series' deleted and live days get room for all its exceptions
+    // of each kind, counted first, so that they lie together.
+    std::vector<qsizetype> firstOf(static_cast<std::size_t>(m_exceptions.size()), -1);
+    std::vector<qsizetype> deletedRoom(static_cast<std::size_t>(m_series.size()), 0);
+    std::vector<qsizetype> liveRoom(static_cast<std::size_t>(m_series.size()), 0);
     for (qsizetype e = 0; e < m_exceptions.size(); ++e) {
         const ActivityException& exception = m_exceptions.at(e);
-        const auto found = sharing.find(QStringView(exception.activityId));
-        if (found == sharing.end()) {
+        const auto found = chainOf.find(QStringView(exception.activityId));
+        if (found == chainOf.end()) {
             continue;
         }
+        firstOf[static_cast<std::size_t>(e)] = found->second;
+        auto& room = exception.isDeleted ? deletedRoom : liveRoom;
+        for (qsizetype s = found->second; s >= 0; s = nextInChain[static_cast<std::size_t>(s)]) {
+            ++room[static_cast<std::size_t>(s)];
+        }
+    }
+    qsizetype deletedEnd = static_cast<qsizetype>(m_days.size());
+    qsizetype liveEnd = 0;
+    for (qsizetype s = 0; s < m_series.size(); ++s) {
+        m_series[s].deletedDays.first = deletedEnd;
+        m_series[s].liveDays.first = liveEnd;
+        deletedEnd += deletedRoom[static_cast<std::size_t>(s)];
+        liveEnd += liveRoom[static_cast<std::size_t>(s)];
+    }
+    m_days.resize(static_cast<std::size_t>(deletedEnd));
+    m_live.resize(static_cast<std::size_t>(liveEnd));
+    for (qsizetype e = 0; e < m_exceptions.size(); ++e) {
+        const qsizetype first = firstOf[static_cast<std::size_t>(e)];
+        if (first < 0) {
+            continue;
+        }
+        const ActivityException& exception = m_exceptions.at(e);
         const QDate day = DayMath::dayOf(exception.originalDate);
-        for (const qsizetype s : found->second) {
+        for (qsizetype s = first; s >= 0; s = nextInChain[static_cast<std::size_t>(s)]) {
             Series& series = m_series[s];
             if (exception.isDeleted) {
-                addOnce(series.deletedDays, day);
-            } else if (std::none_of(series.liveDays.begin(), series.liveDays.end(),
-                                    [&day](const Live& live) { return live.day == day; })) {
-                series.liveDays.append({day, e, startKey(m_activities.at(series.activity), e)});
+                if (!holds(series.deletedDays, day)) {
+                    m_days[static_cast<std::size_t>(series.deletedDays.first + series.deletedDays.count++)] = day;
+                }
+                continue;
+            }
+            const auto from = m_live.begin() + series.liveDays.first;
+            const auto sameDay = [&day](const Live& live) { return live.day == day; };
+            if (std::none_of(from, from + series.liveDays.count, sameDay)) {
+                m_live[static_cast<std::size_t>(series.liveDays.first + series.liveDays.count++)]
+                    = {day, e, startKey(m_activities.at(series.activity), e)};
             }
         }
     }
 }
 
+template <typename Visit>
+void TimelineDayIndex::forEachSeries(Visit visit) const
+{
+    constexpr qsizetype kAhead = 6;
+    const qsizetype count = m_series.size();
+    for (qsizetype s = 0; s < count; ++s) {
+        if (s + kAhead < count) {
+            const Series& next = m_series.at(s + kAhead);
+            const Activity& a = m_activities.at(next.activity);
+            // The rule's fields lie on three lines of the activity.
+            __builtin_prefetch(&a.periodicity);
+            __builtin_prefetch(&a.repeatDays);
+            __builtin_prefetch(&a.repeatInterval);
+            __builtin_prefetch(m_days.data() + next.completedDays.first);
+            __builtin_prefetch(m_days.data() + next.deletedDays.first);
+            __builtin_prefetch(m_live.data() + next.liveDays.first);
+        }
+        visit(m_series.at(s));
+    }
+}
+
 std::optional<TimelineDayIndex::Pick> TimelineDayIndex::occurrence(const Series& series, const QDate& day) const
 {
-    if (series.deletedDays.contains(day)
+    if (holds(series.deletedDays, day)
         || !ActivityExtensions::occursOnDay(m_activities[series.activity], series.days, day)) {
         return std::nullopt;
     }
-    for (const Live& live : series.liveDays) {
-        if (live.day == day) {
-            return Pick{series.activity, live.exception, live.start};
+    const auto first = m_live.cbegin() + series.liveDays.first;
+    for (auto live = first; live != first + series.liveDays.count; ++live) {
+        if (live->day == day) {
+            return Pick{series.activity, live->exception, live->start, &series.created, nullptr};
         }
     }
-    return Pick{series.activity, -1, series.start};
+    return Pick{series.activity, -1, series.start, &series.created, &series.end};
 }
 
-void TimelineDayIndex::appendShown(QList<Activity>& list, const Pick& pick) const
+template <typename Picks, typename PickOf>
+TimelineDayList TimelineDayIndex::listOf(const Picks& picks, PickOf pickOf) const
 {
-    // Built in place: an activity is large, and a move costs nearly a copy.
-    const Activity& activity = m_activities[pick.activity];
-    if (pick.exception < 0) {
-        list.append(activity);
-    } else {
-        list.append(ActivityOccurrence::withException(activity, m_exceptions[pick.exception]));
+    TimelineDayList list;
+    list.m_loaded = m_activities;
+    // The made occurrences first, all of them: their list never grows
+    // after an entry points into it.
+    qsizetype madeCount = 0;
+    for (const auto& p : picks) {
+        madeCount += pickOf(p).exception >= 0 ? 1 : 0;
     }
+    list.m_made.reserve(madeCount);
+    for (const auto& p : picks) {
+        if (const Pick& pick = pickOf(p); pick.exception >= 0) {
+            list.m_made.append(ActivityOccurrence::withException(m_activities[pick.activity],
+                                                                 m_exceptions[pick.exception]));
+        }
+    }
+    list.m_entries.reserve(static_cast<std::size_t>(std::size(picks)));
+    qsizetype made = 0;
+    for (const auto& p : picks) {
+        const Pick& pick = pickOf(p);
+        const Activity& shown = pick.exception < 0 ? list.m_loaded.at(pick.activity) : list.m_made.at(made++);
+        list.m_entries.push_back({&shown, pick.start.first == 0 ? std::optional<int>(pick.start.second) : std::nullopt,
+                                  pick.end != nullptr ? *pick.end : TimelineDayLayout::endMinutes(shown)});
+    }
+    return list;
 }
 
 TimelineDayIndex::StartKey TimelineDayIndex::startKey(const Activity& activity, qsizetype exception) const
@@ -168,7 +249,10 @@ TimelineDayIndex::StartKey TimelineDayIndex::startKey(const Activity& activity, 
 QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool forGrid) const
 {
     // Both sources are in input order: merged, the list is too.
-    const QList<Plain> plains = m_plainByDay.value(day);
+    // Read in place: the picks point into the records.
+    static const QList<Plain> kNone;
+    const auto ofDay = m_plainByDay.constFind(day);
+    const QList<Plain>& plains = ofDay == m_plainByDay.cend() ? kNone : *ofDay;
     auto plain = plains.cbegin();
     QList<Pick> result;
     // At most every series and every plain one: grown by appends, the list
@@ -177,29 +261,29 @@ QList<TimelineDayIndex::Pick> TimelineDayIndex::picks(const QDate& day, bool for
     const auto takePlainsBefore = [&](qsizetype position) {
         for (; plain != plains.cend() && plain->activity < position; ++plain) {
             if (!forGrid || plain->onGrid) {
-                result.append({plain->activity, -1, plain->start});
+                result.append({plain->activity, -1, plain->start, &plain->created, nullptr});
             }
         }
     };
-    for (const auto& series : m_series) {
-        if (forGrid && (!series.onGrid || series.completedDays.contains(day))) {
-            continue;
+    forEachSeries([&](const Series& series) {
+        if (forGrid && (!series.onGrid || isCompletedOn(series, day))) {
+            return;
         }
         if (const auto pick = occurrence(series, day)) {
             takePlainsBefore(series.activity);
             result.append(*pick);
         }
-    }
+    });
     takePlainsBefore(m_activities.size());
     return result;
 }
 
-QList<Activity> TimelineDayIndex::activitiesForDay(const QDate& day) const
+TimelineDayList TimelineDayIndex::dayListFor(const QDate& day) const
 {
     return dayList(day, false);
 }
 
-QList<Activity> TimelineDayIndex::timedActivitiesForDay(const QDate& day) const
+TimelineDayList TimelineDayIndex::timedDayListFor(const QDate& day) const
 {
     return dayList(day, true);
 }
@@ -214,14 +298,14 @@ qsizetype TimelineDayIndex::timedCount(const QDate& day, const QList<Plain>& pla
     // The picks of the grid, counted without listing them.
     qsizetype count = std::count_if(plains.cbegin(), plains.cend(),
                                     [](const Plain& plain) { return plain.onGrid && plain.start.first == 0; });
-    for (const auto& series : m_series) {
-        if (!series.onGrid || series.completedDays.contains(day)) {
-            continue;
+    forEachSeries([&](const Series& series) {
+        if (!series.onGrid || isCompletedOn(series, day)) {
+            return;
         }
         if (const auto pick = occurrence(series, day); pick && pick->start.first == 0) {
             ++count;
         }
-    }
+    });
     return count;
 }
 
@@ -234,39 +318,59 @@ qsizetype TimelineDayIndex::longestTimedDay(const QDate& first, const QDate& las
     return longest;
 }
 
-QList<Activity> TimelineDayIndex::dayList(const QDate& day, bool timedOnly) const
+TimelineDayList TimelineDayIndex::dayList(const QDate& day, bool timedOnly) const
 {
-    // Sorted as TimelineDayLayout::gridLess orders them, input order last;
-    // each activity is built once, in its place.
-    // The keys are read out of the activities once: compared where they
-    // lie, every comparison would reach into two large activities far apart.
-    struct Keyed {
-        std::pair<int, int> start;
-        QDateTime created;
-        const QString* id = nullptr;
-        qsizetype position = 0;
-        Pick pick;
-    };
-    QList<Keyed> keyed;
-    const QList<Pick> found = picks(day, true);
-    keyed.reserve(found.size());
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        const StartKey start = found[i].start;
-        if (timedOnly && start.first != 0) {
-            continue;
+    // Sorted as TimelineDayLayout::gridLess orders them, input order last.
+    // The picks come in input order with their starts read: sorted by start
+    // by counting, which keeps that order, so that only picks of one start
+    // are compared further.
+    QList<Pick> found = picks(day, true);
+    if (timedOnly) {
+        found.removeIf([](const Pick& pick) { return pick.start.first != 0; });
+    }
+    int low = std::numeric_limits<int>::max();
+    int high = std::numeric_limits<int>::min();
+    for (const Pick& pick : std::as_const(found)) {
+        if (pick.start.first == 0) {
+            low = std::min(low, pick.start.second);
+            high = std::max(high, pick.start.second);
         }
-        const Activity& a = m_activities[found[i].activity];
-        keyed.append({start, a.createdAt, &a.id, i, found[i]});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
-        return std::tie(x.start, x.created, *x.id, x.position) < std::tie(y.start, y.created, *y.id, y.position);
-    });
-    QList<Activity> result;
-    result.reserve(keyed.size());
-    for (const auto& entry : keyed) {
-        appendShown(result, entry.pick);
+    if (low > high) {
+        low = high = 0;
     }
-    return result;
+    // The start as one whole key: the untimed ones after every minute.
+    const auto keyOf = [low, untimed = high + 1](const Pick& pick) {
+        return static_cast<std::size_t>((pick.start.first == 0 ? pick.start.second : untimed) - low);
+    };
+    std::vector<qsizetype> firsts(static_cast<std::size_t>(high - low) + 3, 0);
+    for (const Pick& pick : std::as_const(found)) {
+        ++firsts[keyOf(pick) + 1];
+    }
+    for (std::size_t k = 1; k < firsts.size(); ++k) {
+        firsts[k] += firsts[k - 1];
+    }
+    std::vector<qsizetype> order(static_cast<std::size_t>(found.size()));
+    {
+        std::vector<qsizetype> next(firsts.cbegin(), firsts.cend() - 1);
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            order[static_cast<std::size_t>(next[keyOf(found.at(i))]++)] = i;
+        }
+    }
+    const auto later = [&](qsizetype x, qsizetype y) {
+        const Pick& a = found.at(x);
+        const Pick& b = found.at(y);
+        if (*a.created != *b.created) {
+            return *a.created < *b.created;
+        }
+        return std::tie(m_activities[a.activity].id, x) < std::tie(m_activities[b.activity].id, y);
+    };
+    for (std::size_t k = 0; k + 1 < firsts.size(); ++k) {
+        if (firsts[k + 1] - firsts[k] > 1) {
+            std::sort(order.begin() + firsts[k], order.begin() + firsts[k + 1], later);
+        }
+    }
+    return listOf(order, [&found](qsizetype i) -> const Pick& { return found.at(i); });
 }
 
 TimelineDayIndex::Progress TimelineDayIndex::progressForDay(const QDate& day) const
@@ -281,26 +385,20 @@ TimelineDayIndex::Progress TimelineDayIndex::progressForDay(const QDate& day) co
             ++progress.done;
         }
     }
-    for (const auto& series : m_series) {
+    forEachSeries([&](const Series& series) {
         if (occurrence(series, day)) {
             ++progress.total;
-            if (series.completedDays.contains(day)) {
+            if (isCompletedOn(series, day)) {
                 ++progress.done;
             }
         }
-    }
+    });
     return progress;
 }
 
-QList<Activity> TimelineDayIndex::activitiesForProgressDay(const QDate& day) const
+TimelineDayList TimelineDayIndex::progressDayListFor(const QDate& day) const
 {
-    QList<Activity> result;
-    const QList<Pick> found = picks(day, false);
-    result.reserve(found.size());
-    for (const auto& pick : found) {
-        appendShown(result, pick);
-    }
-    return result;
+    return listOf(picks(day, false), [](const Pick& pick) -> const Pick& { return pick; });
 }
 
 } // namespace orvane

@@ -26,7 +26,8 @@ bool isRecurring(const Activity& activity)
 
 int minuteOfDay(const QDateTime& t)
 {
-    const QTime time = t.toLocalTime().time();
+    // One held in local time is read as it is, as DayMath::dayOf does.
+    const QTime time = t.timeSpec() == Qt::LocalTime ? t.time() : t.toLocalTime().time();
     // The same as hour * 60 + minute, read at once.
     return time.isValid() ? time.msecsSinceStartOfDay() / 60000 : time.hour() * 60 + time.minute();
 }
@@ -46,11 +47,10 @@ struct Span {
     bool crossed() const { return end < start; }
 };
 
-Span spanOf(const Activity& activity)
+Span spanOf(std::optional<int> startMinute, std::optional<int> endMinute)
 {
-    const int start = TimelineDayLayout::startMinutes(activity).value_or(0);
-    const int end = TimelineDayLayout::endMinutes(activity).value_or(start + TimelineDayLayout::kDefaultLengthMinutes);
-    return {start, end};
+    const int start = startMinute.value_or(0);
+    return {start, endMinute.value_or(start + TimelineDayLayout::kDefaultLengthMinutes)};
 }
 
 // Column sets and the trees over them are scratch space, rebuilt per call.
@@ -59,23 +59,38 @@ using Bits = std::vector<quint64>;
 // First fit: each activity goes into the first column whose last activity
 // ends at or before its start, else into a new one. A tree of the columns'
 // last ends (its inner nodes hold minimums) finds that column in log time.
+// It is grown by doubling as columns open: a day has far fewer columns than
+// activities, and every activity walks the tree's height.
 std::vector<int> firstFitColumns(const std::vector<Span>& spans, int& columnCount)
 {
     constexpr int kUnopened = std::numeric_limits<int>::max();
-    std::size_t leaves = 1;
-    while (leaves < spans.size()) {
-        leaves *= 2;
-    }
+    std::size_t leaves = 16;
     std::vector<int> lastEnd(2 * leaves, kUnopened);
+    const auto grow = [&] {
+        std::vector<int> wider(4 * leaves, kUnopened);
+        std::copy(lastEnd.cbegin() + static_cast<std::ptrdiff_t>(leaves), lastEnd.cend(),
+                  wider.begin() + static_cast<std::ptrdiff_t>(2 * leaves));
+        leaves *= 2;
+        for (std::size_t node = leaves - 1; node >= 1; --node) {
+            wider[node] = std::min(wider[2 * node], wider[2 * node + 1]);
+        }
+        lastEnd.swap(wider);
+    };
     std::vector<int> columnOf(spans.size(), 0);
     columnCount = 0;
     for (std::size_t i = 0; i < spans.size(); ++i) {
+        const int start = spans[i].start;
         std::size_t node = 1;
-        if (lastEnd[1] > spans[i].start) {
-            node = leaves + columnCount++;
+        if (lastEnd[1] > start) {
+            if (static_cast<std::size_t>(columnCount) == leaves) {
+                grow();
+            }
+            node = leaves + static_cast<std::size_t>(columnCount++);
         } else {
+            // Left when the left half has a column free by then; the step
+            // is computed, not branched on, as it goes either way at random.
             while (node < leaves) {
-                node = lastEnd[2 * node] <= spans[i].start ? 2 * node : 2 * node + 1;
+                node = 2 * node + (lastEnd[2 * node] > start ? 1 : 0);
             }
         }
         columnOf[i] = static_cast<int>(node - leaves);
@@ -426,6 +441,9 @@ void countInStartOrder(const std::vector<Span>& spans, const std::vector<int>& c
     int swept = before - 1;
     CountTree sameStart(0, std::max(0, columnCount - 1));
     std::vector<int> sameStartColumns;
+    // Whether the activities of this start include one of no length: only
+    // then are the columns of the others counted.
+    bool pointAtStart = false;
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const Span& span = spans[i];
         if (i == 0 || span.start != spans[i - 1].start) {
@@ -433,6 +451,10 @@ void countInStartOrder(const std::vector<Span>& spans, const std::vector<int>& c
                 sameStart.add(column, -1);
             }
             sameStartColumns.clear();
+            pointAtStart = false;
+            for (std::size_t j = i; j < spans.size() && spans[j].start == span.start && !pointAtStart; ++j) {
+                pointAtStart = spans[j].end == spans[j].start;
+            }
         }
         if (span.crossed()) {
             continue;
@@ -454,13 +476,31 @@ void countInStartOrder(const std::vector<Span>& spans, const std::vector<int>& c
         if (span.end > span.start) {
             placed.count = columnCount - missed;
             placed.rank = column;
-            sameStart.add(column, 1);
-            sameStartColumns.push_back(column);
+            if (pointAtStart) {
+                sameStart.add(column, 1);
+                sameStartColumns.push_back(column);
+            }
         } else {
             placed.count = columnCount - missed + 1;
             placed.rank = column - sameStart.below(column);
         }
     }
+}
+
+QList<TimelineDayLayout::Placement> placementsOf(const std::vector<Span>& spans)
+{
+    int columnCount = 0;
+    const std::vector<int> columnOf = firstFitColumns(spans, columnCount);
+    std::vector<TimelineDayLayout::Placement> placements(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        placements[i] = {0, 1, columnOf[i]};
+    }
+    if (inStartOrder(spans)) {
+        countInStartOrder(spans, columnOf, columnCount, placements);
+    } else {
+        countInAnyOrder(spans, columnOf, columnCount, placements);
+    }
+    return QList<TimelineDayLayout::Placement>(placements.cbegin(), placements.cend());
 }
 
 } // namespace
@@ -482,8 +522,11 @@ std::optional<int> TimelineDayLayout::endMinutes(const Activity& activity)
 
 std::optional<int> TimelineDayLayout::lengthMinutes(const Activity& activity)
 {
-    const auto start = startMinutes(activity);
-    const auto end = endMinutes(activity);
+    return lengthMinutes(startMinutes(activity), endMinutes(activity));
+}
+
+std::optional<int> TimelineDayLayout::lengthMinutes(std::optional<int> start, std::optional<int> end)
+{
     if (!start || !end) {
         return std::nullopt;
     }
@@ -501,20 +544,19 @@ QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const QLis
     std::vector<Span> spans;
     spans.reserve(static_cast<std::size_t>(timed.size()));
     for (const auto& activity : timed) {
-        spans.push_back(spanOf(activity));
+        spans.push_back(spanOf(startMinutes(activity), endMinutes(activity)));
     }
-    int columnCount = 0;
-    const std::vector<int> columnOf = firstFitColumns(spans, columnCount);
-    std::vector<Placement> placements(spans.size());
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        placements[i] = {0, 1, columnOf[i]};
+    return placementsOf(spans);
+}
+
+QList<TimelineDayLayout::Placement> TimelineDayLayout::resolveColumns(const TimelineDayList& timed)
+{
+    std::vector<Span> spans;
+    spans.reserve(static_cast<std::size_t>(timed.size()));
+    for (qsizetype i = 0; i < timed.size(); ++i) {
+        spans.push_back(spanOf(timed.entry(i).startMinute, timed.entry(i).endMinute));
     }
-    if (inStartOrder(spans)) {
-        countInStartOrder(spans, columnOf, columnCount, placements);
-    } else {
-        countInAnyOrder(spans, columnOf, columnCount, placements);
-    }
-    return QList<Placement>(placements.cbegin(), placements.cend());
+    return placementsOf(spans);
 }
 
 bool TimelineDayLayout::isDoneOnDay(const Activity& activity, const QDate& day)
@@ -615,10 +657,15 @@ QList<TimelineDayLayout::HourLine> TimelineDayLayout::hourLines(double hourHeigh
     return lines;
 }
 
-std::optional<TimelineDayLayout::NowLine> TimelineDayLayout::nowLine(const QList<QDate>& days,
-                                                                     const QList<QList<Activity>>& dayLists,
-                                                                     const QDateTime& now, double hourHeight,
-                                                                     double dayWidth)
+namespace {
+
+// The now line over the visible days; with one day shown, only within the
+// span its timed activities cover, which spanOf reads off the day's list:
+// it calls visit(start, end) for each of them.
+template <typename Lists, typename SpanOf>
+std::optional<TimelineDayLayout::NowLine> nowLineOver(const QList<QDate>& days, const Lists& dayLists,
+                                                      const QDateTime& now, double hourHeight, double dayWidth,
+                                                      SpanOf spanOf)
 {
     const auto today = std::find(days.begin(), days.end(), DayMath::dayOf(now));
     if (today == days.end()) {
@@ -630,21 +677,50 @@ std::optional<TimelineDayLayout::NowLine> TimelineDayLayout::nowLine(const QList
     if (days.size() == 1) {
         std::optional<int> first;
         std::optional<int> last;
-        for (const auto& activity : index < dayLists.size() ? dayLists[index] : QList<Activity>{}) {
-            const auto start = startMinutes(activity);
-            if (!activity.dueTime || !start) {
-                continue;
-            }
-            const int end = endMinutes(activity).value_or(*start);
-            first = first ? std::min(*first, *start) : *start;
-            last = last ? std::max(*last, end) : end;
+        if (index < dayLists.size()) {
+            spanOf(dayLists[index], [&](int start, int end) {
+                first = first ? std::min(*first, start) : start;
+                last = last ? std::max(*last, end) : end;
+            });
         }
         if (!first || nowMinute < *first || nowMinute > *last) {
             return std::nullopt;
         }
     }
-    return NowLine{index, index * dayWidth + kGutter, (time.hour() + time.minute() / 60.0) * hourHeight - 1,
-                   dayWidth};
+    return TimelineDayLayout::NowLine{index, index * dayWidth + TimelineDayLayout::kGutter,
+                                      (time.hour() + time.minute() / 60.0) * hourHeight - 1, dayWidth};
+}
+
+} // namespace
+
+std::optional<TimelineDayLayout::NowLine> TimelineDayLayout::nowLine(const QList<QDate>& days,
+                                                                     const QList<QList<Activity>>& dayLists,
+                                                                     const QDateTime& now, double hourHeight,
+                                                                     double dayWidth)
+{
+    return nowLineOver(days, dayLists, now, hourHeight, dayWidth, [](const QList<Activity>& list, auto visit) {
+        for (const auto& activity : list) {
+            const auto start = startMinutes(activity);
+            if (activity.dueTime && start) {
+                visit(*start, endMinutes(activity).value_or(*start));
+            }
+        }
+    });
+}
+
+std::optional<TimelineDayLayout::NowLine> TimelineDayLayout::nowLineOfDayLists(const QList<QDate>& days,
+                                                                               const QList<TimelineDayList>& dayLists,
+                                                                               const QDateTime& now,
+                                                                               double hourHeight, double dayWidth)
+{
+    return nowLineOver(days, dayLists, now, hourHeight, dayWidth, [](const TimelineDayList& list, auto visit) {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const auto& entry = list.entry(i);
+            if (entry.shown->dueTime && entry.startMinute) {
+                visit(*entry.startMinute, entry.endMinute.value_or(*entry.startMinute));
+            }
+        }
+    });
 }
 
 } // namespace orvane

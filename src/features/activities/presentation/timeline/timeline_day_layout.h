@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/activities/domain/entities/activity.h"
+#include "features/activities/presentation/timeline/timeline_day_list.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -43,6 +44,8 @@ std::optional<int> endMinutes(const Activity& activity);
 // end and start may lie on different dates (an override's start keeps the
 // series' end date), and an end before the start runs past midnight.
 std::optional<int> lengthMinutes(const Activity& activity);
+// The same of a start and an end already read.
+std::optional<int> lengthMinutes(std::optional<int> startMinute, std::optional<int> endMinute);
 
 struct Placement {
     int rank = 0;
@@ -54,6 +57,8 @@ struct Placement {
 // activity in input order. An activity without an end lasts 30 minutes; one
 // that ends before it starts overlaps nothing.
 QList<Placement> resolveColumns(const QList<Activity>& timed);
+// The same over a day list, from the minutes it read.
+QList<Placement> resolveColumns(const TimelineDayList& timed);
 
 // Done for the day: completed, or a recurring one completed on that day.
 bool isDoneOnDay(const Activity& activity, const QDate& day);
@@ -108,6 +113,9 @@ struct NowLine {
 // only shows within the span of the day's timed activities.
 std::optional<NowLine> nowLine(const QList<QDate>& days, const QList<QList<Activity>>& dayLists,
                                const QDateTime& now, double hourHeight, double dayWidth);
+// The same over the day lists a rebuild reads.
+std::optional<NowLine> nowLineOfDayLists(const QList<QDate>& days, const QList<TimelineDayList>& dayLists,
+                                         const QDateTime& now, double hourHeight, double dayWidth);
 
 } // namespace TimelineDayLayout
 
