@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/theme_mode_extension.h"
+#include "core/theme/theme_mode_extension.h"
 #include "core/bloc/cubit.h"
 #include "features/settings/data/models/user_preferences_model.h"
 #include "lodex/box/box.h"
