@@ -1,4 +1,4 @@
-#include "app/navigation/navigation_enums.h"
+#include "core/navigation/navigation_enums.h"
 
 #include <gtest/gtest.h>
 

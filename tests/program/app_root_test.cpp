@@ -2,7 +2,7 @@
 // main page, which follows the stored settings; the theme follows the theme
 // holder; the search opens over the holders' lists.
 #include "app/main/app_root.h"
-#include "app/navigation/navigation_enums.h"
+#include "core/navigation/navigation_enums.h"
 #include "app/shell/app_context.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/main_page_controller.h"

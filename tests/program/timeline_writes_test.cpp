@@ -5,7 +5,7 @@
 // the same edit is stored. A completion on the strip can be undone, and a
 // block past midnight is as wide as it lasts. A deleted occurrence leaves
 // the month calendar's day without its dot.
-#include "app/navigation/navigation_enums.h"
+#include "core/navigation/navigation_enums.h"
 #include "app/shell/app_context.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/snackbar_queue.h"

@@ -1,4 +1,4 @@
-#include "app/theme/app_colors.h"
+#include "core/theme/app_colors.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/ui_theme.h"
 #include "core/utils/colour_contrast.h"

@@ -4,7 +4,6 @@
 #include "core/network/http_client.h" // auth_service.h needs it complete
 #include "core/services/auth_service.h"
 #include "core/utils/logger.h"
-#include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/tags/domain/entities/tag.h"
 
 #include <QDateTime>
@@ -86,93 +85,16 @@ QCoro::Task<SignInState> readSignInState(ServiceLocator* locator)
     co_return state;
 }
 
-template <typename T>
-std::optional<T> keyValue(const QVariantMap& map, const QString& key)
-{
-    const QVariant value = map.value(key);
-    if (!holds<T>(value)) {
-        return std::nullopt;
-    }
-    return value.value<T>();
-}
-
 } // namespace
 
 ActivityDetailArgs AppRouter::activityDetailArgs(const QVariant& extra)
 {
-    const QVariantMap map = extra.toMap();
-    return {
-        keyValue<Activity>(map, QStringLiteral("activity")),
-        keyValue<ActivityType>(map, QStringLiteral("initialType")),
-        keyValue<QDateTime>(map, QStringLiteral("initialDueDate")),
-    };
+    return routes::activityDetailArgs(extra);
 }
 
 KnowledgeEditorArgs AppRouter::knowledgeEditorArgs(const QVariant& extra)
 {
-    const QVariantMap map = extra.toMap();
-    KnowledgeEditorArgs args;
-    args.item = keyValue<KnowledgeItem>(map, QStringLiteral("item"));
-    if (auto onSave = keyValue<KnowledgeSaveCallback>(map, QStringLiteral("onSave")); onSave && *onSave) {
-        args.onSave = *onSave;
-        args.save = KnowledgeEditorArgs::Save::given;
-    } else {
-        args.save = args.item ? KnowledgeEditorArgs::Save::update : KnowledgeEditorArgs::Save::add;
-    }
-    if (auto onDelete = keyValue<KnowledgeDeleteCallback>(map, QStringLiteral("onDelete")); onDelete) {
-        args.onDelete = *onDelete;
-    }
-    if (auto onStore = keyValue<KnowledgeStoreCallback>(map, QStringLiteral("onStore")); onStore) {
-        args.onStore = *onStore;
-    }
-    return args;
-}
-
-namespace {
-
-// Takes its arguments by value: the callback that started it may be gone
-// before the write is.
-QCoro::Task<std::optional<QString>> storeThrough(QPointer<KnowledgeBloc> knowledge, KnowledgeItem item)
-{
-    if (!knowledge) {
-        co_return std::nullopt;
-    }
-    auto storing = knowledge->store(std::move(item), false);
-    co_return co_await storing;
-}
-
-} // namespace
-
-KnowledgeEditorActions KnowledgeEditorActions::through(QPointer<KnowledgeBloc> knowledge)
-{
-    return {
-        [knowledge](const KnowledgeItem& item) {
-            if (knowledge) {
-                knowledge->add(UpdateKnowledgeItemEvent{item});
-            }
-        },
-        [knowledge](const QString& id) {
-            if (knowledge) {
-                knowledge->add(DeleteKnowledgeItemEvent{id});
-            }
-        },
-        [knowledge](const KnowledgeItem& item) { return storeThrough(knowledge, item); },
-    };
-}
-
-QVariantMap KnowledgeEditorActions::extraFor(const KnowledgeItem& item) const
-{
-    QVariantMap extra{{QStringLiteral("item"), QVariant::fromValue(item)}};
-    if (onSave) {
-        extra.insert(QStringLiteral("onSave"), QVariant::fromValue(onSave));
-    }
-    if (onDelete) {
-        extra.insert(QStringLiteral("onDelete"), QVariant::fromValue(onDelete));
-    }
-    if (onStore) {
-        extra.insert(QStringLiteral("onStore"), QVariant::fromValue(onStore));
-    }
-    return extra;
+    return routes::knowledgeEditorArgs(extra);
 }
 
 SignInStateSource AppRouter::signInStateFromRegistry(ServiceLocator& locator)

@@ -37,7 +37,7 @@ QString normalisedPath(const QStringList& segments)
 
 Router::Router(std::vector<RouteDefinition> routes, Redirect redirect, QString initialLocation,
                QObject* parent)
-    : QObject(parent)
+    : Navigator(parent)
     , m_routes(std::move(routes))
     , m_redirect(std::move(redirect))
     , m_initialLocation(std::move(initialLocation))

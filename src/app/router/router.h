@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/router/route_match.h"
+#include "core/navigation/navigator.h"
 
 #include <QObject>
 #include <QVariant>
@@ -48,7 +49,7 @@ signals:
 // place of the top one, whose push then completes when the new page goes;
 // `pop` removes the top page and completes the push that added it with the
 // given result.
-class Router : public QObject {
+class Router : public Navigator {
     Q_OBJECT
     Q_PROPERTY(QString location READ location NOTIFY stackChanged)
     Q_PROPERTY(QVariantMap current READ currentForView NOTIFY stackChanged)
@@ -73,10 +74,10 @@ public:
     QCoro::Task<> start();
     QCoro::Task<> go(const QString& location, const QVariant& extra = {});
     // Completes when the pushed page is popped, with the pop's result.
-    QCoro::Task<QVariant> push(const QString& location, const QVariant& extra = {});
+    QCoro::Task<QVariant> push(const QString& location, const QVariant& extra = {}) override;
     // False when only one page is left, which is never popped.
     bool canPop() const { return m_stack.size() > 1; }
-    Q_INVOKABLE bool pop(const QVariant& result = {});
+    bool pop(const QVariant& result = {}) override;
     // The view took the page at `index` off by itself (its back control, a
     // page closing itself): the entry goes, its push completes with the
     // result, and no `popped` follows. The first page is never removed;
@@ -84,12 +85,12 @@ public:
     bool removeAt(int index, const QVariant& result = {});
 
     // Fire-and-forget forms for the view.
-    Q_INVOKABLE void goTo(const QString& location, const QVariant& extra = {});
-    Q_INVOKABLE void pushLocation(const QString& location, const QVariant& extra = {});
+    void goTo(const QString& location, const QVariant& extra = {}) override;
+    void pushLocation(const QString& location, const QVariant& extra = {}) override;
     // The same push, for a page that fades in over the current one; its
     // page map says "transition": "fade".
-    Q_INVOKABLE void pushLocationFaded(const QString& location, const QVariant& extra = {});
-    Q_INVOKABLE void replaceTop(const QString& location, const QVariant& extra = {});
+    void pushLocationFaded(const QString& location, const QVariant& extra = {}) override;
+    void replaceTop(const QString& location, const QVariant& extra = {}) override;
 
     const std::vector<RouteDefinition>& routes() const { return m_routes; }
     QString location() const;

@@ -1,9 +1,10 @@
 #include "app/shell/app_context.h"
 
-#include "app/router/router.h"
 #include "app/shell/bloc_providers.h"
 #include "app/shell/page_navigator.h"
+#include "app/shell/registry_page_services.h"
 #include "app/theme/theme_cubit.h"
+#include "core/navigation/navigator.h"
 #include "core/utils/clock.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
@@ -16,14 +17,12 @@
 
 namespace orvane {
 
-namespace {
-
-// The engine property that carries its installed context.
-constexpr const char* kInstalledContext = "orvaneAppContext";
-
-} // namespace
-
-AppContext::AppContext(Parts parts, QObject* parent) : QObject(parent), m_parts(parts) { }
+AppContext::AppContext(Parts parts, QObject* parent)
+    : PageContext(parent)
+    , m_parts(parts)
+    , m_services(parts.registry ? std::make_unique<RegistryPageServices>(*parts.registry) : nullptr)
+{
+}
 
 AppContext::~AppContext() = default;
 
@@ -38,15 +37,12 @@ AppContext* AppContext::create(QQmlEngine* engine, QJSEngine*)
 
 void AppContext::install(QQmlEngine& engine, AppContext& context)
 {
-    engine.setProperty(kInstalledContext, QVariant::fromValue(static_cast<QObject*>(&context)));
+    PageContext::install(engine, context);
 }
 
 AppContext* AppContext::installedOn(const QQmlEngine* engine)
 {
-    if (engine == nullptr) {
-        return nullptr;
-    }
-    return qobject_cast<AppContext*>(engine->property(kInstalledContext).value<QObject*>());
+    return qobject_cast<AppContext*>(PageContext::installedOn(engine));
 }
 
 ActivitiesBloc* AppContext::activitiesBloc() const
@@ -72,6 +68,16 @@ SettingsBloc* AppContext::settingsBloc() const
 ThemeCubit* AppContext::themeCubit() const
 {
     return m_parts.providers ? m_parts.providers->themeCubit() : nullptr;
+}
+
+ThemeModeHolder* AppContext::themeHolder() const
+{
+    return themeCubit();
+}
+
+PageServices* AppContext::services() const
+{
+    return m_services.get();
 }
 
 const Clock& AppContext::clock() const

@@ -3,35 +3,32 @@
 // The meta-object code needs the property types complete.
 #include "app/shell/page_navigator.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "core/widgets/page_stack.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 class QQmlEngine;
 class QJSEngine;
 
 namespace orvane {
 
-class ActivitiesBloc;
 class BlocProviders;
-class Clock;
-class KnowledgeBloc;
-class Router;
+class RegistryPageServices;
 class ServiceLocator;
-class SettingsBloc;
 class ShellRequests;
-class TagsBloc;
 class ThemeCubit;
 
-// What a page needs of the program, in one place: the shared state holders,
+// The program's page context: the shared state holders of the providers,
 // the router, the window's overlay host and page stack, the clock and the
-// registry for the services a screen calls. The program makes one per window
-// and installs it on the window's engine, where QML reads it as the
-// singleton `AppContext`; a screen's C++ controller takes it directly, so a
-// test can hand a controller a context with no window at all.
-class AppContext : public QObject {
+// services of the registry. The program makes one per window and installs
+// it on the window's engine, where QML reads it as the singleton
+// `AppContext`; a screen's C++ controller takes it as its PageContext.
+class AppContext : public orvane::PageContext {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -48,7 +45,7 @@ public:
     // Everything is optional, so a test fills only what its screen reads.
     struct Parts {
         BlocProviders* providers = nullptr;
-        Router* router = nullptr;
+        Navigator* router = nullptr;
         ServiceLocator* registry = nullptr;
         const Clock* clock = nullptr;
         ShellRequests* shellRequests = nullptr;
@@ -66,21 +63,24 @@ public:
     static void install(QQmlEngine& engine, AppContext& context);
     static AppContext* installedOn(const QQmlEngine* engine);
 
-    ActivitiesBloc* activitiesBloc() const;
-    KnowledgeBloc* knowledgeBloc() const;
-    TagsBloc* tagsBloc() const;
-    SettingsBloc* settingsBloc() const;
+    ActivitiesBloc* activitiesBloc() const override;
+    KnowledgeBloc* knowledgeBloc() const override;
+    TagsBloc* tagsBloc() const override;
+    SettingsBloc* settingsBloc() const override;
     ThemeCubit* themeCubit() const;
-    Router* router() const { return m_parts.router; }
+    ThemeModeHolder* themeHolder() const override;
+    Navigator* router() const override { return m_parts.router; }
     // Null in a context made without one.
     ServiceLocator* registry() const { return m_parts.registry; }
+    // The registry's services; null in a context made without a registry.
+    PageServices* services() const override;
     // The system clock unless the context was given another.
-    const Clock& clock() const;
+    const Clock& clock() const override;
     // Where the screens answering the shell's requests put their handlers.
     ShellRequests* shellRequests() const { return m_parts.shellRequests; }
 
-    OverlayHost* overlayHost() const;
-    PageStack* pageStack() const;
+    OverlayHost* overlayHost() const override;
+    PageStack* pageStack() const override;
     // Pushes the router's pages and answers back; pages pushed without a
     // route go on pageStack directly.
     PageNavigator* navigator() const;
@@ -98,6 +98,7 @@ private:
     QObject* routerObject() const;
 
     Parts m_parts;
+    std::unique_ptr<RegistryPageServices> m_services;
     QPointer<OverlayHost> m_overlayHost;
     QPointer<PageStack> m_pageStack;
     QPointer<PageNavigator> m_navigator;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/navigation/nav_item.h"
-#include "app/navigation/navigation_enums.h"
+#include "core/navigation/navigation_enums.h"
 #include "app/router/app_router.h"
 #include "features/settings/presentation/bloc/settings_bloc.h"
 #include "features/search/domain/search_context.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/router/app_router.h"
+#include "features/knowledge_base/presentation/widgets/knowledge_editor_callbacks.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -18,36 +19,6 @@ class OverlayHost;
 class PageEntry;
 class PageStack;
 class Router;
-
-// What the page of "/knowledge/:id" is handed: the route's item and its save
-// and delete callbacks. Without a callback of the pusher's, a save sends the
-// knowledge holder the add event (no item was given) or the update event (an
-// item was given).
-class KnowledgeEditorCallbacks : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the route of the knowledge editor")
-    Q_PROPERTY(bool canDelete READ canDelete CONSTANT)
-
-public:
-    KnowledgeEditorCallbacks(KnowledgeEditorArgs args, KnowledgeBloc* knowledgeBloc, QObject* parent = nullptr);
-
-    const KnowledgeEditorArgs& args() const { return m_args; }
-    // The page offers deletion only when the pusher gave a way to delete and
-    // an item to delete.
-    bool canDelete() const { return m_args.item.has_value() && static_cast<bool>(m_args.onDelete); }
-
-    void save(const KnowledgeItem& item) const;
-    Q_INVOKABLE void save(const QVariant& item) const;
-    // The save as a write to wait for: the failure's message, or none once
-    // it is stored (a pusher's plain "onSave" is sent and counts as stored).
-    QCoro::Task<std::optional<QString>> store(KnowledgeItem item) const;
-    Q_INVOKABLE void remove(const QString& id) const;
-
-private:
-    KnowledgeEditorArgs m_args;
-    QPointer<KnowledgeBloc> m_knowledgeBloc;
-};
 
 // Keeps the window's page stack and the router in step, and answers "back".
 // The router's pages are built here from its routes (the page component of

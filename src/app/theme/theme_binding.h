@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/theme_mode_extension.h"
+#include "core/theme/theme_mode_extension.h"
 #include "app/theme/ui_theme.h"
 
 #include <QObject>

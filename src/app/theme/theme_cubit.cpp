@@ -5,7 +5,7 @@
 namespace orvane {
 
 ThemeCubit::ThemeCubit(lodex::Box<UserPreferencesModel> preferences, QObject* parent)
-    : Cubit<AppThemeMode>(AppThemeMode::system, parent), m_preferences(std::move(preferences))
+    : ThemeModeHolder(AppThemeMode::system, parent), m_preferences(std::move(preferences))
 {
     if (const auto stored = m_preferences.get(UserPreferencesModel::kKey)) {
         emitState(AppThemeModeExtension::fromIndex(stored->themeMode));

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/theme/theme_mode_extension.h"
-#include "core/bloc/cubit.h"
+#include "core/theme/theme_mode_holder.h"
 #include "features/settings/data/models/user_preferences_model.h"
 #include "lodex/box/box.h"
 
@@ -11,7 +10,7 @@ namespace orvane {
 
 // The chosen colour theme. It lives in the older preferences record
 // ("user_preferences" in the box "preferences"), not in the settings record.
-class ThemeCubit final : public Cubit<AppThemeMode> {
+class ThemeCubit final : public ThemeModeHolder {
     Q_OBJECT
     Q_PROPERTY(int themeIndex READ themeIndex NOTIFY stateChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY stateChanged)
@@ -23,9 +22,7 @@ public:
     // gives system.
     explicit ThemeCubit(lodex::Box<UserPreferencesModel> preferences, QObject* parent = nullptr);
 
-    // Shows the mode at once, then stores it. A failed write fails the task;
-    // the mode stays shown.
-    QCoro::Task<> setTheme(AppThemeMode mode);
+    QCoro::Task<> setTheme(AppThemeMode mode) override;
 
     PlatformThemeMode getThemeMode() const { return AppThemeModeExtension::platformMode(state()); }
 

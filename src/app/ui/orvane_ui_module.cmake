@@ -226,6 +226,8 @@ qt_add_qml_module(orvane_ui
   VERSION 1.0
   NO_PLUGIN
   DEPENDENCIES QtQuick
+  # The features' types, seen by every file that imports this module.
+  IMPORTS Orvane.Views
   RESOURCE_PREFIX /
   OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Orvane
   SOURCES

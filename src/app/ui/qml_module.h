@@ -4,9 +4,10 @@ class QQmlEngine;
 
 namespace orvane {
 
-// Registers the "Orvane" QML module's C++ types (the module is linked
-// statically, so nothing else pulls its registration in) and prepares an
-// engine to import it, with the bundled fonts installed.
+// Registers the C++ types of the QML modules "Orvane" and "Orvane.Views",
+// which it imports (both are linked statically, so nothing else pulls their
+// registration in), and prepares an engine to import them, with the bundled
+// fonts installed.
 void registerQmlModule();
 void prepareEngine(QQmlEngine& engine);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/app_colors.h"
+#include "core/theme/app_colors.h"
 #include "core/animations/ui_timer.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/router/app_router.h"
+#include "core/navigation/route_args.h"
 #include "features/activities/domain/entities/activity.h"
 #include "features/activities/presentation/editing/recurrence_enums.h"
 

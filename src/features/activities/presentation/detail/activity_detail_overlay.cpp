@@ -1,7 +1,7 @@
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 
-#include "app/shell/app_context.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "core/widgets/page_stack.h"
 
 #include <QPointer>
@@ -31,7 +31,7 @@ QVariantMap activityDetailExtra(const ActivityDetailArgs& args)
     return extra;
 }
 
-QCoro::Task<> showActivityDetailOverlay(AppContext& context, ActivityDetailArgs args)
+QCoro::Task<> showActivityDetailOverlay(PageContext& context, ActivityDetailArgs args)
 {
     QPointer<OverlayHost> host = context.overlayHost();
     QPointer<PageStack> pages = context.pageStack();
@@ -58,7 +58,7 @@ QCoro::Task<> showActivityDetailOverlay(AppContext& context, ActivityDetailArgs 
 
 namespace {
 
-QCoro::Task<> showAndReport(QPointer<AppContext> context, ActivityDetailArgs args, QPointer<ActivityDetailOverlay> owner)
+QCoro::Task<> showAndReport(QPointer<PageContext> context, ActivityDetailArgs args, QPointer<ActivityDetailOverlay> owner)
 {
     if (!context) {
         co_return;
@@ -86,7 +86,7 @@ void ActivityDetailOverlay::show(const QVariant& activity, const QVariant& initi
     if (initialDueDate.isValid() && initialDueDate.canConvert<QDateTime>()) {
         extra.insert(QStringLiteral("initialDueDate"), initialDueDate.toDateTime());
     }
-    showAndReport(AppContext::installedOn(qmlEngine(this)), AppRouter::activityDetailArgs(extra), this);
+    showAndReport(PageContext::installedOn(qmlEngine(this)), routes::activityDetailArgs(extra), this);
 }
 
 } // namespace orvane

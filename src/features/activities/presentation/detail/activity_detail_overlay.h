@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/router/app_router.h"
+#include "core/navigation/route_args.h"
 
 #include <QObject>
 #include <QVariant>
@@ -10,13 +10,13 @@
 
 namespace orvane {
 
-class AppContext;
+class PageContext;
 
 // Opens the activity detail page for an activity, or for a new one of
 // `initialType` (task when none) starting on `initialDueDate`. At 600 px
 // and wider it floats in a dialog that saves the form when dismissed;
 // narrower it is pushed as a page. Completes when the page has closed.
-QCoro::Task<> showActivityDetailOverlay(AppContext& context, ActivityDetailArgs args = {});
+QCoro::Task<> showActivityDetailOverlay(PageContext& context, ActivityDetailArgs args = {});
 
 // The extra map of the detail page, as the route "/activities/:id" takes it;
 // absent arguments have no key.

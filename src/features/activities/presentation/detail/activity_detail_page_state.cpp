@@ -1,22 +1,23 @@
 #include "features/activities/presentation/detail/activity_detail_page_state.h"
 
-#include "app/router/router.h"
-#include "app/shell/app_context.h"
+#include "core/navigation/navigator.h"
 #include "core/utils/clock.h"
 #include "core/utils/responsive_utils.h"
 #include "core/widgets/app_icons.h"
 #include "core/widgets/icon_menu_sheet.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "core/widgets/page_stack.h"
 #include "features/activities/domain/entities/activity_occurrence.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_save_hooks.h"
-#include "features/activities/presentation/editing/activities_command.h"
 #include "features/activities/presentation/detail/activity_field_looks.h"
 #include "features/activities/presentation/detail/activity_picker_sheets.h"
 #include "features/activities/presentation/detail/link_picker_state.h"
+#include "features/activities/presentation/editing/activities_command.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_editor_actions.h"
 #include "features/tags/presentation/bloc/tags_bloc.h"
 
 #include <QJSValue>
@@ -71,7 +72,7 @@ ActivityDetailPageState::ActivityDetailPageState(QObject* parent)
 {
 }
 
-ActivityDetailPageState::ActivityDetailPageState(AppContext* context, const Clock& clock, ActivityDetailArgs args,
+ActivityDetailPageState::ActivityDetailPageState(PageContext* context, const Clock& clock, ActivityDetailArgs args,
     bool autoSaveOnPop, QObject* parent)
     : QObject(parent)
     , m_context(context)
@@ -97,12 +98,12 @@ ActivityDetailPageState::~ActivityDetailPageState()
 void ActivityDetailPageState::componentComplete()
 {
     if (!m_context) {
-        m_context = AppContext::installedOn(qmlEngine(this));
+        m_context = PageContext::installedOn(qmlEngine(this));
     }
     if (!m_clock && m_context) {
         m_clock = &m_context->clock();
     }
-    m_args = AppRouter::activityDetailArgs(m_extra);
+    m_args = routes::activityDetailArgs(m_extra);
     initializeFields();
     followHolders();
     emit argumentsChanged();

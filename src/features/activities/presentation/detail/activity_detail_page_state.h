@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/router/app_router.h"
-#include "app/shell/app_context.h"
+#include "core/navigation/route_args.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "features/activities/presentation/detail/activity_detail_form.h"
 #include "features/activities/presentation/detail/picker_result.h"
 #include "features/activities/presentation/detail/recurrence_editor_view.h"
@@ -104,7 +104,7 @@ public:
     explicit ActivityDetailPageState(QObject* parent = nullptr);
     // Without a QML engine: a test or another C++ owner gives the context
     // and the arguments directly.
-    ActivityDetailPageState(AppContext* context, const Clock& clock, ActivityDetailArgs args,
+    ActivityDetailPageState(PageContext* context, const Clock& clock, ActivityDetailArgs args,
         bool autoSaveOnPop = false, QObject* parent = nullptr);
     ~ActivityDetailPageState() override;
 
@@ -283,7 +283,7 @@ public:
     void setDeleteHook(ActionHook remove) { m_delete = std::move(remove); }
     void setDismissHook(ActionHook dismiss) { m_dismiss = std::move(dismiss); }
 
-    AppContext* context() const { return m_context; }
+    PageContext* context() const { return m_context; }
     const Clock& clock() const;
 
 signals:
@@ -329,7 +329,7 @@ private:
     std::function<void(Value)> liveApplier(void (ActivityDetailPageState::*apply)(std::optional<PickerResult<Value>>));
 
     RecurrenceEditorView* m_recurrence = new RecurrenceEditorView(*this);
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     const Clock* m_clock = nullptr;
     QPointer<OverlayHost> m_overlayHost;
     QVariant m_extra;

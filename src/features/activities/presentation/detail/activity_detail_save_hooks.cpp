@@ -1,9 +1,9 @@
 #include "features/activities/presentation/detail/activity_detail_save_hooks.h"
 
-#include "app/shell/app_context.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_page_state.h"
 #include "features/activities/presentation/editing/recurrence_editor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/navigation/navigation_enums.h"
+#include "core/navigation/navigation_enums.h"
 #include "core/utils/date_formatter.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "features/activities/presentation/timeline/timeline_controller.h"
 
-#include "app/shell/app_context.h"
 #include "core/utils/clock.h"
 #include "core/utils/date_formatter.h"
+#include "core/widgets/page_context.h"
 #include "core/widgets/universal_activity_card.h"
 #include "features/activities/domain/entities/activity_extensions.h"
 #include "features/activities/domain/entities/day_math.h"
@@ -71,7 +71,7 @@ TimelineController::~TimelineController() = default;
 void TimelineController::componentComplete()
 {
     if (m_clock == nullptr) {
-        const auto* context = AppContext::installedOn(qmlEngine(this));
+        const auto* context = PageContext::installedOn(qmlEngine(this));
         m_clock = context != nullptr ? &context->clock() : &SystemClock::instance();
     }
     m_now = m_clock->now();

@@ -1,9 +1,9 @@
 #include "features/activities/presentation/timeline/timeline_day_views_state.h"
 
-#include "app/shell/app_context.h"
 #include "core/utils/clock.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
@@ -77,7 +77,7 @@ TimelineDayViewsState::~TimelineDayViewsState() = default;
 void TimelineDayViewsState::componentComplete()
 {
     if (!m_context) {
-        m_context = AppContext::installedOn(qmlEngine(this));
+        m_context = PageContext::installedOn(qmlEngine(this));
     }
     rebuild();
 }
@@ -372,7 +372,7 @@ QCoro::Task<> TimelineDayViewsState::openDetail(ActivityDetailArgs args)
         if (!m_context) {
             co_return;
         }
-        QPointer<AppContext> context = m_context;
+        QPointer<PageContext> context = m_context;
         opener = [context](ActivityDetailArgs detail) -> QCoro::Task<> {
             if (context) {
                 auto shown = showActivityDetailOverlay(*context, std::move(detail));

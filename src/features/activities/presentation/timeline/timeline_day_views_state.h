@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/router/app_router.h"
-#include "app/shell/app_context.h"
+#include "core/navigation/route_args.h"
+#include "core/widgets/page_context.h"
 #include "features/activities/presentation/editing/activities_command.h"
 #include "features/activities/presentation/timeline/timeline_card_layout.h"
 #include "features/activities/presentation/timeline/timeline_list_rows_model.h"
@@ -78,7 +78,7 @@ public:
     // Tests: events to these instead of the controller's holder.
     void setSources(Sources sources);
     void setClock(const Clock* clock) { m_clock = clock; }
-    void setContext(AppContext* context) { m_context = context; }
+    void setContext(PageContext* context) { m_context = context; }
 
     // The list and the cards are worked out when first read after a
     // change: the timeline shows one of them at most, often neither (its
@@ -136,7 +136,7 @@ private:
     QCoro::Task<> openDetail(ActivityDetailArgs args);
 
     QPointer<TimelineController> m_controller;
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     QPointer<QQuickItem> m_viewItem;
     const Clock* m_clock = nullptr;
     std::optional<Sources> m_sources;

@@ -1,8 +1,8 @@
 #include "features/activities/presentation/timeline_editing/timeline_edit_session.h"
 
-#include "app/shell/app_context.h"
 #include "core/utils/id_generator.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 #include "features/activities/presentation/timeline_editing/timeline_time_question.h"
@@ -15,7 +15,7 @@ namespace orvane {
 
 namespace {
 
-QCoro::Task<> openOn(QPointer<AppContext> context, ActivityDetailArgs args)
+QCoro::Task<> openOn(QPointer<PageContext> context, ActivityDetailArgs args)
 {
     if (!context) {
         co_return;
@@ -33,7 +33,7 @@ TimelineEditSession::TimelineEditSession()
 
 void TimelineEditSession::install(QQmlEngine* engine)
 {
-    const QPointer<AppContext> context = AppContext::installedOn(engine);
+    const QPointer<PageContext> context = PageContext::installedOn(engine);
     m_context = context;
     if (m_clock == nullptr && context) {
         m_clock = &context->clock();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/router/app_router.h"
+#include "core/navigation/route_args.h"
 #include "core/utils/clock.h"
 #include "features/activities/presentation/editing/activities_command.h"
 #include "features/activities/presentation/editing/id_source.h"
@@ -18,7 +18,7 @@ class QQmlEngine;
 
 namespace orvane {
 
-class AppContext;
+class PageContext;
 class OverlayHost;
 
 // What the editors of both timelines share: where the events go, the clock
@@ -70,7 +70,7 @@ private:
 
     QPointer<QObject> m_activitiesBloc;
     QPointer<OverlayHost> m_overlayHost;
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     const Clock* m_clock = nullptr;
     IdSource m_ids;
     std::optional<ActivitiesHolderPort> m_holder;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/router/app_router.h"
+#include "core/navigation/route_args.h"
 #include "core/utils/clock.h"
 #include "features/activities/presentation/editing/activities_command.h"
 #include "features/activities/presentation/editing/id_source.h"

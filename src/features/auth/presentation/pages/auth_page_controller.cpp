@@ -1,14 +1,14 @@
 #include "features/auth/presentation/pages/auth_page_controller.h"
 
-#include "app/di/service_locator.h"
-#include "app/router/router.h"
+#include "core/navigation/navigator.h"
+#include "core/services/page_services.h"
 #include "core/utils/snackbar_utils.h"
 
 #include <QTimer>
 
 namespace orvane {
 
-AuthPageController::AuthPageController(AppContext* context, QString successMessage, QObject* parent)
+AuthPageController::AuthPageController(PageContext* context, QString successMessage, QObject* parent)
     : QObject(parent), m_context(context), m_successMessage(std::move(successMessage))
 {
 }
@@ -34,7 +34,7 @@ AuthPageController::~AuthPageController()
     });
 }
 
-void AuthPageController::setContext(AppContext* context)
+void AuthPageController::setContext(PageContext* context)
 {
     if (context == m_context) {
         return;
@@ -50,10 +50,13 @@ bool AuthPageController::isLoading() const
 
 AuthBloc* AuthPageController::bloc()
 {
-    if (m_bloc || !m_context || !m_context->registry()) {
+    if (m_bloc || !m_context || !m_context->services()) {
         return m_bloc.get();
     }
-    m_bloc = m_context->registry()->get<AuthBloc>();
+    m_bloc = m_context->services()->makeAuthBloc();
+    if (!m_bloc) {
+        return nullptr;
+    }
     connect(m_bloc.get(), &StateHolder::stateChanged, this, &AuthPageController::loadingChanged);
     m_listening = m_bloc->stream().listen([this](const AuthState& state) { react(state); });
     return m_bloc.get();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/app_context.h"
+#include "core/widgets/page_context.h"
 #include "features/auth/presentation/bloc/auth_bloc.h"
 #include "lodex/util/stream.h"
 
@@ -15,25 +15,25 @@
 namespace orvane {
 
 // What the sign-in and registration pages share: the page's own AuthBloc,
-// fetched from the registry (a factory there) the first time the form needs
-// it and closed with the page, and the reaction to its states: success shows
+// made by the context's services the first time the form needs it and
+// closed with the page, and the reaction to its states: success shows
 // the page's success message and replaces the location with "/", a failure
 // shows the holder's text. The page reaches the program through its context.
 class AuthPageController : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(orvane::AppContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(orvane::PageContext* context READ context WRITE setContext NOTIFY contextChanged)
     // A request runs: the form's fields and buttons are disabled.
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
 
 public:
     ~AuthPageController() override;
 
-    AppContext* context() const { return m_context; }
-    void setContext(AppContext* context);
+    PageContext* context() const { return m_context; }
+    void setContext(PageContext* context);
     bool isLoading() const;
 
-    // The page's holder; none while the context has no registry.
+    // The page's holder; none while the context has no services.
     AuthBloc* bloc();
     // The e-mail a link from the other form carried, or an empty text.
     static QString carriedEmail(const QVariant& extra);
@@ -43,7 +43,7 @@ signals:
     void loadingChanged();
 
 protected:
-    AuthPageController(AppContext* context, QString successMessage, QObject* parent);
+    AuthPageController(PageContext* context, QString successMessage, QObject* parent);
 
     template <typename E>
     void send(E event)
@@ -63,7 +63,7 @@ protected:
 private:
     void react(const AuthState& state);
 
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     QString m_successMessage;
     std::shared_ptr<AuthBloc> m_bloc;
     lodex::Subscription m_listening;

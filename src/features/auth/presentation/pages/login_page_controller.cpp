@@ -4,7 +4,7 @@ namespace orvane {
 
 LoginPageController::LoginPageController(QObject* parent) : LoginPageController(nullptr, parent) { }
 
-LoginPageController::LoginPageController(AppContext* context, QObject* parent)
+LoginPageController::LoginPageController(PageContext* context, QObject* parent)
     : AuthPageController(context, kSuccessMessage, parent)
 {
 }

@@ -23,7 +23,7 @@ public:
     static inline const QString kSuccessMessage = QStringLiteral("Вход выполнен успешно");
 
     explicit LoginPageController(QObject* parent = nullptr);
-    explicit LoginPageController(AppContext* context, QObject* parent = nullptr);
+    explicit LoginPageController(PageContext* context, QObject* parent = nullptr);
 
     QString email() const { return m_fields.email; }
     void setEmail(const QString& email);

@@ -50,7 +50,7 @@ QCoro::Task<> askThenLeave(QPointer<RegisterPageController> form, QPointer<Overl
 
 RegisterPageController::RegisterPageController(QObject* parent) : RegisterPageController(nullptr, parent) { }
 
-RegisterPageController::RegisterPageController(AppContext* context, QObject* parent)
+RegisterPageController::RegisterPageController(PageContext* context, QObject* parent)
     : AuthPageController(context, kSuccessMessage, parent)
     , m_backGuard(new RegisterBackGuard(*this))
 {

@@ -44,7 +44,7 @@ public:
     static constexpr int kLeaveButton = 1;
 
     explicit RegisterPageController(QObject* parent = nullptr);
-    explicit RegisterPageController(AppContext* context, QObject* parent = nullptr);
+    explicit RegisterPageController(PageContext* context, QObject* parent = nullptr);
     ~RegisterPageController() override;
 
     QString name() const { return m_fields.name; }

@@ -1,9 +1,9 @@
 #include "knowledge_base_page_state.h"
 
-#include "app/router/router.h"
-#include "app/shell/app_context.h"
+#include "core/navigation/navigator.h"
 #include "core/utils/text_prefix.h"
 #include "core/widgets/app_icons.h"
+#include "core/widgets/page_context.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
 #include "features/search/domain/knowledge_content_utils.h"
 #include "features/tags/presentation/bloc/tags_bloc.h"
@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QQmlEngine>
+#include <QRectF>
 #include <QSet>
 
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace {
 
 const QString kDocumentGlyph = QStringLiteral("description");
 
-KnowledgeBasePageState::Sources sourcesOf(AppContext* context)
+KnowledgeBasePageState::Sources sourcesOf(PageContext* context)
 {
     KnowledgeBasePageState::Sources sources;
     if (!context) {
@@ -42,7 +43,7 @@ KnowledgeBasePageState::Sources sourcesOf(AppContext* context)
         }
     };
     sources.editor = KnowledgeEditorActions::through(knowledge);
-    QPointer<Router> router = context->router();
+    QPointer<Navigator> router = context->router();
     sources.push = [router](const QString& location, const QVariant& extra) {
         if (router) {
             router->pushLocation(location, extra);
@@ -281,7 +282,7 @@ KnowledgeBasePageState::~KnowledgeBasePageState()
 
 void KnowledgeBasePageState::componentComplete()
 {
-    m_context = AppContext::installedOn(qmlEngine(this));
+    m_context = PageContext::installedOn(qmlEngine(this));
     m_sources = sourcesOf(m_context);
     follow();
 }

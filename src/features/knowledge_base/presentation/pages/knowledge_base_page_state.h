@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/router/app_router.h"
+#include "core/navigation/route_args.h"
 #include "features/knowledge_base/domain/entities/knowledge_item.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_editor_actions.h"
 #include "features/tags/domain/entities/tag.h"
 
 #include <QAbstractListModel>
@@ -17,7 +18,7 @@
 
 namespace orvane {
 
-class AppContext;
+class PageContext;
 
 // The grid's reorder: the dragged item takes the target's place (after it
 // when moving forwards, before it when moving backwards). None when either
@@ -168,7 +169,7 @@ private:
     void follow();
     void rebuildCards();
 
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     Sources m_sources;
     QList<KnowledgeItem> m_items;
     QList<Tag> m_tags;

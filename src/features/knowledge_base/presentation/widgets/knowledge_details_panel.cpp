@@ -3,9 +3,9 @@
 #include "core/widgets/icon_menu_sheet.h"
 #include "core/widgets/overlay_host.h"
 #include "features/activities/presentation/detail/link_picker_state.h"
+#include "features/knowledge_base/presentation/widgets/knowledge_editor_callbacks.h"
 #include "features/tags/presentation/bloc/tags_bloc.h"
 #include "features/tags/presentation/widgets/tag_chip.h"
-#include "app/shell/page_navigator.h"
 #include "knowledge_block_editor_controller.h"
 #include "knowledge_editor_page_controller.h"
 

@@ -1,12 +1,12 @@
 #include "knowledge_editor_page_controller.h"
 
-#include "app/shell/page_navigator.h"
 #include "core/utils/id_generator.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/utils/text_prefix.h"
 #include "core/utils/validators.h"
 #include "core/widgets/overlay_host.h"
 #include "core/widgets/page_stack.h"
+#include "features/knowledge_base/presentation/widgets/knowledge_editor_callbacks.h"
 #include "features/tags/presentation/bloc/tags_bloc.h"
 #include "knowledge_block_editor_controller.h"
 #include "knowledge_details_panel.h"

@@ -43,7 +43,7 @@ class KnowledgeEditorPageController : public orvane::BackGuard {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("core/widgets/overlay_host.h")
-    Q_MOC_INCLUDE("app/shell/page_navigator.h")
+    Q_MOC_INCLUDE("features/knowledge_base/presentation/widgets/knowledge_editor_callbacks.h")
     Q_MOC_INCLUDE("knowledge_block_editor_controller.h")
     Q_PROPERTY(orvane::KnowledgeEditorCallbacks* callbacks READ callbacks WRITE setCallbacks NOTIFY loaded)
     // The page's own entry: leaving closes it, back requests are asked here.

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/mixins/notification_settings_mixin.h"
 
-#include "app/di/service_locator.h"
 #include "core/services/notification_service.h"
+#include "core/services/page_services.h"
 #include "core/utils/logger.h"
 #include "core/widgets/overlay_host.h"
 #include "features/activities/domain/repositories/activities_repository.h"
@@ -12,14 +12,25 @@ namespace orvane {
 
 namespace {
 
+// The service, or the error a tool shows for a program that has none.
 template <typename Service>
-std::shared_ptr<Service> lookUp(const QPointer<SettingsToolContext>& context)
+std::shared_ptr<Service> lookUp(const QPointer<SettingsToolContext>& context,
+                                std::shared_ptr<Service> (PageServices::*service)(), const char* missing)
 {
-    ServiceLocator* registry = context ? context->registry() : nullptr;
-    if (registry == nullptr) {
-        throw std::runtime_error("no service registry");
+    PageServices* services = context ? context->services() : nullptr;
+    if (services == nullptr) {
+        throw std::runtime_error("no services");
     }
-    return registry->get<Service>();
+    std::shared_ptr<Service> found = (services->*service)();
+    if (!found) {
+        throw std::runtime_error(missing);
+    }
+    return found;
+}
+
+std::shared_ptr<NotificationService> notifications(const QPointer<SettingsToolContext>& context)
+{
+    return lookUp(context, &PageServices::notificationService, "no notification service");
 }
 
 const Logger& toolLog()
@@ -60,7 +71,7 @@ void report(const QPointer<SettingsToolContext>& context, const NotificationOutc
 QCoro::Task<> NotificationSettingsMixin::requestNotificationPermissions(QPointer<SettingsToolContext> context)
 {
     try {
-        auto service = lookUp<NotificationService>(context);
+        auto service = notifications(context);
         auto checking = service->checkPermissions();
         const bool granted = co_await checking;
         if (!SettingsToolContext::mounted(context)) {
@@ -101,8 +112,8 @@ QCoro::Task<> NotificationSettingsMixin::requestNotificationPermissions(QPointer
 QCoro::Task<> NotificationSettingsMixin::rescheduleAllNotifications(QPointer<SettingsToolContext> context)
 {
     try {
-        auto service = lookUp<NotificationService>(context);
-        auto activities = lookUp<ActivitiesRepository>(context);
+        auto service = notifications(context);
+        auto activities = lookUp(context, &PageServices::activitiesRepository, "no activities repository");
         context->showMessage(SnackbarQueue::Plain, QStringLiteral("Перепланирование уведомлений..."), 2000);
         auto reading = activities->getActivities();
         const Result<QList<Activity>> list = co_await reading;
@@ -131,7 +142,7 @@ QCoro::Task<> runTest(QPointer<SettingsToolContext> context,
                       int durationMs)
 {
     try {
-        auto service = lookUp<NotificationService>(context);
+        auto service = notifications(context);
         auto running = ((*service).*operation)();
         const NotificationOutcome outcome = co_await running;
         report(context, outcome, success, durationMs);
@@ -157,7 +168,7 @@ QCoro::Task<> NotificationSettingsMixin::testScheduledNotification(QPointer<Sett
 QCoro::Task<> NotificationSettingsMixin::showPendingNotifications(QPointer<SettingsToolContext> context)
 {
     try {
-        auto service = lookUp<NotificationService>(context);
+        auto service = notifications(context);
         auto listing = service->getPendingNotifications();
         const PendingNotifications pending = co_await listing;
         if (!SettingsToolContext::mounted(context)) {

@@ -10,7 +10,7 @@ namespace orvane {
 class OverlayEntry;
 
 // The developer section's five reminder tools. Each takes its services from
-// the registry, reports through the section's messages, and says so when
+// the page's context, reports through the section's messages, and says so when
 // the platform did not carry the request out. Nothing is shown once the
 // section is gone.
 class NotificationSettingsMixin {

@@ -1,20 +1,20 @@
 #include "features/settings/presentation/mixins/settings_tool_context.h"
 
-#include "app/di/service_locator.h"
-#include "app/shell/app_context.h"
 #include "core/services/backup_service.h"
+#include "core/services/page_services.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 
 namespace orvane {
 
-SettingsToolContext::SettingsToolContext(AppContext* context, QObject* parent) : QObject(parent), m_context(context)
+SettingsToolContext::SettingsToolContext(PageContext* context, QObject* parent) : QObject(parent), m_context(context)
 {
     backupActivity();
 }
 
-ServiceLocator* SettingsToolContext::registry() const
+PageServices* SettingsToolContext::services() const
 {
-    return m_context ? m_context->registry() : nullptr;
+    return m_context ? m_context->services() : nullptr;
 }
 
 OverlayHost* SettingsToolContext::overlayHost() const
@@ -22,7 +22,7 @@ OverlayHost* SettingsToolContext::overlayHost() const
     return m_context ? m_context->overlayHost() : nullptr;
 }
 
-void SettingsToolContext::setAppContext(AppContext* context)
+void SettingsToolContext::setPageContext(PageContext* context)
 {
     // A page opened while a run goes on is given its context after its rows
     // first asked.
@@ -35,15 +35,20 @@ void SettingsToolContext::setAppContext(AppContext* context)
 
 BackupActivity* SettingsToolContext::backupActivity() const
 {
-    ServiceLocator* services = registry();
-    if (m_backupActivity || services == nullptr || !services->isRegistered<BackupService>()) {
+    PageServices* given = services();
+    if (m_backupActivity || given == nullptr) {
         return m_backupActivity;
     }
+    std::shared_ptr<BackupService> backup;
     try {
-        m_backupActivity = &services->ref<BackupService>().activity();
-    } catch (const ServiceLocatorError&) {
+        backup = given->backupService();
+    } catch (const std::exception&) {
         return nullptr;
     }
+    if (!backup) {
+        return nullptr;
+    }
+    m_backupActivity = &backup->activity();
     auto* self = const_cast<SettingsToolContext*>(this);
     connect(m_backupActivity, &BackupActivity::runningChanged, self, &SettingsToolContext::backupRunningChanged);
     return m_backupActivity;

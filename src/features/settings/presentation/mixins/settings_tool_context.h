@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/app_context.h"
+#include "core/widgets/page_context.h"
 #include "core/widgets/snackbar_queue.h"
 
 #include <QObject>
@@ -8,13 +8,12 @@
 
 namespace orvane {
 
-class AppContext;
+class PageContext;
 class BackupActivity;
 class OverlayHost;
-class ServiceLocator;
+class PageServices;
 
-// What the developer section's tools act through: the registry they take
-// their services from, the window's overlay host for their dialogs and
+// What the developer section's tools act through: the services they call, the window's overlay host for their dialogs and
 // messages, and whether the section is still shown. A tool checks that after
 // every wait and stops silently once the section is gone or its page closed.
 class SettingsToolContext : public QObject {
@@ -24,15 +23,16 @@ class SettingsToolContext : public QObject {
     Q_PROPERTY(bool backupRunning READ backupRunning NOTIFY backupRunningChanged)
 
 public:
-    explicit SettingsToolContext(AppContext* context = nullptr, QObject* parent = nullptr);
+    explicit SettingsToolContext(PageContext* context = nullptr, QObject* parent = nullptr);
 
-    AppContext* appContext() const { return m_context; }
-    void setAppContext(AppContext* context);
+    PageContext* pageContext() const { return m_context; }
+    void setPageContext(PageContext* context);
     // Once the page holding the section has closed; never undone.
     void markPageClosed() { m_pageClosed = true; }
     bool isPageClosed() const { return m_pageClosed; }
 
-    ServiceLocator* registry() const;
+    // Null while the section has no context or its context no services.
+    PageServices* services() const;
     OverlayHost* overlayHost() const;
 
     bool backupRunning() const;
@@ -51,10 +51,10 @@ signals:
 
 private:
     // The backup service's activity, watched from the first look-up that
-    // finds the service (the registry may get it after this context is made).
+    // finds the service (the program may get it after this context is made).
     BackupActivity* backupActivity() const;
 
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     bool m_pageClosed = false;
     mutable QPointer<BackupActivity> m_backupActivity;
 };

@@ -1,8 +1,8 @@
 #include "features/settings/presentation/pages/conflict_dialog_presenter.h"
 
-#include "app/shell/app_context.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "features/tags/presentation/bloc/tags_bloc.h"
 
 namespace orvane {
@@ -17,9 +17,9 @@ ConflictDialogPresenter& ConflictDialogPresenter::of(OverlayHost& host)
     return *new ConflictDialogPresenter(host);
 }
 
-ConflictWalker::TagName ConflictDialogPresenter::tagNamesOf(AppContext* context)
+ConflictWalker::TagName ConflictDialogPresenter::tagNamesOf(PageContext* context)
 {
-    return [ctx = QPointer<AppContext>(context)](const QString& id) -> std::optional<QString> {
+    return [ctx = QPointer<PageContext>(context)](const QString& id) -> std::optional<QString> {
         TagsBloc* tags = ctx ? ctx->tagsBloc() : nullptr;
         if (!tags) {
             return std::nullopt;

@@ -7,7 +7,7 @@
 
 namespace orvane {
 
-class AppContext;
+class PageContext;
 class OverlayEntry;
 class OverlayHost;
 
@@ -27,7 +27,7 @@ public:
                  ConflictWalker::TagName tagName = {});
     bool isOpen() const { return !m_walker.isNull(); }
     // Tag names as the context's tags holder knows them.
-    static ConflictWalker::TagName tagNamesOf(AppContext* context);
+    static ConflictWalker::TagName tagNamesOf(PageContext* context);
     ConflictWalker* walker() const { return m_walker; }
 
 signals:

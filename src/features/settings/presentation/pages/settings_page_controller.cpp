@@ -1,10 +1,10 @@
 #include "features/settings/presentation/pages/settings_page_controller.h"
 
-#include "app/di/service_locator.h"
-#include "app/router/router.h"
-#include "app/theme/theme_cubit.h"
+#include "core/navigation/navigator.h"
 #include "core/network/http_client.h" // auth_service.h needs it complete
 #include "core/services/auth_service.h"
+#include "core/services/page_services.h"
+#include "core/theme/theme_mode_holder.h"
 #include "core/widgets/overlay_host.h"
 #include "features/settings/domain/entities/in_progress_animation_style.h"
 #include "features/settings/presentation/widgets/settings_sheets.h"
@@ -37,14 +37,14 @@ double scaleAt(int step)
 
 SettingsPageController::SettingsPageController(QObject* parent) : SettingsPageController(nullptr, parent) { }
 
-SettingsPageController::SettingsPageController(AppContext* context, QObject* parent) : QObject(parent)
+SettingsPageController::SettingsPageController(PageContext* context, QObject* parent) : QObject(parent)
 {
     setContext(context);
 }
 
 SettingsPageController::~SettingsPageController() = default;
 
-void SettingsPageController::setContext(AppContext* context)
+void SettingsPageController::setContext(PageContext* context)
 {
     if (context == m_context) {
         return;
@@ -78,7 +78,7 @@ void SettingsPageController::follow()
     if (bloc != nullptr) {
         m_settingsConnection = connect(bloc, &StateHolder::stateChanged, this, &SettingsPageController::settingsChanged);
     }
-    if (ThemeCubit* theme = m_context ? m_context->themeCubit() : nullptr) {
+    if (ThemeModeHolder* theme = m_context ? m_context->themeHolder() : nullptr) {
         m_themeConnection = connect(theme, &StateHolder::stateChanged, this, &SettingsPageController::themeChanged);
     }
 }
@@ -128,7 +128,7 @@ QStringList SettingsPageController::leftStyleLabels() const
 
 int SettingsPageController::themeIndex() const
 {
-    ThemeCubit* theme = m_context ? m_context->themeCubit() : nullptr;
+    ThemeModeHolder* theme = m_context ? m_context->themeHolder() : nullptr;
     return AppThemeModeExtension::index(theme ? theme->state() : AppThemeMode::system);
 }
 
@@ -218,12 +218,12 @@ void SettingsPageController::chooseLeftStyle(int index)
 
 void SettingsPageController::chooseTheme(int index)
 {
-    ThemeCubit* theme = m_context ? m_context->themeCubit() : nullptr;
+    ThemeModeHolder* theme = m_context ? m_context->themeHolder() : nullptr;
     if (theme == nullptr) {
         return;
     }
     // Not awaited: the mode shows at once and is stored after.
-    [](QPointer<ThemeCubit> cubit, AppThemeMode mode) -> QCoro::Task<> {
+    [](QPointer<ThemeModeHolder> cubit, AppThemeMode mode) -> QCoro::Task<> {
         try {
             auto setting = cubit->setTheme(mode);
             co_await setting;
@@ -265,7 +265,7 @@ void SettingsPageController::reloadAuthState()
 
 QCoro::Task<> SettingsPageController::pushFromAccount(QString location)
 {
-    Router* router = m_context ? m_context->router() : nullptr;
+    Navigator* router = m_context ? m_context->router() : nullptr;
     if (router == nullptr) {
         co_return;
     }
@@ -280,15 +280,18 @@ QCoro::Task<> SettingsPageController::pushFromAccount(QString location)
 
 QCoro::Task<> SettingsPageController::loadAuthState()
 {
-    ServiceLocator* registry = m_context ? m_context->registry() : nullptr;
-    if (registry == nullptr || !registry->isRegistered<AuthService>()) {
+    PageServices* services = m_context ? m_context->services() : nullptr;
+    if (services == nullptr) {
         co_return;
     }
     std::shared_ptr<AuthService> auth;
     try {
-        auth = registry->get<AuthService>();
+        auth = services->authService();
     } catch (const std::exception& e) {
         qWarning("The account state cannot be read: %s", e.what());
+        co_return;
+    }
+    if (!auth) {
         co_return;
     }
     QPointer<SettingsPageController> self(this);

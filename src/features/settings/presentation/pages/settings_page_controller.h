@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/app_context.h"
+#include "core/widgets/page_context.h"
 #include "features/settings/presentation/helpers/settings_helper.h"
 #include "features/settings/presentation/mixins/auth_state_mixin.h"
 
@@ -20,7 +20,7 @@ class OverlayEntry;
 class SettingsPageController : public QObject, public AuthStateMixin {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::AppContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(orvane::PageContext* context READ context WRITE setContext NOTIFY contextChanged)
     // Once the page's holder (its route entry or the dialog) has closed:
     // nothing of an unfinished wait reaches it after that.
     Q_PROPERTY(bool pageClosed READ isPageClosed WRITE setPageClosed NOTIFY pageClosedChanged)
@@ -57,11 +57,11 @@ public:
     static constexpr int kScaleDivisions = 10;
 
     explicit SettingsPageController(QObject* parent = nullptr);
-    explicit SettingsPageController(AppContext* context, QObject* parent = nullptr);
+    explicit SettingsPageController(PageContext* context, QObject* parent = nullptr);
     ~SettingsPageController() override;
 
-    AppContext* context() const { return m_context; }
-    void setContext(AppContext* context);
+    PageContext* context() const { return m_context; }
+    void setContext(PageContext* context);
     bool isPageClosed() const { return m_pageClosed; }
     void setPageClosed(bool closed);
 
@@ -144,7 +144,7 @@ protected:
 private:
     void follow();
 
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     SettingsHelper m_helper;
     QMetaObject::Connection m_settingsConnection;
     QMetaObject::Connection m_themeConnection;

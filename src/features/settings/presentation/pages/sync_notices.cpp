@@ -1,11 +1,11 @@
 #include "features/settings/presentation/pages/sync_notices.h"
 
-#include "app/router/router.h"
-#include "app/shell/app_context.h"
+#include "core/navigation/navigator.h"
 #include "core/network/http_client.h"
 #include "core/services/auth_service.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "features/settings/presentation/pages/conflict_dialog_presenter.h"
 
 namespace orvane {
@@ -24,7 +24,7 @@ QString SyncNotices::conflictsMessage(int count)
     return QStringLiteral("Конфликтов синхронизации: %1").arg(count);
 }
 
-SyncNotices::SyncNotices(std::shared_ptr<SyncService> sync, AppContext& context, std::shared_ptr<AuthService> auth,
+SyncNotices::SyncNotices(std::shared_ptr<SyncService> sync, PageContext& context, std::shared_ptr<AuthService> auth,
                          QObject* parent)
     : QObject(parent), m_sync(std::move(sync)), m_auth(std::move(auth)), m_context(&context)
 {
@@ -34,9 +34,9 @@ SyncNotices::SyncNotices(std::shared_ptr<SyncService> sync, AppContext& context,
             if (!host) {
                 return;
             }
-            QPointer<AppContext> context = m_context;
+            QPointer<PageContext> context = m_context;
             SnackbarUtils::showAction(*host, kSessionRefused, kSignIn, [context] {
-                if (Router* router = context ? context->router() : nullptr) {
+                if (Navigator* router = context ? context->router() : nullptr) {
                     router->pushLocation(QStringLiteral("/login"));
                 }
             });

@@ -10,7 +10,7 @@
 
 namespace orvane {
 
-class AppContext;
+class PageContext;
 class AuthService;
 
 // What the sync engine tells the user while the sync settings page is not
@@ -39,7 +39,7 @@ public:
     static QString conflictsMessage(int count);
 
     // Without the sign-in service, a refused session is not told.
-    SyncNotices(std::shared_ptr<SyncService> sync, AppContext& context, std::shared_ptr<AuthService> auth = nullptr,
+    SyncNotices(std::shared_ptr<SyncService> sync, PageContext& context, std::shared_ptr<AuthService> auth = nullptr,
                 QObject* parent = nullptr);
 
     // Opens the conflict dialog with the kept conflicts.
@@ -51,7 +51,7 @@ private:
 
     std::shared_ptr<SyncService> m_sync;
     std::shared_ptr<AuthService> m_auth;
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     QSet<SyncService::FailureKind> m_reported;
     QSet<QString> m_offered;
     bool m_asking = false;

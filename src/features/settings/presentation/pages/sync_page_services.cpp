@@ -1,22 +1,23 @@
 #include "features/settings/presentation/pages/sync_page_services.h"
 
-#include "app/di/service_locator.h"
 #include "core/network/http_client.h"
 #include "core/services/auth_service.h"
+#include "core/services/page_services.h"
 #include "core/services/socket_sync_link.h"
 #include "core/services/sync_service.h"
 #include "core/services/websocket_service.h"
 
 namespace orvane {
 
-std::shared_ptr<SyncPageServices> SyncPageServices::fromRegistry(ServiceLocator& registry)
+std::shared_ptr<SyncPageServices> SyncPageServices::from(PageServices& services)
 {
-    if (!registry.isRegistered<AuthService>() || !registry.isRegistered<SyncService>()
-        || !registry.isRegistered<WebSocketService>()) {
+    auto auth = services.authService();
+    auto sync = services.syncService();
+    auto socket = services.webSocketService();
+    if (!auth || !sync || !socket) {
         return nullptr;
     }
-    return std::make_shared<ProgramSyncPageServices>(registry.get<AuthService>(), registry.get<SyncService>(),
-                                                     registry.get<WebSocketService>());
+    return std::make_shared<ProgramSyncPageServices>(std::move(auth), std::move(sync), std::move(socket));
 }
 
 ProgramSyncPageServices::ProgramSyncPageServices(std::shared_ptr<AuthService> auth, std::shared_ptr<SyncService> sync,

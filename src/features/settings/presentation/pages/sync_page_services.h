@@ -16,7 +16,7 @@
 namespace orvane {
 
 class AuthService;
-class ServiceLocator;
+class PageServices;
 class SyncService;
 class WebSocketService;
 
@@ -57,8 +57,8 @@ public:
     virtual bool isConnected() const = 0;
     virtual void setCallbacks(SyncPageCallbacks callbacks) = 0;
 
-    // The services of the registry; none when one of them is missing.
-    static std::shared_ptr<SyncPageServices> fromRegistry(ServiceLocator& registry);
+    // The program's services; none when one of them is missing.
+    static std::shared_ptr<SyncPageServices> from(PageServices& services);
 
 signals:
     void syncingChanged();

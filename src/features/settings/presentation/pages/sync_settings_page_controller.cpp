@@ -16,9 +16,9 @@ constexpr qint64 kHourMs = 60 * kMinuteMs;
 constexpr qint64 kDayMs = 24 * kHourMs;
 
 // The page's messages go to the window of the context, looked up when shown.
-SyncSettingsPageController::Feedback feedbackOf(AppContext* context, std::shared_ptr<SyncPageServices> services)
+SyncSettingsPageController::Feedback feedbackOf(PageContext* context, std::shared_ptr<SyncPageServices> services)
 {
-    QPointer<AppContext> ctx(context);
+    QPointer<PageContext> ctx(context);
     auto withHost = [ctx](auto show) {
         return [ctx, show](const QString& message) {
             if (OverlayHost* host = ctx ? ctx->overlayHost() : nullptr) {
@@ -73,15 +73,15 @@ SyncSettingsPageController::~SyncSettingsPageController()
     close();
 }
 
-void SyncSettingsPageController::setContext(AppContext* context)
+void SyncSettingsPageController::setContext(PageContext* context)
 {
     if (m_context == context) {
         return;
     }
     m_context = context;
     emit contextChanged();
-    if (!m_opened && context && context->registry()) {
-        m_services = SyncPageServices::fromRegistry(*context->registry());
+    if (!m_opened && context && context->services()) {
+        m_services = SyncPageServices::from(*context->services());
         m_clock = &context->clock();
         m_feedback = feedbackOf(context, m_services);
         open();

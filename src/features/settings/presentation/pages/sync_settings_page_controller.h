@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/app_context.h"
+#include "core/widgets/page_context.h"
 #include "features/settings/presentation/pages/avatar_loader.h"
 #include "features/settings/presentation/pages/sync_page_services.h"
 
@@ -28,7 +28,7 @@ class Clock;
 class SyncSettingsPageController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::AppContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(orvane::PageContext* context READ context WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(bool signedIn READ isSignedIn NOTIFY stateChanged)
     Q_PROPERTY(bool syncEnabled READ isSyncEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY stateChanged)
@@ -61,8 +61,8 @@ public:
     // Closing the page clears the callbacks.
     ~SyncSettingsPageController() override;
 
-    AppContext* context() const { return m_context; }
-    void setContext(AppContext* context);
+    PageContext* context() const { return m_context; }
+    void setContext(PageContext* context);
 
     bool isSignedIn() const { return m_signedIn; }
     bool isSyncEnabled() const { return m_syncEnabled; }
@@ -106,7 +106,7 @@ private:
     QString profileText(const char* key) const;
     void showAvatar();
 
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     std::shared_ptr<SyncPageServices> m_services;
     const Clock* m_clock = nullptr;
     Feedback m_feedback;

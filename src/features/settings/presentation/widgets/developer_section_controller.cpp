@@ -1,6 +1,6 @@
 #include "features/settings/presentation/widgets/developer_section_controller.h"
 
-#include "app/shell/app_context.h"
+#include "core/widgets/page_context.h"
 #include "features/settings/presentation/mixins/notification_settings_mixin.h"
 #include "features/settings/presentation/widgets/dialogs/backup_dialog.h"
 
@@ -18,15 +18,15 @@ void start(QCoro::Task<> task)
 
 DeveloperSectionController::DeveloperSectionController(QObject* parent) : SettingsToolContext(nullptr, parent) { }
 
-DeveloperSectionController::DeveloperSectionController(AppContext* context, QObject* parent)
+DeveloperSectionController::DeveloperSectionController(PageContext* context, QObject* parent)
     : SettingsToolContext(context, parent)
 {
 }
 
-void DeveloperSectionController::setContext(AppContext* context)
+void DeveloperSectionController::setContext(PageContext* context)
 {
-    if (context != appContext()) {
-        setAppContext(context);
+    if (context != pageContext()) {
+        setPageContext(context);
         emit contextChanged();
     }
 }

@@ -13,15 +13,15 @@ namespace orvane {
 class DeveloperSectionController : public orvane::SettingsToolContext {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::AppContext* context READ appContext WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(orvane::PageContext* context READ pageContext WRITE setContext NOTIFY contextChanged)
     Q_PROPERTY(bool pageClosed READ isPageClosed WRITE setPageClosed NOTIFY pageClosedChanged)
     Q_PROPERTY(bool developerMode READ developerMode WRITE setDeveloperMode NOTIFY developerModeChanged)
 
 public:
     explicit DeveloperSectionController(QObject* parent = nullptr);
-    explicit DeveloperSectionController(AppContext* context, QObject* parent = nullptr);
+    explicit DeveloperSectionController(PageContext* context, QObject* parent = nullptr);
 
-    void setContext(AppContext* context);
+    void setContext(PageContext* context);
     void setPageClosed(bool closed);
     bool developerMode() const { return m_developerMode; }
     void setDeveloperMode(bool on);

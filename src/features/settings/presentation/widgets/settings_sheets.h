@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/navigation/navigation_enums.h"
-#include "app/theme/theme_mode_extension.h"
+#include "core/navigation/navigation_enums.h"
+#include "core/theme/theme_mode_extension.h"
 #include "features/settings/domain/entities/settings.h"
 
 #include <QList>

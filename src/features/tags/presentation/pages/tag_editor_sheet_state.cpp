@@ -1,9 +1,9 @@
 #include "features/tags/presentation/pages/tag_editor_sheet_state.h"
 
-#include "app/shell/app_context.h"
 #include "core/utils/clock.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "features/tags/presentation/bloc/tags_bloc.h"
 #include "features/tags/presentation/pages/tag_editor_form.h"
 
@@ -32,7 +32,7 @@ QCoro::Task<bool> askDiscard(QPointer<OverlayHost> host)
 
 } // namespace
 
-void showTagEditor(AppContext& context, const std::optional<Tag>& tag)
+void showTagEditor(PageContext& context, const std::optional<Tag>& tag)
 {
     OverlayHost* host = context.overlayHost();
     if (host == nullptr) {
@@ -70,7 +70,7 @@ TagEditorSheetState::~TagEditorSheetState() = default;
 
 void TagEditorSheetState::componentComplete()
 {
-    m_context = AppContext::installedOn(qmlEngine(this));
+    m_context = PageContext::installedOn(qmlEngine(this));
     if (!m_sources.edits.add) {
         auto* bloc = qobject_cast<TagsBloc*>(m_tagsBloc.data());
         if (bloc == nullptr && m_context) {
@@ -79,11 +79,11 @@ void TagEditorSheetState::componentComplete()
         m_sources.edits = TagEdits::through(bloc);
     }
     if (!m_sources.now) {
-        QPointer<AppContext> context = m_context;
+        QPointer<PageContext> context = m_context;
         m_sources.now = [context] { return context ? context->clock().now() : QDateTime::currentDateTime(); };
     }
     if (!m_sources.confirmDiscard) {
-        QPointer<AppContext> context = m_context;
+        QPointer<PageContext> context = m_context;
         m_sources.confirmDiscard = [context] { return askDiscard(context ? context->overlayHost() : nullptr); };
     }
 }

@@ -16,14 +16,14 @@
 
 namespace orvane {
 
-class AppContext;
+class PageContext;
 class OverlayEntry;
 class OverlayHost;
 
 // Opens the tag editor sheet over the context's window: for that tag, or
 // for a new one. The sheet sends to the context's TagsBloc, whichever
 // section opened it. Returns at once.
-void showTagEditor(AppContext& context, const std::optional<Tag>& tag = std::nullopt);
+void showTagEditor(PageContext& context, const std::optional<Tag>& tag = std::nullopt);
 
 // The tag editor sheet: its name and colour, the save, and what a close
 // from outside does with what was typed.
@@ -109,7 +109,7 @@ private:
     QCoro::Task<> askThenClose();
 
     Sources m_sources;
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     QPointer<QObject> m_tagsBloc;
     QPointer<OverlayEntry> m_entry;
     std::optional<Tag> m_tag;

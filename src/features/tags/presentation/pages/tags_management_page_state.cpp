@@ -1,7 +1,8 @@
 #include "features/tags/presentation/pages/tags_management_page_state.h"
 
-#include "app/router/router.h"
-#include "app/shell/app_context.h"
+#include "core/navigation/navigator.h"
+#include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "features/tags/presentation/pages/tag_editor_sheet_state.h"
 
 #include <QColor>
@@ -25,7 +26,7 @@ QCoro::Task<bool> askDelete(QPointer<OverlayHost> host, Tag tag)
     co_return button == kDeleteButton;
 }
 
-TagsManagementPageState::Sources sourcesOf(AppContext* context)
+TagsManagementPageState::Sources sourcesOf(PageContext* context)
 {
     TagsManagementPageState::Sources sources;
     if (!context) {
@@ -34,13 +35,13 @@ TagsManagementPageState::Sources sourcesOf(AppContext* context)
     QPointer<TagsBloc> tags = context->tagsBloc();
     sources.state = [tags] { return tags ? tags->state() : TagsState{}; };
     sources.edits = TagEdits::through(tags);
-    QPointer<AppContext> shown = context;
+    QPointer<PageContext> shown = context;
     sources.openEditor = [shown](const std::optional<Tag>& tag) {
         if (shown) {
             showTagEditor(*shown, tag);
         }
     };
-    QPointer<Router> router = context->router();
+    QPointer<Navigator> router = context->router();
     sources.push = [router](const QString& location, const QVariant& extra) {
         if (router) {
             router->pushLocation(location, extra);
@@ -126,7 +127,7 @@ TagsManagementPageState::~TagsManagementPageState()
 
 void TagsManagementPageState::componentComplete()
 {
-    m_context = AppContext::installedOn(qmlEngine(this));
+    m_context = PageContext::installedOn(qmlEngine(this));
     m_sources = sourcesOf(m_context);
     if (m_context) {
         if (auto* bloc = m_context->tagsBloc()) {

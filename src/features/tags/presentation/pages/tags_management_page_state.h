@@ -15,7 +15,7 @@
 
 namespace orvane {
 
-class AppContext;
+class PageContext;
 
 // The cards of the tags grid, in the holder's order.
 class TagsGridModel : public QAbstractListModel {
@@ -106,7 +106,7 @@ signals:
 private:
     QCoro::Task<> askThenDelete(Tag tag);
 
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     Sources m_sources;
     TagsGridModel m_tags{this};
     bool m_loading = false;

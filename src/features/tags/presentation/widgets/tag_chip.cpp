@@ -1,6 +1,6 @@
 #include "features/tags/presentation/widgets/tag_chip.h"
 
-#include "app/theme/app_colors.h"
+#include "core/theme/app_colors.h"
 
 namespace orvane {
 namespace {

@@ -1,7 +1,7 @@
 #include "activities_desktop_layout_state.h"
 
-#include "app/shell/app_context.h"
 #include "core/utils/clock.h"
+#include "core/widgets/page_context.h"
 
 #include <QQmlEngine>
 
@@ -22,7 +22,7 @@ ActivitiesDesktopLayoutState::ActivitiesDesktopLayoutState(const Clock& clock, Q
 void ActivitiesDesktopLayoutState::componentComplete()
 {
     if (!m_clock) {
-        if (const auto* context = AppContext::installedOn(qmlEngine(this))) {
+        if (const auto* context = PageContext::installedOn(qmlEngine(this))) {
             m_clock = &context->clock();
         }
     }

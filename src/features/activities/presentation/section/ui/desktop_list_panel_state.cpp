@@ -1,17 +1,18 @@
 #include "desktop_list_panel_state.h"
 
-#include "app/router/app_router.h"
-#include "app/router/router.h"
-#include "app/shell/app_context.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_args.h"
 #include "core/utils/date_formatter.h"
 #include "core/utils/snackbar_utils.h"
 #include "core/widgets/anchored_menu.h"
 #include "core/widgets/overlay_host.h"
+#include "core/widgets/page_context.h"
 #include "core/widgets/time_picker.h"
 #include "features/activities/domain/entities/day_math.h"
 #include "features/activities/presentation/bloc/activities_bloc.h"
 #include "features/activities/presentation/detail/activity_detail_overlay.h"
 #include "features/knowledge_base/presentation/bloc/knowledge_bloc.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_editor_actions.h"
 #include "features/tags/presentation/bloc/tags_bloc.h"
 
 #include "core/utils/id_generator.h"
@@ -98,7 +99,7 @@ private:
     QHash<QString, QList<qsizetype>> m_places;
 };
 
-DesktopListPanelState::Sources sourcesOf(AppContext* context)
+DesktopListPanelState::Sources sourcesOf(PageContext* context)
 {
     DesktopListPanelState::Sources sources;
     if (!context) {
@@ -113,7 +114,7 @@ DesktopListPanelState::Sources sourcesOf(AppContext* context)
             }
         };
     }
-    QPointer<Router> router = context->router();
+    QPointer<Navigator> router = context->router();
     sources.push = [router](const QString& location, const QVariant& extra) {
         if (router) {
             router->pushLocationFaded(location, extra);
@@ -121,7 +122,7 @@ DesktopListPanelState::Sources sourcesOf(AppContext* context)
     };
     // The window's host is read when the picker opens: the context learns
     // it only once the window is shown.
-    QPointer<AppContext> window = context;
+    QPointer<PageContext> window = context;
     sources.pickTime = [window](QTime time) { return pickOnHost(window ? window->overlayHost() : nullptr, time); };
     QPointer<TagsBloc> tags = context->tagsBloc();
     sources.tags = [tags] { return tags ? tags->state().tags : QList<Tag>{}; };
@@ -160,7 +161,7 @@ DesktopListPanelState::Sources withDefaults(DesktopListPanelState::Sources given
 
 DesktopListPanelState::DesktopListPanelState(QObject* parent) : QObject(parent) { }
 
-DesktopListPanelState::DesktopListPanelState(AppContext* context, Sources sources, const Clock& clock, QObject* parent)
+DesktopListPanelState::DesktopListPanelState(PageContext* context, Sources sources, const Clock& clock, QObject* parent)
     : QObject(parent), m_context(context), m_sources(withDefaults(std::move(sources), sourcesOf(context))), m_clock(&clock)
 {
     m_day = clock.now();
@@ -177,7 +178,7 @@ DesktopListPanelState::~DesktopListPanelState()
 void DesktopListPanelState::componentComplete()
 {
     if (!m_context) {
-        m_context = AppContext::installedOn(qmlEngine(this));
+        m_context = PageContext::installedOn(qmlEngine(this));
     }
     if (!m_clock && m_context) {
         m_clock = &m_context->clock();

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/navigation/route_args.h"
 #include "desktop_list_rows_model.h"
-#include "app/router/app_router.h"
-#include "features/activities/presentation/section/desktop_list_columns.h"
 #include "features/activities/presentation/editing/activities_command.h"
+#include "features/activities/presentation/section/desktop_list_columns.h"
 #include "features/activities/presentation/section/desktop_list_edits.h"
 #include "features/activities/presentation/widgets/activity_day_list.h"
 #include "features/knowledge_base/domain/entities/knowledge_item.h"
+#include "features/knowledge_base/presentation/bloc/knowledge_editor_actions.h"
 #include "features/tags/domain/entities/tag.h"
 
 #include <QDateTime>
@@ -24,7 +25,7 @@
 
 namespace orvane {
 
-class AppContext;
+class PageContext;
 class OverlayHost;
 
 // The desktop list of one day: its three groups of rows, its captions, and
@@ -81,7 +82,7 @@ public:
     };
 
     explicit DesktopListPanelState(QObject* parent = nullptr);
-    DesktopListPanelState(AppContext* context, Sources sources, const Clock& clock, QObject* parent = nullptr);
+    DesktopListPanelState(PageContext* context, Sources sources, const Clock& clock, QObject* parent = nullptr);
     ~DesktopListPanelState() override;
 
     void classBegin() override { }
@@ -162,7 +163,7 @@ private:
     QCoro::Task<> linksMenu(QString activityId, QPointF position, bool tags);
     QCoro::Task<> linksPicker(QString activityId, QPointF position, bool tags);
 
-    QPointer<AppContext> m_context;
+    QPointer<PageContext> m_context;
     Sources m_sources;
     const Clock* m_clock = nullptr;
     qreal m_rowWidth = 0;

@@ -1,9 +1,9 @@
 #include "features/settings/presentation/widgets/dialogs/backup_dialog.h"
 
-#include "app/di/service_locator.h"
 #include "core/network/http_client.h"
 #include "core/services/auth_service.h"
 #include "core/services/backup_service.h"
+#include "core/services/page_services.h"
 #include "core/widgets/overlay_host.h"
 
 #include <functional>
@@ -15,11 +15,12 @@ namespace {
 
 std::shared_ptr<BackupService> backupService(const QPointer<SettingsToolContext>& context)
 {
-    ServiceLocator* registry = context ? context->registry() : nullptr;
-    if (registry == nullptr) {
-        throw std::runtime_error("no service registry");
+    PageServices* services = context ? context->services() : nullptr;
+    std::shared_ptr<BackupService> backup = services ? services->backupService() : nullptr;
+    if (!backup) {
+        throw std::runtime_error("no backup service");
     }
-    return registry->get<BackupService>();
+    return backup;
 }
 
 // Clearing is not asked nor done while a backup runs; the refusal is told.
@@ -56,11 +57,11 @@ QCoro::Task<QVariant> choice(QPointer<SettingsToolContext> context, OverlayEntry
 // service there is no account to reach.
 QCoro::Task<bool> signedIn(QPointer<SettingsToolContext> context)
 {
-    ServiceLocator* registry = context ? context->registry() : nullptr;
-    if (registry == nullptr || !registry->isRegistered<AuthService>()) {
+    PageServices* services = context ? context->services() : nullptr;
+    const std::shared_ptr<AuthService> auth = services ? services->authService() : nullptr;
+    if (!auth) {
         co_return false;
     }
-    const std::shared_ptr<AuthService> auth = registry->get<AuthService>();
     auto asking = auth->isSignedIn();
     co_return co_await asking;
 }

@@ -1,4 +1,4 @@
-#include "app/theme/theme_mode_extension.h"
+#include "core/theme/theme_mode_extension.h"
 
 namespace orvane::AppThemeModeExtension {
 
