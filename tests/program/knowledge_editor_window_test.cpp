@@ -8,7 +8,8 @@
 // ticked to-do's check mark stands out from its box in every theme. A slash
 // command chosen over a kanban board's button leaves the board alone. The
 // slash menu keeps inside the editor at the top and the bottom of a note.
-// Each callout's sign can be seen in every theme.
+// Each callout's sign can be seen in every theme. The wheel over the page's
+// margins beside the note scrolls it.
 // A dragged row's card keeps inside the editor by its right edge.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
@@ -858,6 +859,42 @@ TEST_F(KnowledgeEditorWindow, TheNarrowToolbarActsOnTheBlockTypedIn)
     drawFrame(m_window);
     EXPECT_FALSE(rowField(0)->hasActiveFocus());
     EXPECT_TRUE(rowField(1)->hasActiveFocus());
+}
+
+// The wheel turned beside the note's column, over the page's margins left
+// and right of it, scrolls the note as it does over the column (it did
+// nothing there).
+TEST_F(KnowledgeEditorWindow, TheWheelOverThePagesMarginsScrollsTheNote)
+{
+    QStringList lines;
+    for (int i = 0; i < 60; ++i) {
+        lines << QStringLiteral(R"({"type":"text","id":"p%1","text":"Line %1"})").arg(i);
+    }
+    ASSERT_NO_FATAL_FAILURE(openEditor(1400, QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(lines.join(","))));
+    QQuickItem* editor = shown(m_window, "blockEditor");
+    QQuickItem* list = shown(m_window, "editorFlick");
+    QQuickItem* area = shown(m_window, "editorArea");
+    ASSERT_TRUE(editor && list && area);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("contentHeight").toDouble() > 2 * list->height(); }, 5000));
+    const double y = area->mapToScene(QPointF(0, area->height() / 2)).y();
+    for (const int x : {200, 1250}) {
+        SCOPED_TRACE(x);
+        const QPointF at(x, y);
+        ASSERT_FALSE(editor->contains(editor->mapFromScene(at))) << "the case needs a point beside the column";
+        const double before = list->property("contentY").toDouble();
+        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(m_window, &event);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("contentY").toDouble() > before + 1; }, 3000));
+    }
+    // Turned back, it goes back to the note's top and no further.
+    for (int i = 0; i < 40; ++i) {
+        const QPointF at(200, y);
+        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(m_window, &event);
+    }
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), list->property("originY").toDouble());
 }
 
 } // namespace

@@ -81,6 +81,19 @@ Item {
         }
     }
 
+    // A wheel turned beside the note, over the page's margins, scrolls it
+    // as one turned over its rows does.
+    function wheelScroll(angleDelta, pixelDelta) {
+        // While a row or a card is dragged the list takes no wheel either.
+        if (!flick.interactive)
+            return;
+        root.revealing = null;
+        scroll.stop();
+        flick.contentY = SmoothScrollBehavior.wheeledOffset(flick.contentY, angleDelta, pixelDelta, true,
+            flick.contentHeight + flick.topMargin + flick.bottomMargin, flick.height,
+            flick.originY - flick.topMargin);
+    }
+
     // The row at `index`, or null while it is not made.
     function rowAt(index) {
         return flick.itemAtIndex(index) as BlockRow;
