@@ -9,7 +9,8 @@
 // command chosen over a kanban board's button leaves the board alone. The
 // slash menu keeps inside the editor at the top and the bottom of a note.
 // Each callout's sign can be seen in every theme. The wheel over the page's
-// margins beside the note scrolls it.
+// margins beside the note scrolls it. A board wider than the note shows
+// that it scrolls sideways and takes Shift+wheel, as a wide table does.
 // A dragged row's card keeps inside the editor by its right edge.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
@@ -777,6 +778,64 @@ TEST_F(KnowledgeEditorWindow, AWideTableShowsThatItScrollsAndShiftWheelScrollsIt
         EXPECT_DOUBLE_EQ(wide->property("contentX").toDouble(),
                          wide->property("contentWidth").toDouble() - wide->width());
         EXPECT_FALSE(cue(wide, "tableFadeRight")) << "nothing more past the right edge";
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
+}
+
+// A board whose columns are wider than the note shows that it goes on, as a
+// wide table does (its far edge fades, a bar under it shows the part in
+// view), and Shift with the wheel scrolls it sideways, the note staying
+// where it was; the same board in a wide window fits and shows neither.
+TEST_F(KnowledgeEditorWindow, AWideBoardShowsThatItScrollsAndShiftWheelScrollsIt)
+{
+    const QString note = QStringLiteral(R"({"version":1,"blocks":[{"type":"kanban","id":"k","title":"Board","columns":[)"
+                                        R"({"id":"c1","title":"Todo","cards":[{"id":"a","title":"One"}]},)"
+                                        R"({"id":"c2","title":"Doing","cards":[]},)"
+                                        R"({"id":"c3","title":"Done","cards":[]}]},)"
+                                        R"({"type":"text","id":"p","text":"After"}]})");
+    for (const auto& [width, scrolls] : {std::pair{480, true}, {1400, false}}) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(openEditor(width, note, kNote + QString::number(width)));
+        QQuickItem* board = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (board = test::findItem(shown(m_window, "blockRow_0"), QStringLiteral("kanbanBoard"))); },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board->property("contentWidth").toDouble() > 600; }, 5000));
+        drawFrame(m_window);
+        const auto cue = [&](const char* name) {
+            QQuickItem* item = test::findItem(board->parentItem(), QString::fromLatin1(name));
+            return item != nullptr && item->isVisible();
+        };
+        ASSERT_EQ(board->property("contentWidth").toDouble() > board->width(), scrolls);
+        EXPECT_EQ(cue("kanbanFadeRight"), scrolls);
+        EXPECT_FALSE(cue("kanbanFadeLeft"));
+        EXPECT_EQ(cue("kanbanScrollThumb"), scrolls);
+        if (!scrolls) {
+            ASSERT_NO_FATAL_FAILURE(startAfresh());
+            continue;
+        }
+
+        QQuickItem* list = shown(m_window, "editorFlick");
+        ASSERT_NE(list, nullptr);
+        const double noteAt = list->property("contentY").toDouble();
+        const QPointF at = board->mapToScene(QPointF(board->width() / 2, board->height() / 2));
+        const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+            QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(m_window, &event);
+        };
+        wheel(Qt::NoModifier);
+        EXPECT_EQ(board->property("contentX").toDouble(), 0.0) << "the plain wheel is the note's";
+        wheel(Qt::ShiftModifier);
+        EXPECT_GT(board->property("contentX").toDouble(), 0.0);
+        EXPECT_EQ(list->property("contentY").toDouble(), noteAt);
+        EXPECT_TRUE(cue("kanbanFadeLeft"));
+        for (int i = 0; i < 40; ++i) {
+            wheel(Qt::ShiftModifier);
+        }
+        EXPECT_DOUBLE_EQ(board->property("contentX").toDouble(),
+                         board->property("contentWidth").toDouble() - board->width());
+        EXPECT_FALSE(cue("kanbanFadeRight")) << "nothing more past the right edge";
         ASSERT_NO_FATAL_FAILURE(startAfresh());
     }
 }
