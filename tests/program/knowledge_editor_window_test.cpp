@@ -11,6 +11,7 @@
 // Each callout's sign can be seen in every theme. The wheel over the page's
 // margins beside the note scrolls it. A board wider than the note shows
 // that it scrolls sideways and takes Shift+wheel, as a wide table does.
+// What is typed in a new note's title replaces its stand-in title.
 // A dragged row's card keeps inside the editor by its right edge.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
@@ -954,6 +955,53 @@ TEST_F(KnowledgeEditorWindow, TheWheelOverThePagesMarginsScrollsTheNote)
         QGuiApplication::sendEvent(m_window, &event);
     }
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), list->property("originY").toDouble());
+}
+
+// A new note's title field holds its stand-in title "Без названия" all
+// selected when the field is clicked, so that what is typed replaces it
+// (it had gone after it); an existing note's title is kept and typed after.
+TEST_F(KnowledgeEditorWindow, TypingANewNotesTitleReplacesItsStandIn)
+{
+    struct Case {
+        bool newNote;
+        QString typed;
+        QString title;
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("Plan"), QStringLiteral("Plan")},
+        {false, QStringLiteral(" now"), QStringLiteral("Notes now")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newNote);
+        if (c.newNote) {
+            ASSERT_NO_FATAL_FAILURE(openNewNote(1400));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(openEditor(1400));
+        }
+        QQuickItem* pageItem = shown(m_window, "knowledgeEditorPage");
+        ASSERT_NE(pageItem, nullptr);
+        QObject* page = pageItem->property("controller").value<QObject*>();
+        ASSERT_NE(page, nullptr);
+        if (!c.newNote) {
+            page->setProperty("title", QStringLiteral("Notes"));
+        }
+        clickCentre(m_window, shown(m_window, "editorDetailsButton"));
+        QQuickItem* field = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (field = shown(m_window, "detailsTitleField")) != nullptr; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "knowledgeDetailsDialog")->opacity() == 1.0; }, 3000));
+        drawFrame(m_window);
+        // Pressed at the end of its text, as a user clicks after a word.
+        const QPointF end = field->mapToScene(QPointF(field->property("contentWidth").toDouble() - 1,
+                                                      field->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, end.toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+        for (const QChar ch : c.typed) {
+            QTest::keyClick(m_window, ch.toLatin1());
+        }
+        EXPECT_EQ(field->property("text").toString(), c.title) << qPrintable(field->property("text").toString());
+        EXPECT_EQ(page->property("title").toString(), c.title) << qPrintable(page->property("title").toString());
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
 }
 
 } // namespace
