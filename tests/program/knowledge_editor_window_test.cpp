@@ -12,6 +12,8 @@
 // margins beside the note scrolls it. A board wider than the note shows
 // that it scrolls sideways and takes Shift+wheel, as a wide table does.
 // What is typed in a new note's title replaces its stand-in title.
+// Lines typed under a board just inserted keep the caret in view, every key
+// landing in them.
 // A dragged row's card keeps inside the editor by its right edge.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
@@ -902,6 +904,61 @@ TEST_F(KnowledgeEditorWindow, ATapOnABlocksButtonLeavesTheFirstBlockAlone)
         << qPrintable(controller->currentContent());
     drawFrame(m_window);
     EXPECT_FALSE(rowField(0)->hasActiveFocus());
+}
+
+// Lines typed under a board just inserted keep the caret in view: the board
+// is brought into sight, then the view follows the typing. It had held the
+// board in view while the caret went down past the view's bottom, until the
+// row typed in was scrolled away with the focus and later keys were lost.
+TEST_F(KnowledgeEditorWindow, TypingUnderANewBoardKeepsTheCaretInView)
+{
+    QStringList lines;
+    for (int i = 0; i < 10; ++i) {
+        lines << QStringLiteral(R"({"type":"text","id":"p%1","text":"Line %1"})").arg(i);
+    }
+    const QString note = QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(lines.join(","));
+    for (const int width : {1400, 480}) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(openEditor(width, note, kNote + QString::number(width)));
+        KnowledgeBlockEditorController* controller = editorController();
+        QQuickItem* list = shown(m_window, "editorFlick");
+        ASSERT_TRUE(controller && list);
+        QMetaObject::invokeMethod(shown(m_window, "blockRow_9"), "focusText", Q_ARG(QVariant, -1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowField(9) && rowField(9)->hasActiveFocus(); }, 5000));
+        controller->insertBlockAtEnd(static_cast<int>(InsertBlockType::kanban));
+        QQuickItem* after = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (after = rowField(11)) != nullptr && after->hasActiveFocus(); },
+                                    5000));
+
+        const auto caretInView = [&] {
+            QQuickItem* field = m_window->activeFocusItem();
+            if (field == nullptr || field->objectName() != QLatin1String("blockField")) {
+                return false;
+            }
+            const QRectF caret = field->property("cursorRectangle").toRectF();
+            const QRectF inList = field->mapRectToItem(list, caret);
+            const double bottom = list->height() - list->property("bottomMargin").toDouble();
+            return inList.top() >= -0.5 && inList.bottom() <= bottom + 0.5;
+        };
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(m_window, 'r');
+            QTest::keyClick(m_window, Qt::Key_Return);
+            drawFrame(m_window);
+        }
+        QTest::keyClick(m_window, 'r');
+        // At rest with the caret in view, and still so a frame later.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const double before = list->property("contentY").toDouble();
+            drawFrame(m_window);
+            return caretInView() && list->property("contentY").toDouble() == before;
+        }, 8000)) << "view at " << list->property("contentY").toDouble() << " of "
+                  << list->property("contentHeight").toDouble() << ", focus in "
+                  << qPrintable(m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QString());
+        // Nothing typed went elsewhere: every line holds its "r".
+        EXPECT_EQ(controller->currentContent().count(QStringLiteral(R"("text":"r")")), 31)
+            << qPrintable(controller->currentContent());
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
 }
 
 // A tap on the narrow editor's floating toolbar acts on the block being
