@@ -8,7 +8,12 @@
 // ticked to-do's check mark stands out from its box in every theme. A slash
 // command chosen over a kanban board's button leaves the board alone. The
 // slash menu keeps inside the editor at the top and the bottom of a note.
-// Each callout's sign can be seen in every theme.
+// Each callout's sign can be seen in every theme. The wheel over the page's
+// margins beside the note scrolls it. A board wider than the note shows
+// that it scrolls sideways and takes Shift+wheel, as a wide table does.
+// What is typed in a new note's title replaces its stand-in title.
+// Lines typed under a board just inserted keep the caret in view, every key
+// landing in them.
 // A dragged row's card keeps inside the editor by its right edge.
 #include "app/shell/main_page_controller.h"
 #include "app/router/router.h"
@@ -780,6 +785,64 @@ TEST_F(KnowledgeEditorWindow, AWideTableShowsThatItScrollsAndShiftWheelScrollsIt
     }
 }
 
+// A board whose columns are wider than the note shows that it goes on, as a
+// wide table does (its far edge fades, a bar under it shows the part in
+// view), and Shift with the wheel scrolls it sideways, the note staying
+// where it was; the same board in a wide window fits and shows neither.
+TEST_F(KnowledgeEditorWindow, AWideBoardShowsThatItScrollsAndShiftWheelScrollsIt)
+{
+    const QString note = QStringLiteral(R"({"version":1,"blocks":[{"type":"kanban","id":"k","title":"Board","columns":[)"
+                                        R"({"id":"c1","title":"Todo","cards":[{"id":"a","title":"One"}]},)"
+                                        R"({"id":"c2","title":"Doing","cards":[]},)"
+                                        R"({"id":"c3","title":"Done","cards":[]}]},)"
+                                        R"({"type":"text","id":"p","text":"After"}]})");
+    for (const auto& [width, scrolls] : {std::pair{480, true}, {1400, false}}) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(openEditor(width, note, kNote + QString::number(width)));
+        QQuickItem* board = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (board = test::findItem(shown(m_window, "blockRow_0"), QStringLiteral("kanbanBoard"))); },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board->property("contentWidth").toDouble() > 600; }, 5000));
+        drawFrame(m_window);
+        const auto cue = [&](const char* name) {
+            QQuickItem* item = test::findItem(board->parentItem(), QString::fromLatin1(name));
+            return item != nullptr && item->isVisible();
+        };
+        ASSERT_EQ(board->property("contentWidth").toDouble() > board->width(), scrolls);
+        EXPECT_EQ(cue("kanbanFadeRight"), scrolls);
+        EXPECT_FALSE(cue("kanbanFadeLeft"));
+        EXPECT_EQ(cue("kanbanScrollThumb"), scrolls);
+        if (!scrolls) {
+            ASSERT_NO_FATAL_FAILURE(startAfresh());
+            continue;
+        }
+
+        QQuickItem* list = shown(m_window, "editorFlick");
+        ASSERT_NE(list, nullptr);
+        const double noteAt = list->property("contentY").toDouble();
+        const QPointF at = board->mapToScene(QPointF(board->width() / 2, board->height() / 2));
+        const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+            QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(m_window, &event);
+        };
+        wheel(Qt::NoModifier);
+        EXPECT_EQ(board->property("contentX").toDouble(), 0.0) << "the plain wheel is the note's";
+        wheel(Qt::ShiftModifier);
+        EXPECT_GT(board->property("contentX").toDouble(), 0.0);
+        EXPECT_EQ(list->property("contentY").toDouble(), noteAt);
+        EXPECT_TRUE(cue("kanbanFadeLeft"));
+        for (int i = 0; i < 40; ++i) {
+            wheel(Qt::ShiftModifier);
+        }
+        EXPECT_DOUBLE_EQ(board->property("contentX").toDouble(),
+                         board->property("contentWidth").toDouble() - board->width());
+        EXPECT_FALSE(cue("kanbanFadeRight")) << "nothing more past the right edge";
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
+}
+
 // A kanban board inserted at the end of a long note comes to rest wholly in
 // view, however much it grows as it measures its columns (it had come to
 // rest cut by the view's bottom edge).
@@ -843,6 +906,61 @@ TEST_F(KnowledgeEditorWindow, ATapOnABlocksButtonLeavesTheFirstBlockAlone)
     EXPECT_FALSE(rowField(0)->hasActiveFocus());
 }
 
+// Lines typed under a board just inserted keep the caret in view: the board
+// is brought into sight, then the view follows the typing. It had held the
+// board in view while the caret went down past the view's bottom, until the
+// row typed in was scrolled away with the focus and later keys were lost.
+TEST_F(KnowledgeEditorWindow, TypingUnderANewBoardKeepsTheCaretInView)
+{
+    QStringList lines;
+    for (int i = 0; i < 10; ++i) {
+        lines << QStringLiteral(R"({"type":"text","id":"p%1","text":"Line %1"})").arg(i);
+    }
+    const QString note = QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(lines.join(","));
+    for (const int width : {1400, 480}) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(openEditor(width, note, kNote + QString::number(width)));
+        KnowledgeBlockEditorController* controller = editorController();
+        QQuickItem* list = shown(m_window, "editorFlick");
+        ASSERT_TRUE(controller && list);
+        QMetaObject::invokeMethod(shown(m_window, "blockRow_9"), "focusText", Q_ARG(QVariant, -1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowField(9) && rowField(9)->hasActiveFocus(); }, 5000));
+        controller->insertBlockAtEnd(static_cast<int>(InsertBlockType::kanban));
+        QQuickItem* after = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (after = rowField(11)) != nullptr && after->hasActiveFocus(); },
+                                    5000));
+
+        const auto caretInView = [&] {
+            QQuickItem* field = m_window->activeFocusItem();
+            if (field == nullptr || field->objectName() != QLatin1String("blockField")) {
+                return false;
+            }
+            const QRectF caret = field->property("cursorRectangle").toRectF();
+            const QRectF inList = field->mapRectToItem(list, caret);
+            const double bottom = list->height() - list->property("bottomMargin").toDouble();
+            return inList.top() >= -0.5 && inList.bottom() <= bottom + 0.5;
+        };
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(m_window, 'r');
+            QTest::keyClick(m_window, Qt::Key_Return);
+            drawFrame(m_window);
+        }
+        QTest::keyClick(m_window, 'r');
+        // At rest with the caret in view, and still so a frame later.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const double before = list->property("contentY").toDouble();
+            drawFrame(m_window);
+            return caretInView() && list->property("contentY").toDouble() == before;
+        }, 8000)) << "view at " << list->property("contentY").toDouble() << " of "
+                  << list->property("contentHeight").toDouble() << ", focus in "
+                  << qPrintable(m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QString());
+        // Nothing typed went elsewhere: every line holds its "r".
+        EXPECT_EQ(controller->currentContent().count(QStringLiteral(R"("text":"r")")), 31)
+            << qPrintable(controller->currentContent());
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
+}
+
 // A tap on the narrow editor's floating toolbar acts on the block being
 // typed in: the focus stays there instead of going to the first block.
 TEST_F(KnowledgeEditorWindow, TheNarrowToolbarActsOnTheBlockTypedIn)
@@ -858,6 +976,89 @@ TEST_F(KnowledgeEditorWindow, TheNarrowToolbarActsOnTheBlockTypedIn)
     drawFrame(m_window);
     EXPECT_FALSE(rowField(0)->hasActiveFocus());
     EXPECT_TRUE(rowField(1)->hasActiveFocus());
+}
+
+// The wheel turned beside the note's column, over the page's margins left
+// and right of it, scrolls the note as it does over the column (it did
+// nothing there).
+TEST_F(KnowledgeEditorWindow, TheWheelOverThePagesMarginsScrollsTheNote)
+{
+    QStringList lines;
+    for (int i = 0; i < 60; ++i) {
+        lines << QStringLiteral(R"({"type":"text","id":"p%1","text":"Line %1"})").arg(i);
+    }
+    ASSERT_NO_FATAL_FAILURE(openEditor(1400, QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(lines.join(","))));
+    QQuickItem* editor = shown(m_window, "blockEditor");
+    QQuickItem* list = shown(m_window, "editorFlick");
+    QQuickItem* area = shown(m_window, "editorArea");
+    ASSERT_TRUE(editor && list && area);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("contentHeight").toDouble() > 2 * list->height(); }, 5000));
+    const double y = area->mapToScene(QPointF(0, area->height() / 2)).y();
+    for (const int x : {200, 1250}) {
+        SCOPED_TRACE(x);
+        const QPointF at(x, y);
+        ASSERT_FALSE(editor->contains(editor->mapFromScene(at))) << "the case needs a point beside the column";
+        const double before = list->property("contentY").toDouble();
+        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(m_window, &event);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("contentY").toDouble() > before + 1; }, 3000));
+    }
+    // Turned back, it goes back to the note's top and no further.
+    for (int i = 0; i < 40; ++i) {
+        const QPointF at(200, y);
+        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(m_window, &event);
+    }
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), list->property("originY").toDouble());
+}
+
+// A new note's title field holds its stand-in title "Без названия" all
+// selected when the field is clicked, so that what is typed replaces it
+// (it had gone after it); an existing note's title is kept and typed after.
+TEST_F(KnowledgeEditorWindow, TypingANewNotesTitleReplacesItsStandIn)
+{
+    struct Case {
+        bool newNote;
+        QString typed;
+        QString title;
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("Plan"), QStringLiteral("Plan")},
+        {false, QStringLiteral(" now"), QStringLiteral("Notes now")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newNote);
+        if (c.newNote) {
+            ASSERT_NO_FATAL_FAILURE(openNewNote(1400));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(openEditor(1400));
+        }
+        QQuickItem* pageItem = shown(m_window, "knowledgeEditorPage");
+        ASSERT_NE(pageItem, nullptr);
+        QObject* page = pageItem->property("controller").value<QObject*>();
+        ASSERT_NE(page, nullptr);
+        if (!c.newNote) {
+            page->setProperty("title", QStringLiteral("Notes"));
+        }
+        clickCentre(m_window, shown(m_window, "editorDetailsButton"));
+        QQuickItem* field = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (field = shown(m_window, "detailsTitleField")) != nullptr; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(m_window, "knowledgeDetailsDialog")->opacity() == 1.0; }, 3000));
+        drawFrame(m_window);
+        // Pressed at the end of its text, as a user clicks after a word.
+        const QPointF end = field->mapToScene(QPointF(field->property("contentWidth").toDouble() - 1,
+                                                      field->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, end.toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+        for (const QChar ch : c.typed) {
+            QTest::keyClick(m_window, ch.toLatin1());
+        }
+        EXPECT_EQ(field->property("text").toString(), c.title) << qPrintable(field->property("text").toString());
+        EXPECT_EQ(page->property("title").toString(), c.title) << qPrintable(page->property("title").toString());
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The knowledge editor page's rules without a window: what restarts the
 // autosave, what a save writes, when a stored version is taken over, the
-// title checks on every road out, deletion, the flush when the page goes,
-// the window's close, the toolbar actions and the details panel's tag card.
+// title checks on every road out, the stand-in title, deletion, the flush
+// when the page goes, the window's close, the toolbar actions and the
+// details panel's tag card.
 // Clock and timers are fakes; saves land in a list.
 #include "app/shell/page_navigator.h"
 #include "core/widgets/app_icons.h"
@@ -130,6 +131,28 @@ TEST_F(EditorPageRules, WhatRestartsTheAutosave)
     timers.advance(1);
     ASSERT_EQ(saves(), 1);
     EXPECT_TRUE(saved[0].isFavorite);
+}
+
+// A title is untitled while it is the stand-in a new note starts with,
+// whether the note is new or was stored so; anything else typed is a title.
+TEST_F(EditorPageRules, ATitleIsUntitledWhileItIsTheNewNotesStandIn)
+{
+    open(std::nullopt);
+    EXPECT_EQ(page->title(), Page::kNewTitle);
+    EXPECT_TRUE(page->isUntitled());
+    QSignalSpy changed(page.get(), &Page::titleChanged);
+    page->titleEdited(QStringLiteral("План"));
+    EXPECT_FALSE(page->isUntitled());
+    EXPECT_EQ(changed.count(), 1);
+    page->titleEdited(Page::kNewTitle);
+    EXPECT_TRUE(page->isUntitled());
+
+    KnowledgeItem stored = existing();
+    open(stored);
+    EXPECT_FALSE(page->isUntitled());
+    stored.title = Page::kNewTitle;
+    open(stored);
+    EXPECT_TRUE(page->isUntitled());
 }
 
 TEST_F(EditorPageRules, ASaveWritesEveryFieldOfTheItem)

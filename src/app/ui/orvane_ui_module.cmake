@@ -147,6 +147,8 @@ set(_orvane_ui_qml_files
   knowledge/CalloutBlockView.qml
   knowledge/CodeBlockView.qml
   knowledge/TableBlockView.qml
+  knowledge/SidewaysScrollCues.qml
+  knowledge/ShiftWheelScroll.qml
   knowledge/DividerBlockView.qml
   knowledge/GalleryBlockView.qml
   knowledge/GalleryCardDialog.qml

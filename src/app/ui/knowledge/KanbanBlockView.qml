@@ -4,7 +4,7 @@ import QtQuick
 import Orvane
 
 // A kanban board: its title, its columns side by side in a row that scrolls
-// sideways, and a button that adds a column. Cards are renamed in place,
+// sideways (Shift with the wheel too), and a button that adds a column. Cards are renamed in place,
 // added, and dragged within and between columns; every edit names its card
 // and column by id, so it lands on the board as it is when it arrives.
 BlockKindView {
@@ -128,6 +128,11 @@ BlockKindView {
         interactive: columnsRow.width > board.width && root.draggedCardId.length === 0
         clip: true
 
+        ShiftWheelScroll {
+            flickable: board
+            enabled: board.interactive
+        }
+
         Row {
             id: columnsRow
 
@@ -162,6 +167,13 @@ BlockKindView {
                 }
             }
         }
+    }
+
+    // Columns wider than the board go on past its edge, and show it.
+    SidewaysScrollCues {
+        flickable: board
+        ground: Theme.theme.scaffoldBackground
+        namePrefix: "kanban"
     }
 
     // After the last column while it fits there; when the columns are wider

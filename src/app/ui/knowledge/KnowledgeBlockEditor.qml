@@ -72,13 +72,47 @@ Item {
         flick.contentY = Math.max(flick.originY, Math.min(wanted, last));
     }
 
-    onTypingFieldChanged: root.keepCaretInSight()
+    // Typing, or going on to another block than the one a new block's
+    // insertion focused (Enter, a click), ends the bringing into sight of
+    // that new block: from then on the view follows the caret. (Held on, it
+    // kept the caret out of view and could scroll the typed-in row away,
+    // and the focus with it.)
+    function stopRevealing() {
+        if (root.revealing === null)
+            return;
+        root.revealing = null;
+        scroll.stop();
+    }
+
+    onTypingFieldChanged: {
+        if (root.revealFocusPending)
+            root.revealFocusPending = false;
+        else
+            root.stopRevealing();
+        root.keepCaretInSight();
+    }
 
     Connections {
         target: root.typingField
+        function onTextChanged() {
+            root.stopRevealing();
+        }
         function onCursorRectangleChanged() {
             root.keepCaretInSight();
         }
+    }
+
+    // A wheel turned beside the note, over the page's margins, scrolls it
+    // as one turned over its rows does.
+    function wheelScroll(angleDelta, pixelDelta) {
+        // While a row or a card is dragged the list takes no wheel either.
+        if (!flick.interactive)
+            return;
+        root.revealing = null;
+        scroll.stop();
+        flick.contentY = SmoothScrollBehavior.wheeledOffset(flick.contentY, angleDelta, pixelDelta, true,
+            flick.contentHeight + flick.topMargin + flick.bottomMargin, flick.height,
+            flick.originY - flick.topMargin);
     }
 
     // The row at `index`, or null while it is not made.
@@ -129,14 +163,17 @@ Item {
         }
         onScrollRequested: blockId => {
             root.revealing = root.shownRowAt(controller.indexOfBlock(blockId));
+            // The insertion's own focus request comes next.
+            root.revealFocusPending = true;
             root.reveal();
         }
     }
 
     // The row of a new block being brought into sight. It may still grow
     // (a board measures its columns after its first frames): the scroll
-    // follows until the user scrolls or presses.
+    // follows until the user scrolls, presses, types or goes on.
     property Item revealing: null
+    property bool revealFocusPending: false
     function reveal() {
         const item = root.revealing;
         if (item === null)

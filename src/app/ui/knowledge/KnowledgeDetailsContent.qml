@@ -51,6 +51,12 @@ Flickable {
                     if (titleField.activeFocus)
                         root.panel.page.titleCaretMoved();
                 }
+                // A press puts the caret before the focus comes, so the
+                // stand-in stays selected whole.
+                onActiveFocusChanged: {
+                    if (titleField.activeFocus && root.panel.page.untitled)
+                        titleField.selectAll();
+                }
 
                 Text {
                     visible: titleField.text.length === 0

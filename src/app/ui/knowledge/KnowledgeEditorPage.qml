@@ -150,6 +150,18 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
 
+        // The wheel anywhere over the page scrolls the note: over its rows
+        // the list takes it itself, beside them this passes it on.
+        WheelHandler {
+            target: null
+            acceptedModifiers: Qt.NoModifier
+            acceptedDevices: SmoothScrollBehavior.wheelDevices
+            onWheel: event => {
+                if (!editor.contains(editor.mapFromItem(body, event.x, event.y)))
+                    editor.wheelScroll(event.angleDelta, event.pixelDelta);
+            }
+        }
+
         EditorDesktopBottomToolbar {
             id: desktopToolbar
 

@@ -115,17 +115,8 @@ BlockKindView {
             interactive: area.scrolls
             clip: true
 
-            // Shift with the wheel scrolls sideways; the plain wheel is the
-            // note's.
-            WheelHandler {
-                target: null
-                enabled: area.scrolls
-                acceptedModifiers: Qt.ShiftModifier
-                acceptedDevices: SmoothScrollBehavior.wheelDevices
-                onWheel: event => {
-                    area.contentX = SmoothScrollBehavior.wheeledOffset(area.contentX, event.angleDelta,
-                        event.pixelDelta, false, area.contentWidth, area.width, 0);
-                }
+            ShiftWheelScroll {
+                flickable: area
             }
 
             Row {
@@ -259,45 +250,11 @@ BlockKindView {
             }
         }
 
-        // The table goes on past an edge: that edge fades out, and a thin
-        // bar under the grid shows which part is in view.
-        Rectangle {
-            objectName: "tableFadeLeft"
-            x: area.x
-            y: area.y
-            width: 28
-            height: area.height
-            visible: area.scrolls && area.contentX > 0.5
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: area.ground }
-                GradientStop { position: 1; color: Qt.alpha(area.ground, 0) }
-            }
-        }
-
-        Rectangle {
-            objectName: "tableFadeRight"
-            x: area.x + area.width - width
-            y: area.y
-            width: 28
-            height: area.height
-            visible: area.scrolls && area.contentX < area.contentWidth - area.width - 0.5
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Qt.alpha(area.ground, 0) }
-                GradientStop { position: 1; color: area.ground }
-            }
-        }
-
-        Rectangle {
-            objectName: "tableScrollThumb"
-            x: area.x + area.visibleArea.xPosition * area.width
-            y: area.y + area.height + 4
-            width: area.visibleArea.widthRatio * area.width
-            height: 3
-            radius: 1.5
-            visible: area.scrolls
-            color: Qt.rgba(1, 1, 1, 0.35)
+        SidewaysScrollCues {
+            flickable: area
+            ground: area.ground
+            thumbColor: Qt.rgba(1, 1, 1, 0.35)
+            namePrefix: "table"
         }
     }
 }

@@ -60,6 +60,9 @@ class KnowledgeEditorPageController : public orvane::BackGuard {
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     // The app bar's text: the trimmed title, or a placeholder when blank.
     Q_PROPERTY(QString appBarTitle READ appBarTitle NOTIFY titleChanged)
+    // The title is still the stand-in a new note starts with: its field
+    // selects it whole when it takes the focus, so what is typed replaces it.
+    Q_PROPERTY(bool untitled READ isUntitled NOTIFY titleChanged)
     // The content given to the block editor.
     Q_PROPERTY(QString content READ content NOTIFY contentChanged)
     // Kept for the views made before the page was split into rules.
@@ -123,6 +126,7 @@ public:
     // A change of the title field's text; an equal text changes nothing.
     void setTitle(const QString& title);
     QString appBarTitle() const;
+    bool isUntitled() const { return m_title == kNewTitle; }
     QString content() const { return m_content; }
     bool isNewItem() const { return !m_item.has_value(); }
     bool isFavorite() const { return m_favorite; }
