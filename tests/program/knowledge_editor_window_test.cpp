@@ -33,6 +33,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <cmath>
@@ -726,6 +727,34 @@ TEST_F(KnowledgeEditorWindow, AClickOffTheBlocksTypesIntoTheFirstTextBlock)
     }
 }
 
+// The plain wheel over `area` is the note's; Shift with the wheel scrolls
+// it sideways to its far end while the note stays where it was, the near
+// edge's cue coming in and the far edge's going.
+void expectShiftWheelScrollsSideways(QQuickWindow* window, QQuickItem* list, QQuickItem* area,
+                                     const std::function<bool(const char*)>& cue, const char* nearFade,
+                                     const char* farFade)
+{
+    const double noteAt = list->property("contentY").toDouble();
+    const QPointF at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &event);
+    };
+    wheel(Qt::NoModifier);
+    EXPECT_EQ(area->property("contentX").toDouble(), 0.0) << "the plain wheel is the note's";
+    wheel(Qt::ShiftModifier);
+    EXPECT_GT(area->property("contentX").toDouble(), 0.0);
+    EXPECT_EQ(list->property("contentY").toDouble(), noteAt);
+    EXPECT_TRUE(cue(nearFade));
+    for (int i = 0; i < 40; ++i) {
+        wheel(Qt::ShiftModifier);
+    }
+    EXPECT_DOUBLE_EQ(area->property("contentX").toDouble(),
+                     area->property("contentWidth").toDouble() - area->width());
+    EXPECT_FALSE(cue(farFade)) << "nothing more past the far edge";
+}
+
 // A table wider than the note shows that it goes on (its far edge fades,
 // a bar under it shows the part in view) and Shift with the wheel scrolls it
 // sideways, the note staying where it was; a table that fits shows neither,
@@ -762,25 +791,8 @@ TEST_F(KnowledgeEditorWindow, AWideTableShowsThatItScrollsAndShiftWheelScrollsIt
 
         QQuickItem* list = shown(m_window, "editorFlick");
         ASSERT_NE(list, nullptr);
-        const double noteAt = list->property("contentY").toDouble();
-        const QPointF at = wide->mapToScene(QPointF(wide->width() / 2, wide->height() / 2));
-        const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
-            QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
-                              Qt::NoScrollPhase, false);
-            QGuiApplication::sendEvent(m_window, &event);
-        };
-        wheel(Qt::NoModifier);
-        EXPECT_EQ(wide->property("contentX").toDouble(), 0.0) << "the plain wheel is the note's";
-        wheel(Qt::ShiftModifier);
-        EXPECT_GT(wide->property("contentX").toDouble(), 0.0);
-        EXPECT_EQ(list->property("contentY").toDouble(), noteAt);
-        EXPECT_TRUE(cue(wide, "tableFadeLeft"));
-        for (int i = 0; i < 40; ++i) {
-            wheel(Qt::ShiftModifier);
-        }
-        EXPECT_DOUBLE_EQ(wide->property("contentX").toDouble(),
-                         wide->property("contentWidth").toDouble() - wide->width());
-        EXPECT_FALSE(cue(wide, "tableFadeRight")) << "nothing more past the right edge";
+        expectShiftWheelScrollsSideways(m_window, list, wide, [&](const char* name) { return cue(wide, name); },
+                                        "tableFadeLeft", "tableFadeRight");
         ASSERT_NO_FATAL_FAILURE(startAfresh());
     }
 }
@@ -820,25 +832,7 @@ TEST_F(KnowledgeEditorWindow, AWideBoardShowsThatItScrollsAndShiftWheelScrollsIt
 
         QQuickItem* list = shown(m_window, "editorFlick");
         ASSERT_NE(list, nullptr);
-        const double noteAt = list->property("contentY").toDouble();
-        const QPointF at = board->mapToScene(QPointF(board->width() / 2, board->height() / 2));
-        const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
-            QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
-                              Qt::NoScrollPhase, false);
-            QGuiApplication::sendEvent(m_window, &event);
-        };
-        wheel(Qt::NoModifier);
-        EXPECT_EQ(board->property("contentX").toDouble(), 0.0) << "the plain wheel is the note's";
-        wheel(Qt::ShiftModifier);
-        EXPECT_GT(board->property("contentX").toDouble(), 0.0);
-        EXPECT_EQ(list->property("contentY").toDouble(), noteAt);
-        EXPECT_TRUE(cue("kanbanFadeLeft"));
-        for (int i = 0; i < 40; ++i) {
-            wheel(Qt::ShiftModifier);
-        }
-        EXPECT_DOUBLE_EQ(board->property("contentX").toDouble(),
-                         board->property("contentWidth").toDouble() - board->width());
-        EXPECT_FALSE(cue("kanbanFadeRight")) << "nothing more past the right edge";
+        expectShiftWheelScrollsSideways(m_window, list, board, cue, "kanbanFadeLeft", "kanbanFadeRight");
         ASSERT_NO_FATAL_FAILURE(startAfresh());
     }
 }
