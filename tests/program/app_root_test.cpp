@@ -923,10 +923,35 @@ TEST_F(ProgramAppRoot, LeavingTheMonthCalendarLeavesOneNavigationBar)
                           && controller->property("listView").toBool() == leave.list);
         QQuickItem* dayBarTitle = nullptr;
         ASSERT_EVENTUALLY((dayBarTitle = test::findItem(flickable(), QStringLiteral("narrowNavTitle"), true)) != nullptr);
-        ASSERT_EVENTUALLY(!controller->property("showFloatingNav").toBool() && nav->opacity() == 0.0);
+        bool scrolledDown = false;
+        if (leave.displayMode == 1 && !leave.list) {
+            // The days grid comes in scrolled to now, as it does from the
+            // other views, not held at the month's height.
+            auto* scrolling = timeline->findChild<QObject*>(QStringLiteral("scrollAnimation"));
+            ASSERT_NE(scrolling, nullptr);
+            ASSERT_EVENTUALLY(!scrolling->property("running").toBool());
+            ASSERT_NO_FATAL_FAILURE(drawFrame(window));
+            QQuickItem* view = flickable();
+            const double nowY = controller->property("nowLine").toMap().value(QStringLiteral("y")).toDouble();
+            double expected = 0;
+            QMetaObject::invokeMethod(controller, "clampOffset", Q_RETURN_ARG(double, expected),
+                                      Q_ARG(double, nowY - 140),
+                                      Q_ARG(double, view->property("contentHeight").toDouble() - view->height()));
+            const double scrolled = view->property("contentY").toDouble() - view->property("originY").toDouble();
+            EXPECT_NEAR(scrolled, expected, 2.0) << "now at " << nowY;
+            scrolledDown = scrolled > 80;
+        }
+        // One bar: the day bar in view and no pill, or, scrolled down past
+        // the day bar, the pill alone.
+        ASSERT_EVENTUALLY(controller->property("showFloatingNav").toBool() == scrolledDown
+                          && nav->opacity() == (scrolledDown ? 1.0 : 0.0));
         ASSERT_NO_FATAL_FAILURE(drawFrame(window));
         const QRectF title = dayBarTitle->mapRectToScene(QRectF(0, 0, dayBarTitle->width(), dayBarTitle->height()));
-        EXPECT_GE(title.top(), timeline->mapToScene(QPointF(0, 0)).y()) << "the day bar is in view";
+        if (scrolledDown) {
+            EXPECT_LE(title.bottom(), timeline->mapToScene(QPointF(0, 0)).y()) << "the day bar has scrolled away";
+        } else {
+            EXPECT_GE(title.top(), timeline->mapToScene(QPointF(0, 0)).y()) << "the day bar is in view";
+        }
         for (const QRectF& pill : shownPills(nav)) {
             EXPECT_FALSE(pill.intersects(title)) << "a pill over the day bar";
         }

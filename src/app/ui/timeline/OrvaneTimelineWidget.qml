@@ -103,15 +103,36 @@ Item {
     function animateTo(offset, durationMs) {
         scrollAnimation.stop()
         const view = root.flickable
+        scrollAnimation.requested = offset
         scrollAnimation.target = view
         scrollAnimation.to = view.originY + timeline.clampOffset(offset, view.contentHeight - view.height)
         scrollAnimation.duration = durationMs
         scrollAnimation.start()
     }
+    // A scroll asked for as the view changes (the month left for the days)
+    // was clamped to the content before; aim again once the new one is
+    // measured, from where the scroll has got to.
+    Connections {
+        target: scrollAnimation.target
+        enabled: scrollAnimation.running
+        function onContentHeightChanged() {
+            const view = scrollAnimation.target as Flickable
+            if (!view)
+                return
+            const to = view.originY + timeline.clampOffset(scrollAnimation.requested, view.contentHeight - view.height)
+            if (to === scrollAnimation.to)
+                return
+            scrollAnimation.stop()
+            scrollAnimation.to = to
+            scrollAnimation.start()
+        }
+    }
 
     NumberAnimation {
         id: scrollAnimation
         objectName: "scrollAnimation"
+        // The offset asked for, before it was clamped to the content.
+        property real requested: 0
         target: scroller
         property: "contentY"
         easing.type: Easing.OutCubic
