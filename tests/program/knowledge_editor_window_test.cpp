@@ -727,6 +727,16 @@ TEST_F(KnowledgeEditorWindow, AClickOffTheBlocksTypesIntoTheFirstTextBlock)
     }
 }
 
+// A stored note of `count` text blocks, "Line 0" to "Line <count - 1>".
+QString linesNote(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        lines << QStringLiteral(R"({"type":"text","id":"p%1","text":"Line %1"})").arg(i);
+    }
+    return QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(lines.join(","));
+}
+
 // The plain wheel over `area` is the note's; Shift with the wheel scrolls
 // it sideways to its far end while the note stays where it was, the near
 // edge's cue coming in and the far edge's going.
@@ -842,11 +852,7 @@ TEST_F(KnowledgeEditorWindow, AWideBoardShowsThatItScrollsAndShiftWheelScrollsIt
 // rest cut by the view's bottom edge).
 TEST_F(KnowledgeEditorWindow, ANewKanbanBoardComesToRestWhollyInView)
 {
-    QStringList lines;
-    for (int i = 0; i < 24; ++i) {
-        lines << QStringLiteral(R"({"type":"text","id":"p%1","text":"Line %1"})").arg(i);
-    }
-    const QString note = QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(lines.join(","));
+    const QString note = linesNote(24);
     for (const int width : {1400, 480}) {
         SCOPED_TRACE(width);
         ASSERT_NO_FATAL_FAILURE(openEditor(width, note, kNote + QString::number(width)));
@@ -906,11 +912,7 @@ TEST_F(KnowledgeEditorWindow, ATapOnABlocksButtonLeavesTheFirstBlockAlone)
 // row typed in was scrolled away with the focus and later keys were lost.
 TEST_F(KnowledgeEditorWindow, TypingUnderANewBoardKeepsTheCaretInView)
 {
-    QStringList lines;
-    for (int i = 0; i < 10; ++i) {
-        lines << QStringLiteral(R"({"type":"text","id":"p%1","text":"Line %1"})").arg(i);
-    }
-    const QString note = QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(lines.join(","));
+    const QString note = linesNote(10);
     for (const int width : {1400, 480}) {
         SCOPED_TRACE(width);
         ASSERT_NO_FATAL_FAILURE(openEditor(width, note, kNote + QString::number(width)));
@@ -977,11 +979,7 @@ TEST_F(KnowledgeEditorWindow, TheNarrowToolbarActsOnTheBlockTypedIn)
 // nothing there).
 TEST_F(KnowledgeEditorWindow, TheWheelOverThePagesMarginsScrollsTheNote)
 {
-    QStringList lines;
-    for (int i = 0; i < 60; ++i) {
-        lines << QStringLiteral(R"({"type":"text","id":"p%1","text":"Line %1"})").arg(i);
-    }
-    ASSERT_NO_FATAL_FAILURE(openEditor(1400, QStringLiteral(R"({"version":1,"blocks":[%1]})").arg(lines.join(","))));
+    ASSERT_NO_FATAL_FAILURE(openEditor(1400, linesNote(60)));
     QQuickItem* editor = shown(m_window, "blockEditor");
     QQuickItem* list = shown(m_window, "editorFlick");
     QQuickItem* area = shown(m_window, "editorArea");
